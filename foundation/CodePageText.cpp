@@ -1,0 +1,16 @@
+#include "foundation/CodePageText.h"
+
+#include "platform/CodePage.h"
+
+namespace zop {
+
+std::wstring MultiByteToWide(const std::string& text, unsigned codePage) {
+  return DecodeCodePage(text, codePage);
+}
+
+std::string WideToMultiByte(const std::wstring& text, unsigned codePage, bool& usedDefaultChar) {
+  usedDefaultChar = false;
+  return EncodeCodePage(text, codePage, usedDefaultChar);
+}
+
+} // namespace zop

@@ -1,0 +1,32 @@
+// Facts about files and folders, and the program's own path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zop {
+
+struct FileAccessInfo {
+  bool exists = false;
+  bool readable = false;
+  bool writable = false;
+  bool readableAndWritable = false;
+  bool hasInvalidCharacter = false;
+  wchar_t invalidCharacter = 0; // meaningful only with hasInvalidCharacter
+};
+
+// The file's size; -1 when it cannot be read.
+std::int64_t GetFileSizeOf(const std::wstring& path);
+
+// Existing files and folders are readable; a file is writable only with a write bit.
+FileAccessInfo QueryFileAccess(const std::wstring& path);
+
+// The first of : * ? " < > found in a component of the path (the drive is left out).
+bool FindInvalidNameCharacter(const std::wstring& path, wchar_t& character);
+
+// True when the path exists; isFolder tells whether it is a folder.
+bool PathExists(const std::wstring& path, bool& isFolder);
+
+bool GetExecutablePath(std::wstring& path);
+
+} // namespace zop

@@ -1,0 +1,18 @@
+// Wildcard matching and the recursive search for files by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zop {
+
+// '*' and '?' wildcards, case-sensitive. A '*' that is not the pattern's last character
+// never matches at the end of the text, so "**" does not match "".
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* text);
+
+// Appends every file below folder (in forward-slash form) whose name matches the pattern,
+// ignoring case. Entries come sorted by name; links to folders are not followed.
+void FindFilesRecursive(std::vector<std::wstring>& files, const std::wstring& folder,
+                        const std::wstring& pattern);
+
+} // namespace zop

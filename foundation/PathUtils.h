@@ -1,0 +1,64 @@
+// Splitting, joining and normalising file paths. Both '/' and '\' separate components on
+// input. The forward-slash form (no backslash, no doubled separator) is what we show and
+// store; the backslash form is what Windows-style path operations expect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zop {
+
+enum class PathPart : int {
+  DriveAndFolder = 0,   // "C:/dir/sub/", backslashes turned into slashes
+  BaseName = 1,         // "file.tar"
+  Extension = 2,        // ".gz"
+  FileName = 3,         // "file.tar.gz"
+  PathWithoutDrive = 4, // "/dir/sub/file.tar.gz", backslashes turned into slashes
+  Drive = 5,            // "C:"
+};
+
+struct PathSegment {
+  std::wstring text;
+  std::wstring lower; // text in lower case
+  int hasDot = 0;     // 1 when text contains a '.'
+};
+
+// One part of path; "" for an empty path or a value outside PathPart.
+std::wstring GetPathPart(const std::wstring& path, PathPart part);
+
+// Splits path into its four parts, separators kept as they stand. Fails, leaving all four
+// empty, when a part is longer than 259 units.
+bool SplitPath(const std::wstring& path, std::wstring& drive, std::wstring& folder,
+               std::wstring& name, std::wstring& extension);
+
+// '\' becomes '/', and every run of separators one '/' (a network path's leading pair too).
+void ToForwardSlashes(std::wstring& path);
+
+// ToForwardSlashes, then every '/' becomes '\'.
+void ToBackslashes(std::wstring& path);
+
+// GetPathPart(path, PathPart::PathWithoutDrive).
+std::wstring ToForwardSlashPath(const std::wstring& path);
+
+// Every path in its ToForwardSlashPath form, joined by ';'.
+std::wstring JoinPathList(const std::vector<std::wstring>& paths);
+
+// The folder of path in backslash form: "C:/a//b/c.txt" gives "C:\a\b", "C:\b.txt" gives
+// "C:\" (a root keeps its separator), a bare name gives "".
+std::wstring GetFolderOfPath(const std::wstring& path);
+
+// Drops one trailing '/' or '\'.
+void RemoveTrailingSeparator(std::wstring& path);
+
+// Text before and after the last separator; without one both receive the whole path.
+void SplitFolderAndName(const std::wstring& path, std::wstring& folder, std::wstring& name);
+
+// What lies below folder in path, by counting components only (they are not compared):
+// the rest of path beyond as many components as folder has, or, when path is the shorter,
+// the rest of folder. Backslash form.
+std::wstring GetPathBelowFolder(const std::wstring& folder, const std::wstring& path);
+
+// The non-empty components of path, cut at every '/' and '\'.
+void SplitPathComponents(const std::wstring& path, std::vector<PathSegment>& segments);
+
+} // namespace zop

@@ -1,0 +1,40 @@
+// Gives an existing file a temporary name with a required extension for the lifetime of
+// the object and moves it back afterwards. A path that already ends in ".zip" (any case)
+// is left alone.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zop {
+
+class CTempRenameFile {
+public:
+  // Called when the file cannot be moved back, with both paths.
+  using FailureCallback =
+      std::function<void(const std::wstring& temporaryPath, const std::wstring& ownPath)>;
+
+  // Moves the file at path to "<folder>/<name>-<UUID><extension>" and sets path to that
+  // name, whether or not a file was there to move.
+  CTempRenameFile(std::wstring& path, const std::wstring& extension,
+                  FailureCallback onRestoreFailure = {});
+  virtual ~CTempRenameFile();
+  CTempRenameFile(const CTempRenameFile&) = delete;
+  CTempRenameFile& operator=(const CTempRenameFile&) = delete;
+
+  // Moves the file back to its own path; true when nothing is left to move back.
+  bool Restore();
+
+  const std::wstring& GetOwnPath() const { return ownPath_; }
+  const std::wstring& GetTemporaryPath() const { return temporaryPath_; }
+  bool IsRenamePending() const { return renamePending_; }
+
+private:
+  std::wstring ownPath_;
+  std::wstring temporaryPath_;
+  bool renamePending_ = false;
+  bool renamingOff_ = false;
+  FailureCallback onRestoreFailure_;
+};
+
+} // namespace zop

@@ -1,0 +1,55 @@
+// What the text-file reader and writer share: encoding, byte-order mark, the open file,
+// a 2048-byte buffer and the file's own path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zop {
+
+enum class TextEncoding : std::int32_t { Ansi = 0, Utf8 = 1, Utf16LE = 2, Utf16BE = 3 };
+
+// Thrown inside the text-file classes; holds the system error code of the failed call.
+class CTextFileException {
+public:
+  explicit CTextFileException(unsigned errorCode) : errorCode_(errorCode) {}
+  unsigned GetErrorCode() const { return errorCode_; }
+
+private:
+  unsigned errorCode_;
+};
+
+class CTextFileBase {
+public:
+  CTextFileBase(const CTextFileBase&) = delete;
+  CTextFileBase& operator=(const CTextFileBase&) = delete;
+  virtual ~CTextFileBase();
+
+  // Closes the file when it is open.
+  virtual void Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  TextEncoding GetEncoding() const { return encoding_; }
+  bool HasByteOrderMark() const { return byteOrderMark_; }
+  // The path the file was opened with, in forward-slash form.
+  const std::wstring& GetPath() const { return path_; }
+
+protected:
+  static constexpr int kBufferSize = 2048;
+
+  CTextFileBase(const std::wstring& path, TextEncoding encoding, bool byteOrderMark);
+  void CloseHandle();
+
+  TextEncoding encoding_;
+  bool byteOrderMark_;
+  int fd_ = -1;
+  bool endOfFile_ = false;
+  unsigned char buffer_[kBufferSize];
+  // Writer: index of the last byte put in; reader: of the last byte taken. -1: empty
+  // (writer) or to be refilled (reader).
+  int position_ = -1;
+  int byteCount_ = 0;
+  std::wstring path_;
+};
+
+} // namespace zop

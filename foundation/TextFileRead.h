@@ -1,0 +1,46 @@
+// Reads a whole text file into UTF-16 and detects its encoding: a byte-order mark first,
+// else a guess over the whole file (UTF-8, UTF-16 by its zero bytes, else ANSI).
+#pragma once
+
+#include "foundation/TextFileBase.h"
+
+#include <string>
+
+namespace zop {
+
+class CTextFileReporter;
+
+class CTextFileRead : public CTextFileBase {
+public:
+  explicit CTextFileRead(const std::wstring& path);
+
+  // Reads and decodes the whole file; every "\r\r\n" becomes "\r\n". status is -1 when
+  // the file could not be read at all and 0 once decoding began. Failures go to the
+  // reporter (may be null) and give false.
+  bool ReadAll(std::wstring& text, int& status, CTextFileReporter* reporter);
+
+private:
+  bool ReadText(std::wstring& text, int& status, CTextFileReporter* reporter);
+  bool DecodeAll(std::wstring& text);
+  void DetectEncoding();
+  bool GuessEncoding();
+  void Rewind();
+  void FillBuffer();
+  bool ReadByte(unsigned char& byte);
+  void UnreadByte(unsigned char byte);
+  bool ReadChar(char32_t& c);
+  bool ReadUtf8Char(char32_t& c);
+
+  std::int64_t fileSize_ = -1;
+  // Bytes given back after a broken multi-byte sequence; the last one is read first.
+  unsigned char unread_[4];
+  int unreadCount_ = 0;
+};
+
+// Reads a file without a reporter.
+bool ReadWholeTextFile(std::wstring& text, int& status, const std::wstring& path);
+
+// Line lineNumber (from 1) of a file; false when the file cannot be read.
+bool ReadLineOfFile(int lineNumber, std::wstring& line, const std::wstring& path);
+
+} // namespace zop

@@ -1,0 +1,283 @@
+#include "foundation/TextFileWrite.h"
+
+#include "foundation/CodePageText.h"
+#include "foundation/RunState.h"
+#include "foundation/TextFileReporter.h"
+#include "platform/FileSystem.h"
+#include "platform/Random.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zop {
+namespace {
+
+// The file a chain of symbolic links finally names (which need not exist yet).
+std::string ResolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return path;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0)
+      return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target[0] == '/') {
+      path = target;
+      continue;
+    }
+    std::size_t slash = path.rfind('/');
+    path = slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+  }
+  return path;
+}
+
+mode_t CurrentUmask() {
+  // Read without changing it: umask() would race with other threads.
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found)
+      return static_cast<mode_t>(mask);
+  }
+  return 022;
+}
+
+std::string TemporaryNameFor(const std::string& target) {
+  std::size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  unsigned char random[6];
+  FillRandomBytes(random, sizeof random);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (unsigned char b : random) {
+    suffix += kHex[b >> 4];
+    suffix += kHex[b & 0x0F];
+  }
+  return folder + "." + name + "." + suffix + ".tmp";
+}
+
+} // namespace
+
+CTextFileWrite::CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark,
+                               const std::wstring& path)
+    : CTextFileBase(path, encoding, writeByteOrderMark) {
+  OpenTarget();
+}
+
+CTextFileWrite::~CTextFileWrite() { Close(); }
+
+void CTextFileWrite::OpenTarget() {
+  std::string native = ToNativePath(path_);
+  if (native.empty())
+    return;
+  target_ = ResolveLinks(native);
+
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      return;
+    if (!S_ISREG(st.st_mode)) {
+      // Devices and pipes are written in place; renaming over them would replace them.
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      return;
+    }
+    // Renaming would slip past a read-only file, so check it here (root included).
+    bool hasWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (!hasWriteBit || ::access(target_.c_str(), W_OK) != 0)
+      return;
+    finalMode_ = st.st_mode & 07777;
+    keepOwner_ = true;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+  } else if (errno != ENOENT) {
+    return;
+  } else {
+    finalMode_ = 0666 & ~CurrentUmask();
+  }
+
+  for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+    std::string temporary = TemporaryNameFor(target_);
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd_ >= 0)
+      temporary_ = std::move(temporary);
+    else if (errno != EEXIST)
+      return;
+  }
+}
+
+void CTextFileWrite::Fail(int error) {
+  Discard();
+  throw CTextFileException(static_cast<unsigned>(error));
+}
+
+void CTextFileWrite::WriteBytes(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd_, bytes, size);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      Fail(n < 0 ? errno : EIO);
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void CTextFileWrite::Flush() {
+  if (position_ < 0)
+    return;
+  std::size_t size = static_cast<std::size_t>(position_) + 1;
+  position_ = -1;
+  WriteBytes(reinterpret_cast<const char*>(buffer_), size);
+}
+
+void CTextFileWrite::PutUnit(wchar_t unit) {
+  unsigned value = static_cast<unsigned>(unit) & 0xFFFF;
+  if (encoding_ == TextEncoding::Utf16BE) {
+    PutByte(static_cast<unsigned char>(value >> 8));
+    PutByte(static_cast<unsigned char>(value));
+    return;
+  }
+  PutByte(static_cast<unsigned char>(value));
+  PutByte(static_cast<unsigned char>(value >> 8));
+}
+
+void CTextFileWrite::PutUtf8(const std::wstring& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned c = static_cast<unsigned>(text[i]) & 0xFFFF;
+    if (c < 0x80) {
+      PutByte(static_cast<unsigned char>(c));
+    } else if (c < 0x800) {
+      PutByte(static_cast<unsigned char>(0xC0 | (c >> 6)));
+      PutByte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      unsigned cp = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(text[++i]) - 0xDC00);
+      PutByte(static_cast<unsigned char>(0xF0 | (cp >> 18)));
+      PutByte(static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+      PutByte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+      PutByte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+    } else {
+      // Lone surrogates keep their three-byte form.
+      PutByte(static_cast<unsigned char>(0xE0 | (c >> 12)));
+      PutByte(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+      PutByte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+void CTextFileWrite::WriteText(const std::wstring& text, bool& switchedToUtf8) {
+  switchedToUtf8 = false;
+  if (byteOrderMark_ && fd_ >= 0) {
+    if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) {
+      PutUnit(0xFEFF);
+    } else if (encoding_ == TextEncoding::Utf8) {
+      PutByte(0xEF);
+      PutByte(0xBB);
+      PutByte(0xBF);
+    }
+  }
+  switch (encoding_) {
+  case TextEncoding::Utf16LE:
+  case TextEncoding::Utf16BE:
+    for (wchar_t unit : text)
+      PutUnit(unit);
+    return;
+  case TextEncoding::Utf8:
+    PutUtf8(text);
+    return;
+  case TextEncoding::Ansi:
+    break;
+  }
+  bool usedDefaultChar = false;
+  std::string bytes = WideToMultiByte(text, 0, usedDefaultChar);
+  if (bytes.empty())
+    return;
+  if (!usedDefaultChar) {
+    Flush();
+    WriteBytes(bytes.data(), bytes.size());
+    return;
+  }
+  // The code page cannot hold the text: write UTF-8 (without a mark) instead.
+  bytes.clear();
+  encoding_ = TextEncoding::Utf8;
+  switchedToUtf8 = true;
+  PutUtf8(text);
+}
+
+void CTextFileWrite::Commit() {
+  Flush();
+  if (temporary_.empty()) {
+    int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR)
+      throw CTextFileException(static_cast<unsigned>(errno));
+    return;
+  }
+  ::fchmod(fd_, finalMode_);
+  if (keepOwner_ && (::fchown(fd_, owner_, group_) != 0)) {
+    // Only root can give the file back to another owner; the content matters more.
+  }
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR)
+    Fail(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    Fail(errno);
+  temporary_.clear();
+}
+
+void CTextFileWrite::Discard() {
+  CloseHandle();
+  position_ = -1;
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+void CTextFileWrite::Close() {
+  if (fd_ < 0)
+    return;
+  try {
+    Commit();
+  } catch (const CTextFileException&) {
+    Discard();
+  }
+}
+
+bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
+                              CTextFileReporter* reporter, const std::wstring& displayPath) {
+  switchedToUtf8 = false;
+  bool generator = TheRunState().textFilePolicy == TextFilePolicy::Generator;
+  const std::wstring& shownPath = !generator && !displayPath.empty() ? displayPath : path_;
+  if (fd_ < 0) {
+    if (reporter)
+      reporter->OpenOutputFile(shownPath);
+    return false;
+  }
+  try {
+    WriteText(text, switchedToUtf8);
+    Commit();
+  } catch (const CTextFileException&) {
+    Discard();
+    if (reporter)
+      reporter->ReportFileError(kMsgFileWriteFailed, shownPath);
+    return false;
+  }
+  if (generator)
+    WriteFileStat(AccessKind::WriteToFile, path_);
+  return true;
+}
+
+} // namespace zop

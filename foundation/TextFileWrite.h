@@ -1,0 +1,58 @@
+// Writes a whole UTF-16 text to a file in a chosen encoding.
+//
+// The text goes to a temporary file beside the target, which replaces the target only
+// after everything was written and closed; a failed write leaves the old file untouched.
+// A target that is not a regular file (a device, a pipe) is written directly.
+#pragma once
+
+#include "foundation/TextFileBase.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace zop {
+
+class CTextFileReporter;
+
+class CTextFileWrite : public CTextFileBase {
+public:
+  // Prepares the write; a target that cannot be written (missing folder, read-only file,
+  // a folder) leaves the writer closed, and WriteAll reports it.
+  CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark, const std::wstring& path);
+  ~CTextFileWrite() override;
+
+  // Writes the whole text and puts the file in place. switchedToUtf8 tells that an ANSI
+  // text held characters outside the code page and was written as UTF-8 without a mark.
+  // displayPath, when given, names the file in the editor's messages.
+  bool WriteAll(const std::wstring& text, bool& switchedToUtf8, CTextFileReporter* reporter,
+                const std::wstring& displayPath = {});
+
+  // Puts what was written so far in place; never throws. A failure leaves the target as
+  // it was.
+  void Close() override;
+
+private:
+  void OpenTarget();
+  void PutByte(unsigned char byte) {
+    if (position_ + 1 == kBufferSize)
+      Flush();
+    buffer_[++position_] = byte;
+  }
+  void Flush();
+  void WriteBytes(const char* bytes, std::size_t size);
+  void PutUnit(wchar_t unit);
+  void PutUtf8(const std::wstring& text);
+  void WriteText(const std::wstring& text, bool& switchedToUtf8);
+  void Commit();
+  void Discard();
+  [[noreturn]] void Fail(int error);
+
+  std::string target_;    // the file that is finally replaced (links resolved)
+  std::string temporary_; // empty when writing directly to the target
+  mode_t finalMode_ = 0644;
+  bool keepOwner_ = false;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+};
+
+} // namespace zop

@@ -1,0 +1,93 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zop {
+
+std::string ToNativePath(const std::wstring& path) {
+  std::wstring slashed = path;
+  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+  return WideToUtf8(slashed);
+}
+
+FileFacts StatPath(const std::wstring& path) {
+  FileFacts facts;
+  std::string native = ToNativePath(path);
+  struct stat st;
+  if (native.empty() || ::stat(native.c_str(), &st) != 0)
+    return facts;
+  facts.exists = true;
+  facts.isFolder = S_ISDIR(st.st_mode);
+  facts.isRegular = S_ISREG(st.st_mode);
+  facts.size = static_cast<std::int64_t>(st.st_size);
+  // Read-only means no write bit at all, even for root, who passes access(W_OK) anyway.
+  bool hasWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  facts.isWritable = facts.isFolder || (hasWriteBit && ::access(native.c_str(), W_OK) == 0);
+  return facts;
+}
+
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  std::string native = ToNativePath(folder);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.empty() ? "." : native.c_str()),
+                                          &::closedir);
+  if (!dir)
+    return false;
+
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end()); // byte order, so runs are reproducible
+
+  std::string prefix = native.empty() ? std::string() : native + "/";
+  for (const std::string& name : names) {
+    std::string full = prefix + name;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0)
+      continue;
+    FolderEntry item;
+    item.name = Utf8ToWide(name);
+    if (S_ISDIR(st.st_mode)) {
+      item.isFolder = true;
+    } else if (S_ISLNK(st.st_mode)) {
+      // A link counts by what it names; links to folders are not followed at all.
+      struct stat target;
+      if (::stat(full.c_str(), &target) != 0 || S_ISDIR(target.st_mode))
+        continue;
+      item.isFile = true;
+    } else {
+      item.isFile = true;
+    }
+    entries.push_back(std::move(item));
+  }
+  return true;
+}
+
+bool GetOwnExecutablePath(std::wstring& path) {
+  path.clear();
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0)
+      return false;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(length));
+      break;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  path = Utf8ToWide(buffer);
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,38 @@
+// File-system calls on wide paths. Every function turns '\' into '/' and the wide text
+// into UTF-8 bytes (Utf8.h) right before the system call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+// The native form of a path: '\' replaced by '/', converted to bytes.
+std::string ToNativePath(const std::wstring& path);
+
+struct FileFacts {
+  bool exists = false;
+  bool isFolder = false;
+  bool isRegular = false;
+  bool isWritable = false;   // a folder, or a file with a write bit that passes access(W_OK)
+  std::int64_t size = -1;    // -1 when the path does not exist
+};
+
+// Facts from stat(), following symbolic links.
+FileFacts StatPath(const std::wstring& path);
+
+struct FolderEntry {
+  std::wstring name;
+  bool isFolder = false;     // a real folder; symbolic links to folders are neither
+  bool isFile = false;       // anything else that stat() can see, links to files included
+};
+
+// The entries of a folder without "." and "..", sorted by their bytes; false when the
+// folder cannot be listed.
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
+
+// The running program's own file, from /proc/self/exe.
+bool GetOwnExecutablePath(std::wstring& path);
+
+} // namespace zop

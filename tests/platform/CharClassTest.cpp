@@ -1,0 +1,157 @@
+#include "platform/CharClass.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace zop {
+namespace {
+
+struct UnitCase {
+  wchar_t unit;
+  bool control;
+  bool space;
+  bool digit;
+  bool letter;
+  wchar_t lower;
+};
+
+TEST(CharClassUnits, ClassesAndLowerCase) {
+  const UnitCase cases[] = {
+      // unit   control space  digit  letter lower
+      {0x0000, true, false, false, false, 0x0000},
+      {0x0009, true, true, false, false, 0x0009},
+      {0x000D, true, true, false, false, 0x000D},
+      {0x001F, true, false, false, false, 0x001F},
+      {0x0020, false, true, false, false, 0x0020},
+      {L'/', false, false, false, false, L'/'},
+      {L'0', false, false, true, false, L'0'},
+      {L'9', false, false, true, false, L'9'},
+      {L':', false, false, false, false, L':'},
+      {L'@', false, false, false, false, L'@'},
+      {L'A', false, false, false, true, L'a'},
+      {L'Z', false, false, false, true, L'z'},
+      {L'[', false, false, false, false, L'['},
+      {L'_', false, false, false, false, L'_'},
+      {L'`', false, false, false, false, L'`'},
+      {L'a', false, false, false, true, L'a'},
+      {L'z', false, false, false, true, L'z'},
+      {L'{', false, false, false, false, L'{'},
+      {0x007F, true, false, false, false, 0x007F},
+      {0x0085, true, true, false, false, 0x0085},
+      {0x009F, true, false, false, false, 0x009F},
+      {0x00A0, false, true, false, false, 0x00A0},
+      {0x00AA, false, false, false, false, 0x00AA},  // Lo
+      {0x00B2, false, false, false, false, 0x00B2},  // superscript two is no digit
+      {0x00B5, false, false, false, true, 0x00B5},
+      {0x00C4, false, false, false, true, 0x00C4},   // Latin-1 keeps its case
+      {0x00D7, false, false, false, false, 0x00D7},
+      {0x00DF, false, false, false, true, 0x00DF},
+      {0x00E4, false, false, false, true, 0x00E4},
+      {0x00FF, false, false, false, true, 0x00FF},
+      {0x0100, false, false, false, true, 0x0101},
+      {0x0101, false, false, false, true, 0x0101},
+      {0x0130, false, false, false, true, 0x0069},
+      {0x0131, false, false, false, true, 0x0131},
+      {0x0178, false, false, false, true, 0x00FF},
+      {0x01C4, false, false, false, true, 0x01C6},
+      {0x01C5, false, false, false, true, 0x01C6},   // Lt
+      {0x02B0, false, false, false, false, 0x02B0},  // Lm
+      {0x03A3, false, false, false, true, 0x03C3},
+      {0x0401, false, false, false, true, 0x0451},
+      {0x0410, false, false, false, true, 0x0430},
+      {0x042F, false, false, false, true, 0x044F},
+      {0x0430, false, false, false, true, 0x0430},
+      {0x05D0, false, false, false, false, 0x05D0},  // Lo
+      {0x0660, false, false, false, false, 0x0660},  // Arabic-Indic digit
+      {0x10A0, false, false, false, true, 0x2D00},
+      {0x13A0, false, false, false, true, 0xAB70},
+      {0x1680, false, true, false, false, 0x1680},
+      {0x1E9E, false, false, false, true, 0x00DF},
+      {0x1F88, false, false, false, true, 0x1F80},
+      {0x2000, false, true, false, false, 0x2000},
+      {0x200A, false, true, false, false, 0x200A},
+      {0x200B, false, false, false, false, 0x200B},
+      {0x2028, false, true, false, false, 0x2028},
+      {0x2029, false, true, false, false, 0x2029},
+      {0x202F, false, true, false, false, 0x202F},
+      {0x205F, false, true, false, false, 0x205F},
+      {0x2126, false, false, false, true, 0x03C9},
+      {0x212A, false, false, false, true, L'k'},
+      {0x2160, false, false, false, false, 0x2170},  // Nl with a lower case
+      {0x24B6, false, false, false, false, 0x24D0},  // So with a lower case
+      {0x3000, false, true, false, false, 0x3000},
+      {0x4E00, false, false, false, false, 0x4E00},
+      {0xA7C0, false, false, false, true, 0xA7C1},
+      {0xD800, false, false, false, false, 0xD800},
+      {0xDC41, false, false, false, false, 0xDC41},
+      {0xE000, false, false, false, false, 0xE000},
+      {0xFEFF, false, false, false, false, 0xFEFF},
+      {0xFF10, false, false, false, false, 0xFF10},
+      {0xFF21, false, false, false, true, 0xFF41},
+      {0xFFFF, false, false, false, false, 0xFFFF},
+      // Not UTF-16 units: no class, unchanged.
+      {0x10041, false, false, false, false, 0x10041},
+      {0x10400, false, false, false, false, 0x10400},
+      {-1, false, false, false, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(c.unit));
+    EXPECT_EQ(IsControlUnit(c.unit), c.control);
+    EXPECT_EQ(IsWhiteSpaceUnit(c.unit), c.space);
+    EXPECT_EQ(IsDecimalDigitUnit(c.unit), c.digit);
+    EXPECT_EQ(IsLetterUnit(c.unit), c.letter);
+    EXPECT_EQ(ToLowerUnit(c.unit), c.lower);
+  }
+}
+
+// Properties over the whole BMP that pin the fixed lists and the lower-case table.
+TEST(CharClassUnits, WholeRangeProperties) {
+  int controls = 0;
+  int spaces = 0;
+  int digits = 0;
+  for (wchar_t unit = 0; unit <= 0xFFFF; ++unit) {
+    controls += IsControlUnit(unit);
+    spaces += IsWhiteSpaceUnit(unit);
+    digits += IsDecimalDigitUnit(unit);
+    const wchar_t lower = ToLowerUnit(unit);
+    ASSERT_EQ(ToLowerUnit(lower), lower) << std::hex << int(unit);
+    ASSERT_LE(lower, 0xFFFF) << std::hex << int(unit);
+    if (unit < 0x100 && lower != unit) {
+      ASSERT_TRUE(unit >= L'A' && unit <= L'Z') << std::hex << int(unit);
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      ASSERT_FALSE(IsLetterUnit(unit) || lower != unit) << std::hex << int(unit);
+    }
+  }
+  EXPECT_EQ(controls, 32 + 33);
+  EXPECT_EQ(spaces, 5 + 4 + 11 + 5);
+  EXPECT_EQ(digits, 10);
+}
+
+std::u32string Fingerprint() {
+  std::u32string result;
+  for (wchar_t unit = 0; unit <= 0xFFFF; ++unit) {
+    const char32_t flags = (IsControlUnit(unit) ? 1 : 0) | (IsWhiteSpaceUnit(unit) ? 2 : 0) |
+                           (IsDecimalDigitUnit(unit) ? 4 : 0) | (IsLetterUnit(unit) ? 8 : 0);
+    result += flags;
+    result += static_cast<char32_t>(ToLowerUnit(unit));
+  }
+  return result;
+}
+
+TEST(CharClassUnits, SameResultsInEveryLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  const std::u32string inC = Fingerprint();
+  const bool haveUtf8 = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
+  const std::u32string inUtf8 = haveUtf8 ? Fingerprint() : inC;
+  std::setlocale(LC_ALL, previous.c_str());
+  if (!haveUtf8)
+    GTEST_SKIP() << "locale C.UTF-8 is not installed";
+  EXPECT_TRUE(inC == inUtf8);
+}
+
+} // namespace
+} // namespace zop
