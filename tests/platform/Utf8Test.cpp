@@ -94,9 +94,9 @@ TEST(Utf8Conversion, EveryByteStringRoundTrips) {
     }
   }
 
-  // Longer random strings, built partly from pieces of valid sequences so that lead
+  // Longer random strings, built partly from fragments of valid sequences so that lead
   // and continuation bytes meet often.
-  const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+  const std::string fragments[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                 "\xED\xA0\x80", "\xF4\x90"};
   std::mt19937 random(12345);
   for (int round = 0; round < 3000; ++round) {
@@ -104,7 +104,7 @@ TEST(Utf8Conversion, EveryByteStringRoundTrips) {
     const int length = static_cast<int>(random() % 40);
     for (int i = 0; i < length; ++i) {
       if (random() % 3 == 0)
-        bytes += pieces[random() % std::size(pieces)];
+        bytes += fragments[random() % std::size(fragments)];
       else
         bytes += static_cast<char>(random() % 256);
     }

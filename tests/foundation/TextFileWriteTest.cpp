@@ -1,0 +1,207 @@
+#include "foundation/TextFileRead.h"
+#include "foundation/TextFileWrite.h"
+#include "tests/foundation/RecordingReporter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zop {
+namespace {
+
+using test::RecordingReporter;
+using test::ReporterCall;
+using test::StatCall;
+
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+  case TextEncoding::Ansi: return "Ansi";
+  case TextEncoding::Utf8: return "Utf8";
+  case TextEncoding::Utf16LE: return "Utf16LE";
+  case TextEncoding::Utf16BE: return "Utf16BE";
+  }
+  return "?";
+}
+
+class TextFileWrite : public test::RunStateFixture {
+protected:
+  std::string Write(TextEncoding encoding, bool mark, const std::wstring& text,
+                    bool* switched = nullptr) {
+    bool switchedToUtf8 = true;
+    CTextFileWrite writer(encoding, mark, dir.wide("out.txt"));
+    EXPECT_TRUE(writer.WriteAll(text, switchedToUtf8, nullptr));
+    if (switched)
+      *switched = switchedToUtf8;
+    return test::ReadBytes(dir / "out.txt");
+  }
+
+  // Names in the folder, so that stray temporary files show up.
+  std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.path().c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+          names.push_back(e->d_name);
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(TextFileWrite, EncodesEachEncoding) {
+  struct Case {
+    TextEncoding encoding;
+    bool mark;
+    std::wstring text;
+    std::string bytes;
+    bool switched;
+  };
+  const Case cases[] = {
+      {TextEncoding::Utf16LE, true, L"A", std::string("\xFF\xFE\x41\x00", 4), false},
+      {TextEncoding::Utf16BE, true, L"A", std::string("\xFE\xFF\x00\x41", 4), false},
+      {TextEncoding::Utf8, true, L"A", "\xEF\xBB\xBF\x41", false},
+      {TextEncoding::Ansi, true, L"A", "\x41", false},
+      {TextEncoding::Utf8, false, L"\u20AC\u00E9", "\xE2\x82\xAC\xC3\xA9", false},
+      {TextEncoding::Utf8, false, L"\xD83D\xDE00", "\xF0\x9F\x98\x80", false},
+      {TextEncoding::Utf8, false, L"\xD800x", "\xED\xA0\x80x", false}, // lone surrogate
+      {TextEncoding::Ansi, false, L"\u00E9\u20AC", "\xE9\x80", false},
+      {TextEncoding::Ansi, true, L"\u0100x", "\xC4\x80x", true},
+      {TextEncoding::Utf16BE, false, L"\xD83D\xDE00", std::string("\xD8\x3D\xDE\x00", 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EncodingName(c.encoding));
+    bool switched;
+    EXPECT_EQ(Write(c.encoding, c.mark, c.text, &switched), c.bytes);
+    EXPECT_EQ(switched, c.switched);
+  }
+}
+
+TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
+  // Long enough to cross several buffer refills.
+  std::wstring unicode, ansi;
+  for (int i = 0; i < 1000; ++i) {
+    unicode += L"\u4E2D\u00E9\xD83D\xDE00 line\r\n";
+    // E9 80 followed by a blank is no UTF-8, so the reader keeps the file ANSI.
+    ansi += L"\u00E9\u20AC \u0081 line\r\n";
+  }
+  for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
+                                TextEncoding::Utf16BE}) {
+    for (bool mark : {false, true}) {
+      SCOPED_TRACE(std::string(EncodingName(encoding)) + (mark ? " with mark" : ""));
+      const std::wstring& text = encoding == TextEncoding::Ansi ? ansi : unicode;
+      Write(encoding, mark, text);
+      std::wstring back;
+      int status;
+      CTextFileRead reader(dir.wide("out.txt"));
+      ASSERT_TRUE(reader.ReadAll(back, status, nullptr));
+      EXPECT_EQ(back, text);
+      EXPECT_EQ(reader.GetEncoding(), encoding);
+    }
+  }
+}
+
+TEST_F(TextFileWrite, StatisticsNameTheWritersOwnPath) {
+  test::WriteBytes(dir / "in.txt", "x");
+  CTextFileRead reader(dir.wide("in.txt")); // stays open meanwhile
+  bool switched;
+  CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+  ASSERT_TRUE(writer.WriteAll(L"text", switched, nullptr));
+  EXPECT_EQ(stats, (std::vector<StatCall>{{AccessKind::WriteToFile, dir.wide("out.txt")}}));
+}
+
+TEST_F(TextFileWrite, KeepsModeAndLinkOfTheTarget) {
+  test::WriteBytes(dir / "real.txt", "old");
+  ASSERT_EQ(::chmod((dir / "real.txt").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("real.txt", (dir / "link.txt").c_str()), 0);
+  bool switched;
+  ASSERT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("link.txt"))
+                  .WriteAll(L"new", switched, nullptr));
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat((dir / "real.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(test::ReadBytes(dir / "real.txt"), "new");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
+TEST_F(TextFileWrite, TargetsThatCannotBeWritten) {
+  test::WriteBytes(dir / "readonly.txt", "old");
+  ASSERT_EQ(::chmod((dir / "readonly.txt").c_str(), 0444), 0);
+  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+  const std::wstring targets[] = {dir.wide("readonly.txt"), dir.wide("missing/out.txt"),
+                                  dir.wide("folder")};
+  for (const std::wstring& target : targets) {
+    SCOPED_TRACE(std::string(target.begin(), target.end()));
+    RecordingReporter reporter;
+    bool switched;
+    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, target).WriteAll(L"new", switched, &reporter));
+    EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", 0, target}}));
+  }
+  EXPECT_EQ(test::ReadBytes(dir / "readonly.txt"), "old");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "readonly.txt"}));
+  EXPECT_TRUE(stats.empty());
+}
+
+TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
+  test::WriteBytes(dir / "out.txt", "old");
+  // The child runs with a small file-size limit, so the write fails part-way.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    RecordingReporter reporter;
+    bool statsCalled = false;
+    TheRunState().fileStatHook = [&](AccessKind, const std::wstring&) { statsCalled = true; };
+    bool switched;
+    bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt"))
+                  .WriteAll(std::wstring(10000, L'x'), switched, &reporter);
+    bool reported = reporter.calls == std::vector<ReporterCall>{
+                                          {"ReportFileError", -700412, dir.wide("out.txt")}};
+    ::_exit(!ok && reported && !statsCalled ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
+}
+
+TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
+  RecordingReporter reporter;
+  bool switched;
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full")
+                   .WriteAll(L"text", switched, &reporter));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", -700412, L"/dev/full"}}));
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(stats.empty());
+
+  EXPECT_EQ(Write(TextEncoding::Utf8, false, L"next"), "next");
+}
+
+TEST_F(TextFileWrite, CloseWithoutWriteAllStillReplacesTheTarget) {
+  test::WriteBytes(dir / "out.txt", "old");
+  {
+    CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+    EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old"); // untouched until the writer is done
+  }
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
+}
+
+} // namespace
+} // namespace zop
