@@ -1,0 +1,67 @@
+#include "foundation/BuildStamp.h"
+#include "foundation/VersionCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace zop {
+namespace {
+
+TEST(BuildStamp, SameTimeInEveryZone) {
+  const char* saved = std::getenv("TZ");
+  std::string previous = saved ? saved : "";
+  for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin", "Asia/Kolkata"}) {
+    SCOPED_TRACE(zone);
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    int build = 0;
+    std::tm time{};
+    ASSERT_TRUE(ParseBuildStamp(build, time, kBuildStamp));
+    EXPECT_EQ(build, 3872);
+    EXPECT_EQ(FormatBuildTime(time), L"Tue May 05 16:30:00 2020");
+    EXPECT_EQ(time.tm_yday, 125);
+  }
+  if (saved)
+    ::setenv("TZ", previous.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
+TEST(BuildStamp, IncompleteStampGivesZeros) {
+  for (const char* stamp : {"(3872,2020-05-05)", "", "(1,2,3,4,5,6,7,8)"}) {
+    SCOPED_TRACE(stamp);
+    int build = 99;
+    std::tm time{};
+    time.tm_year = 5;
+    time.tm_mday = 9;
+    EXPECT_FALSE(ParseBuildStamp(build, time, stamp));
+    EXPECT_EQ(build, 0);
+    EXPECT_EQ(time.tm_year, 0);
+    EXPECT_EQ(time.tm_mday, 0);
+  }
+}
+
+TEST(Versions, CheckVersion) {
+  for (const wchar_t* version : {L"1.0.0", L"0.0.0", L"01.00.000"})
+    EXPECT_TRUE(CheckVersion(version)) << std::wstring(version).size();
+  for (const wchar_t* version : {L"0.9.0", L"1.0", L"1.0.0.0", L"2.0.0", L"1.0.a", L""})
+    EXPECT_FALSE(CheckVersion(version)) << std::string(version, version + std::wcslen(version));
+  EXPECT_FALSE(CompareVersions(L"1.5.0", L"2.0.0"));
+  EXPECT_TRUE(CompareVersions(L"2.0.0", L"2.0.0"));
+}
+
+TEST(Versions, ParseVersionNumbers) {
+  std::vector<int> numbers;
+  EXPECT_TRUE(ParseVersionNumbers(numbers, L"1..2"));
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(ParseVersionNumbers(numbers, L"1.x.2"));
+  EXPECT_EQ(numbers, (std::vector<int>{1}));
+  EXPECT_TRUE(ParseVersionNumbers(numbers, L"99999999999999999999.1"));
+  EXPECT_EQ(numbers, (std::vector<int>{2147483647, 1}));
+}
+
+} // namespace
+} // namespace zop
