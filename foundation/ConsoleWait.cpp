@@ -1,9 +1,9 @@
 #include "foundation/ConsoleWait.h"
 
+#include "foundation/ConsoleOutput.h"
 #include "foundation/RunState.h"
 #include "platform/Terminal.h"
 
-#include <cstdio>
 
 namespace zop {
 
@@ -12,8 +12,7 @@ void WaitForEnter() {
   // A hidden console would be shown here; a terminal has nothing to show.
   if (state.ParentIsEditor || state.ParentIsVisualizer)
     return;
-  std::fputs("\n\n\t\t\t\tPlease press [Enter] to continue!\n", stdout);
-  std::fflush(stdout);
+  WriteConsoleColored(L"\n\n\t\t\t\tPlease press [Enter] to continue!\n", kColourWhite);
   if (!state.ParentIsCommandShell)
     WaitForKeyOnTerminal();
 }

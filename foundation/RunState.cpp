@@ -2,15 +2,32 @@
 
 namespace zop {
 
+// The state objects are never destroyed: the exit handler still reports messages after
+// static destructors have run.
+
 RunState& TheRunState() {
-  static RunState state;
+  static RunState& state = *new RunState();
   return state;
 }
 
-void WriteFileStat(AccessKind kind, const std::wstring& path) {
-  const FileStatHook& hook = TheRunState().fileStatHook;
-  if (hook)
-    hook(kind, path);
+MessageState& TheMessageState() {
+  static MessageState& state = *new MessageState();
+  return state;
+}
+
+std::recursive_mutex& MessageLock() {
+  static std::recursive_mutex& lock = *new std::recursive_mutex();
+  return lock;
+}
+
+OutputState& TheOutputState() {
+  static OutputState& state = *new OutputState();
+  return state;
+}
+
+RunFileState& TheRunFileState() {
+  static RunFileState& state = *new RunFileState();
+  return state;
 }
 
 } // namespace zop

@@ -1,6 +1,7 @@
 #include "foundation/TextFileRead.h"
 
 #include "foundation/CodePageText.h"
+#include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"

@@ -1,6 +1,7 @@
 #include "foundation/TextFileWrite.h"
 
 #include "foundation/CodePageText.h"
+#include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"

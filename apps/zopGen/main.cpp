@@ -1,22 +1,9 @@
-// zopGen: for now it prints its version line and ends.
-#include "foundation/BuildStamp.h"
-#include "foundation/FileFacts.h"
-#include "platform/Utf8.h"
+// zopGen: the console interpreter of the template language.
+#include "foundation/GeneratorMain.h"
+#include "patterns/PatternSchema.h"
 
-#include <cstdio>
-#include <ctime>
-
-int main() {
-  int build = 0;
-  std::tm buildTime{};
-  zop::ParseBuildStamp(build, buildTime, zop::kBuildStamp);
-  std::wstring executable;
-  zop::GetExecutablePath(executable);
-
-  std::wstring banner = L"zopGen - Version " + std::wstring(zop::kProgramVersion) + L" Build(" +
-                        std::to_wstring(build) + L") on " + zop::FormatBuildTime(buildTime) +
-                        L"\n       - Executable " + executable + L"\n";
-  std::string bytes = zop::WideToUtf8(banner);
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  return 0;
+int main(int argc, char** argv) {
+  // Lives until the process ends: the exit handler still creates schemas.
+  static zop::CPatternSchemaFactory factory;
+  return zop::GeneratorMain(argc, argv, factory);
 }

@@ -1,0 +1,177 @@
+#include "foundation/CommandLine.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/ConsoleWait.h"
+#include "foundation/FullPath.h"
+#include "foundation/MainSchema.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StringUtils.h"
+
+namespace zop {
+namespace {
+
+std::wstring WithForwardSlashes(const std::wstring& path) { return ReplaceAll(path, L"\\", L"/"); }
+
+void ReportArgument(int id, const std::wstring& argument, CMainSchema& schema) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.argument = argument;
+  CMessage message(id, location);
+  message.Report();
+}
+
+} // namespace
+
+bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSchema& schema) {
+  record = ArgumentRecord();
+  record.text = argument;
+  if (argument == L"-overwrite") {
+    ReportArgument(-200121, argument, schema);
+    return false;
+  }
+  std::size_t equals = argument.find(L'=');
+  if (equals == std::wstring::npos || equals == 0 || equals + 1 == argument.size()) {
+    ReportArgument(-200111, argument, schema);
+    return false;
+  }
+  record.name = argument.substr(0, equals);
+  record.value = argument.substr(equals + 1);
+
+  const std::wstring& name = record.name;
+  const bool yesNo = record.value == L"yes" || record.value == L"no";
+  if (name == L"-zop_overwrite" || name == L"-zop_hidden") {
+    record.isSwitch = true;
+    if (!yesNo) {
+      ReportArgument(-200114, argument, schema);
+      return false;
+    }
+    (name == L"-zop_overwrite" ? record.isOverwrite : record.isHidden) = true;
+    return true;
+  }
+  if (name == L"-zop_handle_generation" || name == L"-zop_handle_visualizer") {
+    record.isSwitch = true;
+    (name == L"-zop_handle_generation" ? record.isHandleGeneration : record.isHandleVisualizer) = true;
+    return true;
+  }
+  if (name.compare(0, 5, L"-zop_") == 0) {
+    ReportArgument(-200113, argument, schema);
+    return false;
+  }
+  if (name == L"-overwrite") {
+    ReportArgument(-200121, argument, schema);
+    return false;
+  }
+  return true;
+}
+
+bool ParseCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& schema) {
+  RunState& state = TheRunState();
+  state.ArgumentRecords.clear();
+  state.ProgramPath.clear();
+  state.MainScriptPath.clear();
+  if (arguments.empty())
+    return true;
+  state.ProgramPath = arguments[0];
+  if (arguments.size() >= 2) {
+    state.MainScriptPath = arguments[1];
+    if (IsRelativePath(state.MainScriptPath)) {
+      std::wstring full;
+      if (!GetFullPath(state.MainScriptPath, full))
+        return false;
+      state.MainScriptPath = full;
+    }
+  }
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    ArgumentRecord record;
+    if (!ParseArgument(record, arguments[i], schema))
+      return false;
+    record.index = static_cast<int>(i);
+    state.ArgumentRecords.push_back(std::move(record));
+  }
+  // Name=value arguments first, switches last.
+  const std::vector<ArgumentRecord>& records = state.ArgumentRecords;
+  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+    if (records[i].isSwitch && !records[i + 1].isSwitch) {
+      ReportArgument(-200112, records[i + 1].text, schema);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& schema,
+                             CommandLineValues& values) {
+  values = CommandLineValues();
+  if (!ParseCommandLine(arguments, schema))
+    return L"error";
+  RunState& state = TheRunState();
+  state.ProgramPath = WithForwardSlashes(state.ProgramPath);
+  state.MainScriptPath = WithForwardSlashes(state.MainScriptPath);
+
+  values.overwrite = state.ArgumentRecords.empty() ? L"no" : L"yes";
+  values.hidden = L"no";
+  for (const ArgumentRecord& record : state.ArgumentRecords) {
+    if (record.isOverwrite)
+      values.overwrite = record.value;
+    else if (record.isHandleGeneration)
+      values.handleGeneration = record.value;
+    else if (record.isHandleVisualizer)
+      values.handleVisualizer = record.value;
+    else if (record.isHidden)
+      values.hidden = record.value;
+  }
+  return state.MainScriptPath;
+}
+
+bool RunFromCommandLine(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory) {
+  std::unique_ptr<CMainSchema> schema = factory.CreateSchema();
+  std::vector<std::wstring> given;
+  for (const std::wstring& argument : arguments)
+    if (!argument.empty())
+      given.push_back(argument);
+
+  CommandLineValues values;
+  std::wstring mainScript = ReadCommandLine(given, *schema, values);
+  if (mainScript == L"error")
+    return false;
+
+  RunState& state = TheRunState();
+  if (mainScript.empty()) {
+    state.UsageShown = true;
+    WriteConsoleColored(L"\nPlease run zopGen.exe by double click on a ZOP main script file *.zop."
+                        L"\nzopEdit.exe is used to create and edit ZOP main script files *.zop as "
+                        L"part of zopEdit projects.\n",
+                        kColourWhite);
+    WaitForEnter();
+    return true;
+  }
+
+  state.AskBeforeOverwrite = values.overwrite != L"yes";
+  state.ConsoleHidden = values.hidden == L"yes";
+  state.VisualizerWindowText = values.handleVisualizer;
+  // The console window would be re-parented under the editor here; a terminal has none.
+  factory.InitPatternKeywords();
+
+  std::wstring shown = state.RegressionTestSetting == kYes
+                           ? GetPathPart(mainScript, PathPart::PathWithoutDrive)
+                           : mainScript;
+  WriteConsoleColored(L"       - Main Script: " + shown + L"\n\n", kColourWhite);
+
+  std::wstring resolved;
+  if (!schema->ResolveMainScriptPath(mainScript, resolved))
+    return false;
+  return schema->RunGeneration(resolved);
+}
+
+std::wstring GetArgumentText(int n) {
+  const RunState& state = TheRunState();
+  if (n == 0)
+    return state.ProgramPath;
+  if (n == 1)
+    return state.MainScriptPath;
+  if (n >= 2 && static_cast<std::size_t>(n - 2) < state.ArgumentRecords.size())
+    return state.ArgumentRecords[static_cast<std::size_t>(n - 2)].text;
+  return {};
+}
+
+} // namespace zop

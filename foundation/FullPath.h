@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace zop {
+
+// A relative path is one that starts neither with '/' nor with a drive "X:".
+bool IsRelativePath(const std::wstring& path);
+
+// The absolute, lexically normal form of path in forward-slash form ("." for an empty
+// path), trailing '.' characters removed. Reports -100201 "_fullpath" on failure.
+bool GetFullPath(const std::wstring& path, std::wstring& fullPath);
+
+} // namespace zop

@@ -1,0 +1,169 @@
+#include "foundation/GeneratorMain.h"
+
+#include "foundation/BuildStamp.h"
+#include "foundation/CommandLine.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/ConsoleWait.h"
+#include "foundation/FileFacts.h"
+#include "foundation/MainSchema.h"
+#include "foundation/Message.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/ParameterTable.h"
+#include "foundation/PathUtils.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
+#include "platform/Process.h"
+#include "platform/Utf8.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace zop {
+namespace {
+
+// The exit handler runs after main has returned, so it reaches the factory through here.
+CMainSchemaFactory* gExitFactory = nullptr;
+
+void ReportFatal(const wchar_t* reason) {
+  std::unique_ptr<CMainSchema> schema = gExitFactory->CreateSchema();
+  MessageLocation location = schema->GetSourceLocation();
+  location.commandText = reason;
+  {
+    CMessage message(-100201, location);
+    message.Report();
+  }
+  WaitForEnter();
+}
+
+void ExitHandler() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(MessageLock());
+    TheMessageState().listenerOff = true;
+  }
+  // A process that called exit() in the middle of the run.
+  if (!TheRunState().RunReturned && gExitFactory)
+    ReportFatal(L"Called exit(1) from LexYacc. ");
+  std::fflush(stdout);
+}
+
+void CancelListenerThread() {
+  while (WaitForCancelSignal()) {
+    std::lock_guard<std::recursive_mutex> lock(MessageLock());
+    if (TheMessageState().listenerOff)
+      continue;
+    BeepOnTerminal();
+    CMessage message(-100204, std::wstring());
+    message.Report();
+  }
+}
+
+bool IsCommandShell(const std::wstring& path) {
+  std::wstring name = path.substr(path.rfind(L'/') + 1);
+  if (EndsWith(name, L".exe"))
+    name.resize(name.size() - 4);
+  for (const wchar_t* shell : {L"sh", L"bash", L"dash", L"zsh", L"ksh", L"mksh", L"fish", L"csh", L"tcsh"})
+    if (name == shell)
+      return true;
+  return false;
+}
+
+bool EndsWithProgram(const std::wstring& path, const std::wstring& program) {
+  return EndsWith(path, program) || EndsWith(path, program + L".exe");
+}
+
+void FinishRun() {
+  RunState& state = TheRunState();
+  wchar_t elapsed[128];
+  std::swprintf(elapsed, 128, L"elapsed time: %.0lf seconds.\n",
+                std::difftime(std::time(nullptr), state.RunStartTime));
+  WriteLogLine(L"\n" + std::wstring(38, L'_') + L"\t" + elapsed + L"\n\n");
+  CloseLogFile();
+  WriteStatTotals();
+  PrintRunSummary();
+  const MessageState& messages = TheMessageState();
+  if (messages.ErrorCount != 0 || messages.WarningCount != 0)
+    WaitForEnter();
+}
+
+} // namespace
+
+void StartCancelListener() { std::thread(&CancelListenerThread).detach(); }
+
+bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
+  return suffix.size() <= text.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void RecognizeParent(const std::wstring& parentPath) {
+  RunState& state = TheRunState();
+  state.ParentIsEditor = EndsWithProgram(parentPath, L"zopEdit") || EndsWithProgram(parentPath, L"zopRobo");
+  state.ParentIsVisualizer = !state.ParentIsEditor && EndsWithProgram(parentPath, L"zopVisualizer");
+  state.ParentIsCommandShell =
+      !state.ParentIsEditor && !state.ParentIsVisualizer && IsCommandShell(parentPath);
+}
+
+std::wstring BannerText() {
+  std::wstring text = L"\nzopGen - template-driven text generator\n\n";
+  std::wstring executable;
+  GetExecutablePath(executable);
+  executable = ReplaceAll(executable, L"\\", L"/");
+  if (TheRunState().RegressionTestSetting == kYes) {
+    text += L"zopGen - Version 10.20.30 Build(9999) on Fri Jan 01 01:02:03 2100\n";
+    text += L"       - Executable " + GetPathPart(executable, PathPart::FileName) + L"\n";
+    return text;
+  }
+  int build = 0;
+  std::tm buildTime{};
+  ParseBuildStamp(build, buildTime, kBuildStamp);
+  text += L"zopGen - Version " + std::wstring(kProgramVersion) + L" Build(" + IntToText(build) +
+          L") on " + FormatBuildTime(buildTime) + L"\n";
+  text += L"       - Executable " + executable + L"\n";
+  return text;
+}
+
+bool RunGenerator(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory) {
+  RunState& state = TheRunState();
+  InitMessageParameters();
+  state.RunStartTime = state.DurationMark = std::time(nullptr);
+  // A terminal always counts as the console window, so the run always goes on.
+  ReadEnvironmentParameters();
+  WriteConsoleColored(BannerText(), kColourWhite);
+  bool result = RunFromCommandLine(arguments, factory);
+  if (!state.UsageShown)
+    FinishRun();
+  state.CommandLineRunResult = result;
+  state.RunReturned = true;
+  return result;
+}
+
+int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
+  // Before any thread exists, so that only the listener takes the cancel signal.
+  BlockCancelSignal();
+  IgnoreBrokenPipe();
+  gExitFactory = &factory;
+  std::atexit(&ExitHandler);
+
+  std::wstring parent;
+  if (!ReadParentProgramPath(parent))
+    std::fputs("FATAL ERROR: Failure to get parent process name. \n", stderr);
+  RecognizeParent(parent);
+  const RunState& state = TheRunState();
+  SetConsoleOutputMode(state.ParentIsEditor || state.ParentIsVisualizer);
+
+  StartCancelListener();
+
+  std::vector<std::wstring> arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments.push_back(Utf8ToWide(argv[i]));
+  bool result = RunGenerator(arguments, factory);
+
+  // A run that failed without saying why must not end as a success.
+  const MessageState& messages = TheMessageState();
+  if (!result && messages.ErrorCount == 0 && messages.WarningCount == 0)
+    ReportFatal(L"Internal error. ");
+  return GeneratorExitCode();
+}
+
+} // namespace zop

@@ -1,0 +1,127 @@
+#include "platform/Process.h"
+
+#include "platform/Utf8.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <string_view>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zop {
+namespace {
+
+bool ReadLink(const std::string& link, std::string& target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n <= 0)
+      return false;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      target = std::move(buffer);
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool ReadSmallFile(const std::string& path, std::string& content) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char buffer[256];
+  ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (n <= 0)
+    return false;
+  content.assign(buffer, static_cast<std::size_t>(n));
+  while (!content.empty() && content.back() == '\n')
+    content.pop_back();
+  return !content.empty();
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool ReadParentProgramPath(std::wstring& path) {
+  path.clear();
+  std::string base = "/proc/" + std::to_string(::getppid());
+  std::string target;
+  if (ReadLink(base + "/exe", target) || ReadSmallFile(base + "/comm", target)) {
+    path = Utf8ToWide(target);
+    return true;
+  }
+  return false;
+}
+
+bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value) {
+  value.clear();
+  const std::string wanted = WideToUtf8(name);
+  const char* caseless = nullptr;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view item(*entry);
+    std::size_t equals = item.find('=');
+    if (equals == std::string_view::npos)
+      continue;
+    std::string_view itemName = item.substr(0, equals);
+    if (itemName == wanted) {
+      value = Utf8ToWide(item.substr(equals + 1));
+      return true;
+    }
+    if (!caseless && EqualIgnoringAsciiCase(itemName, wanted))
+      caseless = *entry + equals + 1;
+  }
+  if (!caseless)
+    return false;
+  value = Utf8ToWide(caseless);
+  return true;
+}
+
+void BlockCancelSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool WaitForCancelSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGUSR1);
+  int signalNumber = 0;
+  return ::sigwait(&set, &signalNumber) == 0 && signalNumber == SIGUSR1;
+}
+
+void RaiseCancelSignal() { ::kill(::getpid(), SIGUSR1); }
+
+void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+void BeepOnTerminal() {
+  int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ssize_t ignored = ::write(fd, "\a", 1);
+  (void)ignored;
+  ::close(fd);
+}
+
+} // namespace zop

@@ -1,0 +1,29 @@
+// The process and its surroundings: parent program, environment, signals.
+#pragma once
+
+#include <string>
+
+namespace zop {
+
+// The program file of the parent process (/proc/<ppid>/exe, else its comm name).
+bool ReadParentProgramPath(std::wstring& path);
+
+// An environment variable: the exact name first, else the first whose name matches
+// ignoring ASCII case. The value is decoded from UTF-8.
+bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value);
+
+// The cancel request is SIGUSR1: blocked in every thread, taken by WaitForCancelSignal.
+// Must run before any thread starts.
+void BlockCancelSignal();
+// Waits for the next cancel request; false when waiting failed.
+bool WaitForCancelSignal();
+// Sends the cancel request to this process (tests).
+void RaiseCancelSignal();
+
+// Writing to a closed pipe gives EPIPE instead of ending the process.
+void IgnoreBrokenPipe();
+
+// "\a" on the controlling terminal, when there is one.
+void BeepOnTerminal();
+
+} // namespace zop

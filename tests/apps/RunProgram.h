@@ -1,0 +1,103 @@
+// Runs a shell command line and collects its standard output and exit code. The shell
+// stays zopGen's parent because the command is followed by "exit $?".
+#pragma once
+
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zop::test {
+
+struct ProgramResult {
+  std::string output;
+  int exitCode = -1;
+};
+
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline ProgramResult RunShell(const std::string& command) {
+  ProgramResult result;
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return result;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::string line = command + "; exit $?";
+    ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char chunk[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+    result.output.append(chunk, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// One message record of the editor stream, decoded.
+struct Record {
+  std::vector<std::wstring> fields; // the 13 lines between the begin marker and the text
+  std::wstring text;
+  int count = 0;
+};
+
+inline std::wstring DecodeUtf16Le(const std::string& bytes) {
+  std::wstring text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return text;
+}
+
+// Cuts records out of a decoded stream; false when anything does not parse.
+inline bool ParseRecords(const std::wstring& stream, std::vector<Record>& records) {
+  const std::wstring begin = L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n";
+  const std::wstring end = L"{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
+  std::size_t at = 0;
+  while (at < stream.size()) {
+    if (stream.compare(at, begin.size(), begin) != 0)
+      return false;
+    at += begin.size();
+    Record record;
+    for (int line = 0; line < 13; ++line) {
+      std::size_t crlf = stream.find(L"\r\n", at);
+      if (crlf == std::wstring::npos)
+        return false;
+      record.fields.push_back(stream.substr(at, crlf - at));
+      at = crlf + 2;
+    }
+    record.count = std::stoi(record.fields[12]);
+    record.fields.pop_back();
+    // The count is taken before each LF became CR LF.
+    for (int units = 0; units < record.count; ++units) {
+      if (at >= stream.size())
+        return false;
+      if (stream.compare(at, 2, L"\r\n") == 0) {
+        record.text += L'\n';
+        at += 2;
+      } else {
+        record.text += stream[at++];
+      }
+    }
+    if (stream.compare(at, end.size(), end) != 0)
+      return false;
+    at += end.size();
+    records.push_back(std::move(record));
+  }
+  return true;
+}
+
+} // namespace zop::test

@@ -1,0 +1,226 @@
+// zopGen as a user and as the editor see it: started by a shell or a launcher named like
+// a parent program, without a terminal.
+#include "tests/apps/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace zop {
+namespace {
+
+using test::ProgramResult;
+using test::Quote;
+using test::Record;
+
+std::string ZopGenPath() {
+  char resolved[PATH_MAX];
+  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
+}
+
+const std::string kSummaryBar(78, '=');
+
+std::string Summary(int warnings, int errors) {
+  std::string line = "Warnings: " + std::to_string(warnings) + " Errors: " + std::to_string(errors);
+  line.resize(78, ' ');
+  return kSummaryBar + "\n" + line + "\n" + kSummaryBar + "\n";
+}
+
+std::string Banner(const std::string& executable) {
+  return "\nzopGen - template-driven text generator\n\n"
+         "zopGen - Version 1.17.0 Build(3872) on Tue May 05 16:30:00 2020\n"
+         "       - Executable " + executable + "\n";
+}
+
+const std::string kPrompt = "\n\n\t\t\t\tPlease press [Enter] to continue!\n";
+
+class ZopGen : public ::testing::Test {
+protected:
+  void SetUp() override { test::WriteBytes(dir / "m.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n"); }
+
+  // Runs zopGen in the fixture folder; environment is "NAME=value ..." or "".
+  ProgramResult Run(const std::string& arguments, const std::string& environment = "",
+                    const std::string& launcher = "") {
+    std::string command = "cd " + Quote(dir.path()) + " && env -u TZ -u zopgen_logfile -u "
+                          "zopgen_statfile -u zop_regression_test " + environment + " ";
+    if (!launcher.empty())
+      command += Quote(std::string(LAUNCHER_DIR) + "/" + launcher) + " ";
+    return test::RunShell(command + Quote(ZopGenPath()) + " " + arguments);
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(ZopGen, WithoutMainScriptShowsUsage) {
+  const std::string expected =
+      Banner(ZopGenPath()) +
+      "\nPlease run zopGen.exe by double click on a ZOP main script file *.zop.\n"
+      "zopEdit.exe is used to create and edit ZOP main script files *.zop as part of zopEdit "
+      "projects.\n" + kPrompt;
+  for (const char* arguments : {"", "''"}) {
+    for (const char* environment : {"", "TZ=UTC"}) {
+      SCOPED_TRACE(std::string(arguments) + " " + environment);
+      ProgramResult run = Run(arguments, environment);
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.output, expected);
+    }
+  }
+}
+
+TEST_F(ZopGen, RejectsBadCommandLines) {
+  struct Case {
+    const char* arguments;
+    const char* symbol;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"m.zop a", "ERR_EXEC_COMMAND_ARG_11", "\"a\""},
+      {"m.zop =1", "ERR_EXEC_COMMAND_ARG_11", "\"=1\""},
+      {"m.zop a=", "ERR_EXEC_COMMAND_ARG_11", "\"a=\""},
+      {"m.zop -zop_overwrite=yes a=1", "ERR_EXEC_COMMAND_ARG_12", "\"a=1\""},
+      {"m.zop -zop_overwrite=yes a=1 b", "ERR_EXEC_COMMAND_ARG_11", "\"b\""},
+      {"m.zop -zop_hidden=maybe", "ERR_EXEC_COMMAND_ARG_14", "\"-zop_hidden=maybe\""},
+      {"m.zop -zop_hidden=Yes", "ERR_EXEC_COMMAND_ARG_14", "\"-zop_hidden=Yes\""},
+      {"m.zop -zop_Overwrite=yes", "ERR_EXEC_COMMAND_ARG_13", "\"-zop_Overwrite=yes\""},
+      {"m.zop -zop_colour=red", "ERR_EXEC_COMMAND_ARG_13", "\"-zop_colour=red\""},
+      {"m.zop -overwrite", "ERR_EXEC_COMMAND_ARG_21", "-overwrite"},
+      {"m.zop -overwrite=yes", "ERR_EXEC_COMMAND_ARG_21", "-overwrite"},
+      {"x.txt", "ERR_EXEC_COMMAND_ARG_1", "/x.txt\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ProgramResult run = Run(c.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    std::size_t first = run.output.find("ERROR: ");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ERROR: ", first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.compare(first + 7, std::string(c.symbol).size() + 1,
+                                 std::string(c.symbol) + "\n"), 0) << run.output;
+    EXPECT_NE(run.output.find(c.named, first), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(Summary(0, 1)), std::string::npos) << run.output;
+  }
+
+  ProgramResult x = Run("x.txt");
+  EXPECT_NE(x.output.find("       - Main Script: " + dir.path() + "/x.txt\n\n"), std::string::npos);
+
+  ProgramResult a = Run("m.zop a");
+  EXPECT_NE(a.output.find("\nERROR: ERR_EXEC_COMMAND_ARG_11\nArgument \"a\" is not of valid format. "
+                          "Please use \"name=value\" or \"-zop_name=value\".\n\n\n^\n"
+                          "At line -1 of Unknown \n\n"),
+            std::string::npos) << a.output;
+}
+
+TEST_F(ZopGen, MissingScriptAndFolder) {
+  ProgramResult run = Run("nodir/m.zop");
+  EXPECT_EQ(run.exitCode, 1);
+  std::size_t missing = run.output.find("ERR_EXEC_SCRIPT_FILE_1\n");
+  std::size_t folder = run.output.find("ERR_EXEC_SCRIPT_FILE_5\n");
+  ASSERT_NE(missing, std::string::npos) << run.output;
+  ASSERT_NE(folder, std::string::npos) << run.output;
+  EXPECT_LT(missing, folder);
+  EXPECT_NE(run.output.find("Directory " + dir.path() + "/nodir does not exist"), std::string::npos);
+  EXPECT_NE(run.output.find(Summary(0, 2)), std::string::npos);
+
+  test::WriteBytes(dir / "empty.zop", "");
+  EXPECT_NE(Run("empty.zop").output.find("ERR_EXEC_SCRIPT_FILE_8\n"), std::string::npos);
+}
+
+TEST_F(ZopGen, AcceptedCommandLine) {
+  ProgramResult run = Run("m.zop a=b=c '' -zop_overwrite=no");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("       - Main Script: " + dir.path() + "/m.zop\n\n"), std::string::npos);
+  EXPECT_NE(run.output.find(Summary(0, 0)), std::string::npos);
+  EXPECT_EQ(run.output.find("Please press"), std::string::npos); // no message, no pause
+}
+
+TEST_F(ZopGen, EnvironmentParameters) {
+  ProgramResult wrong = Run("m.zop", "zopgen_logfile=maybe");
+  EXPECT_EQ(wrong.exitCode, 1);
+  std::size_t message = wrong.output.find("Environment Variable Has Wrong Value ( zopgen_logfile = maybe )");
+  ASSERT_NE(message, std::string::npos) << wrong.output;
+  EXPECT_LT(message, wrong.output.find("zopGen - Version"));
+  struct stat st;
+  EXPECT_EQ(::stat((dir / "LogFiles/m.zop.log.txt").c_str(), &st), 0); // a rejected value leaves it on
+
+  ::system(("rm -rf " + Quote(dir / "LogFiles")).c_str());
+  EXPECT_EQ(Run("m.zop").exitCode, 0);
+  EXPECT_NE(::stat((dir / "LogFiles").c_str(), &st), 0);
+  EXPECT_EQ(Run("m.zop", "ZOPGEN_LOGFILE=YES").exitCode, 0);
+  EXPECT_EQ(::stat((dir / "LogFiles/m.zop.log.txt").c_str(), &st), 0);
+
+  ProgramResult ptype = Run("m.zop", "zopgen_ptype=VC6");
+  EXPECT_EQ(ptype.exitCode, 1);
+  EXPECT_NE(ptype.output.find("ERR_EXEC_ENVIRON_VAR_1"), std::string::npos);
+  for (const char* accepted : {"zopgen_ptype=vc6", "zopgen_first=xyz"})
+    EXPECT_EQ(Run("m.zop", accepted).exitCode, 0) << accepted;
+}
+
+TEST_F(ZopGen, LogAndStatisticsFiles) {
+  ProgramResult run = Run("m.zop", "zopgen_logfile=yes zopgen_statfile=yes");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string log = test::ReadBytes(dir / "LogFiles/m.zop.log.txt");
+  const std::string head = "\r\n" + std::string(38, '_') + "\telapsed time: ";
+  const std::string tail = " seconds.\r\n\r\n\r\n" + std::string(77, '/') + "\r\n";
+  ASSERT_GT(log.size(), head.size() + tail.size()) << log;
+  EXPECT_EQ(log.substr(0, head.size()), head);
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  EXPECT_EQ(test::ReadBytes(dir / "StatFiles/m.zop.stat.txt"),
+            std::string(77, '/') + "\r\nTotal Bytes In:          0\r\nTotalBytesOut:          0\r\n");
+}
+
+TEST_F(ZopGen, RegressionModeBannerIsTheSameEverywhere) {
+  ProgramResult first = Run("m.zop a=1", "zop_regression_test=yes");
+  ::mkdir((dir / "sub").c_str(), 0755);
+  ProgramResult second = Run("../m.zop a=1", "zop_regression_test=yes", "");
+  const std::string banner = "\nzopGen - template-driven text generator\n\n"
+                             "zopGen - Version 10.20.30 Build(9999) on Fri Jan 01 01:02:03 2100\n"
+                             "       - Executable zopGen\n";
+  EXPECT_EQ(first.output.substr(0, banner.size()), banner);
+  EXPECT_EQ(second.output.substr(0, banner.size()), banner);
+}
+
+TEST_F(ZopGen, RecordsForTheEditor) {
+  for (const char* parent : {"zopEdit", "zopRobo", "zopVisualizer", "xzopEdit"}) {
+    SCOPED_TRACE(parent);
+    ProgramResult run = Run("m.zop a", "", parent);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.output.size(), 2u);
+    EXPECT_EQ(run.output.substr(0, 2), std::string("{\0", 2)); // no byte-order mark
+    std::vector<Record> records;
+    ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0].fields[0], L"3");
+    EXPECT_EQ(records[0].fields[1], L"16777215");
+
+    int errors = 0;
+    for (const Record& record : records) {
+      if (record.fields[0] != L"1")
+        continue;
+      ++errors;
+      const std::vector<std::wstring> expected = {
+          L"1", L"255", L"0", L"-200111", L"ERR_EXEC_COMMAND_ARG_11",
+          L"ZOP_Help_Fehlermeldung_ERR_EXEC_COMMAND_ARG_11.htm",
+          L"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}", L"-1", L"-1", L"<USERTYPENAME>", L"0", L"0"};
+      EXPECT_EQ(record.fields, expected);
+      EXPECT_EQ(static_cast<std::size_t>(record.count), record.text.size());
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(records.back().fields[0], L"3");
+    EXPECT_EQ(records.back().fields[1], L"65535");
+    EXPECT_NE(records.back().text.find(L"Errors: 1"), std::wstring::npos);
+    for (const Record& record : records)
+      EXPECT_EQ(record.text.find(L"Please press"), std::wstring::npos);
+  }
+  for (const char* parent : {"ZOPEDIT", "zopEditor"}) {
+    SCOPED_TRACE(parent);
+    ProgramResult run = Run("m.zop a", "", parent);
+    EXPECT_EQ(run.output.find('\0'), std::string::npos); // plain UTF-8 console text
+    EXPECT_NE(run.output.find("ERROR: ERR_EXEC_COMMAND_ARG_11"), std::string::npos);
+  }
+}
+
+} // namespace
+} // namespace zop

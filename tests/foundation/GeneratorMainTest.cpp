@@ -1,0 +1,185 @@
+#include "foundation/ConsoleOutput.h"
+#include "foundation/GeneratorMain.h"
+#include "foundation/MainSchema.h"
+#include "foundation/Message.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/RunState.h"
+#include "platform/Process.h"
+#include "platform/StandardOutput.h"
+#include "tests/apps/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zop {
+namespace {
+
+// A main schema whose run does what the test says.
+class ScriptedSchema : public CMainSchema {
+public:
+  explicit ScriptedSchema(std::function<bool()> run) : run_(std::move(run)) {}
+  MessageLocation GetSourceLocation() override { return MessageLocation(); }
+  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override {
+    resolved = path;
+    return true;
+  }
+  bool RunGeneration(const std::wstring&) override { return run_(); }
+
+private:
+  std::function<bool()> run_;
+};
+
+class ScriptedFactory : public CMainSchemaFactory {
+public:
+  explicit ScriptedFactory(std::function<bool()> run) : run_(std::move(run)) {}
+  std::unique_ptr<CMainSchema> CreateSchema() override { return std::make_unique<ScriptedSchema>(run_); }
+  void InitPatternKeywords() override {}
+
+private:
+  std::function<bool()> run_;
+};
+
+struct ChildResult {
+  std::string output;
+  int exitCode = -1;
+};
+
+// Runs body in a child whose standard output goes to a pipe; onChunk sees every chunk read.
+ChildResult RunInChild(const std::function<int()>& body,
+                       const std::function<void(pid_t)>& onChunk = {}) {
+  ChildResult result;
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return result;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::exit(body());
+  }
+  ::close(fds[1]);
+  char chunk[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0) {
+    result.output.append(chunk, static_cast<std::size_t>(n));
+    if (onChunk)
+      onChunk(child);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+int RunGeneratorWith(std::function<bool()> run) {
+  static ScriptedFactory* factory = nullptr; // lives until the exit handler has run
+  factory = new ScriptedFactory(std::move(run));
+  char program[] = "zopGen";
+  char script[] = "/m.zop";
+  char* argv[] = {program, script, nullptr};
+  return GeneratorMain(2, argv, *factory);
+}
+
+TEST(GeneratorMain, FailedRunWithoutMessageIsAnError) {
+  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return false; }); });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n"),
+            std::string::npos) << run.output;
+}
+
+TEST(GeneratorMain, ExitDuringTheRunIsReported) {
+  ChildResult run = RunInChild([] {
+    return RunGeneratorWith([]() -> bool { std::exit(1); });
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Fatal error: Called exit(1) from LexYacc. \n"), std::string::npos)
+      << run.output;
+}
+
+TEST(GeneratorMain, SuccessfulRunEndsWithZero) {
+  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return true; }); });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+}
+
+TEST(GeneratorMain, ParentRecognition) {
+  struct Case {
+    const wchar_t* path;
+    bool editor, visualizer, shell;
+  };
+  const Case cases[] = {
+      {L"/opt/zop/zopEdit", true, false, false},     {L"/x/zopRobo.exe", true, false, false},
+      {L"/x/xzopEdit", true, false, false},          {L"/x/ZOPEDIT", false, false, false},
+      {L"/x/zopEditor", false, false, false},        {L"/x/zopVisualizer", false, true, false},
+      {L"/usr/bin/bash", false, false, true},        {L"/bin/dash", false, false, true},
+      {L"/bin/rbash", false, false, false},          {L"", false, false, false},
+  };
+  RunState saved = TheRunState();
+  for (const Case& c : cases) {
+    RecognizeParent(c.path);
+    EXPECT_EQ(TheRunState().ParentIsEditor, c.editor) << std::wstring(c.path).size();
+    EXPECT_EQ(TheRunState().ParentIsVisualizer, c.visualizer);
+    EXPECT_EQ(TheRunState().ParentIsCommandShell, c.shell);
+  }
+  TheRunState() = saved;
+}
+
+// The listener reports cancel requests while the main thread reports its own messages:
+// every record stays whole and every report is counted.
+TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
+  constexpr int kMessages = 10000;
+  int signalsSent = 0;
+  ChildResult run = RunInChild(
+      [] {
+        BlockCancelSignal();
+        SetStandardOutputMode(true);
+        TheOutputState().recordMode = true;
+        InitMessageParameters();
+        StartCancelListener();
+        MessageLocation location;
+        location.entityName = L"/p/main.zop";
+        location.lineNumber = 3;
+        location.entityKind = 0;
+        location.name = L"x";
+        for (int i = 0; i < kMessages; ++i) {
+          CMessage message(-600305, location);
+          message.Report();
+        }
+        std::lock_guard<std::recursive_mutex> lock(MessageLock());
+        TheMessageState().listenerOff = true;
+        WriteConsoleColored(L"count=" + std::to_wstring(TheMessageState().ErrorCount), kColourWhite);
+        return 0;
+      },
+      [&](pid_t child) {
+        if (signalsSent < 100 && ::kill(child, SIGUSR1) == 0)
+          ++signalsSent;
+      });
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<test::Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+  int scripts = 0, cancels = 0;
+  for (const test::Record& record : records) {
+    if (record.fields[3] == L"-600305") {
+      ++scripts;
+      EXPECT_NE(record.text.find(L"Variable x not declared"), std::wstring::npos);
+    } else if (record.fields[3] == L"-100204") {
+      ++cancels;
+      EXPECT_EQ(record.fields[6], L"<ENTITYNAME>");
+      EXPECT_EQ(record.fields[7], L"0");
+      EXPECT_EQ(record.fields[8], L"-2");
+    }
+  }
+  EXPECT_EQ(scripts, kMessages);
+  EXPECT_GE(cancels, 1);
+  EXPECT_EQ(records.back().text, L"count=" + std::to_wstring(kMessages + cancels));
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,321 @@
+// Turns foundation/MessageCatalogue.txt into the constant tables of MessageCatalogue.cpp.
+//
+//   zop_make_message_table <MessageCatalogue.txt> <MessageCatalogueTable.inc>
+//
+// Each text is split once into literal pieces and "<NAME>" placeholders. A malformed
+// line, a duplicate id or a symbol off the naming rule stops the build.
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* const kParameterNames[] = {
+#define ZOP_MESSAGE_PARAMETER(name) #name,
+#include "foundation/MessageParameterList.inc"
+#undef ZOP_MESSAGE_PARAMETER
+};
+
+// Stem of each area (first four digits of the absolute id).
+const std::map<int, std::string> kAreaStems = {
+    {1001, "EXEC_ENVIRON_VAR"},
+    {1002, "EXEC_ENVIRON_FATAL"},
+    {2001, "EXEC_COMMAND_ARG"},
+    {3001, "DECL_TYPE_HEADER"},
+    {3002, "DECL_TYPE_CAT"},
+    {3003, "DECL_TYPE_LIT"},
+    {3004, "DECL_TYPE_ELEM"},
+    {3005, "DECL_TYPE_COMM"},
+    {3006, "DECL_TYPE_ELSE"},
+    {3007, "DECL_TYPE_SYNTAX"},
+    {4001, "PARSE_TYPE_LIT"},
+    {4002, "PARSE_TYPE_ELEM"},
+    {4003, "PARSE_TYPE_CAT"},
+    {4004, "PARSE_TYPE_KEY"},
+    {4005, "PARSE_TYPE_SYNTAX"},
+    {5001, "DECL_MAIN_HEADER"},
+    {5002, "DECL_MAIN_PARAM"},
+    {6001, "DECL_SCRIPT_HEADER"},
+    {6002, "DECL_SCRIPT_PARAM"},
+    {6003, "DECL_SCRIPT_VAR"},
+    {6004, "DECL_SCRIPT_LIT"},
+    {6005, "DECL_SCRIPT_LIST"},
+    {6006, "DECL_SCRIPT_COND"},
+    {6007, "DECL_SCRIPT_COMM"},
+    {6008, "DECL_SCRIPT_ELSE"},
+    {6009, "DECL_SCRIPT_MACRO"},
+    {6010, "DECL_SCRIPT_SYNTAX"},
+    {7001, "EXEC_SCRIPT_VAR"},
+    {7002, "EXEC_SCRIPT_MACRO"},
+    {7003, "EXEC_SCRIPT_FUNC"},
+    {7004, "EXEC_SCRIPT_FILE"},
+    {8001, "DECL_PATTERN_HEADER"},
+    {8002, "DECL_PATTERN_PARAM"},
+    {8003, "DECL_PATTERN_VAR"},
+    {8004, "DECL_PATTERN_LIT"},
+    {8005, "DECL_PATTERN_LIST"},
+    {8006, "DECL_PATTERN_SEPAR"},
+    {8007, "DECL_PATTERN_COND"},
+    {8008, "DECL_PATTERN_COMM"},
+    {8009, "DECL_PATTERN_MACRO"},
+    {8010, "DECL_PATTERN_ELSE"},
+    {8011, "DECL_PATTERN_SYNTAX"},
+    {9001, "EXEC_PATTERN_VAR"},
+    {9002, "EXEC_PATTERN_MACRO"},
+    {9003, "EXEC_PATTERN_FUNC"},
+};
+
+struct Piece {
+  int parameter = -1;   // index into kParameterNames, or -1
+  std::u32string text;  // literal text
+};
+
+struct Row {
+  int id = 0;
+  std::string symbol;
+  std::vector<Piece> pieces;
+  int line = 0;
+};
+
+struct Failure {
+  int line;
+  std::string message;
+};
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == std::string_view::npos)
+      return fields;
+    from = tab + 1;
+  }
+}
+
+int ParseId(std::string_view field, int line) {
+  int id = 0;
+  auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
+  // The round trip rejects "+1", leading zeros and trailing junk.
+  if (error != std::errc() || end != field.data() + field.size() ||
+      std::to_string(id) != field)
+    throw Failure{line, "bad id \"" + std::string(field) + "\""};
+  return id;
+}
+
+std::string ExpectedSymbol(int id, int line) {
+  int magnitude = id < 0 ? -id : id;
+  if (id == 0 || magnitude < 100000 || magnitude > 999999)
+    throw Failure{line, "id " + std::to_string(id) + " does not have six digits"};
+  int number = magnitude % 100;
+  if (number == 0)
+    throw Failure{line, "id " + std::to_string(id) + " has message number 0"};
+  auto area = kAreaStems.find(magnitude / 100);
+  if (area == kAreaStems.end())
+    throw Failure{line, "id " + std::to_string(id) + " is in no known area"};
+  return (id < 0 ? "ERR_" : "WARN_") + area->second + "_" + std::to_string(number);
+}
+
+// UTF-8 to code points, with the file's two escapes \n and \\ resolved.
+std::u32string DecodeText(std::string_view text, int line) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      char next = i + 1 < text.size() ? text[i + 1] : '\0';
+      if (next == 'n')
+        out += U'\n';
+      else if (next == '\\')
+        out += U'\\';
+      else
+        throw Failure{line, "unknown escape in text (only \\n and \\\\ exist)"};
+      i += 2;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F)
+      throw Failure{line, "control character in text"};
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                                                   : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + extra >= text.size())
+      throw Failure{line, "invalid UTF-8 in text"};
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char cont = static_cast<unsigned char>(text[i + k]);
+      if ((cont & 0xC0) != 0x80)
+        throw Failure{line, "invalid UTF-8 in text"};
+      cp = (cp << 6) | (cont & 0x3F);
+    }
+    static const char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      throw Failure{line, "invalid UTF-8 in text"};
+    out += cp;
+    i += 1 + extra;
+  }
+  return out;
+}
+
+// Splits at "<NAME>" for the known parameter names; any other "<...>" stays literal.
+std::vector<Piece> SplitPieces(const std::u32string& text) {
+  std::vector<Piece> pieces;
+  std::u32string literal;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == U'<') {
+      std::size_t close = text.find(U'>', i + 1);
+      if (close != std::u32string::npos) {
+        std::u32string name = text.substr(i + 1, close - i - 1);
+        int found = -1;
+        for (int p = 0; p < static_cast<int>(std::size(kParameterNames)); ++p) {
+          std::string_view known = kParameterNames[p];
+          if (std::equal(known.begin(), known.end(), name.begin(), name.end()))
+            found = p;
+        }
+        if (found >= 0) {
+          if (!literal.empty())
+            pieces.push_back({-1, std::move(literal)});
+          literal.clear();
+          pieces.push_back({found, {}});
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    literal += text[i++];
+  }
+  if (!literal.empty())
+    pieces.push_back({-1, std::move(literal)});
+  return pieces;
+}
+
+Row ParseRow(std::string_view line, int lineNumber) {
+  std::vector<std::string_view> fields = SplitTabs(line);
+  if (fields.size() != 3)
+    throw Failure{lineNumber, "expected id<TAB>symbol<TAB>text, found " +
+                                  std::to_string(fields.size()) + " fields"};
+  Row row;
+  row.line = lineNumber;
+  row.id = ParseId(fields[0], lineNumber);
+  row.symbol = fields[1];
+  std::string expected = ExpectedSymbol(row.id, lineNumber);
+  if (row.symbol != expected)
+    throw Failure{lineNumber, "symbol " + row.symbol + " should be " + expected};
+  row.pieces = SplitPieces(DecodeText(fields[2], lineNumber));
+  return row;
+}
+
+// A wide string literal: printable ASCII as is, everything else as an escape. \u and \U
+// take a fixed number of digits, so nothing that follows can be swallowed.
+std::string WideLiteral(const std::u32string& text) {
+  std::string out = "L\"";
+  for (char32_t c : text) {
+    if (c == U'\\' || c == U'"') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == U'\n') {
+      out += "\\n";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, c <= 0xFFFF ? "\\u%04X" : "\\U%08X",
+                    static_cast<unsigned>(c));
+      out += buffer;
+    }
+  }
+  return out + "\"";
+}
+
+std::string WriteTable(const std::vector<Row>& rows) {
+  std::ostringstream out;
+  out << "// Generated by zop_make_message_table from MessageCatalogue.txt. Do not edit.\n"
+         "// Expects CataloguePiece Literal(const wchar_t (&)[N]) and Parameter(MessageParameter).\n\n"
+         "constexpr CataloguePiece kCataloguePieces[] = {\n";
+  std::vector<std::size_t> firstPiece;
+  std::size_t count = 0;
+  for (const Row& row : rows) {
+    firstPiece.push_back(count);
+    out << "    // " << row.id << "\n";
+    for (const Piece& piece : row.pieces) {
+      if (piece.parameter < 0)
+        out << "    Literal(" << WideLiteral(piece.text) << "),\n";
+      else
+        out << "    Parameter(ERRSTR_" << kParameterNames[piece.parameter] << "),\n";
+    }
+    count += row.pieces.size();
+  }
+  if (count == 0)
+    out << "    Literal(L\"\"),\n"; // keeps the array non-empty
+  out << "};\n\nconstexpr CatalogueEntry kCatalogue[] = {\n";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out << "    {" << rows[r].id << ", L\"" << rows[r].symbol << "\", kCataloguePieces + "
+        << firstPiece[r] << ", " << rows[r].pieces.size() << "},\n";
+  }
+  out << "};\n";
+  return out.str();
+}
+
+std::vector<Row> ReadRows(std::istream& in) {
+  std::vector<Row> rows;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (line.starts_with('#'))
+      continue;
+    rows.push_back(ParseRow(line, lineNumber));
+  }
+  if (rows.empty())
+    throw Failure{lineNumber, "no rows"};
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.id < b.id; });
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r].id == rows[r - 1].id)
+      throw Failure{rows[r].line, "id " + std::to_string(rows[r].id) +
+                                      " already given on line " +
+                                      std::to_string(rows[r - 1].line)};
+  }
+  return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: " << argv[0] << " <catalogue.txt> <table.inc>\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot open\n";
+    return 1;
+  }
+  std::string table;
+  try {
+    table = WriteTable(ReadRows(in));
+  } catch (const Failure& failure) {
+    std::cerr << argv[1] << ":" << failure.line << ": " << failure.message << "\n";
+    return 1;
+  }
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out << table;
+  out.close();
+  if (!out) {
+    std::cerr << argv[2] << ": cannot write\n";
+    std::remove(argv[2]);
+    return 1;
+  }
+  return 0;
+}
