@@ -2,17 +2,14 @@
 // stays zopGen's parent because the command is followed by "exit $?".
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zop::test {
 
-struct ProgramResult {
-  std::string output;
-  int exitCode = -1;
-};
+using ProgramResult = ChildResult;
 
 inline std::string Quote(const std::string& text) {
   std::string quoted = "'";
@@ -22,29 +19,11 @@ inline std::string Quote(const std::string& text) {
 }
 
 inline ProgramResult RunShell(const std::string& command) {
-  ProgramResult result;
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return result;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
+  return RunInChild([&] {
     std::string line = command + "; exit $?";
     ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  char chunk[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0)
-    result.output.append(chunk, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+    return 127;
+  });
 }
 
 // One message record of the editor stream, decoded.

@@ -43,8 +43,8 @@ protected:
 
   // Runs zopGen in the fixture folder; environment is "NAME=value ..." or "".
   ProgramResult Run(const std::string& arguments, const std::string& environment = "",
-                    const std::string& launcher = "") {
-    std::string command = "cd " + Quote(dir.path()) + " && env -u TZ -u zopgen_logfile -u "
+                    const std::string& launcher = "", const std::string& folder = "") {
+    std::string command = "cd " + Quote(folder.empty() ? dir.path() : folder) + " && env -u TZ -u zopgen_logfile -u "
                           "zopgen_statfile -u zop_regression_test " + environment + " ";
     if (!launcher.empty())
       command += Quote(std::string(LAUNCHER_DIR) + "/" + launcher) + " ";
@@ -174,12 +174,14 @@ TEST_F(ZopGen, LogAndStatisticsFiles) {
 TEST_F(ZopGen, RegressionModeBannerIsTheSameEverywhere) {
   ProgramResult first = Run("m.zop a=1", "zop_regression_test=yes");
   ::mkdir((dir / "sub").c_str(), 0755);
-  ProgramResult second = Run("../m.zop a=1", "zop_regression_test=yes", "");
+  ProgramResult second = Run("../m.zop a=1", "zop_regression_test=yes", "", dir / "sub");
   const std::string banner = "\nzopGen - template-driven text generator\n\n"
                              "zopGen - Version 10.20.30 Build(9999) on Fri Jan 01 01:02:03 2100\n"
                              "       - Executable zopGen\n";
   EXPECT_EQ(first.output.substr(0, banner.size()), banner);
   EXPECT_EQ(second.output.substr(0, banner.size()), banner);
+  // The main-script line keeps the folder; only a drive would go.
+  EXPECT_NE(first.output.find("       - Main Script: " + dir.path() + "/m.zop\n"), std::string::npos);
 }
 
 TEST_F(ZopGen, RecordsForTheEditor) {

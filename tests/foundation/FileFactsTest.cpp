@@ -5,6 +5,7 @@
 #include "foundation/RunState.h"
 #include "foundation/TextFileRead.h"
 #include "platform/Utf8.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -130,31 +131,14 @@ TEST(FileSearch, FileNameThatIsNoUtf8SurvivesTheRoundTrip) {
 
 // Runs WaitForEnter in a child without a controlling terminal and returns its output.
 std::string WaitForEnterInChild(bool parentIsEditor) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0)
-    return "pipe failed";
-  pid_t child = ::fork();
-  if (child == 0) {
+  test::ChildResult child = test::RunInChild([&] {
     ::setsid(); // no controlling terminal from here on
-    ::dup2(pipeFds[1], STDOUT_FILENO);
-    ::close(pipeFds[0]);
     ::alarm(10); // a wait that blocks ends the child with SIGALRM
     TheRunState().ParentIsEditor = parentIsEditor;
     WaitForEnter();
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  std::string output;
-  char chunk[256];
-  ssize_t n;
-  while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0)
-    output.append(chunk, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "child did not end normally";
-  return output;
+    return 0;
+  });
+  return child.exitCode == 0 ? child.output : "child did not end normally";
 }
 
 TEST(ConsoleWait, ReturnsAtOnceWithoutTerminal) {

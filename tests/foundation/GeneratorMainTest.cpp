@@ -44,39 +44,8 @@ private:
   std::function<bool()> run_;
 };
 
-struct ChildResult {
-  std::string output;
-  int exitCode = -1;
-};
-
-// Runs body in a child whose standard output goes to a pipe; onChunk sees every chunk read.
-ChildResult RunInChild(const std::function<int()>& body,
-                       const std::function<void(pid_t)>& onChunk = {}) {
-  ChildResult result;
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return result;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    std::exit(body());
-  }
-  ::close(fds[1]);
-  char chunk[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0) {
-    result.output.append(chunk, static_cast<std::size_t>(n));
-    if (onChunk)
-      onChunk(child);
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using test::ChildResult;
+using test::RunInChild;
 
 int RunGeneratorWith(std::function<bool()> run) {
   static ScriptedFactory* factory = nullptr; // lives until the exit handler has run
