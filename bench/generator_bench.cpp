@@ -1,0 +1,586 @@
+// zopGen benchmarks: start-up next to m4 and /bin/true, reporting messages to the console
+// and as records with the log and statistics files open, one message with a long variable
+// name, and the memory kept after many messages.
+//
+// Prints medians and the growth t(4n)/t(n); exits non-zero only when something fails,
+// never because of a timing.
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/Message.h"
+#include "foundation/MessageLocation.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#ifndef ZOP_GEN_PATH
+#error "ZOP_GEN_PATH must name the zopGen executable"
+#endif
+
+extern char** environ;
+
+namespace {
+
+using namespace zop;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRepetitions = 7;
+constexpr int kStartRuns = 20;
+constexpr double kLinearLimit = 4.5;
+constexpr double kStartBudgetMs = 3.0;
+constexpr long kResidentGrowthLimitKiB = 1024;
+constexpr int kUndeclaredVariable = -600305;
+
+// Index into the per-size data: 0 is n, 1 is 4n.
+constexpr std::array<int, 2> kScale = {1, 4};
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempFolder {
+public:
+  TempFolder() {
+    char name[] = "/tmp/zop-bench-XXXXXX";
+    if (!::mkdtemp(name))
+      Fail("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+// ---- child processes ------------------------------------------------------------------
+
+// Runs work in a forked child and gives back what it returned. The child has its own copy
+// of the process-wide message, output and run-file state and its own standard output, so
+// the bench itself stays as it was.
+template <class Result> Result InChild(const std::function<Result()>& work) {
+  static_assert(std::is_trivially_copyable_v<Result>);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    Fail("pipe failed");
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0)
+    Fail("fork failed");
+  if (pid == 0) {
+    ::close(fds[0]);
+    int code = 3;
+    Result result{};
+    try {
+      result = work();
+      code = 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "generator_bench (child): %s\n", e.what());
+    } catch (...) {
+    }
+    if (code == 0 && ::write(fds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+      code = 4;
+    ::_exit(code);
+  }
+  ::close(fds[1]);
+  Result result{};
+  std::size_t got = 0;
+  while (got < sizeof result) {
+    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR)
+      Fail("waitpid failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof result)
+    Fail("the measuring child process failed");
+  return result;
+}
+
+void StdoutToNull() {
+  const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+    Fail("cannot point standard output at /dev/null");
+  ::close(fd);
+}
+
+// Console text into /dev/null, as under a redirected shell.
+void StartConsoleToNull() {
+  StdoutToNull();
+  SetConsoleOutputMode(false);
+  InitMessageParameters();
+}
+
+// Makes standard output a pipe and reads it empty on a thread, counting the bytes, the way
+// the editor reads the records. Ends when standard output is pointed elsewhere.
+class StdoutDrain {
+public:
+  StdoutDrain() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0)
+      Fail("cannot make standard output a pipe");
+    ::close(fds[1]);
+    readEnd_ = fds[0];
+    thread_ = std::thread([this] {
+      char buffer[64 * 1024];
+      for (;;) {
+        const ssize_t n = ::read(readEnd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n <= 0)
+          return;
+        bytes_ += static_cast<std::size_t>(n);
+      }
+    });
+  }
+  ~StdoutDrain() { Finish(); }
+  StdoutDrain(const StdoutDrain&) = delete;
+  StdoutDrain& operator=(const StdoutDrain&) = delete;
+
+  // Closes the pipe's only write end and gives the bytes read.
+  std::size_t Finish() {
+    if (thread_.joinable()) {
+      StdoutToNull();
+      thread_.join();
+      ::close(readEnd_);
+    }
+    return bytes_;
+  }
+
+private:
+  int readEnd_ = -1;
+  std::size_t bytes_ = 0;
+  std::thread thread_;
+};
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  Fail("no VmRSS in /proc/self/status");
+}
+
+// ---- messages -------------------------------------------------------------------------
+
+MessageLocation UndeclaredVariable(std::wstring name) {
+  MessageLocation location;
+  location.entityName = L"/tmp/project/generate.zop";
+  location.lineNumber = 12;
+  location.lineText = L"  @counter + 1@";
+  location.entityKind = 0;
+  location.name = std::move(name);
+  return location;
+}
+
+void Report(const MessageLocation& location) {
+  CMessage message(kUndeclaredVariable, location);
+  message.Report();
+}
+
+void ReportMany(const MessageLocation& location, int count) {
+  for (int i = 0; i < count; ++i)
+    Report(location);
+}
+
+void CheckErrorCount(int expected) {
+  const int count = TheMessageState().ErrorCount;
+  if (count != expected)
+    Fail(std::to_string(count) + " errors counted, " + std::to_string(expected) + " expected");
+}
+
+// count messages to the console; the first, untimed, settles the one-time set-up.
+double ConsoleMessagesMs(int count) {
+  StartConsoleToNull();
+  const MessageLocation location = UndeclaredVariable(L"counter");
+  Report(location);
+  const Clock::time_point start = Clock::now();
+  ReportMany(location, count);
+  const double ms = MsSince(start);
+  CheckErrorCount(count + 1);
+  return ms;
+}
+
+// count messages as records to a pipe and into the log, with the statistics file open.
+double RecordMessagesMs(int count, const std::string& folder) {
+  StdoutDrain drain;
+  SetConsoleOutputMode(true);
+  InitMessageParameters();
+  if (!OpenLogFile(Utf8ToWide(folder + "/generate.log.txt")) ||
+      !OpenStatFile(Utf8ToWide(folder + "/generate.stat.txt")))
+    Fail("cannot open the log or statistics file in " + folder);
+  const MessageLocation location = UndeclaredVariable(L"counter");
+  Report(location);
+  const Clock::time_point start = Clock::now();
+  ReportMany(location, count);
+  const RunFileState& files = TheRunFileState();
+  const bool logOpen = files.logFile != nullptr;
+  const int logLines = files.LogLineCount;
+  CloseLogFile();
+  WriteStatTotals();
+  const double ms = MsSince(start);
+
+  CheckErrorCount(count + 1);
+  if (!logOpen || logLines != count + 1)
+    Fail("the log holds " + std::to_string(logLines) + " lines, " + std::to_string(count + 1) +
+         " expected");
+  // Every record carries its begin and end marker, in UTF-16LE.
+  const std::size_t minimum = static_cast<std::size_t>(count + 1) * 2 * 2 *
+                              (sizeof szMessageBegin / sizeof(wchar_t) - 1);
+  const std::size_t received = drain.Finish();
+  if (received < minimum)
+    Fail("only " + std::to_string(received) + " bytes of records arrived");
+  return ms;
+}
+
+// One message whose variable name is the long text.
+double LongNameMs(const std::wstring& name) {
+  StartConsoleToNull();
+  Report(UndeclaredVariable(L"counter"));
+  const MessageLocation location = UndeclaredVariable(name);
+  const Clock::time_point start = Clock::now();
+  Report(location);
+  const double ms = MsSince(start);
+  CheckErrorCount(2);
+  // The name stands in the text once, as it is.
+  CMessage message(kUndeclaredVariable, location);
+  const std::wstring text = ComposeMessageText();
+  const std::size_t at = text.find(L"Variable " + name + L" not declared");
+  if (at == std::wstring::npos || text.size() > name.size() + 1000)
+    Fail("the long name was not put into the message text once");
+  return ms;
+}
+
+std::wstring LongName(std::size_t units) {
+  // Angle brackets as well: the substituted text is never scanned again.
+  const std::wstring chunk = L"item_<VAR_NAME>_";
+  std::wstring name;
+  name.reserve(units);
+  while (name.size() < units)
+    name += chunk[name.size() % chunk.size()];
+  return name;
+}
+
+struct Resident {
+  long afterFewKiB = 0;
+  long afterManyKiB = 0;
+  long GrowthKiB() const { return afterManyKiB - afterFewKiB; }
+  bool Within() const { return GrowthKiB() <= kResidentGrowthLimitKiB; }
+};
+
+constexpr int kFewMessages = 1000;
+constexpr int kManyMessages = 100000;
+
+Resident ResidentAfterMessages() {
+  StartConsoleToNull();
+  const MessageLocation location = UndeclaredVariable(L"counter");
+  Resident r;
+  ReportMany(location, kFewMessages);
+  r.afterFewKiB = ResidentKiB();
+  ReportMany(location, kManyMessages - kFewMessages);
+  r.afterManyKiB = ResidentKiB();
+  CheckErrorCount(kManyMessages);
+  return r;
+}
+
+// ---- measuring ------------------------------------------------------------------------
+
+// One operation at n and 4n; run gets 0 for n, 1 for 4n and gives the milliseconds it
+// took. It throws when the result is wrong.
+struct Case {
+  std::string name;
+  std::string size; // what n is
+  std::function<double(int)> run;
+};
+
+struct Timing {
+  double n = 0;     // median milliseconds at n
+  double fourN = 0; // and at 4n
+  double Ratio() const { return n > 0 ? fourN / n : 0; }
+  bool Linear() const { return Ratio() <= kLinearLimit; }
+};
+
+// n and 4n alternate, so a change in the machine's load hits both alike. The first run
+// of each size is a warm-up and only checks the result.
+Timing MedianMs(const Case& c) {
+  std::array<std::vector<double>, 2> ms;
+  for (int i = 0; i <= kRepetitions; ++i)
+    for (int size = 0; size < 2; ++size) {
+      const double t = c.run(size);
+      if (i > 0)
+        ms[size].push_back(t);
+    }
+  return {Median(ms[0]), Median(ms[1])};
+}
+
+std::vector<std::string> notLinear;
+
+void PrintHeader(const char* title) {
+  std::printf("\n%s\n", title);
+  std::printf("  %-38s %-14s %11s %11s %7s  %s\n", "case", "n", "t(n) ms", "t(4n) ms",
+              "ratio", "linear");
+}
+
+Timing Measure(const Case& c) {
+  const Timing t = MedianMs(c);
+  std::printf("  %-38s %-14s %11.3f %11.3f %7.2f  linear: %s\n", c.name.c_str(),
+              c.size.c_str(), t.n, t.fourN, t.Ratio(), t.Linear() ? "yes" : "no");
+  std::fflush(stdout);
+  if (!t.Linear())
+    notLinear.push_back(c.name);
+  return t;
+}
+
+// ---- start-up -------------------------------------------------------------------------
+
+// The environment without zopGen's own settings.
+std::vector<char*> CleanEnvironment() {
+  std::vector<char*> env;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string name(*entry, std::strcspn(*entry, "="));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.rfind("zopgen_", 0) != 0 && name.rfind("zop_", 0) != 0)
+      env.push_back(*entry);
+  }
+  env.push_back(nullptr);
+  return env;
+}
+
+struct Program {
+  Program(std::string label, std::vector<std::string> args, bool searchPath = false)
+      : label(std::move(label)), args(std::move(args)), searchPath(searchPath) {}
+  std::string label;
+  std::vector<std::string> args;
+  bool searchPath;
+  std::vector<double> ms;
+  int exitCode = 0;
+};
+
+// Starts the program in folder with standard input and output on /dev/null and waits for
+// it. In a session of its own: without a terminal, a run that ends with messages cannot
+// wait for a key. Gives the milliseconds, or a negative number when it could not start.
+double SpawnMs(Program& program, const std::string& folder, const std::vector<char*>& env) {
+  std::vector<char*> argv;
+  for (std::string& arg : program.args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+  const Clock::time_point start = Clock::now();
+  pid_t pid;
+  const int error =
+      program.searchPath
+          ? ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), env.data())
+          : ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
+  int status = 0;
+  if (error == 0)
+    while (::waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR)
+        Fail("waitpid failed");
+  const double ms = MsSince(start);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+
+  if (error != 0)
+    return -1;
+  if (!WIFEXITED(status))
+    Fail(program.label + " did not end normally");
+  program.exitCode = WEXITSTATUS(status);
+  return ms;
+}
+
+struct StartResult {
+  double zopGenMs = 0;
+  bool haveM4 = false;
+  bool notSlowerThanM4 = false;
+  bool WithinBudget() const { return zopGenMs <= kStartBudgetMs; }
+};
+
+StartResult MeasureStart(const TempFolder& temp) {
+  const std::string folder = temp / "start";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream script(folder + "/m.zop", std::ios::binary);
+    script << "hello\n";
+    if (!script)
+      Fail("cannot write m.zop");
+  }
+  const std::vector<char*> env = CleanEnvironment();
+
+  std::vector<Program> programs = {{"zopGen m.zop", {ZOP_GEN_PATH, "m.zop"}},
+                                   {"peer: m4 < /dev/null", {"m4"}, true},
+                                   {"peer: /bin/true", {"/bin/true"}}};
+  // Warm-up: checks that each one starts.
+  std::vector<bool> started;
+  for (Program& program : programs)
+    started.push_back(SpawnMs(program, folder, env) >= 0);
+  if (!started[0])
+    Fail(std::string("cannot start ") + ZOP_GEN_PATH);
+  if (!started[2])
+    Fail("cannot start /bin/true");
+  if (programs[1].exitCode != 0)
+    started[1] = false;
+
+  // Round robin, so that the machine's load hits all alike.
+  for (int i = 0; i < kStartRuns; ++i)
+    for (std::size_t p = 0; p < programs.size(); ++p)
+      if (started[p]) {
+        const double ms = SpawnMs(programs[p], folder, env);
+        if (ms < 0)
+          Fail("cannot start " + programs[p].label);
+        programs[p].ms.push_back(ms);
+      }
+
+  std::printf("\nStart-up (median of %d runs, started from the script's folder, output to "
+              "/dev/null)\n",
+              kStartRuns);
+  StartResult result;
+  std::vector<double> medians(programs.size(), 0);
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    if (!started[p]) {
+      std::printf("  %-38s not available, skipped\n", programs[p].label.c_str());
+      continue;
+    }
+    medians[p] = Median(programs[p].ms);
+    std::printf("  %-38s %9.3f ms", programs[p].label.c_str(), medians[p]);
+    if (p == 0)
+      std::printf("  (exit code %d)", programs[p].exitCode);
+    std::printf("\n");
+  }
+  result.zopGenMs = medians[0];
+  result.haveM4 = started[1];
+  if (result.haveM4) {
+    result.notSlowerThanM4 = medians[0] <= medians[1];
+    std::printf("  zopGen not slower than m4: %s (%.2fx)\n", result.notSlowerThanM4 ? "yes" : "no",
+                medians[0] / medians[1]);
+  } else {
+    std::printf("  zopGen not slower than m4: not measured\n");
+  }
+  std::printf("  zopGen within %.0f ms: %s\n", kStartBudgetMs, result.WithinBudget() ? "yes" : "no");
+  std::fflush(stdout);
+  return result;
+}
+
+// ---- the run --------------------------------------------------------------------------
+
+int Run() {
+  TempFolder temp;
+  std::printf("zopGen benchmarks: median of %d runs, linear when t(4n)/t(n) <= %.1f\n",
+              kRepetitions, kLinearLimit);
+
+  // 1. Start-up.
+  const StartResult start = MeasureStart(temp);
+
+  // 2. Many messages, n = 10,000, each run in a child of its own.
+  PrintHeader("Reporting messages (-600305, one child process a run)");
+  constexpr int kMessages = 10000;
+  Measure({"console, stdout to /dev/null", "10,000 msgs", [](int s) {
+             return InChild<double>([s] { return ConsoleMessagesMs(kMessages * kScale[s]); });
+           }});
+  const std::string logFolder = temp / "log";
+  std::filesystem::create_directories(logFolder);
+  Measure({"records to a pipe, log and stat open", "10,000 msgs", [&logFolder](int s) {
+             return InChild<double>(
+                 [s, &logFolder] { return RecordMessagesMs(kMessages * kScale[s], logFolder); });
+           }});
+
+  // 3. One message with a long variable name, n = 100,000 units.
+  const std::array<std::wstring, 2> names = {LongName(100000), LongName(400000)};
+  Measure({"one message, long <VAR_NAME>", "100,000 units", [&names](int s) {
+             return InChild<double>([s, &names] { return LongNameMs(names[s]); });
+           }});
+
+  // 4. Memory kept after many messages.
+  const Resident resident = InChild<Resident>(&ResidentAfterMessages);
+  std::printf("\nResident memory while reporting (console to /dev/null, child process)\n");
+  std::printf("  %-28s %9ld KiB\n", "after 1,000 messages", resident.afterFewKiB);
+  std::printf("  %-28s %9ld KiB\n", "after 100,000 messages", resident.afterManyKiB);
+  std::printf("  %-28s %9ld KiB\n", "growth", resident.GrowthKiB());
+  std::printf("  within 1 MiB: %s\n", resident.Within() ? "yes" : "no");
+
+  std::printf("\nSummary: ");
+  if (notLinear.empty()) {
+    std::printf("every case linear");
+  } else {
+    std::printf("not linear:");
+    for (const std::string& name : notLinear)
+      std::printf(" [%s]", name.c_str());
+  }
+  std::printf("; start-up within %.0f ms: %s", kStartBudgetMs, start.WithinBudget() ? "yes" : "no");
+  if (start.haveM4)
+    std::printf("; not slower than m4: %s", start.notSlowerThanM4 ? "yes" : "no");
+  std::printf("; memory within 1 MiB: %s\n", resident.Within() ? "yes" : "no");
+  return 0;
+}
+
+} // namespace
+
+int main() {
+  // Large blocks always come fresh from the system, at n as at 4n, as in foundation_bench.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  try {
+    return Run();
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "generator_bench: %s\n", e.what());
+    return 1;
+  }
+}
