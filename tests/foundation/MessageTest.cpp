@@ -46,7 +46,7 @@ protected:
   }
 
   // Every message is also kept in record form, so the record fields can be checked.
-  MessageRecord RecordOf(int id, const MessageLocation& location) {
+  template <typename Location> MessageRecord RecordOf(int id, const Location& location) {
     TheOutputState().recordMode = true;
     std::string bytes = Report(id, location);
     TheOutputState().recordMode = false;
@@ -145,6 +145,14 @@ TEST_F(MessageReport, DataMessageCarriesBothPositions) {
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_NE(text.find("a.b"), std::string::npos);
+
+  MessageRecord record = RecordOf(-400201, location);
+  EXPECT_EQ(record.sourceFile1, L"/d/in.txt");
+  EXPECT_EQ(record.line1, 7);
+  EXPECT_EQ(record.column1, 1);
+  EXPECT_EQ(record.sourceFile2, L"/t/types.zdt");
+  EXPECT_EQ(record.line2, 3);
+  EXPECT_EQ(record.column2, 4);
 }
 
 TEST_F(MessageReport, ReasonMessages) {
