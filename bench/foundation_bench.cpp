@@ -4,6 +4,7 @@
 // Prints the median of several runs at both sizes and the growth t(4n)/t(n); exits
 // non-zero only when something fails, never because of a timing.
 
+#include "BenchHarness.h"
 #include "foundation/FileSearch.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
@@ -11,25 +12,20 @@
 #include "foundation/TextFileWrite.h"
 #include "platform/Utf8.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -37,38 +33,13 @@ extern char** environ;
 namespace {
 
 using namespace zop;
+using namespace zop::bench;
 
-constexpr int kRepetitions = 7;
-constexpr double kLinearLimit = 4.5;
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kMi = 1024 * 1024;
 
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<std::size_t, 2> kScale = {1, 4};
-
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-// A fresh folder under /tmp, removed with everything in it.
-class TempFolder {
-public:
-  TempFolder() {
-    char name[] = "/tmp/zop-bench-XXXXXX";
-    if (!::mkdtemp(name))
-      Fail("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-  std::string path_;
-};
 
 // ---- sample text ----------------------------------------------------------------------
 
@@ -148,65 +119,17 @@ const char* EncodingName(TextEncoding encoding) {
 
 // ---- measuring ------------------------------------------------------------------------
 
-// One operation at n and 4n. run and prepare get 0 for n, 1 for 4n; prepare runs untimed
-// before every run. run throws when the result is wrong.
-struct Case {
-  std::string name;
-  std::string size; // what n is
-  std::function<void(int)> run;
-  std::function<void(int)> prepare = {};
-};
-
-struct Timing {
-  double n = 0;     // median milliseconds at n
-  double fourN = 0; // and at 4n
-  double Ratio() const { return n > 0 ? fourN / n : 0; }
-  bool Linear() const { return Ratio() <= kLinearLimit; }
-};
-
-double RunOnceMs(const Case& c, int size) {
-  if (c.prepare)
-    c.prepare(size);
-  auto start = std::chrono::steady_clock::now();
-  c.run(size);
-  auto stop = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::milli>(stop - start).count();
-}
-
-double Median(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
-// n and 4n alternate, so a change in the machine's load hits both alike. The first run
-// of each size is a warm-up and only checks the result.
-Timing MedianMs(const Case& c) {
-  std::array<std::vector<double>, 2> ms;
-  for (int i = 0; i <= kRepetitions; ++i)
-    for (int size = 0; size < 2; ++size) {
-      double t = RunOnceMs(c, size);
-      if (i > 0)
-        ms[size].push_back(t);
-    }
-  return {Median(ms[0]), Median(ms[1])};
-}
-
-std::vector<std::string> notLinear;
-
-void PrintHeader(const char* title) {
-  std::printf("\n%s\n", title);
-  std::printf("  %-38s %-10s %11s %11s %7s  %s\n", "case", "n", "t(n) ms", "t(4n) ms",
-              "ratio", "linear");
-}
-
-Timing Measure(const Case& c) {
-  Timing t = MedianMs(c);
-  std::printf("  %-38s %-10s %11.3f %11.3f %7.2f  linear: %s\n", c.name.c_str(),
-              c.size.c_str(), t.n, t.fourN, t.Ratio(), t.Linear() ? "yes" : "no");
-  std::fflush(stdout);
-  if (!t.Linear())
-    notLinear.push_back(c.name);
-  return t;
+// Times run after an untimed prepare; both get 0 for n, 1 for 4n.
+std::function<double(int)> Timed(std::function<void(int)> run,
+                                 std::function<void(int)> prepare = {}) {
+  return [run = std::move(run), prepare = std::move(prepare)](int size) {
+    if (prepare)
+      prepare(size);
+    auto start = std::chrono::steady_clock::now();
+    run(size);
+    auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(stop - start).count();
+  };
 }
 
 // ---- processes ------------------------------------------------------------------------
@@ -364,22 +287,24 @@ int Run() {
   MemoryResult memory = MeasureReadMemory(utf8Files[1]);
 
   // 1. Reading, next to iconv on the UTF-8 files.
-  PrintHeader("Reading (CTextFileRead::ReadAll, no byte-order mark)");
+  ScalingTable table(10);
+  table.PrintHeader("Reading (CTextFileRead::ReadAll, no byte-order mark)");
   Timing utf8Read;
   for (std::size_t e = 0; e < readEncodings.size(); ++e) {
     const std::array<TextFile, 2>& files = readFiles[e];
-    Timing t = Measure({std::string("ReadAll ") + EncodingName(readEncodings[e]), "4 MiB",
-                        [&files](int s) { ReadAndCheck(files[s]); }});
+    Timing t = table.Measure({std::string("ReadAll ") + EncodingName(readEncodings[e]), "4 MiB",
+                              Timed([&files](int s) { ReadAndCheck(files[s]); })});
     if (e == 0)
       utf8Read = t;
   }
   if (RunProgram({"iconv", "-f", "UTF-8", "-t", "UTF-16LE", utf8Files[0].path, "-o",
                   "/dev/null"}) == 0) {
-    Timing peer = Measure({"peer: iconv UTF-8 -> UTF-16LE", "4 MiB", [&utf8Files](int s) {
-                             if (RunProgram({"iconv", "-f", "UTF-8", "-t", "UTF-16LE",
-                                             utf8Files[s].path, "-o", "/dev/null"}) != 0)
-                               Fail("iconv failed");
-                           }});
+    Timing peer =
+        table.Measure({"peer: iconv UTF-8 -> UTF-16LE", "4 MiB", Timed([&utf8Files](int s) {
+                         if (RunProgram({"iconv", "-f", "UTF-8", "-t", "UTF-16LE",
+                                         utf8Files[s].path, "-o", "/dev/null"}) != 0)
+                           Fail("iconv failed");
+                       })});
     std::printf("  ReadAll UTF-8 / iconv: %.2fx at n, %.2fx at 4n\n", utf8Read.n / peer.n,
                 utf8Read.fourN / peer.fourN);
   } else {
@@ -393,79 +318,62 @@ int Run() {
   const std::size_t writeLines = 4 * kMi / kMemoryLine.size();
   std::array<std::wstring, 2> writeTexts = {Repeat(kMemoryLine, writeLines),
                                             Repeat(kMemoryLine, 4 * writeLines)};
-  PrintHeader("Writing (CTextFileWrite::WriteAll, no byte-order mark)");
+  table.PrintHeader("Writing (CTextFileWrite::WriteAll, no byte-order mark)");
   for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
                                 TextEncoding::Utf16BE}) {
     std::string path = temp / (std::string("write-") + EncodingName(encoding));
     std::size_t lineBytes = Encode(kMemoryLine, encoding).size();
-    Measure({std::string("WriteAll ") + EncodingName(encoding), "4 Mi units",
-             [=, &writeTexts](int s) {
-               WriteAndCheck(encoding, writeTexts[s], path, lineBytes * writeLines * kScale[s]);
-             }});
+    table.Measure({std::string("WriteAll ") + EncodingName(encoding), "4 Mi units",
+                   Timed([=, &writeTexts](int s) {
+                     WriteAndCheck(encoding, writeTexts[s], path,
+                                   lineBytes * writeLines * kScale[s]);
+                   })});
   }
   writeTexts = {};
 
   // 4. Replacing and path clean-up, n = 1 Mi units, one occurrence every 4 units.
-  PrintHeader("Replacing");
+  table.PrintHeader("Replacing");
   std::array<std::wstring, 2> slashTexts = {Repeat(L"abc/", kMi / 4), Repeat(L"abc/", kMi)};
-  Measure({"ReplaceAll \"/\" -> \"\\\"", "1 Mi units", [&slashTexts](int s) {
-             std::wstring result = ReplaceAll(slashTexts[s], L"/", L"\\");
-             if (result.size() != slashTexts[s].size() || result[3] != L'\\')
-               Fail("ReplaceAll gave an unexpected text");
-           }});
+  table.Measure({"ReplaceAll \"/\" -> \"\\\"", "1 Mi units", Timed([&slashTexts](int s) {
+                   std::wstring result = ReplaceAll(slashTexts[s], L"/", L"\\");
+                   if (result.size() != slashTexts[s].size() || result[3] != L'\\')
+                     Fail("ReplaceAll gave an unexpected text");
+                 })});
   std::array<std::wstring, 2> lineTexts = {Repeat(L"a\r\r\n", kMi / 4), Repeat(L"a\r\r\n", kMi)};
-  Measure({"ReplaceAll \"\\r\\r\\n\" -> \"\\r\\n\"", "1 Mi units", [&lineTexts](int s) {
-             std::wstring result = ReplaceAll(lineTexts[s], L"\r\r\n", L"\r\n");
-             if (result.size() != lineTexts[s].size() / 4 * 3 ||
-                 result.compare(0, 3, L"a\r\n") != 0)
-               Fail("ReplaceAll gave an unexpected text");
-           }});
+  table.Measure({"ReplaceAll \"\\r\\r\\n\" -> \"\\r\\n\"", "1 Mi units", Timed([&lineTexts](int s) {
+                   std::wstring result = ReplaceAll(lineTexts[s], L"\r\r\n", L"\r\n");
+                   if (result.size() != lineTexts[s].size() / 4 * 3 ||
+                       result.compare(0, 3, L"a\r\n") != 0)
+                     Fail("ReplaceAll gave an unexpected text");
+                 })});
   std::array<std::wstring, 2> separatorRuns = {Repeat(L"\\/", kMi / 2), Repeat(L"\\/", 2 * kMi)};
   std::array<std::wstring, 2> paths;
-  Measure({"ToForwardSlashes, one separator run", "1 Mi units",
-           [&paths](int s) {
-             ToForwardSlashes(paths[s]);
-             if (paths[s] != L"/")
-               Fail("ToForwardSlashes gave an unexpected path");
-           },
-           [&](int s) { paths[s] = separatorRuns[s]; }});
+  table.Measure({"ToForwardSlashes, one separator run", "1 Mi units",
+                 Timed(
+                     [&paths](int s) {
+                       ToForwardSlashes(paths[s]);
+                       if (paths[s] != L"/")
+                         Fail("ToForwardSlashes gave an unexpected path");
+                     },
+                     [&](int s) { paths[s] = separatorRuns[s]; })});
 
   // 5. Searching, n = 1,000 files in ten folders.
-  PrintHeader("Searching (FindFilesRecursive, \"*.txt\")");
+  table.PrintHeader("Searching (FindFilesRecursive, \"*.txt\")");
   std::array<std::string, 2> trees = {temp / "tree-n", temp / "tree-4n"};
   for (int s = 0; s < 2; ++s)
     MakeFileTree(trees[s], 1000 * static_cast<int>(kScale[s]));
-  Measure({"FindFilesRecursive, 10 folders", "1000 files", [&trees](int s) {
-             std::vector<std::wstring> files;
-             FindFilesRecursive(files, Utf8ToWide(trees[s]), L"*.txt");
-             if (files.size() != 1000 * kScale[s])
-               Fail("FindFilesRecursive found " + std::to_string(files.size()) + " files");
-           }});
+  table.Measure({"FindFilesRecursive, 10 folders", "1000 files", Timed([&trees](int s) {
+                   std::vector<std::wstring> files;
+                   FindFilesRecursive(files, Utf8ToWide(trees[s]), L"*.txt");
+                   if (files.size() != 1000 * kScale[s])
+                     Fail("FindFilesRecursive found " + std::to_string(files.size()) + " files");
+                 })});
 
-  std::printf("\nSummary: ");
-  if (notLinear.empty()) {
-    std::printf("every case linear");
-  } else {
-    std::printf("not linear:");
-    for (const std::string& name : notLinear)
-      std::printf(" [%s]", name.c_str());
-  }
+  table.PrintSummary();
   std::printf("; memory within budget: %s\n", memory.Within() ? "yes" : "no");
   return 0;
 }
 
 } // namespace
 
-int main() {
-  // Large blocks always come fresh from the system, at n as at 4n. Left adaptive, glibc
-  // keeps reusing blocks up to 32 MiB across runs but maps bigger ones anew each time,
-  // which would time the allocator's threshold rather than the code.
-  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  try {
-    return Run();
-  } catch (const std::exception& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "foundation_bench: %s\n", e.what());
-    return 1;
-  }
-}
+int main() { return zop::bench::Main("foundation_bench", Run); }

@@ -5,6 +5,7 @@
 // Prints medians and the growth t(4n)/t(n); exits non-zero only when something fails,
 // never because of a timing.
 
+#include "BenchHarness.h"
 #include "foundation/ConsoleOutput.h"
 #include "foundation/Message.h"
 #include "foundation/MessageLocation.h"
@@ -26,13 +27,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -48,11 +46,10 @@ extern char** environ;
 namespace {
 
 using namespace zop;
+using namespace zop::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepetitions = 7;
 constexpr int kStartRuns = 20;
-constexpr double kLinearLimit = 4.5;
 constexpr double kStartBudgetMs = 3.0;
 constexpr long kResidentGrowthLimitKiB = 1024;
 constexpr int kUndeclaredVariable = -600305;
@@ -60,39 +57,9 @@ constexpr int kUndeclaredVariable = -600305;
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-double Median(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
-// A fresh folder under /tmp, removed with everything in it.
-class TempFolder {
-public:
-  TempFolder() {
-    char name[] = "/tmp/zop-bench-XXXXXX";
-    if (!::mkdtemp(name))
-      Fail("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-  std::string path_;
-};
 
 // ---- child processes ------------------------------------------------------------------
 
@@ -332,54 +299,6 @@ Resident ResidentAfterMessages() {
   return r;
 }
 
-// ---- measuring ------------------------------------------------------------------------
-
-// One operation at n and 4n; run gets 0 for n, 1 for 4n and gives the milliseconds it
-// took. It throws when the result is wrong.
-struct Case {
-  std::string name;
-  std::string size; // what n is
-  std::function<double(int)> run;
-};
-
-struct Timing {
-  double n = 0;     // median milliseconds at n
-  double fourN = 0; // and at 4n
-  double Ratio() const { return n > 0 ? fourN / n : 0; }
-  bool Linear() const { return Ratio() <= kLinearLimit; }
-};
-
-// n and 4n alternate, so a change in the machine's load hits both alike. The first run
-// of each size is a warm-up and only checks the result.
-Timing MedianMs(const Case& c) {
-  std::array<std::vector<double>, 2> ms;
-  for (int i = 0; i <= kRepetitions; ++i)
-    for (int size = 0; size < 2; ++size) {
-      const double t = c.run(size);
-      if (i > 0)
-        ms[size].push_back(t);
-    }
-  return {Median(ms[0]), Median(ms[1])};
-}
-
-std::vector<std::string> notLinear;
-
-void PrintHeader(const char* title) {
-  std::printf("\n%s\n", title);
-  std::printf("  %-38s %-14s %11s %11s %7s  %s\n", "case", "n", "t(n) ms", "t(4n) ms",
-              "ratio", "linear");
-}
-
-Timing Measure(const Case& c) {
-  const Timing t = MedianMs(c);
-  std::printf("  %-38s %-14s %11.3f %11.3f %7.2f  linear: %s\n", c.name.c_str(),
-              c.size.c_str(), t.n, t.fourN, t.Ratio(), t.Linear() ? "yes" : "no");
-  std::fflush(stdout);
-  if (!t.Linear())
-    notLinear.push_back(c.name);
-  return t;
-}
-
 // ---- start-up -------------------------------------------------------------------------
 
 // The environment without zopGen's own settings.
@@ -530,23 +449,25 @@ int Run() {
   const StartResult start = MeasureStart(temp);
 
   // 2. Many messages, n = 10,000, each run in a child of its own.
-  PrintHeader("Reporting messages (-600305, one child process a run)");
+  ScalingTable table(14);
+  table.PrintHeader("Reporting messages (-600305, one child process a run)");
   constexpr int kMessages = 10000;
-  Measure({"console, stdout to /dev/null", "10,000 msgs", [](int s) {
-             return InChild<double>([s] { return ConsoleMessagesMs(kMessages * kScale[s]); });
-           }});
+  table.Measure({"console, stdout to /dev/null", "10,000 msgs", [](int s) {
+                   return InChild<double>([s] { return ConsoleMessagesMs(kMessages * kScale[s]); });
+                 }});
   const std::string logFolder = temp / "log";
   std::filesystem::create_directories(logFolder);
-  Measure({"records to a pipe, log and stat open", "10,000 msgs", [&logFolder](int s) {
-             return InChild<double>(
-                 [s, &logFolder] { return RecordMessagesMs(kMessages * kScale[s], logFolder); });
-           }});
+  table.Measure({"records to a pipe, log and stat open", "10,000 msgs", [&logFolder](int s) {
+                   return InChild<double>([s, &logFolder] {
+                     return RecordMessagesMs(kMessages * kScale[s], logFolder);
+                   });
+                 }});
 
   // 3. One message with a long variable name, n = 100,000 units.
   const std::array<std::wstring, 2> names = {LongName(100000), LongName(400000)};
-  Measure({"one message, long <VAR_NAME>", "100,000 units", [&names](int s) {
-             return InChild<double>([s, &names] { return LongNameMs(names[s]); });
-           }});
+  table.Measure({"one message, long <VAR_NAME>", "100,000 units", [&names](int s) {
+                   return InChild<double>([s, &names] { return LongNameMs(names[s]); });
+                 }});
 
   // 4. Memory kept after many messages.
   const Resident resident = InChild<Resident>(&ResidentAfterMessages);
@@ -556,14 +477,7 @@ int Run() {
   std::printf("  %-28s %9ld KiB\n", "growth", resident.GrowthKiB());
   std::printf("  within 1 MiB: %s\n", resident.Within() ? "yes" : "no");
 
-  std::printf("\nSummary: ");
-  if (notLinear.empty()) {
-    std::printf("every case linear");
-  } else {
-    std::printf("not linear:");
-    for (const std::string& name : notLinear)
-      std::printf(" [%s]", name.c_str());
-  }
+  table.PrintSummary();
   std::printf("; start-up within %.0f ms: %s", kStartBudgetMs, start.WithinBudget() ? "yes" : "no");
   if (start.haveM4)
     std::printf("; not slower than m4: %s", start.notSlowerThanM4 ? "yes" : "no");
@@ -573,14 +487,4 @@ int Run() {
 
 } // namespace
 
-int main() {
-  // Large blocks always come fresh from the system, at n as at 4n, as in foundation_bench.
-  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  try {
-    return Run();
-  } catch (const std::exception& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "generator_bench: %s\n", e.what());
-    return 1;
-  }
-}
+int main() { return zop::bench::Main("generator_bench", Run); }

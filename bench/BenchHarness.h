@@ -1,0 +1,133 @@
+// What the benchmark programs share: a temporary folder, timing one operation at n and 4n,
+// the table it is printed in, and main's frame.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace zop::bench {
+
+inline constexpr int kRepetitions = 7;
+inline constexpr double kLinearLimit = 4.5;
+
+[[noreturn]] inline void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+inline double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempFolder {
+public:
+  TempFolder() {
+    char name[] = "/tmp/zop-bench-XXXXXX";
+    if (!::mkdtemp(name))
+      Fail("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+// One operation at n and 4n; run gets 0 for n, 1 for 4n and gives the milliseconds it
+// took. It throws when the result is wrong.
+struct Case {
+  std::string name;
+  std::string size; // what n is
+  std::function<double(int)> run;
+};
+
+struct Timing {
+  double n = 0;     // median milliseconds at n
+  double fourN = 0; // and at 4n
+  double Ratio() const { return n > 0 ? fourN / n : 0; }
+  bool Linear() const { return Ratio() <= kLinearLimit; }
+};
+
+// n and 4n alternate, so a change in the machine's load hits both alike. The first run
+// of each size is a warm-up and only checks the result.
+inline Timing MedianMs(const Case& c) {
+  std::array<std::vector<double>, 2> ms;
+  for (int i = 0; i <= kRepetitions; ++i)
+    for (int size = 0; size < 2; ++size) {
+      const double t = c.run(size);
+      if (i > 0)
+        ms[size].push_back(t);
+    }
+  return {Median(ms[0]), Median(ms[1])};
+}
+
+// Measures cases and prints a row for each; sizeWidth is the width of the n column.
+class ScalingTable {
+public:
+  explicit ScalingTable(int sizeWidth) : sizeWidth_(sizeWidth) {}
+
+  void PrintHeader(const char* title) const {
+    std::printf("\n%s\n", title);
+    std::printf("  %-38s %-*s %11s %11s %7s  %s\n", "case", sizeWidth_, "n", "t(n) ms",
+                "t(4n) ms", "ratio", "linear");
+  }
+
+  Timing Measure(const Case& c) {
+    const Timing t = MedianMs(c);
+    std::printf("  %-38s %-*s %11.3f %11.3f %7.2f  linear: %s\n", c.name.c_str(), sizeWidth_,
+                c.size.c_str(), t.n, t.fourN, t.Ratio(), t.Linear() ? "yes" : "no");
+    std::fflush(stdout);
+    if (!t.Linear())
+      notLinear_.push_back(c.name);
+    return t;
+  }
+
+  // Starts the summary line; the caller adds its own parts and the newline.
+  void PrintSummary() const {
+    std::printf("\nSummary: ");
+    if (notLinear_.empty()) {
+      std::printf("every case linear");
+    } else {
+      std::printf("not linear:");
+      for (const std::string& name : notLinear_)
+        std::printf(" [%s]", name.c_str());
+    }
+  }
+
+private:
+  int sizeWidth_;
+  std::vector<std::string> notLinear_;
+};
+
+// main's frame: run's exit code, or 1 with the message when it throws.
+inline int Main(const char* program, const std::function<int()>& run) {
+  // Large blocks always come fresh from the system, at n as at 4n. Left adaptive, glibc
+  // keeps reusing blocks up to 32 MiB across runs but maps bigger ones anew each time,
+  // which would time the allocator's threshold rather than the code.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return 1;
+  }
+}
+
+} // namespace zop::bench
