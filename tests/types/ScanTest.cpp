@@ -1,0 +1,169 @@
+#include "types/Scan.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/RunState.h"
+#include "tests/support/CaptureOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+TEST(ScanGetChar, CountsLinesAndColumns) {
+  struct Case {
+    std::wstring text;
+    std::vector<int> chars;
+    int line, column, lineStart;
+  } cases[] = {
+      {L"", {}, 1, 0, 0},
+      {L"a\nb", {'a', '\n', 'b'}, 2, 1, 2},
+      {L"\n\n", {'\n', '\n'}, 3, 0, 2},
+      {L"ab\r\n", {'a', 'b', '\r', '\n'}, 2, 0, 4},
+      {std::wstring{L'\u0124', wchar_t(0xD83D), wchar_t(0xDE00)}, {0x124, 0xD83D, 0xDE00}, 1, 3, 0}, // units, not code points
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CScan scan;
+    scan.SetText(c.text);
+    std::vector<int> read;
+    for (int ch; (ch = scan.GetChar()) != -1;)
+      read.push_back(ch);
+    EXPECT_EQ(read, c.chars);
+    EXPECT_EQ(scan.GetChar(), -1); // the end stays the end
+    EXPECT_EQ(scan.Line(), c.line);
+    EXPECT_EQ(scan.Column(), c.column);
+    EXPECT_EQ(scan.LineStart(), c.lineStart);
+    EXPECT_EQ(scan.ReadPosition(), static_cast<int>(c.text.size()));
+  }
+  EXPECT_EQ(CScan().GetChar(), -1); // no text yet
+}
+
+TEST(ScanGetChar, NewTextStartsAfresh) {
+  const std::wstring first = L"x\ny";
+  const std::wstring second = L"z";
+  CScan scan;
+  scan.SetText(first);
+  while (scan.GetChar() != -1) {
+  }
+  scan.SetText(second);
+  EXPECT_EQ(scan.Line(), 1);
+  EXPECT_EQ(scan.Column(), 0);
+  EXPECT_EQ(scan.GetChar(), 'z');
+  EXPECT_EQ(scan.GetChar(), -1);
+}
+
+// Console mode into a file, fresh counters; the state is put back afterwards.
+class ScanReport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedOutput_ = TheOutputState();
+    savedMessages_ = TheMessageState();
+    TheOutputState() = OutputState();
+    TheMessageState() = MessageState();
+    InitMessageParameters();
+  }
+  void TearDown() override {
+    TheOutputState() = savedOutput_;
+    TheMessageState() = savedMessages_;
+  }
+
+  // A scanner on line 3 of a text, inside a literal that began at column 2.
+  static CScan ScannerInLiteral(const std::wstring& text) {
+    CScan scan;
+    scan.SetText(text);
+    for (int i = 0; i < 5; ++i)
+      scan.GetChar();
+    scan.MarkTokenStart();
+    scan.GetChar();
+    return scan;
+  }
+
+  std::string Report(CScan& scan, int id, int fileKind, const std::wstring& message,
+                     const std::wstring& detail) {
+    ScanMessageLocation location;
+    location.entityName = L"/proj/a.zpt";
+    location.lineNumber = 3;
+    location.lineText = L"\tx 'abc";
+    location.position = 4;
+    location.fileKind = fileKind;
+    test::CaptureOutput capture;
+    scan.ReportSyntaxError(id, location, message, detail);
+    return capture.Text();
+  }
+
+private:
+  OutputState savedOutput_;
+  MessageState savedMessages_;
+};
+
+TEST_F(ScanReport, ChoosesTheMessage) {
+  struct Case {
+    std::wstring message;
+    int id;
+    int fileKind;
+    int reported;
+    const char* shown; // symbol or text that must appear
+  } cases[] = {
+      {L"Syntax error", -100202, 1, -300701, "ERR_DECL_TYPE_SYNTAX_1"},
+      {L"Syntax error", -100202, 0, -601001, "ERR_DECL_SCRIPT_SYNTAX_1"},
+      {L"Syntax error", -100202, 6, -601001, "ERR_DECL_SCRIPT_SYNTAX_1"},
+      {L"Syntax error", -100202, 2, -801101, "ERR_DECL_PATTERN_SYNTAX_1"},
+      {L"Syntax error", -100202, 8, -801101, "ERR_DECL_PATTERN_SYNTAX_1"},
+      {L"Token buffer overflow", -100202, 1, -100201, "Fatal error: Token buffer overflow"},
+      {L"", -300501, 1, -300501, "ERR_DECL_TYPE_COMM_1"},
+  };
+  const std::wstring text = L"a\nb\nc 'abc";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    CScan scan = ScannerInLiteral(text);
+    ASSERT_TRUE(scan.HasTokenStart());
+    const int errors = TheMessageState().ErrorCount;
+    const std::string out = Report(scan, c.id, c.fileKind, c.message, L"");
+    EXPECT_EQ(TheMessageState().CurrentMessageId, c.reported);
+    EXPECT_EQ(TheMessageState().ErrorCount, errors + 1);
+    EXPECT_EQ(out.rfind("\n", 0), 0u) << out; // the line end comes first
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINEPOSITIONMARK), L"\t   ^");
+    EXPECT_FALSE(scan.HasTokenStart());
+    EXPECT_EQ(scan.TokenLine(), -1);
+    EXPECT_EQ(scan.TokenColumn(), -1);
+    EXPECT_EQ(scan.RecordedId(), CScan::kNoRecordedId);
+  }
+}
+
+TEST_F(ScanReport, QuietRecordsTheIdOnly) {
+  const std::wstring text = L"a\nb\nc 'abc";
+  CScan scan = ScannerInLiteral(text);
+  scan.SetQuiet(true);
+  EXPECT_EQ(scan.RecordedId(), -601001);
+
+  EXPECT_EQ(Report(scan, -100202, 0, L"Syntax error", L""), "\n");
+  EXPECT_EQ(scan.RecordedId(), -100202);
+  EXPECT_EQ(Report(scan, -300301, 1, L"", L"detail"), "\n");
+  EXPECT_EQ(scan.RecordedId(), -300301);
+
+  EXPECT_EQ(TheMessageState().ErrorCount, 0);
+  EXPECT_TRUE(scan.HasTokenStart());
+  EXPECT_EQ(scan.TokenLine(), 3);
+  EXPECT_EQ(scan.TokenColumn(), 1);
+}
+
+TEST_F(ScanReport, LineEndIsARecordUnderTheEditor) {
+  TheOutputState().recordMode = true;
+  CScan scan;
+  scan.SetQuiet(true);
+  const std::string out = Report(scan, -100202, 0, L"Syntax error", L"");
+  std::wstring units;
+  for (std::size_t i = 0; i + 1 < out.size(); i += 2)
+    units += static_cast<wchar_t>(static_cast<unsigned char>(out[i]) |
+                                  (static_cast<unsigned char>(out[i + 1]) << 8));
+  EXPECT_EQ(units.rfind(szMessageBegin, 0), 0u);
+  EXPECT_NE(units.find(szMessageEnd), std::wstring::npos);
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,78 @@
+#include "types/Scan.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/Message.h"
+#include "foundation/StringUtils.h"
+
+namespace zop {
+namespace {
+
+const std::wstring kNoText;
+
+// The general syntax error of a TYPE, a MAIN or SCRIPT, or a PATTERN file.
+int GeneralSyntaxError(int fileKind) {
+  if (fileKind == 1)
+    return -300701;
+  if (fileKind == 0 || fileKind == 6)
+    return -601001;
+  return -801101;
+}
+
+} // namespace
+
+void CScan::SetText(const std::wstring& text) {
+  text_ = &text;
+  readPosition_ = 0;
+  line_ = 1;
+  column_ = 0;
+  lineStart_ = 0;
+}
+
+const std::wstring& CScan::Text() const { return text_ ? *text_ : kNoText; }
+
+int CScan::GetChar() {
+  const std::wstring& text = Text();
+  if (readPosition_ < 0 || static_cast<std::size_t>(readPosition_) >= text.size())
+    return -1;
+  const wchar_t c = text[static_cast<std::size_t>(readPosition_++)];
+  if (c == L'\n') {
+    ++line_;
+    column_ = 0;
+    lineStart_ = readPosition_;
+  } else {
+    ++column_;
+  }
+  return static_cast<int>(c);
+}
+
+void CScan::MarkTokenStart() {
+  tokenLine_ = line_;
+  tokenColumn_ = column_;
+  tokenStartSet_ = true;
+}
+
+void CScan::ClearTokenStart() {
+  tokenLine_ = -1;
+  tokenColumn_ = -1;
+  tokenStartSet_ = false;
+}
+
+void CScan::ReportSyntaxError(int id, ScanMessageLocation location, const std::wstring& message,
+                              const std::wstring& detail) {
+  location.positionMark = MakePositionMark(location.position, location.lineText);
+  WriteConsoleColored(L"\n", kColourWhite);
+  if (quiet_) {
+    recordedId_ = id;
+    return;
+  }
+  if (message.empty()) {
+    CMessage(id, location, detail).Report();
+  } else {
+    const int reported = message == L"Syntax error" ? GeneralSyntaxError(location.fileKind)
+                                                    : -100201;
+    CMessage(reported, location, message).Report();
+  }
+  ClearTokenStart();
+}
+
+} // namespace zop

@@ -1,0 +1,108 @@
+#include "types/VRString.h"
+
+#include "foundation/StringUtils.h"
+#include "foundation/TextFileRead.h"
+
+#include <algorithm>
+
+namespace zop {
+namespace {
+
+TextPosition PositionInText(const std::wstring& text, int cursor) {
+  const int length = static_cast<int>(text.size());
+  int p = std::max(cursor, -1);
+  if (p >= length)
+    p = length - 1;
+
+  TextPosition result;
+  std::size_t lineStart = 0;
+  for (int i = 0; i < p; ++i) {
+    if (text[static_cast<std::size_t>(i)] == L'\n') {
+      ++result.line;
+      lineStart = static_cast<std::size_t>(i) + 1;
+    }
+  }
+  std::size_t lineEnd = text.find(L'\n', lineStart);
+  if (lineEnd == std::wstring::npos)
+    lineEnd = text.size();
+  if (lineEnd > lineStart && text[lineEnd - 1] == L'\r')
+    --lineEnd;
+  result.lineText = text.substr(lineStart, lineEnd - lineStart);
+  result.column = p - static_cast<int>(lineStart);
+  result.mark = MakePositionMark(result.column, result.lineText);
+  ++result.line;
+  ++result.column;
+  return result;
+}
+
+} // namespace
+
+void CVRString::SetText(std::wstring text, int cursor) {
+  text_ = std::move(text);
+  cursor_ = cursor;
+}
+
+bool CVRString::AtEnd() const { return ReadIndex() >= text_.size(); }
+
+bool CVRString::ReadChar(wchar_t& c) {
+  c = 0;
+  if (AtEnd())
+    return false;
+  const std::size_t index = ReadIndex();
+  c = text_[index];
+  cursor_ = static_cast<int>(index + 1);
+  return true;
+}
+
+int CVRString::ReadChars(std::wstring& out, int n) {
+  if (n < 1 || AtEnd())
+    return 0;
+  const std::size_t index = ReadIndex();
+  const std::size_t count = std::min(static_cast<std::size_t>(n), text_.size() - index);
+  out.append(text_, index, count);
+  cursor_ = static_cast<int>(index + count);
+  return static_cast<int>(count);
+}
+
+std::wstring CVRString::GetSubstring(int first, int last) const {
+  const int length = static_cast<int>(text_.size());
+  if (first < 0 || first > length)
+    return {};
+  if (last == -1 || last >= length)
+    last = length - 1;
+  if (last < first)
+    return {};
+  return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+}
+
+TextPosition GetInputPosition(const CVRString& input) {
+  return PositionInText(input.GetText(), input.Cursor());
+}
+
+bool LocateTextInFile(int position, const std::wstring& path, const std::wstring& searchText,
+                      TextPosition& result) {
+  result = TextPosition();
+  if (path.empty()) {
+    result.line = 1;
+    result.column = 1;
+    return true;
+  }
+  std::wstring text;
+  int status = 0;
+  if (!ReadWholeTextFile(text, status, path))
+    return false;
+
+  // The search covers the text up to and including position.
+  position = std::clamp(position, 0, std::max(static_cast<int>(text.size()) - 1, 0));
+  const std::size_t searchEnd = static_cast<std::size_t>(position) + 1;
+  int cursor = position;
+  if (searchText.size() <= searchEnd) {
+    const std::size_t found = text.rfind(searchText, searchEnd - searchText.size());
+    if (found != std::wstring::npos)
+      cursor = static_cast<int>(found);
+  }
+  result = PositionInText(text, cursor);
+  return true;
+}
+
+} // namespace zop
