@@ -1,0 +1,141 @@
+#include "variables/ElementaryVariables.h"
+#include "variables/Variable.h"
+
+#include "tests/variables/VariableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zop {
+namespace {
+
+TEST(Variable, Describe) {
+  struct Case {
+    std::int32_t first, last;
+    std::wstring name, label;
+  } cases[] = {
+      {4, 4, L"total", L"[4] total"},
+      {-1, -1, L"total", L"[-1] total"},
+      {3, 7, L"items", L"[3, 7] items"},
+  };
+  for (const Case& c : cases) {
+    CVariableZOPString variable(1, c.first, c.last);
+    variable.SetName(c.name);
+    EXPECT_EQ(variable.Describe(), c.label);
+  }
+}
+
+TEST(Variable, SetIndexRange) {
+  test::FakeTypeSchema schema;
+  schema.entryCount = 5;
+  CVariableZOPString inInstance(1, 2, 2);
+  inInstance.SetInstanceSchema(&schema);
+  inInstance.SetIndexRange(-1, -1);
+  EXPECT_EQ(inInstance.GetInstanceIndices(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(inInstance.GetFirstIndex(), -1);
+  EXPECT_EQ(inInstance.GetLastIndex(), -1);
+
+  inInstance.SetIndexRange(2, 4);
+  EXPECT_EQ(inInstance.GetInstanceIndices(), (std::vector<std::int32_t>{2, 3, 4}));
+  EXPECT_EQ(inInstance.GetFirstIndex(), 2);
+
+  CVariableZOPString alone(L"s");
+  alone.SetIndexRange(-1, -1);
+  EXPECT_EQ(alone.GetInstanceIndices(), (std::vector<std::int32_t>{-1}));
+}
+
+TEST(Variable, SetOwnerTakesDeclarationSourceAndLine) {
+  struct Case {
+    std::wstring path, stream, source;
+  } cases[] = {
+      {L"C:/proj/gen/Main.zop", L"", L"Main.zop"},
+      {L"/proj/gen/Main.zop", L"", L"Main.zop"},
+      {L"gen/Main.zop", L"", L"gen/Main.zop"},
+      {L"", L"INPUT", L"INPUT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    test::FakeOwner owner;
+    owner.filePath = c.path;
+    owner.streamName = c.stream;
+    owner.currentLine = 12;
+    CVariableZOPString variable(L"V");
+    variable.SetOwner(owner);
+    EXPECT_EQ(variable.GetDeclarationSource(), c.source);
+    EXPECT_EQ(variable.GetQualifiedName(), c.source + L"@V");
+    EXPECT_EQ(variable.GetDeclarationLine(), 12);
+    EXPECT_EQ(variable.GetOwner(), &owner);
+  }
+}
+
+TEST(Variable, IsInScopeOf) {
+  CVariableZOPString variable(1, 4, 6);
+  struct Case {
+    std::wstring name, prefix;
+    std::int32_t first, last;
+    bool inScope;
+  } cases[] = {
+      {L"Data:items:name", L"Data:items", 0, 9, true},
+      {L"Data:items", L"Data:items", 0, 9, true},
+      {L"Data:items:name", L"Data:item", 0, 9, false}, // 's' follows, not ':'
+      {L"Data:items:name", L"Data:items", 5, 9, false}, // starts before first
+      {L"Data:items:name", L"Data:items", 0, 5, false}, // ends after last
+      {L"Data:items:name", L"Data:items", 4, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    EXPECT_EQ(variable.IsInScopeOf(c.name, c.prefix, c.first, c.last), c.inScope);
+  }
+}
+
+// The sharer sees the owner's writes; releasing the sharer frees nothing; after the
+// owner's release the sharer still reads the text, which goes with the last holder.
+TEST(Variable, SharedTextIsFreedOnceAndNeverDangles) {
+  auto owner = std::make_unique<CVariableZOPString>(L"owner");
+  CVariableZOPString sharer(L"sharer");
+  owner->CreateValue();
+  sharer.CreateValue();
+  owner->SetValue(L"abc");
+  sharer.ShareValueOf(*owner);
+  sharer.SetOwnsValue(false);
+  EXPECT_EQ(sharer.GetValue(), L"abc");
+  owner->SetValue(L"abcd");
+  EXPECT_EQ(sharer.GetValue(), L"abcd");
+
+  // A copy between variables that share one text is no copy.
+  EXPECT_TRUE(sharer.AssignFrom(*owner, nullptr));
+  EXPECT_EQ(owner->GetValue(), L"abcd");
+
+  sharer.ReleaseValue();
+  EXPECT_TRUE(sharer.HasValue());
+  EXPECT_EQ(owner->GetValue(), L"abcd");
+  owner->ReleaseValue();
+  EXPECT_FALSE(owner->HasValue());
+  owner.reset();
+  EXPECT_EQ(sharer.GetValue(), L"abcd");
+}
+
+TEST(Variable, AssignFromCopiesAcrossKinds) {
+  CVariableZOPInteger number(L"n");
+  CVariableZOPString text(L"s");
+  number.CreateValue();
+  text.CreateValue();
+  number.SetValue(L"42");
+  EXPECT_TRUE(text.AssignFrom(number, nullptr));
+  number.SetValue(L"7");
+  EXPECT_EQ(text.GetValue(), L"42");
+}
+
+TEST(Variable, KindClasses) {
+  EXPECT_TRUE(CVariable::IsElementaryKind(VariableKind::Stream));
+  EXPECT_TRUE(CVariable::IsElementaryKind(VariableKind::WhiteSpaces));
+  EXPECT_FALSE(CVariable::IsElementaryKind(VariableKind::RecursionId));
+  EXPECT_TRUE(CVariable::IsCategoryKind(VariableKind::Sequence));
+  EXPECT_TRUE(CVariable::IsCategoryKind(VariableKind::Recursion));
+  EXPECT_FALSE(CVariable::IsCategoryKind(VariableKind::Directory));
+}
+
+} // namespace
+} // namespace zop

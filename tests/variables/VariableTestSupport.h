@@ -1,0 +1,176 @@
+// Test doubles for the variable layer: an owner entity, held schemas with a factory, a
+// variable kind that logs its release and deletion, and a fixture that captures messages.
+#pragma once
+
+#include "foundation/Message.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/RunState.h"
+#include "tests/support/CaptureOutput.h"
+#include "variables/HeldSchema.h"
+#include "variables/TextVariable.h"
+#include "variables/VariableOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zop::test {
+
+class FakeOwner : public CVariableOwner {
+public:
+  std::wstring filePath;
+  std::wstring streamName;
+  std::int32_t currentLine = -1;
+  EntityKind kind = EntityKind::MainScript;
+
+  std::wstring GetFilePath() const override { return filePath; }
+  std::wstring GetStreamName() const override { return streamName; }
+  std::int32_t GetCurrentLine() const override { return currentLine; }
+  EntityKind GetEntityKind() const override { return kind; }
+  MessageLocation GetSourceLocation() override {
+    MessageLocation location;
+    location.entityName = filePath.empty() ? streamName : filePath;
+    location.lineNumber = currentLine;
+    location.entityKind = static_cast<int>(kind);
+    return location;
+  }
+};
+
+// What the fake schemas saw, shared by all of them.
+struct SchemaLog {
+  int clears = 0;
+  int copies = 0;
+  int destroyed = 0;
+};
+
+inline SchemaLog& TheSchemaLog() {
+  static SchemaLog log;
+  return log;
+}
+
+class FakePatternSchema : public CHeldPatternSchema {
+public:
+  ~FakePatternSchema() override { ++TheSchemaLog().destroyed; }
+  void ClearSchema() override {
+    ++TheSchemaLog().clears;
+    content.clear();
+  }
+  void SetSchemaEntityKind(EntityKind k) override { kind = k; }
+  std::wstring GetSchemaName() const override { return name; }
+  void CopySchemaFrom(const CHeldPatternSchema& other) override {
+    ++TheSchemaLog().copies;
+    content = static_cast<const FakePatternSchema&>(other).content;
+  }
+
+  EntityKind kind = EntityKind::Unknown;
+  std::wstring name;
+  std::wstring content;
+};
+
+class FakeTypeSchema : public CHeldTypeSchema {
+public:
+  ~FakeTypeSchema() override { ++TheSchemaLog().destroyed; }
+  void ClearSchema() override {
+    ++TheSchemaLog().clears;
+    content.clear();
+  }
+  void SetSchemaEntityKind(EntityKind k) override { kind = k; }
+  std::wstring GetSchemaName() const override { return name; }
+  void CopySchemaFrom(const CHeldTypeSchema& other) override {
+    ++TheSchemaLog().copies;
+    content = static_cast<const FakeTypeSchema&>(other).content;
+  }
+  std::int32_t GetInstanceEntryCount() const override { return entryCount; }
+  bool AssignInstanceValues(CHeldTypeSchema& other, LoopStack*) override {
+    content = static_cast<FakeTypeSchema&>(other).content;
+    return assignResult;
+  }
+
+  EntityKind kind = EntityKind::Unknown;
+  std::wstring name;
+  std::wstring content;
+  std::int32_t entryCount = 0;
+  bool assignResult = true;
+};
+
+class FakeSchemaFactory : public CHeldSchemaFactory {
+public:
+  std::shared_ptr<CHeldPatternSchema> NewPatternSchema() override {
+    return std::make_shared<FakePatternSchema>();
+  }
+  std::shared_ptr<CHeldTypeSchema> NewTypeSchema() override { return std::make_shared<FakeTypeSchema>(); }
+};
+
+// Installs the fake factory and a fresh schema log for one scope.
+class ScopedSchemaFactory {
+public:
+  ScopedSchemaFactory() : previous_(SetHeldSchemaFactory(std::make_shared<FakeSchemaFactory>())) {
+    TheSchemaLog() = SchemaLog();
+  }
+  ~ScopedSchemaFactory() { SetHeldSchemaFactory(previous_); }
+  ScopedSchemaFactory(const ScopedSchemaFactory&) = delete;
+  ScopedSchemaFactory& operator=(const ScopedSchemaFactory&) = delete;
+
+private:
+  std::shared_ptr<CHeldSchemaFactory> previous_;
+};
+
+// A text kind that logs "release NAME" and "delete NAME".
+class LoggingVariable final : public CTextVariable {
+public:
+  LoggingVariable(std::wstring name, std::vector<std::wstring>& log, VariableKind kind = VariableKind::String)
+      : CTextVariable(kind, std::move(name)), log_(log) {
+    CreateValue();
+  }
+  ~LoggingVariable() override { log_.push_back(L"delete " + GetName()); }
+  void ReleaseValue() override {
+    log_.push_back(L"release " + GetName());
+    CTextVariable::ReleaseValue();
+  }
+
+private:
+  std::vector<std::wstring>& log_;
+};
+
+// Fresh message counters and captured console output around each test.
+class MessageFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedRun_ = TheRunState();
+    savedOutput_ = TheOutputState();
+    savedMessages_ = TheMessageState();
+    TheRunState() = RunState();
+    TheRunState().LogFileSetting = kNo;
+    TheRunState().StatFileSetting = kNo;
+    TheOutputState() = OutputState();
+    TheMessageState() = MessageState();
+    InitMessageParameters();
+    capture_.emplace();
+  }
+  void TearDown() override {
+    capture_.reset();
+    TheRunState() = savedRun_;
+    TheOutputState() = savedOutput_;
+    TheMessageState() = savedMessages_;
+  }
+
+  int Errors() const { return TheMessageState().ErrorCount; }
+  int LastId() const { return TheMessageState().CurrentMessageId; }
+  // Console text so far.
+  std::string Output() {
+    std::string text = capture_->Text();
+    capture_.emplace();
+    return text;
+  }
+
+private:
+  RunState savedRun_;
+  OutputState savedOutput_;
+  MessageState savedMessages_;
+  std::optional<CaptureOutput> capture_;
+};
+
+} // namespace zop::test

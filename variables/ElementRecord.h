@@ -1,0 +1,112 @@
+// ElementRecord: the values of one list element, one text per member variable.
+// ElementMap: all elements of one list, keyed by position.
+#pragma once
+
+#include "variables/PositionPath.h"
+
+#include <cassert>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace zop {
+
+class CVariable;
+
+struct ElementMember {
+  CVariable* variable = nullptr; // not owned
+  std::wstring text;
+};
+
+// Ordered and looked up by the member's entry index (taken when the member is entered):
+// two variables with one entry index are one key, so set the entry indices first.
+class ElementRecord {
+public:
+  using Map = std::map<std::int32_t, ElementMember>;
+  using iterator = Map::iterator;
+  using const_iterator = Map::const_iterator;
+
+  // Enters member unless a member with its entry index is there; true when entered.
+  bool Insert(CVariable& member, std::wstring text);
+  // Sets the text of member's entry, entering member when it is absent.
+  void Set(CVariable& member, std::wstring text);
+  ElementMember* Find(const CVariable& member);
+  const ElementMember* Find(const CVariable& member) const;
+  bool Contains(const CVariable& member) const { return Find(member) != nullptr; }
+  // Text of member's entry; null when absent.
+  std::wstring* FindText(const CVariable& member);
+  const std::wstring* FindText(const CVariable& member) const;
+  bool Erase(const CVariable& member);
+
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  void clear() { members_.clear(); }
+
+private:
+  Map members_;
+};
+
+// Every key of one map has the same number of indices (the list's depth), so the order
+// in it is plain lexicographic. Probes of other lengths may be used for lookups.
+class ElementMap {
+public:
+  using Map = std::map<PositionPath, ElementRecord, PositionOrder>;
+  using iterator = Map::iterator;
+  using const_iterator = Map::const_iterator;
+  using reverse_iterator = Map::reverse_iterator;
+  using const_reverse_iterator = Map::const_reverse_iterator;
+
+  // Number of indices of every key; 0 while empty.
+  std::size_t Depth() const { return elements_.empty() ? 0 : elements_.begin()->first.indices.size(); }
+
+  ElementRecord& operator[](const PositionPath& key) {
+    CheckDepth(key);
+    return elements_[key];
+  }
+  std::pair<iterator, bool> insert_or_assign(const PositionPath& key, ElementRecord record) {
+    CheckDepth(key);
+    return elements_.insert_or_assign(key, std::move(record));
+  }
+  std::pair<iterator, bool> try_emplace(const PositionPath& key, ElementRecord record = {}) {
+    CheckDepth(key);
+    return elements_.try_emplace(key, std::move(record));
+  }
+
+  iterator find(const PositionPath& key) { return elements_.find(key); }
+  const_iterator find(const PositionPath& key) const { return elements_.find(key); }
+  iterator lower_bound(const PositionPath& key) { return elements_.lower_bound(key); }
+  const_iterator lower_bound(const PositionPath& key) const { return elements_.lower_bound(key); }
+  iterator upper_bound(const PositionPath& key) { return elements_.upper_bound(key); }
+  const_iterator upper_bound(const PositionPath& key) const { return elements_.upper_bound(key); }
+  bool contains(const PositionPath& key) const { return elements_.contains(key); }
+
+  iterator erase(const_iterator it) { return elements_.erase(it); }
+  iterator erase(const_iterator first, const_iterator last) { return elements_.erase(first, last); }
+  std::size_t erase(const PositionPath& key) { return elements_.erase(key); }
+  void clear() { elements_.clear(); }
+
+  iterator begin() { return elements_.begin(); }
+  iterator end() { return elements_.end(); }
+  const_iterator begin() const { return elements_.begin(); }
+  const_iterator end() const { return elements_.end(); }
+  reverse_iterator rbegin() { return elements_.rbegin(); }
+  reverse_iterator rend() { return elements_.rend(); }
+  const_reverse_iterator rbegin() const { return elements_.rbegin(); }
+  const_reverse_iterator rend() const { return elements_.rend(); }
+  std::size_t size() const { return elements_.size(); }
+  bool empty() const { return elements_.empty(); }
+
+private:
+  void CheckDepth([[maybe_unused]] const PositionPath& key) const {
+    assert(elements_.empty() || key.indices.size() == Depth());
+  }
+
+  Map elements_;
+};
+
+} // namespace zop

@@ -1,0 +1,74 @@
+#include "variables/InstanceDumpRecord.h"
+
+#include "foundation/StringUtils.h"
+#include "variables/Variable.h"
+
+namespace zop {
+
+void WriteIntegerBinary(std::int32_t value, std::wstring& report) {
+  auto bits = static_cast<std::uint32_t>(value);
+  report += static_cast<wchar_t>(bits & 0xFFFF);
+  report += static_cast<wchar_t>(bits >> 16);
+  report.append(2, L'\0');
+}
+
+void WriteTextBinary(const std::wstring& text, std::wstring& report) {
+  WriteIntegerBinary(static_cast<std::int32_t>(text.size()), report);
+  report += text;
+}
+
+void WriteRecordBinary(const InstanceDumpRecord& record, std::wstring& report) {
+  WriteIntegerBinary(record.itemCode, report);
+  WriteIntegerBinary(record.entryIndex, report);
+  WriteIntegerBinary(record.memberCount, report);
+  WriteIntegerBinary(record.reserved, report);
+  WriteIntegerBinary(record.pathLength, report);
+  WriteIntegerBinary(record.level, report);
+  WriteIntegerBinary(record.literalFlag, report);
+  WriteIntegerBinary(record.kind, report);
+  WriteTextBinary(record.identity, report);
+  WriteTextBinary(record.parentReference, report);
+  WriteTextBinary(record.name, report);
+  WriteTextBinary(record.value, report);
+  WriteTextBinary(record.kindName, report);
+}
+
+std::wstring DumpIdentity(const void* variable) { return AddressToText(variable); }
+
+InstanceDumpRecord MakeVariableDumpRecord(const CVariable& variable) {
+  InstanceDumpRecord record;
+  record.entryIndex = variable.GetEntryIndex();
+  record.level = variable.GetGroupNumber();
+  record.identity = DumpIdentity(&variable);
+  record.parentReference = DumpIdentity(variable.GetParent());
+  record.itemCode = static_cast<std::int32_t>(variable.GetItemCode());
+  const std::wstring& name = variable.GetName();
+  if (name.starts_with(L'['))
+    record.name.clear();
+  else if (name.starts_with(L':'))
+    record.name = name.substr(1);
+  else
+    record.name = name;
+  record.kind = static_cast<std::int32_t>(variable.GetKind());
+  record.kindName = variable.GetKindName();
+  TypeItemCode code = variable.GetItemCode();
+  bool literal = code == TypeItemCode::LiteralStrict || code == TypeItemCode::LiteralWeak;
+  record.literalFlag = literal && variable.HasLiteralFlag() ? 1 : 0;
+  record.value = variable.GetValue();
+  return record;
+}
+
+InstanceDumpRecord MakeElementDumpRecord(std::int32_t ordinal, const std::wstring& listName,
+                                         std::int32_t level, std::int32_t memberCount,
+                                         std::int32_t pathLength) {
+  InstanceDumpRecord record;
+  record.level = level;
+  record.identity = std::to_wstring(ordinal);
+  record.name = listName;
+  record.kindName = L"record";
+  record.memberCount = memberCount;
+  record.pathLength = pathLength;
+  return record;
+}
+
+} // namespace zop

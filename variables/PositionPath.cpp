@@ -1,0 +1,33 @@
+#include "variables/PositionPath.h"
+
+#include <utility>
+
+namespace zop {
+
+PositionPath PositionPath::Assign(PositionPath other) {
+  *this = std::move(other);
+  return *this;
+}
+
+bool PositionBefore(const PositionPath& a, const PositionPath& b) {
+  const std::vector<std::int32_t>& x = a.indices;
+  const std::vector<std::int32_t>& y = b.indices;
+  if (x.size() < y.size()) {
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] > y[i])
+        return false;
+    return true;
+  }
+  if (x.size() > y.size()) {
+    for (std::size_t i = 0; i < y.size(); ++i)
+      if (x[i] < y[i])
+        return true;
+    return false;
+  }
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (x[i] != y[i])
+      return x[i] < y[i];
+  return false;
+}
+
+} // namespace zop

@@ -1,0 +1,32 @@
+#include "variables/VariableOwner.h"
+
+#include "foundation/FullPath.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+
+namespace zop {
+namespace {
+
+void ReportAtOwner(CVariableOwner* owner, int scriptId, int patternId) {
+  MessageLocation location = owner ? owner->GetSourceLocation() : MessageLocation();
+  int id = location.entityKind == static_cast<int>(EntityKind::MacroPattern) ? patternId : scriptId;
+  CMessage message(id, location);
+  message.Report();
+}
+
+} // namespace
+
+std::wstring DeclarationPrefix(const CVariableOwner& owner) {
+  std::wstring path = owner.GetFilePath();
+  if (path.empty())
+    return owner.GetStreamName();
+  if (IsRelativePath(path))
+    return path;
+  return GetPathPart(path, PathPart::FileName);
+}
+
+void ReportPatternExecError309(CVariableOwner* owner) { ReportAtOwner(owner, -600309, -800309); }
+
+void ReportPatternExecError310(CVariableOwner* owner) { ReportAtOwner(owner, -600310, -800310); }
+
+} // namespace zop

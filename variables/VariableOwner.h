@@ -1,0 +1,38 @@
+// What variables and variable tables need of the entity that declares them. The declared
+// entity of the type and pattern layers implements it; variables only refer to it.
+#pragma once
+
+#include "foundation/MessageLocation.h"
+#include "variables/VariableKind.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zop {
+
+class CVariableOwner {
+public:
+  virtual ~CVariableOwner() = default;
+
+  // Origin of the entity: a file path, or a stream name when it was read from a stream.
+  virtual std::wstring GetFilePath() const = 0;
+  virtual std::wstring GetStreamName() const = 0;
+  // Line of the command that runs now; -1 when none.
+  virtual std::int32_t GetCurrentLine() const = 0;
+  virtual EntityKind GetEntityKind() const = 0;
+  // Where messages about the entity's variables are located.
+  virtual MessageLocation GetSourceLocation() = 0;
+};
+
+// The prefix of the keys of what owner declares: a relative file path as it stands, an
+// absolute one reduced to its file name, the stream name when there is no file path.
+std::wstring DeclarationPrefix(const CVariableOwner& owner);
+
+// "Operand types are not compatible with this operation" at owner's location: -800309
+// when the location's entity kind is MacroPattern, else -600309. owner may be null.
+void ReportPatternExecError309(CVariableOwner* owner);
+
+// "Type of left and right operand must be identical": -800310 or -600310, as above.
+void ReportPatternExecError310(CVariableOwner* owner);
+
+} // namespace zop

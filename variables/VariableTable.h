@@ -1,0 +1,130 @@
+// VariableTable: the variables of one declared entity, found by key (declaration source,
+// "@", name) and by shortcut.
+//
+// Slots are never reused until Clear; an emptied slot stays empty. Entries added with
+// Add are owned: copies of a table share them, and a variable is released and deleted
+// once, when the last table holding it lets it go (Clear, removal, destruction).
+// Instance variables (AddInstanceVariable, Replace; they carry the declared flag) belong
+// to their type schema and are only referred to: the table never touches them when it
+// drops them, so they may go before the table does. A cached index carries the generation of the table it came from; Clear starts a
+// new generation, so an index cached before it is ignored and the name looked up.
+#pragma once
+
+#include "variables/LoopStack.h"
+#include "variables/VariableKind.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CVariable;
+class CVariableOwner;
+
+// A slot number remembered by a caller between lookups of one name; slot -1 = unknown.
+struct CachedIndex {
+  std::int32_t slot = -1;
+  std::uint64_t generation = 0;
+};
+
+struct ShortcutCandidate {
+  CVariable* variable = nullptr;
+  std::int32_t slot = -1;
+};
+
+class VariableTable {
+public:
+  VariableTable();
+  // Lets go of every owned variable, as Clear does.
+  ~VariableTable();
+  // Copies share the variables and keep the slot numbers; the owner is not copied.
+  VariableTable(const VariableTable& other);
+  VariableTable& operator=(const VariableTable& other);
+
+  // The entity that supplies the key prefix and the location of messages.
+  void SetOwner(CVariableOwner* owner) { owner_ = owner; }
+  CVariableOwner* GetOwner() const { return owner_; }
+
+  // Appends an owned variable under key (a key not in the table yet); its slot.
+  std::int32_t Add(const std::wstring& key, std::unique_ptr<CVariable> variable);
+  // Appends an instance variable, not owned, under key; its slot.
+  std::int32_t AddInstanceVariable(const std::wstring& key, CVariable& variable);
+  // Puts an instance variable into the slot of a present key and hands back the
+  // previous variable when the table owned it (it goes when the caller lets go). An
+  // absent key changes nothing.
+  std::shared_ptr<CVariable> Replace(const std::wstring& key, CVariable& variable);
+
+  // The variable of a current cached index (none for an emptied slot), else of key; a
+  // hit by key is cached.
+  CVariable* Find(CachedIndex& cached, const std::wstring& key);
+  // The variable of a current cached index; none otherwise.
+  CVariable* GetByIndex(const CachedIndex& cached) const;
+  // The owner's prefix, "@", name.
+  std::wstring MakeQualifiedKey(const std::wstring& name) const;
+
+  // By cached index, by the owner's key, else by shortcut over every key. ambiguous is
+  // true afterwards only when several variables answered and -600307/-800307 was raised.
+  CVariable* FindVariable(CachedIndex& cached, bool& ambiguous, const std::wstring& name);
+  // One candidate: chosen, true. Several: the last is chosen, the ambiguity reported,
+  // false. None: false.
+  bool PickShortcutCandidate(const std::vector<ShortcutCandidate>& candidates,
+                             ShortcutCandidate& chosen, const std::wstring& name);
+
+  // variable = what the owner's key of name finds; true (kind TypeInstance) when it is a
+  // ZOP:TYPE variable named name, else false (kind Unknown).
+  bool FindTypeVariable(CachedIndex& cached, VariableKind& kind, CVariable*& variable,
+                        const std::wstring& name);
+  // The first ZOP:TYPE variable, in key order, whose schema name without qualifier is
+  // typeName.
+  CVariable* FindTypeSchema(const std::wstring& typeName) const;
+  // Variables whose type schema is named typeName exactly.
+  std::int32_t CountByTypeSchemaName(const std::wstring& typeName) const;
+  // Every variable in the slots after the cached one whose name begins with prefix, in
+  // slot order; nothing when the cached index is not current or its slot is empty.
+  void CollectByPrefix(const std::wstring& prefix, const CachedIndex& cached,
+                       std::vector<CVariable*>& out) const;
+
+  // Assigns the members of source to those of target, paired by rank in key order.
+  // Members are the entries whose key continues the variable's name (last occurrence)
+  // with ':', that have no parent and are no type instance. A count or kind mismatch
+  // raises -600309/-800309 and gives false; pairs before it stay assigned.
+  bool AssignInstanceMembers(CVariable& target, CVariable& source, LoopStack* loops);
+
+  // Drops every instance variable (or owned variable with the declared flag) whose key
+  // holds "@" + prefix followed by ':' or the end. An empty prefix drops nothing.
+  void RemoveByPrefix(const std::wstring& prefix);
+  // Drops every instance variable and every owned variable with the declared flag.
+  void RemoveInstanceVariables();
+  // Drops the instance variables, then lets go of the others in key order; empties the
+  // table and starts a new generation.
+  void Clear();
+
+  std::size_t GetEntryCount() const { return index_.size(); }
+  std::int32_t GetSlotCount() const { return static_cast<std::int32_t>(slots_.size()); }
+
+private:
+  struct Slot {
+    std::shared_ptr<CVariable> owned; // set for owned entries
+    CVariable* variable = nullptr;    // null for an emptied slot
+  };
+
+  bool IsCurrent(const CachedIndex& cached) const;
+  CachedIndex CacheOf(std::int32_t slot) const { return {slot, generation_}; }
+  std::int32_t Append(const std::wstring& key, Slot slot);
+  void ReportAmbiguity(const std::vector<ShortcutCandidate>& candidates, const std::wstring& name);
+  std::vector<CVariable*> CollectMembers(const CVariable& variable) const;
+  static bool IsInstanceEntry(const Slot& slot);
+  // Erases the entries of non-empty slots for which drop(key, slot) holds and empties
+  // their slots, in one pass.
+  template <typename Predicate> void DropEntriesIf(Predicate drop);
+
+  std::vector<Slot> slots_;
+  std::map<std::wstring, std::int32_t> index_; // ordinal order of UTF-16 units
+  CVariableOwner* owner_ = nullptr;
+  std::uint64_t generation_;
+};
+
+} // namespace zop
