@@ -10,7 +10,7 @@ FileAccessInfo QueryFileAccess(const std::wstring& path) {
   FileAccessInfo info;
   FileFacts facts = StatPath(path);
   info.exists = facts.exists;
-  info.readable = facts.exists;
+  info.readable = facts.exists && facts.isReadable;
   info.writable = facts.exists && facts.isWritable;
   info.readableAndWritable = info.readable && info.writable;
   info.hasInvalidCharacter = FindInvalidNameCharacter(path, info.invalidCharacter);

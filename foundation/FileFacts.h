@@ -18,7 +18,8 @@ struct FileAccessInfo {
 // The file's size; -1 when it cannot be read.
 std::int64_t GetFileSizeOf(const std::wstring& path);
 
-// Existing files and folders are readable; a file is writable only with a write bit.
+// Folders are readable and writable; a file is readable only with a read bit and
+// writable only with a write bit, whoever asks.
 FileAccessInfo QueryFileAccess(const std::wstring& path);
 
 // The first of : * ? " < > found in a component of the path (the drive is left out).

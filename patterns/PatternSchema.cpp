@@ -9,6 +9,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"
+#include "types/TypeSchema.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -53,13 +54,46 @@ bool CreateDirectories(const std::wstring& path) {
   return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && StatPath(folder).isFolder);
 }
 
-CPatternSchema::CPatternSchema() = default;
-CPatternSchema::~CPatternSchema() = default;
+CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
+
+CPatternSchema::CPatternSchema(const CPatternSchema& other)
+    : CVREntity(other), CHeldPatternSchema(other), CMainSchema(other) {
+  GetVariables().SetOwner(this);
+}
+
+CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
+  CVREntity::operator=(other);
+  return *this;
+}
+
+CPatternSchema::~CPatternSchema() { Clear(); }
 
 MessageLocation CPatternSchema::GetSourceLocation() {
   MessageLocation location;
+  location.entityName = GetSourceName();
+  location.lineNumber = GetCurrentLine();
+  location.lineText = GetSourceLine(GetCurrentLine());
   location.positionMark = L"^";
+  location.position = -1;
+  location.entityKind = static_cast<int>(GetEntityKind());
   return location;
+}
+
+void CPatternSchema::ReportDivisionByZero() {
+  Report(IsScriptEntity() ? -700101 : -900101, GetSourceLocation());
+}
+
+void CPatternSchema::ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+  MessageLocation location = GetSourceLocation();
+  location.name = std::move(variableName);
+  location.listId = std::move(listName);
+  Report(IsScriptEntity() ? -600505 : -800505, location);
+}
+
+void CPatternSchema::Clear() { GetVariables().Clear(); }
+
+void CPatternSchema::CopySchemaFrom(const CHeldPatternSchema& other) {
+  *this = static_cast<const CPatternSchema&>(other);
 }
 
 bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) {
@@ -101,11 +135,11 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
     Report(-700404, location);
     return false;
   }
+  if (!access.readable && access.writable)
+    return false; // nothing to say about a file that can only be written
   // In record mode the editor may start a run on a script it has not saved yet.
   if (GetFileSizeOf(resolved) == 0 && !TheOutputState().recordMode) {
-    MessageLocation location = GetSourceLocation();
-    location.fileName = resolved;
-    Report(kMsgFileEmpty, location);
+    ReportFileError(kMsgFileEmpty, resolved);
     return false;
   }
   return true;
@@ -118,6 +152,14 @@ bool CPatternSchema::RunGeneration(const std::wstring& resolvedPath) {
   if (state.StatFileSetting == kYes)
     OpenRunFile(resolvedPath, L"StatFiles", L".stat.txt", &OpenStatFile);
   return true;
+}
+
+std::shared_ptr<CHeldPatternSchema> CSchemaFactory::NewPatternSchema() {
+  return std::make_shared<CPatternSchema>();
+}
+
+std::shared_ptr<CHeldTypeSchema> CSchemaFactory::NewTypeSchema() {
+  return std::make_shared<CTypeSchema>();
 }
 
 std::unique_ptr<CMainSchema> CPatternSchemaFactory::CreateSchema() {

@@ -27,8 +27,11 @@ FileFacts StatPath(const std::wstring& path) {
   facts.isFolder = S_ISDIR(st.st_mode);
   facts.isRegular = S_ISREG(st.st_mode);
   facts.size = static_cast<std::int64_t>(st.st_size);
-  // Read-only means no write bit at all, even for root, who passes access(W_OK) anyway.
+  // Permission bits count even for root, who passes access() anyway: a file without any
+  // write bit is read-only, one without any read bit unreadable.
+  bool hasReadBit = (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
   bool hasWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  facts.isReadable = facts.isFolder || (hasReadBit && ::access(native.c_str(), R_OK) == 0);
   facts.isWritable = facts.isFolder || (hasWriteBit && ::access(native.c_str(), W_OK) == 0);
   return facts;
 }

@@ -15,6 +15,7 @@ struct FileFacts {
   bool exists = false;
   bool isFolder = false;
   bool isRegular = false;
+  bool isReadable = false;   // a folder, or a file with a read bit that passes access(R_OK)
   bool isWritable = false;   // a folder, or a file with a write bit that passes access(W_OK)
   std::int64_t size = -1;    // -1 when the path does not exist
 };

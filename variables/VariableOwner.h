@@ -22,6 +22,11 @@ public:
   virtual EntityKind GetEntityKind() const = 0;
   // Where messages about the entity's variables are located.
   virtual MessageLocation GetSourceLocation() = 0;
+  // A list or list member used where no loop walks listName; silent unless overridden.
+  virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+    (void)variableName;
+    (void)listName;
+  }
 };
 
 // The prefix of the keys of what owner declares: a relative file path as it stands, an

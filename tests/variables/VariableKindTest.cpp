@@ -1,5 +1,6 @@
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
 #include "variables/PatternVariables.h"
 #include "variables/TypeVariables.h"
 #include "variables/VariableKind.h"
@@ -135,10 +136,9 @@ TEST(TextKinds, StreamWritesNameKindAndValue) {
   EXPECT_TRUE(stream.WriteTo({}, out));
   EXPECT_EQ(out.str(), L"text::STREAM\nabc\n");
 
-  // A stream inside a list writes nothing. The parent is only tested for null here, so
-  // any object stands in for the list.
-  CVariableZOPString standIn(L"list");
-  stream.SetParent(reinterpret_cast<CVariableZOPCategoryList*>(&standIn));
+  // A stream inside a list writes nothing.
+  CVariableZOPCategoryList list(L"list");
+  stream.SetParent(&list);
   std::wostringstream none;
   EXPECT_TRUE(stream.WriteTo({}, none));
   EXPECT_EQ(none.str(), L"");

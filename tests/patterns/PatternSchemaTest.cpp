@@ -1,0 +1,126 @@
+#include "patterns/PatternSchema.h"
+#include "tests/support/TempDir.h"
+#include "tests/variables/ListTestSupport.h"
+#include "tests/variables/VariableTestSupport.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+using PatternSchema = test::MessageFixture;
+
+TEST_F(PatternSchema, LocationAndReports) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "m.zop", "one\ntwo\n");
+  CPatternSchema schema;
+  MessageLocation fresh = schema.GetSourceLocation();
+  EXPECT_EQ(fresh.entityName, L"");
+  EXPECT_EQ(fresh.lineNumber, -1);
+  EXPECT_EQ(fresh.positionMark, L"^");
+  EXPECT_EQ(fresh.position, -1);
+  EXPECT_EQ(fresh.entityKind, 13);
+
+  schema.SetFileOrigin(dir.wide("m.zop"));
+  schema.SetCurrentLine(2);
+  schema.SetEntityKind(EntityKind::MacroPattern);
+  MessageLocation running = schema.GetSourceLocation();
+  EXPECT_EQ(running.entityName, dir.wide("m.zop"));
+  EXPECT_EQ(running.lineText, L"two");
+  EXPECT_EQ(running.entityKind, 8);
+
+  schema.ReportListOutsideLoop(L"item", L"items");
+  EXPECT_EQ(LastId(), -800505);
+  EXPECT_NE(Output().find("Variable item is a list"), std::string::npos);
+  schema.SetEntityKind(EntityKind::MacroScript);
+  schema.ReportDivisionByZero();
+  EXPECT_EQ(LastId(), -700101);
+}
+
+// Loops over items (NAME, and the nested list SUB with VALUE) driven by a main script.
+class ListLoop : public test::MessageFixture {
+protected:
+  ListLoop() {
+    items.SetEntryIndex(0);
+    name.SetEntryIndex(1);
+    sub.SetEntryIndex(2);
+    value.SetEntryIndex(3);
+    name.CreateValue();
+    value.CreateValue();
+    sub.SetEnclosingList(&items);
+    items.GetMembers().Insert(name, L"");
+    items.GetMembers().Insert(sub, L"SUB");
+    sub.GetMembers().Insert(value, L"");
+    schema.SetEntityKind(EntityKind::MainScript);
+  }
+  void AppendItem(const std::wstring& text, std::initializer_list<const wchar_t*> values) {
+    for (const wchar_t* v : values) {
+      value.SetParsedText(v);
+      sub.AppendElementFromMembers(false);
+    }
+    name.SetParsedText(text);
+    items.AppendElementFromMembers(false);
+  }
+
+  CPatternSchema schema;
+  CVariableZOPCategoryList items{L"items"};
+  CVariableZOPString name{L"NAME"};
+  CVariableZOPCategoryList sub{L"SUB"};
+  CVariableZOPString value{L"VALUE"};
+  PositionPath position;
+  ElementRecord record;
+};
+
+TEST_F(ListLoop, WithoutLoopIsReported) {
+  LoopStack loops;
+  EXPECT_FALSE(schema.AdvanceListLoop(items, position, record, loops));
+  EXPECT_EQ(LastId(), -600505);
+  EXPECT_NE(Output().find("Variable items is a list or element of a list and therefore only "
+                          "available within $BEGIN ALL items$"),
+            std::string::npos);
+}
+
+TEST_F(ListLoop, WalksToTheLastElementAndEnds) {
+  CPatternSchemaLoop loop;
+  loop.firstList = &items;
+  loop.firstStart = true;
+  LoopStack loops{&loop};
+  EXPECT_TRUE(schema.AdvanceListLoop(items, position, record, loops)); // empty list
+  EXPECT_TRUE(loop.exhausted);
+
+  AppendItem(L"a", {});
+  AppendItem(L"b", {});
+  loop = CPatternSchemaLoop();
+  loop.firstList = &items;
+  loop.firstStart = true;
+  std::vector<std::pair<test::Indices, bool>> steps;
+  while (schema.AdvanceListLoop(items, position, record, loops) && !loop.exhausted)
+    steps.emplace_back(position.indices, loop.firstLastElement);
+  EXPECT_EQ(steps, (std::vector<std::pair<test::Indices, bool>>{{{0}, false}, {{1}, true}}));
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ListLoop, NestedListFollowsTheOuterLoop) {
+  AppendItem(L"a", {L"x", L"y"});
+  AppendItem(L"b", {L"z"});
+  CPatternSchemaLoop outer;
+  outer.firstList = &items;
+  outer.firstPosition = test::At({1});
+  CPatternSchemaLoop inner;
+  inner.firstList = &sub;
+  inner.firstStart = true;
+  LoopStack loops{&outer, &inner};
+  ASSERT_TRUE(schema.AdvanceListLoop(sub, position, record, loops));
+  EXPECT_EQ(position.indices, (test::Indices{1, 2}));
+  EXPECT_TRUE(inner.firstLastElement);
+  ASSERT_TRUE(schema.AdvanceListLoop(sub, position, record, loops));
+  EXPECT_TRUE(inner.exhausted);
+
+  LoopStack withoutOuter{&inner};
+  inner.firstStart = true;
+  EXPECT_FALSE(schema.AdvanceListLoop(sub, position, record, withoutOuter));
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,92 @@
+#include "tests/support/TempDir.h"
+#include "tests/variables/VariableTestSupport.h"
+#include "types/TypeSchema.h"
+#include "types/VREntity.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace zop {
+namespace {
+
+using test::LoggingVariable;
+
+class Entity : public test::MessageFixture {
+protected:
+  std::vector<int> Ids() {
+    std::vector<int> ids;
+    std::string text = Output();
+    for (std::size_t at = 0; (at = text.find("ERR_EXEC_SCRIPT_FILE_", at)) != std::string::npos;) {
+      at += 21;
+      ids.push_back(-700400 - std::stoi(text.substr(at)));
+    }
+    return ids;
+  }
+};
+
+TEST_F(Entity, FreshAndCopied) {
+  CVREntity first;
+  CVREntity second;
+  EXPECT_EQ(first.GetEntityKind(), EntityKind::Unknown);
+  EXPECT_EQ(first.GetName(), L"");
+  EXPECT_EQ(first.GetSourceName(), L"");
+  EXPECT_EQ(first.GetCurrentSourceName(), L"");
+  EXPECT_EQ(first.GetSourceLine(1), L"");
+  EXPECT_FALSE(first.IsScriptEntity());
+  EXPECT_NE(first.GetUniqueId(), second.GetUniqueId());
+  second = first;
+  EXPECT_EQ(first.GetUniqueId(), second.GetUniqueId());
+}
+
+TEST_F(Entity, CopiesShareVariablesAndFreeThemOnce) {
+  std::vector<std::wstring> log;
+  {
+    CTypeSchema original;
+    for (const wchar_t* name : {L"a", L"b", L"c"})
+      original.GetVariables().Add(original.GetVariables().MakeQualifiedKey(name),
+                                  std::make_unique<LoggingVariable>(name, log));
+    CTypeSchema copy;
+    copy = original;
+    EXPECT_EQ(copy.GetVariables().GetEntryCount(), 3u);
+    original.Clear();
+    EXPECT_TRUE(log.empty()); // the copy still holds them
+    copy.Clear();
+  }
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"release a", L"delete a", L"release b", L"delete b",
+                                            L"release c", L"delete c"}));
+}
+
+TEST_F(Entity, FileErrors) {
+  test::TempDir dir;
+  CVREntity schema;
+
+  schema.ReportFileError(-700413, dir.wide("x.txt"));
+  EXPECT_TRUE(Ids().empty());
+
+  schema.ReportFileError(-700401, dir.wide("nodir/x.txt"));
+  std::string text = Output();
+  EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_1\n"), std::string::npos);
+  EXPECT_NE(text.find("Directory " + dir.path() + "/nodir does not exist"), std::string::npos);
+  EXPECT_EQ(Errors(), 2);
+
+  test::WriteBytes(dir / "b?.txt", "x");
+  schema.CheckFileAccess(dir.wide("b?.txt"));
+  EXPECT_NE(Output().find("contains invalid character '?'"), std::string::npos);
+
+  test::WriteBytes(dir / "locked.txt", "x");
+  ::chmod((dir / "locked.txt").c_str(), 0);
+  schema.CheckFileAccess(dir.wide("locked.txt"));
+  EXPECT_EQ(Ids(), std::vector<int>{-700415});
+
+  test::WriteBytes(dir / "writeonly.txt", "x");
+  ::chmod((dir / "writeonly.txt").c_str(), 0200);
+  schema.CheckFileAccess(dir.wide("writeonly.txt"));
+  EXPECT_TRUE(Ids().empty());
+
+  schema.CheckFileAccess(dir.wide("missing.txt"));
+  EXPECT_EQ(Ids(), std::vector<int>{-700401});
+}
+
+} // namespace
+} // namespace zop

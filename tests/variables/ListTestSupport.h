@@ -1,0 +1,82 @@
+// A nested list for the list tests: items (top level) with the members NAME and SUB,
+// where SUB is a list with the member VALUE.
+#pragma once
+
+#include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zop::test {
+
+using Indices = std::vector<std::int32_t>;
+
+inline PositionPath At(Indices indices) { return PositionPath{std::move(indices)}; }
+
+// The element keys of list, in order.
+inline std::vector<Indices> Keys(const CVariableZOPCategoryList& list) {
+  std::vector<Indices> keys;
+  for (const auto& [key, record] : list.GetElements())
+    keys.push_back(key.indices);
+  return keys;
+}
+
+inline std::vector<Indices> TentativeKeys(const CVariableZOPCategoryList& list) {
+  std::vector<Indices> keys;
+  for (const auto& [key, record] : list.GetElements())
+    if (key.IsTentative())
+      keys.push_back(key.indices);
+  return keys;
+}
+
+// Removes the element at position with everything nested below it.
+inline void RemoveTree(CVariableZOPCategoryList& list, const PositionPath& position) {
+  ElementTree tree;
+  list.GetElementTree(position, &tree);
+  RemoveElements(tree);
+}
+
+class NestedListTest : public ::testing::Test {
+protected:
+  NestedListTest() {
+    items.SetEntryIndex(0);
+    name.SetEntryIndex(1);
+    sub.SetEntryIndex(2);
+    value.SetEntryIndex(3);
+    name.CreateValue();
+    value.CreateValue();
+    sub.SetEnclosingList(&items);
+    items.GetMembers().Insert(name, L"");
+    items.GetMembers().Insert(sub, L"SUB");
+    sub.GetMembers().Insert(value, L"");
+  }
+
+  // One element of items, or of SUB under the items element being built.
+  void AppendItem(const std::wstring& text, bool tentative = false) {
+    name.SetParsedText(text);
+    items.AppendElementFromMembers(tentative);
+  }
+  void AppendSub(const std::wstring& text, bool tentative = false) {
+    value.SetParsedText(text);
+    sub.AppendElementFromMembers(tentative);
+  }
+  // The text of member in list's element at indices; "<none>" when absent.
+  static std::wstring TextAt(const CVariableZOPCategoryList& list, Indices indices, const CVariable& member) {
+    auto it = list.GetElements().find(At(std::move(indices)));
+    if (it == list.GetElements().end())
+      return L"<none>";
+    const std::wstring* text = it->second.FindText(member);
+    return text ? *text : L"<none>";
+  }
+
+  CVariableZOPCategoryList items{L"items"};
+  CVariableZOPString name{L"NAME"};
+  CVariableZOPCategoryList sub{L"SUB"};
+  CVariableZOPString value{L"VALUE"};
+};
+
+} // namespace zop::test

@@ -1,0 +1,236 @@
+#include "types/VREntity.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/FileFacts.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/PatternOperand.h"
+#include "foundation/RunFiles.h"
+#include "foundation/TextFileRead.h"
+#include "foundation/Uuid.h"
+#include "variables/Variable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace zop {
+namespace {
+
+void Report(int id, const MessageLocation& location) {
+  CMessage message(id, location);
+  message.Report();
+}
+
+bool IsReportedFileError(int id) {
+  switch (id) {
+  case -700401:
+  case -700408:
+  case -700410:
+  case -700411:
+  case -700412:
+  case -700415:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// A file name as file messages show it: without drive, in forward-slash form.
+std::wstring ShownFileName(int id, const std::wstring& fileName) {
+  std::wstring shown =
+      id == -700410 || id == -700415 ? fileName : GetPathPart(fileName, PathPart::PathWithoutDrive);
+  ToForwardSlashes(shown);
+  return shown;
+}
+
+} // namespace
+
+CVREntity::CVREntity() : uniqueId_(NewUuidText()) {}
+
+CVREntity::~CVREntity() = default;
+
+CVREntity::CVREntity(const CVREntity& other)
+    : CVariableOwner(other), CTextFileReporter(other), elementNames_(other.elementNames_),
+      variables_(other.variables_), entityKind_(other.entityKind_), mainNames_(other.mainNames_),
+      scriptNames_(other.scriptNames_), patternNames_(other.patternNames_),
+      filePath_(other.filePath_), fileName_(other.fileName_), streamName_(other.streamName_),
+      sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
+      traceOn_(other.traceOn_), currentFilePath_(other.currentFilePath_),
+      currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
+      currentLine_(other.currentLine_), uniqueId_(other.uniqueId_), name_(other.name_),
+      instanceName_(other.instanceName_), dataStreamName_(other.dataStreamName_),
+      dataFilePath_(other.dataFilePath_), dataFileName_(other.dataFileName_),
+      folder_(other.folder_) {
+  variables_.SetOwner(this);
+}
+
+CVREntity& CVREntity::operator=(const CVREntity& other) {
+  if (this == &other)
+    return *this;
+  CVariableOwner* owner = variables_.GetOwner();
+  elementNames_ = other.elementNames_;
+  variables_ = other.variables_;
+  variables_.SetOwner(owner);
+  entityKind_ = other.entityKind_;
+  mainNames_ = other.mainNames_;
+  scriptNames_ = other.scriptNames_;
+  patternNames_ = other.patternNames_;
+  filePath_ = other.filePath_;
+  fileName_ = other.fileName_;
+  streamName_ = other.streamName_;
+  sourceEncoding_ = other.sourceEncoding_;
+  sourceByteOrderMark_ = other.sourceByteOrderMark_;
+  traceOn_ = other.traceOn_;
+  currentFilePath_ = other.currentFilePath_;
+  currentFileName_ = other.currentFileName_;
+  currentStreamName_ = other.currentStreamName_;
+  currentLine_ = other.currentLine_;
+  uniqueId_ = other.uniqueId_;
+  name_ = other.name_;
+  instanceName_ = other.instanceName_;
+  dataStreamName_ = other.dataStreamName_;
+  dataFilePath_ = other.dataFilePath_;
+  dataFileName_ = other.dataFileName_;
+  folder_ = other.folder_;
+  return *this;
+}
+
+std::wstring CVREntity::GetCurrentSourceName() const {
+  return currentFilePath_.empty() ? currentStreamName_ : currentFilePath_;
+}
+
+std::wstring CVREntity::GetSourceLine(int line) const {
+  std::wstring text;
+  if (filePath_.empty() || line == -1)
+    return text;
+  ReadLineOfFile(line, text, filePath_);
+  return text;
+}
+
+void CVREntity::SetFileOrigin(const std::wstring& path) {
+  filePath_ = path;
+  fileName_ = GetPathPart(path, PathPart::FileName);
+  streamName_.clear();
+  folder_ = GetPathPart(path, PathPart::DriveAndFolder);
+}
+
+void CVREntity::SetStreamOrigin(const std::wstring& streamName) {
+  filePath_.clear();
+  fileName_.clear();
+  streamName_ = streamName;
+  folder_ = streamName;
+}
+
+void CVREntity::SetCurrentSource(const std::wstring& filePath, const std::wstring& fileName,
+                                 const std::wstring& streamName) {
+  currentFilePath_ = filePath;
+  currentFileName_ = fileName;
+  currentStreamName_ = streamName;
+}
+
+void CVREntity::SetDataSource(const std::wstring& streamName, const std::wstring& filePath,
+                              const std::wstring& fileName) {
+  dataStreamName_ = streamName;
+  dataFilePath_ = filePath;
+  dataFileName_ = fileName;
+}
+
+void CVREntity::SetMainNames(std::wstring full, std::wstring shortName) {
+  mainNames_ = {std::move(full), std::move(shortName)};
+}
+
+void CVREntity::SetScriptNames(std::wstring full, std::wstring shortName) {
+  scriptNames_ = {std::move(full), std::move(shortName)};
+}
+
+void CVREntity::SetPatternNames(std::wstring full, std::wstring shortName) {
+  patternNames_ = {std::move(full), std::move(shortName)};
+}
+
+void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
+  MessageLocation location = GetSourceLocation();
+  location.fileName = ShownFileName(id, fileName);
+  if (!IsReportedFileError(id))
+    return;
+  Report(id, location);
+  if (id != -700401)
+    return;
+  std::wstring folder = GetFolderOfPath(fileName);
+  ToForwardSlashes(folder);
+  bool isFolder = false;
+  if (PathExists(folder, isFolder))
+    return;
+  location.folderPath = folder;
+  location.path = folder;
+  Report(-700405, location);
+}
+
+void CVREntity::CheckFileAccess(const std::wstring& path) {
+  FileAccessInfo access = QueryFileAccess(path);
+  if (!access.exists) {
+    ReportFileError(-700401, path);
+    return;
+  }
+  if (!access.readable) {
+    // A file that can be written but not read gets no message.
+    if (!access.writable)
+      ReportFileError(-700415, path);
+    return;
+  }
+  if (!access.hasInvalidCharacter)
+    return;
+  MessageLocation location = GetSourceLocation();
+  location.fileName = ShownFileName(-700404, path);
+  location.character = std::wstring(1, access.invalidCharacter);
+  Report(-700404, location);
+}
+
+void CVREntity::OpenOutputFile(const std::wstring& path) {
+  int lastError = errno;
+  FileAccessInfo access = QueryFileAccess(path);
+  MessageLocation location = GetSourceLocation();
+  location.fileName = path;
+  if (access.exists && !access.readable && !access.writable) {
+    Report(-700410, location);
+  } else if (access.exists && access.readable && !access.writable) {
+    Report(-700403, location);
+  } else if (access.hasInvalidCharacter) {
+    location.character = std::wstring(1, access.invalidCharacter);
+    Report(-700404, location);
+  } else {
+    std::string reason = std::strerror(lastError);
+    location.commandText = std::wstring(reason.begin(), reason.end());
+    Report(-100201, location);
+  }
+}
+
+void CVREntity::WriteTextLine(std::wstring text, int commandKind) {
+  std::wostringstream stream;
+  stream << L'\n' << text << L'\n';
+  FlushStreamToConsole(stream, kColourLightGreen, nullptr, commandKind);
+  WriteLogLine(stream.str());
+}
+
+void WriteColoredText(int colour, const std::wstring& text) {
+  if (text.empty())
+    return;
+  std::wostringstream stream;
+  stream << text;
+  FlushStreamToConsole(stream, colour, nullptr, kNoCommandKind);
+}
+
+bool PrintOperandValues(const std::vector<PatternOperand>& operands,
+                        const std::vector<std::int32_t>& context, std::wstring& output) {
+  for (const PatternOperand& operand : operands) {
+    std::wostringstream stream;
+    if (operand.variable)
+      operand.variable->WriteTo(context, stream);
+    output = stream.str();
+    // Through the console writer, so that a record stream stays whole.
+    WriteConsoleColored(output + L"\n", kColourWhite);
+  }
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,146 @@
+// CVREntity: the base of every declared unit of source (main script, PATTERN and SCRIPT
+// macros, TYPE declarations and type instances). It keeps the entity's origin and names,
+// its unique id and kind, the table of its variables, and the reports that only the
+// entity knows how to locate.
+#pragma once
+
+#include "foundation/MessageLocation.h"
+#include "foundation/TextFileBase.h"
+#include "foundation/TextFileReporter.h"
+#include "variables/ElementRecord.h"
+#include "variables/LoopStack.h"
+#include "variables/PositionPath.h"
+#include "variables/VariableOwner.h"
+#include "variables/VariableTable.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CVariable;
+class CVariableZOPCategoryList;
+struct PatternOperand;
+
+class CVREntity : public CVariableOwner, public CTextFileReporter {
+public:
+  CVREntity();
+  ~CVREntity() override;
+  // Copies every field, the unique id included; the variable tables share their variables.
+  CVREntity(const CVREntity& other);
+  CVREntity& operator=(const CVREntity& other);
+
+  virtual void ReportDivisionByZero() {}
+  MessageLocation GetSourceLocation() override { return MessageLocation(); }
+  virtual void Clear() {}
+  // Moves the loop that walks list to its next element (see the .cpp); false when no
+  // loop walks it or its enclosing list has no current element.
+  virtual bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position,
+                               ElementRecord& record, LoopStack& loops);
+  virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+    (void)variableName;
+    (void)listName;
+  }
+  // Echoes an assignment's text in light green and into the run log.
+  virtual void WriteTextLine(std::wstring text, int commandKind);
+
+  // What variables need of their entity.
+  std::wstring GetFilePath() const override { return filePath_; }
+  std::wstring GetStreamName() const override { return streamName_; }
+  std::int32_t GetCurrentLine() const override { return currentLine_; }
+  EntityKind GetEntityKind() const override { return entityKind_; }
+
+  // File reports: -700401 (with -700405 for a missing folder), -700408, -700410,
+  // -700411, -700412 and -700415; other ids report nothing.
+  void ReportFileError(int id, const std::wstring& fileName) override;
+  // Why a file cannot be read.
+  void CheckFileAccess(const std::wstring& path) override;
+  // Why a file cannot be written.
+  void OpenOutputFile(const std::wstring& path) override;
+
+  std::wstring GetName() const { return name_; }
+  std::wstring GetInstanceName() const { return instanceName_; }
+  std::wstring GetFileName() const { return fileName_; }
+  std::wstring GetSourceName() const { return filePath_.empty() ? streamName_ : filePath_; }
+  std::wstring GetCurrentFilePath() const { return currentFilePath_; }
+  std::wstring GetCurrentSourceName() const;
+  const std::wstring& GetUniqueId() const { return uniqueId_; }
+  const std::wstring& GetFolder() const { return folder_; }
+  bool IsScriptEntity() const { return IsScriptEntityKind(entityKind_); }
+  // Line `line` of the entity's file; "" for a stream or line -1.
+  std::wstring GetSourceLine(int line) const;
+
+  void SetEntityKind(EntityKind kind) { entityKind_ = kind; }
+  void SetName(const std::wstring& name) { name_ = name; }
+  void SetInstanceName(const std::wstring& name) { instanceName_ = name; }
+  // A file origin: path, name with extension and folder (forward slashes, trailing '/').
+  void SetFileOrigin(const std::wstring& path);
+  // A stream origin: the stream name also stands for the folder.
+  void SetStreamOrigin(const std::wstring& streamName);
+  // The copies of the origin that messages name while the entity runs.
+  void SetCurrentSource(const std::wstring& filePath, const std::wstring& fileName,
+                        const std::wstring& streamName);
+  void SetCurrentLine(std::int32_t line) { currentLine_ = line; }
+  void SetSourceEncoding(TextEncoding encoding, bool byteOrderMark) {
+    sourceEncoding_ = encoding;
+    sourceByteOrderMark_ = byteOrderMark;
+  }
+  TextEncoding GetSourceEncoding() const { return sourceEncoding_; }
+  bool HasSourceByteOrderMark() const { return sourceByteOrderMark_; }
+  void SetTraceOn(bool on) { traceOn_ = on; }
+  bool IsTraceOn() const { return traceOn_; }
+  void SetDataSource(const std::wstring& streamName, const std::wstring& filePath,
+                     const std::wstring& fileName);
+
+  void SetMainNames(std::wstring full, std::wstring shortName);
+  void SetScriptNames(std::wstring full, std::wstring shortName);
+  void SetPatternNames(std::wstring full, std::wstring shortName);
+
+  VariableTable& GetVariables() { return variables_; }
+  const VariableTable& GetVariables() const { return variables_; }
+  // Qualified element name -> the instance variable that bears it (not owned).
+  std::map<std::wstring, CVariable*>& GetElementNameIndex() { return elementNames_; }
+
+private:
+  struct MacroNames {
+    std::wstring full;
+    std::wstring shortName;
+  };
+
+  std::map<std::wstring, CVariable*> elementNames_;
+  VariableTable variables_;
+  EntityKind entityKind_ = EntityKind::Unknown;
+  MacroNames mainNames_;
+  MacroNames scriptNames_;
+  MacroNames patternNames_;
+  std::wstring filePath_;
+  std::wstring fileName_;
+  std::wstring streamName_;
+  TextEncoding sourceEncoding_ = TextEncoding::Ansi;
+  bool sourceByteOrderMark_ = false;
+  bool traceOn_ = true;
+  std::wstring currentFilePath_;
+  std::wstring currentFileName_;
+  std::wstring currentStreamName_;
+  std::int32_t currentLine_ = -1;
+  std::wstring uniqueId_;
+  std::wstring name_;
+  std::wstring instanceName_;
+  std::wstring dataStreamName_;
+  std::wstring dataFilePath_;
+  std::wstring dataFileName_;
+  std::wstring folder_;
+};
+
+// Writes a non-empty text in a console colour, without record, not into the log.
+void WriteColoredText(int colour, const std::wstring& text);
+
+// The innermost active loop (searched from the end) whose first or second list is list.
+CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
+
+// Writes each operand's variable into output (the last one wins) and to standard output.
+bool PrintOperandValues(const std::vector<PatternOperand>& operands,
+                        const std::vector<std::int32_t>& context, std::wstring& output);
+
+} // namespace zop

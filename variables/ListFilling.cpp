@@ -1,0 +1,184 @@
+// Filling a list: appends from the members, parse attempts, element trees and emptying.
+#include "variables/ListVariable.h"
+
+#include "foundation/StringUtils.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace zop {
+
+void RemoveElements(const ElementTree& tree) {
+  for (const auto& [key, record] : tree) {
+    CVariableZOPCategoryList* list = key.list;
+    if (!list)
+      continue;
+    auto it = list->elements_.find(key);
+    if (it != list->elements_.end())
+      list->EraseElement(it);
+  }
+}
+
+void CVariableZOPCategoryList::GetElementTree(const PositionPath& position, ElementTree* tree) const {
+  tree->clear();
+  auto root = elements_.find(position);
+  if (root == elements_.end())
+    return;
+  std::vector<ElementTree::iterator> pending{tree->emplace(root->first, root->second).first};
+  while (!pending.empty()) {
+    ElementTree::iterator entry = pending.back();
+    pending.pop_back();
+    for (const auto& [index, member] : entry->second) {
+      const CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
+      if (!nested)
+        continue;
+      for (auto it = nested->FirstUnder(entry->first), end = nested->EndUnder(entry->first); it != end; ++it) {
+        auto [child, added] = tree->emplace(it->first, it->second);
+        if (added)
+          pending.push_back(child);
+      }
+    }
+  }
+}
+
+bool CVariableZOPCategoryList::EmptyList(const PositionPath& parent) {
+  auto first = GetEnclosingList() ? FirstUnder(parent) : elements_.begin();
+  auto last = GetEnclosingList() ? EndUnder(parent) : elements_.end();
+  std::vector<PositionPath> scope;
+  for (; first != last; ++first)
+    scope.push_back(first->first);
+  ElementTree tree;
+  for (const PositionPath& key : scope) {
+    GetElementTree(key, &tree);
+    RemoveElements(tree);
+  }
+  return true;
+}
+
+void CVariableZOPCategoryList::ResetMemberTexts() {
+  for (const auto& [index, member] : members_) {
+    if (!member.variable)
+      continue;
+    member.variable->Reset();
+    if (CVariableZOPCategoryList* nested = AsCategoryList(member.variable))
+      nested->ResetMemberTexts();
+  }
+}
+
+void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const std::optional<std::wstring>& text) {
+  PositionPath position;
+  GetPositionPath(position);
+  ElementRecord record;
+  for (const auto& [index, member] : members_) {
+    CVariable* variable = member.variable;
+    if (!variable)
+      continue;
+    std::wstring value = variable->GetParsedText();
+    variable->Reset();
+    if (variable->GetKind() == VariableKind::List)
+      value = L"$?$";
+    if (text)
+      value = *text;
+    record.Insert(*variable, std::move(value));
+  }
+  position.tentative = tentative ? CurrentAttemptMark() : 0;
+  StoreElement(position, std::move(record), false);
+  ResetMemberTexts();
+  if (!tentative)
+    CommitElement(position);
+}
+
+bool CVariableZOPCategoryList::IsLiveTentative(const std::vector<std::int32_t>& indices) const {
+  auto it = elements_.find(PositionPath{indices});
+  return it != elements_.end() && it->first.IsTentative();
+}
+
+void CVariableZOPCategoryList::TrimAppendLog() {
+  while (appendLog_.size() > CurrentLogStart() && !IsLiveTentative(appendLog_.back()))
+    appendLog_.pop_back();
+}
+
+std::vector<CVariableZOPCategoryList*> CVariableZOPCategoryList::ClearMarks(const ElementTree& tree) {
+  std::vector<CVariableZOPCategoryList*> touched;
+  for (const auto& [key, copy] : tree) {
+    CVariableZOPCategoryList* list = key.list;
+    if (!key.IsTentative() || !list)
+      continue;
+    auto it = list->elements_.find(key);
+    if (it == list->elements_.end() || !it->first.IsTentative())
+      continue;
+    PositionPath permanent = it->first;
+    permanent.tentative = 0;
+    ElementRecord record = std::move(it->second);
+    list->EraseElement(it);
+    list->StoreElement(std::move(permanent), std::move(record), false);
+    if (std::find(touched.begin(), touched.end(), list) == touched.end())
+      touched.push_back(list);
+  }
+  return touched;
+}
+
+void CVariableZOPCategoryList::CommitElement(const PositionPath& position) {
+  ElementTree tree;
+  GetElementTree(position, &tree);
+  for (CVariableZOPCategoryList* list : ClearMarks(tree))
+    list->TrimAppendLog();
+}
+
+std::int32_t CVariableZOPCategoryList::OpenAttempt() {
+  attemptSerial_ = attemptSerial_ == std::numeric_limits<std::int32_t>::max() ? kBaseAttempt + 1 : attemptSerial_ + 1;
+  attempts_.push_back({attemptSerial_, appendLog_.size()});
+  return attemptSerial_;
+}
+
+void CVariableZOPCategoryList::AcceptAttempt() {
+  std::size_t start = CurrentLogStart();
+  if (!attempts_.empty())
+    attempts_.pop_back();
+  if (!attempts_.empty())
+    return; // the enclosing attempt answers for them now
+  std::vector<std::vector<std::int32_t>> accepted(std::make_move_iterator(appendLog_.begin() + start),
+                                                  std::make_move_iterator(appendLog_.end()));
+  appendLog_.resize(start);
+  for (const std::vector<std::int32_t>& indices : accepted)
+    if (IsLiveTentative(indices))
+      CommitElement(PositionPath{indices});
+}
+
+void CVariableZOPCategoryList::RemoveTentativeElements() {
+  std::size_t start = CurrentLogStart();
+  ElementTree tree;
+  while (appendLog_.size() > start) {
+    std::vector<std::int32_t> indices = std::move(appendLog_.back());
+    appendLog_.pop_back();
+    auto it = elements_.find(PositionPath{indices});
+    if (it == elements_.end() || !it->first.IsTentative())
+      continue;
+    GetElementTree(it->first, &tree);
+    RemoveElements(tree);
+  }
+  if (!attempts_.empty())
+    attempts_.pop_back();
+  parsedElementCount_ = 0;
+}
+
+bool CVariableZOPCategoryList::AssignFromTypedArray(const CVariableZOPCategoryList& source, bool strip) {
+  EmptyList(PositionPath());
+  for (const auto& [key, sourceRecord] : source.elements_) {
+    ElementRecord record;
+    for (const auto& [sourceIndex, sourceMember] : sourceRecord) {
+      if (!sourceMember.variable)
+        continue;
+      for (const auto& [index, member] : members_) {
+        if (!member.variable || member.variable->GetName() != sourceMember.variable->GetName())
+          continue;
+        record.Insert(*member.variable, strip ? StripEnclosingCharacters(sourceMember.text) : sourceMember.text);
+      }
+    }
+    StoreElement(key, std::move(record), false);
+  }
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,222 @@
+// CVariableZOPCategoryList: a LIST category of a user type, or a list declared in a
+// script. Each element is one record that gives a text to every member variable.
+//
+// A nested list (a LIST inside the record of another LIST) is one variable however many
+// outer elements there are: its element map holds the elements of all of them, each
+// keyed by its full position from the outermost list down. Every key of the map names
+// this list and has the same number of indices.
+//
+// Appends go one past the largest index in use at each level, so they never collide
+// with a kept element. Elements appended while a parse may still be undone carry the
+// number of the attempt that appended it as their tentative mark and are logged; an
+// attempt is undone (RemoveTentativeElements) or accepted (AcceptAttempt) at a cost
+// proportional to the elements it appended.
+//
+// The list owns its maps and texts, never the member variables its records point to.
+#pragma once
+
+#include "variables/ElementRecord.h"
+#include "variables/LoopStack.h"
+#include "variables/PositionPath.h"
+#include "variables/Variable.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchemaLoop;
+
+// Orders element keys of several lists: by list, then by indices lexicographically.
+struct ListPositionOrder {
+  bool operator()(const PositionPath& a, const PositionPath& b) const;
+};
+
+// An element with everything nested below it, at every depth and in every nested list.
+// Entries keep their own keys; equal indices of two lists are two entries.
+using ElementTree = std::map<PositionPath, ElementRecord, ListPositionOrder>;
+
+// a has more indices than b and begins with all of b's.
+bool IsUnderPosition(const PositionPath& a, const PositionPath& b);
+// p without its last index; no list, no mark.
+PositionPath ParentPosition(const PositionPath& p);
+
+// The list that variable is; null for null and for any other kind.
+CVariableZOPCategoryList* AsCategoryList(CVariable* variable);
+
+// Removes every entry of tree from the list that its key names.
+void RemoveElements(const ElementTree& tree);
+
+class CVariableZOPCategoryList final : public CVariable {
+public:
+  // Attempt mark of tentative appends while no attempt is open.
+  static constexpr std::int32_t kBaseAttempt = 1;
+
+  CVariableZOPCategoryList();
+  explicit CVariableZOPCategoryList(std::wstring name);
+  // Type side: the category's group number.
+  explicit CVariableZOPCategoryList(std::int32_t group);
+  ~CVariableZOPCategoryList() override;
+
+  // Copies the value text (unless other is this list). Copying the elements of another
+  // list belongs to the list copy operations, which take over this entry.
+  bool AssignFrom(CVariable& other, LoopStack* loops) override;
+  // The element copy of the list copy operations; nothing to do here.
+  bool AssignContentFrom(CVariable& other, LoopStack* loops) override;
+  void ShareValueOf(CVariable& other) override;
+  void CreateValue() override;
+  void DeleteValue() override;
+  // Empties the elements and the member set; the pending member set stays.
+  void ReleaseValue() override;
+  void ClearValue() override;
+  void SetValue(const std::wstring& text) override;
+  const std::wstring& GetValue() const override;
+
+  // The enclosing list is the variable's parent: null for a top-level list.
+  CVariableZOPCategoryList* GetEnclosingList() const { return GetParent(); }
+  void SetEnclosingList(CVariableZOPCategoryList* list) { SetParent(list); }
+
+  ElementRecord& GetMembers() { return members_; }
+  const ElementRecord& GetMembers() const { return members_; }
+  ElementRecord& GetPendingMembers() { return pendingMembers_; }
+  const ElementRecord& GetPendingMembers() const { return pendingMembers_; }
+  const ElementMap& GetElements() const { return elements_; }
+
+  std::int32_t GetParsedElementCount() const { return parsedElementCount_; }
+  void SetParsedElementCount(std::int32_t count) { parsedElementCount_ = count; }
+  void CountParsedElement() { ++parsedElementCount_; }
+
+  bool IsChanged() const { return changed_; }
+  // Sets the changed flag; true goes up through every enclosing list, false stays here.
+  void SetChangedRecursive(bool value);
+
+  // Makes the member set the union of both sets with empty texts and empties the
+  // pending set; nothing when the pending set is empty.
+  void MergePendingMembers();
+
+  // Position of an element appended now: per level, from the outermost list down, one
+  // past the largest index in use there. list = this; the mark stays as it was in out.
+  void GetPositionPath(PositionPath& out);
+  // out becomes a copy of the element map.
+  void CopyElementsTo(ElementMap& out) const;
+
+  // Walking. True means "no such element"; the outputs are set only on false.
+  bool GetFirstElement(PositionPath& position, ElementRecord& record) const;
+  // The first element after position.
+  bool GetNextElement(PositionPath& position, ElementRecord& record) const;
+  bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  // The element after position, while it lies under parent.
+  bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  // The elements under parent; always none for a top-level list.
+  void CollectChildElements(const PositionPath& parent, ElementMap& out) const;
+  // One past the last index under parent; 0 when there is none.
+  std::int32_t NextChildIndex(const PositionPath& parent) const;
+  // parent's indices and a new last one (one past the largest in use for a top-level
+  // list, NextChildIndex for a nested one); list = this, mark taken from parent.
+  PositionPath MakeAppendPosition(const PositionPath& parent);
+
+  // Stores record at position; an existing element keeps its key.
+  void SetElement(PositionPath position, ElementRecord record);
+  void PutElement(const PositionPath& position, const ElementRecord& record);
+
+  // The member set with every text empty.
+  void MakeEmptyRecord(ElementRecord& record) const;
+  CVariable* FindMemberByName(const std::wstring& name) const;
+  // By name for declared kind 0 and ZOP:TYPE; for any other declared kind the first
+  // member stands for every name. Null when the member set is empty.
+  CVariable* LookUpMember(const std::wstring& name) const;
+  // Both find the member's entry in record by entry index. False when there is none.
+  bool GetMemberText(const std::wstring& name, const ElementRecord& record, std::wstring& text) const;
+  bool SetMemberText(ElementRecord& record, const std::wstring& name, const std::wstring& text) const;
+  // Same size and every pair of members compatible, nested lists compared in turn.
+  bool HasCompatibleMembers(const CVariableZOPCategoryList& other) const;
+
+  // Loop positions. Searches run from the innermost loop outwards and skip null entries.
+  CPatternSchemaLoop* FindLoopPositionByList(const LoopStack& loops, std::int32_t& index) const;
+  void GetLoopPositions(CPatternSchemaLoop*& own, CPatternSchemaLoop*& enclosing, const LoopStack& loops) const;
+  // Gives record to every loop that stands on position in this list, and to the
+  // element (not for a second list while the changed flag is set).
+  void StoreRecordAtPosition(const PositionPath& position, const LoopStack& loops, const ElementRecord& record);
+  // Sets member's text in the record of every loop that stands on position, and in the
+  // element as above; false at the first loop whose record lacks the member.
+  bool SetMemberTextAtPosition(const PositionPath& position, const CVariable& member, const LoopStack& loops,
+                               const std::wstring& text);
+  // The loop that stands on the enclosing list's current element, and that element's
+  // position in parent; null (reported by the owner) when no loop walks it.
+  CPatternSchemaLoop* GetParentLoopElement(const LoopStack& loops, PositionPath* parent) const;
+
+  // Filling. Empties every member's parsed text, and its value unless it is a literal
+  // or a list; nested lists at every depth.
+  void ResetMemberTexts();
+  // Appends one element from the members' parsed texts ("$?$" for a list member), or
+  // text for every member when given. A tentative element carries the current attempt.
+  void AppendElementFromMembers(bool tentative, const std::optional<std::wstring>& text = std::nullopt);
+  // Makes the element at position permanent with everything nested below it.
+  void CommitElement(const PositionPath& position);
+  // Opens a parse attempt; tentative appends carry its number until it ends.
+  std::int32_t OpenAttempt();
+  // The innermost attempt succeeded: its elements pass to the enclosing attempt, or
+  // become permanent when none is open.
+  void AcceptAttempt();
+  // Undoes the innermost attempt (all logged tentative appends when none is open): its
+  // elements that are still tentative go with their trees. The parsed count becomes 0.
+  void RemoveTentativeElements();
+  // Number of open attempts.
+  std::size_t OpenAttemptCount() const { return attempts_.size(); }
+  // Empties this list, then copies source's elements, each with the members of this
+  // list that bear the source member's name. Always true.
+  bool AssignFromTypedArray(const CVariableZOPCategoryList& source, bool strip);
+
+  // Empties tree and fills it with the element at position and its descendants.
+  void GetElementTree(const PositionPath& position, ElementTree* tree) const;
+  // Removes the element trees of the scope: the whole list when it is top-level, else
+  // the elements under parent. Always true.
+  bool EmptyList(const PositionPath& parent);
+
+  friend void RemoveElements(const ElementTree& tree);
+
+private:
+  struct Attempt {
+    std::int32_t mark;
+    std::size_t logStart;
+  };
+
+  // The only writers of the element map: they keep the key's list, the index use and
+  // the append log in step.
+  ElementMap::iterator StoreElement(PositionPath key, ElementRecord record, bool overwrite);
+  void EraseElement(ElementMap::iterator it);
+  void ClearElements();
+
+  // One past the largest last index in use.
+  std::int32_t NextOwnIndex() const;
+  // First key under parent (padded to the map's depth), and the first key after them.
+  ElementMap::const_iterator FirstUnder(const PositionPath& parent) const;
+  ElementMap::const_iterator EndUnder(const PositionPath& parent) const;
+  std::int32_t CurrentAttemptMark() const { return attempts_.empty() ? kBaseAttempt : attempts_.back().mark; }
+  std::size_t CurrentLogStart() const { return attempts_.empty() ? 0 : attempts_.back().logStart; }
+  bool IsLiveTentative(const std::vector<std::int32_t>& indices) const;
+  // Drops log entries at the end of the current attempt that no longer name a
+  // tentative element.
+  void TrimAppendLog();
+  // Clears the mark of the tentative entries of tree; the lists it touched.
+  static std::vector<CVariableZOPCategoryList*> ClearMarks(const ElementTree& tree);
+
+  ElementMap elements_;
+  ElementRecord members_;
+  ElementRecord pendingMembers_;
+  std::int32_t parsedElementCount_ = 0;
+  std::wstring value_;
+  bool changed_ = false;
+  // How many keys use each last index; kept for nested lists only (keys of more than
+  // one index), where the largest is not the last key's.
+  std::map<std::int32_t, std::int32_t> lastIndexUse_;
+  // Indices of tentative appends, oldest first; attempts_ cut it into segments.
+  std::vector<std::vector<std::int32_t>> appendLog_;
+  std::vector<Attempt> attempts_;
+  std::int32_t attemptSerial_ = kBaseAttempt;
+};
+
+} // namespace zop
