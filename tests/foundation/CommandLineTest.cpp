@@ -3,6 +3,7 @@
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/StateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,11 @@ public:
 
 class CommandLine : public ::testing::Test {
 protected:
-  void SetUp() override {
-    savedRun_ = TheRunState();
-    savedMessages_ = TheMessageState();
-    savedOutput_ = TheOutputState();
-    TheOutputState() = OutputState();
+  CommandLine() {
     TheRunState().ParentIsCommandShell = true; // the usage pause must not wait for a key
-    InitMessageParameters();
   }
-  void TearDown() override {
-    TheRunState() = savedRun_;
-    TheMessageState() = savedMessages_;
-    TheOutputState() = savedOutput_;
-  }
+
+  test::StateGuard state_;
 
   bool Run(const std::vector<std::wstring>& arguments) {
     test::CaptureOutput capture;
@@ -52,11 +45,6 @@ protected:
   }
 
   RecordingFactory factory;
-
-private:
-  RunState savedRun_;
-  MessageState savedMessages_;
-  OutputState savedOutput_;
 };
 
 TEST_F(CommandLine, RecordsAndSwitches) {

@@ -3,6 +3,7 @@
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/StateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,7 @@ namespace {
 // Console mode into a file, fresh counters; the state is put back afterwards.
 class MessageReport : public ::testing::Test {
 protected:
-  void SetUp() override {
-    savedRun_ = TheRunState();
-    savedOutput_ = TheOutputState();
-    savedMessages_ = TheMessageState();
-    TheRunState() = RunState();
-    TheOutputState() = OutputState();
-    TheMessageState() = MessageState();
-    InitMessageParameters();
-  }
-  void TearDown() override {
-    TheRunState() = savedRun_;
-    TheOutputState() = savedOutput_;
-    TheMessageState() = savedMessages_;
-  }
+  test::StateGuard state_;
 
   template <typename Location> std::string Report(int id, const Location& location) {
     test::CaptureOutput capture;
@@ -75,10 +63,6 @@ protected:
     return record;
   }
 
-private:
-  RunState savedRun_;
-  OutputState savedOutput_;
-  MessageState savedMessages_;
 };
 
 MessageLocation ScriptLocation() {

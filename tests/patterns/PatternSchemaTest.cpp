@@ -39,35 +39,17 @@ TEST_F(PatternSchema, LocationAndReports) {
 }
 
 // Loops over items (NAME, and the nested list SUB with VALUE) driven by a main script.
-class ListLoop : public test::MessageFixture {
+class ListLoop : public test::MessageFixture, public test::NestedList {
 protected:
-  ListLoop() {
-    items.SetEntryIndex(0);
-    name.SetEntryIndex(1);
-    sub.SetEntryIndex(2);
-    value.SetEntryIndex(3);
-    name.CreateValue();
-    value.CreateValue();
-    sub.SetEnclosingList(&items);
-    items.GetMembers().Insert(name, L"");
-    items.GetMembers().Insert(sub, L"SUB");
-    sub.GetMembers().Insert(value, L"");
-    schema.SetEntityKind(EntityKind::MainScript);
-  }
+  ListLoop() { schema.SetEntityKind(EntityKind::MainScript); }
+  // An element of items with its nested SUB values.
   void AppendItem(const std::wstring& text, std::initializer_list<const wchar_t*> values) {
-    for (const wchar_t* v : values) {
-      value.SetParsedText(v);
-      sub.AppendElementFromMembers(false);
-    }
-    name.SetParsedText(text);
-    items.AppendElementFromMembers(false);
+    for (const wchar_t* v : values)
+      AppendSub(v);
+    NestedList::AppendItem(text);
   }
 
   CPatternSchema schema;
-  CVariableZOPCategoryList items{L"items"};
-  CVariableZOPString name{L"NAME"};
-  CVariableZOPCategoryList sub{L"SUB"};
-  CVariableZOPString value{L"VALUE"};
   PositionPath position;
   ElementRecord record;
 };

@@ -4,6 +4,7 @@
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/StateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,7 @@ TEST(ScanGetChar, NewTextStartsAfresh) {
 // Console mode into a file, fresh counters; the state is put back afterwards.
 class ScanReport : public ::testing::Test {
 protected:
-  void SetUp() override {
-    savedOutput_ = TheOutputState();
-    savedMessages_ = TheMessageState();
-    TheOutputState() = OutputState();
-    TheMessageState() = MessageState();
-    InitMessageParameters();
-  }
-  void TearDown() override {
-    TheOutputState() = savedOutput_;
-    TheMessageState() = savedMessages_;
-  }
+  test::StateGuard state_;
 
   // A scanner on line 3 of a text, inside a literal that began at column 2.
   static CScan ScannerInLiteral(const std::wstring& text) {
@@ -95,9 +86,6 @@ protected:
     return capture.Text();
   }
 
-private:
-  OutputState savedOutput_;
-  MessageState savedMessages_;
 };
 
 TEST_F(ScanReport, ChoosesTheMessage) {

@@ -40,9 +40,8 @@ inline void RemoveTree(CVariableZOPCategoryList& list, const PositionPath& posit
   RemoveElements(tree);
 }
 
-class NestedListTest : public ::testing::Test {
-protected:
-  NestedListTest() {
+struct NestedList {
+  NestedList() {
     items.SetEntryIndex(0);
     name.SetEntryIndex(1);
     sub.SetEntryIndex(2);
@@ -78,5 +77,7 @@ protected:
   CVariableZOPCategoryList sub{L"SUB"};
   CVariableZOPString value{L"VALUE"};
 };
+
+class NestedListTest : public ::testing::Test, public NestedList {};
 
 } // namespace zop::test

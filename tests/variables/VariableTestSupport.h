@@ -6,6 +6,7 @@
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/StateGuard.h"
 #include "variables/HeldSchema.h"
 #include "variables/TextVariable.h"
 #include "variables/VariableOwner.h"
@@ -138,24 +139,12 @@ private:
 // Fresh message counters and captured console output around each test.
 class MessageFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    savedRun_ = TheRunState();
-    savedOutput_ = TheOutputState();
-    savedMessages_ = TheMessageState();
-    TheRunState() = RunState();
+  MessageFixture() {
     TheRunState().LogFileSetting = kNo;
     TheRunState().StatFileSetting = kNo;
-    TheOutputState() = OutputState();
-    TheMessageState() = MessageState();
-    InitMessageParameters();
     capture_.emplace();
   }
-  void TearDown() override {
-    capture_.reset();
-    TheRunState() = savedRun_;
-    TheOutputState() = savedOutput_;
-    TheMessageState() = savedMessages_;
-  }
+  ~MessageFixture() override { capture_.reset(); }
 
   int Errors() const { return TheMessageState().ErrorCount; }
   int LastId() const { return TheMessageState().CurrentMessageId; }
@@ -167,9 +156,7 @@ protected:
   }
 
 private:
-  RunState savedRun_;
-  OutputState savedOutput_;
-  MessageState savedMessages_;
+  StateGuard state_;
   std::optional<CaptureOutput> capture_;
 };
 
