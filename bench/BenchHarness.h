@@ -3,6 +3,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/wait.h>
+#include <type_traits>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +121,71 @@ private:
   int sizeWidth_;
   std::vector<std::string> notLinear_;
 };
+
+using Clock = std::chrono::steady_clock;
+
+inline double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs work in a forked child and gives back what it returned. The child has its own copy
+// of the process-wide message, output and run-file state and its own standard output, so
+// the bench itself stays as it was.
+template <class Result> inline Result InChild(const std::function<Result()>& work) {
+  static_assert(std::is_trivially_copyable_v<Result>);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    Fail("pipe failed");
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0)
+    Fail("fork failed");
+  if (pid == 0) {
+    ::close(fds[0]);
+    int code = 3;
+    Result result{};
+    try {
+      result = work();
+      code = 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench (child): %s\n", e.what());
+    } catch (...) {
+    }
+    if (code == 0 && ::write(fds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+      code = 4;
+    ::_exit(code);
+  }
+  ::close(fds[1]);
+  Result result{};
+  std::size_t got = 0;
+  while (got < sizeof result) {
+    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR)
+      Fail("waitpid failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof result)
+    Fail("the measuring child process failed");
+  return result;
+}
+
+// Resident memory of this process.
+inline long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  Fail("no VmRSS in /proc/self/status");
+}
 
 // main's frame: run's exit code, or 1 with the message when it throws.
 inline int Main(const char* program, const std::function<int()>& run) {

@@ -47,7 +47,6 @@ namespace {
 
 using namespace zop;
 using namespace zop::bench;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kStartRuns = 20;
 constexpr double kStartBudgetMs = 3.0;
@@ -57,60 +56,8 @@ constexpr int kUndeclaredVariable = -600305;
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // ---- child processes ------------------------------------------------------------------
-
-// Runs work in a forked child and gives back what it returned. The child has its own copy
-// of the process-wide message, output and run-file state and its own standard output, so
-// the bench itself stays as it was.
-template <class Result> Result InChild(const std::function<Result()>& work) {
-  static_assert(std::is_trivially_copyable_v<Result>);
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0)
-    Fail("pipe failed");
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = ::fork();
-  if (pid < 0)
-    Fail("fork failed");
-  if (pid == 0) {
-    ::close(fds[0]);
-    int code = 3;
-    Result result{};
-    try {
-      result = work();
-      code = 0;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "generator_bench (child): %s\n", e.what());
-    } catch (...) {
-    }
-    if (code == 0 && ::write(fds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
-      code = 4;
-    ::_exit(code);
-  }
-  ::close(fds[1]);
-  Result result{};
-  std::size_t got = 0;
-  while (got < sizeof result) {
-    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
-      Fail("waitpid failed");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof result)
-    Fail("the measuring child process failed");
-  return result;
-}
 
 void StdoutToNull() {
   const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -167,15 +114,6 @@ private:
   std::size_t bytes_ = 0;
   std::thread thread_;
 };
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, 6, "VmRSS:") == 0)
-      return std::strtol(line.c_str() + 6, nullptr, 10);
-  Fail("no VmRSS in /proc/self/status");
-}
 
 // ---- messages -------------------------------------------------------------------------
 

@@ -31,7 +31,6 @@ namespace {
 
 using namespace zop;
 using namespace zop::bench;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kElements = 100000;       // n: elements of a list, keys dropped from a table
 constexpr int kChildrenPerElement = 10; // nested elements under each outer one
@@ -44,67 +43,9 @@ constexpr std::array<int, 2> kScale = {1, 4};
 
 const std::wstring kText = L"element text";
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // ---- child processes ------------------------------------------------------------------
 
-// Runs work in a forked child and gives back what it returned.
-template <class Result> Result InChild(const std::function<Result()>& work) {
-  static_assert(std::is_trivially_copyable_v<Result>);
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0)
-    Fail("pipe failed");
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = ::fork();
-  if (pid < 0)
-    Fail("fork failed");
-  if (pid == 0) {
-    ::close(fds[0]);
-    int code = 3;
-    Result result{};
-    try {
-      result = work();
-      code = 0;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "variables_bench (child): %s\n", e.what());
-    } catch (...) {
-    }
-    if (code == 0 && ::write(fds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
-      code = 4;
-    ::_exit(code);
-  }
-  ::close(fds[1]);
-  Result result{};
-  std::size_t got = 0;
-  while (got < sizeof result) {
-    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
-      Fail("waitpid failed");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof result)
-    Fail("the measuring child process failed");
-  return result;
-}
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, 6, "VmRSS:") == 0)
-      return std::strtol(line.c_str() + 6, nullptr, 10);
-  Fail("no VmRSS in /proc/self/status");
-}
 
 // ---- lists ----------------------------------------------------------------------------
 
