@@ -1,35 +1,191 @@
-// A TYPE declaration or type instance, as far as variables and entities need it now:
-// a declared entity with a name and an instance vector of a given size.
+// CTypeSchema: one user type. It holds the declarations that the TYPE parser read (a
+// tree of TypeItems per declared type) and, once instantiated, the instance: one
+// variable per item, the flat instance vector that the data parser walks, the
+// top-level variables in registration order and the qualified element names.
+//
+// Ownership: declaration entries share their root items, and the variables of an
+// instance belong to the instance's store. Copies of a schema (operator=) share both;
+// whatever the last holder lets go is freed then, once. Items never own the variables
+// they are bound to. A new instance releases the variables of the one before it, unless
+// a copy still holds them.
 #pragma once
 
+#include "foundation/MessageLocation.h"
+#include "types/TypeItem.h"
 #include "types/VREntity.h"
+#include "types/VRString.h"
 #include "variables/HeldSchema.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zop {
 
+class CVariable;
+class CVariableZOPCategoryList;
+
+enum class EntryMarker : std::int32_t {
+  GroupBegin = 0,
+  GroupEnd = 1, // same variable and group as its begin
+  Single = 2,
+};
+
+struct InstanceEntry {
+  CVariable* variable = nullptr; // owned by the instance store
+  std::int32_t group = 0;        // nesting depth: 1 for the root category
+  EntryMarker marker = EntryMarker::Single;
+};
+
+// One top-level item of an instance range.
+struct ItemRange {
+  std::int32_t first = -1;
+  std::int32_t last = -1;
+  CVariable* variable = nullptr;
+  std::int32_t order = -1;       // place in the order a PERMUTATION tries
+  std::int32_t cursorAfter = -1; // input cursor behind the item
+};
+
+// The variables of one instance; released and deleted when the last schema lets go.
+class InstanceStore {
+public:
+  InstanceStore() = default;
+  ~InstanceStore();
+  InstanceStore(const InstanceStore&) = delete;
+  InstanceStore& operator=(const InstanceStore&) = delete;
+
+  // Takes variable over; returns it.
+  CVariable& Adopt(std::unique_ptr<CVariable> variable);
+
+private:
+  std::vector<std::unique_ptr<CVariable>> variables_;
+};
+
 class CTypeSchema : public CVREntity, public CHeldTypeSchema {
 public:
+  using DeclarationList = std::vector<TypeDeclarationEntry>;
+  // Top-level variables (outside any LIST) by entry index.
+  using NamedInstanceMap = std::map<std::int32_t, CVariable*>;
+
   CTypeSchema() = default;
+  // Shares items and instance variables with other (see above).
   CTypeSchema(const CTypeSchema& other) = default;
   CTypeSchema& operator=(const CTypeSchema& other) = default;
   ~CTypeSchema() override;
 
-  // Releases the variables of the table and empties the instance.
+  // Lets go of the instance, of every root item (each once), of the declarations and of
+  // the variable table.
   void Clear() override;
 
-  std::int32_t GetInstanceEntryCount() const override { return instanceEntryCount_; }
-  void SetInstanceEntryCount(std::int32_t count) { instanceEntryCount_ = count; }
-
+  // Held-schema interface of type variables.
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
   std::wstring GetSchemaName() const override { return GetName(); }
   void CopySchemaFrom(const CHeldTypeSchema& other) override;
-  bool AssignInstanceValues(CHeldTypeSchema& other, LoopStack* loops) override;
+  std::int32_t GetInstanceEntryCount() const override { return static_cast<std::int32_t>(entries_.size()); }
+  // Assigns source's top-level values to this instance's, pair by pair in entry order;
+  // false at the first pair that fails (the pairs before it stay assigned).
+  bool AssignInstanceValues(CHeldTypeSchema& source, LoopStack* loops) override;
+
+  // A declared type for a fresh schema: deep copies of source's first declaration list
+  // (its source-schema list too unless source declares nothing), its names and its
+  // origin. Neither instance nor second list.
+  virtual void CopyFrom(const CTypeSchema& source);
+
+  // Declarations. The first entry of the first list is the root type.
+  DeclarationList& GetDeclarations() { return declarations_; }
+  const DeclarationList& GetDeclarations() const { return declarations_; }
+  // Every declaration, once KeepRootDeclaration has run.
+  DeclarationList& GetAllDeclarations() { return allDeclarations_; }
+  const DeclarationList& GetAllDeclarations() const { return allDeclarations_; }
+  // Schemas whose declarations were imported, one per imported entry; not owned.
+  std::vector<CTypeSchema*>& GetSourceSchemas() { return sourceSchemas_; }
+  const std::vector<CTypeSchema*>& GetSourceSchemas() const { return sourceSchemas_; }
+  // Appends entry, sharing its root item. Always true.
+  bool AddDeclaration(const TypeDeclarationEntry& entry);
+  // With two or more declarations: all of them go to the second list, the root alone
+  // stays in the first; both lists then share the root item.
+  void KeepRootDeclaration();
+  // Renames the root declaration, its root item's origin and the entity.
+  void SetTypeName(const std::wstring& name);
+  // Makes the root a LIST of one element, the old root; drops the instance.
+  void WrapRootInList();
+
+  // Instance.
+  // Drops the instance and builds it anew under instanceName.
+  bool CreateInstance(const std::wstring& instanceName);
+  // Instantiates the root declaration and registers its variables. The previous
+  // instance's variables go first. False after reporting why.
+  bool BuildInstance();
+  // The root category's variable; null without instance.
+  CVariable* GetRootVariable() const;
+  // Some variable bears a name that is not made of digits.
+  bool HasNamedVariables() const;
+  const std::vector<InstanceEntry>& GetInstanceEntries() const { return entries_; }
+  const NamedInstanceMap& GetNamedInstances() const { return namedInstances_; }
+  // Enters variable under its name in the element-name index; a name in use is
+  // reported as -300406 at the item's element name, false.
+  bool RegisterElementName(CVariable& variable, const TypeItem& item);
+  // Renames the variables in the scope of oldPrefix within first..last to newPrefix,
+  // each once: the rest of the name is kept, the registration text becomes oldPrefix,
+  // and owner (when given) becomes their owner. List elements likewise.
+  void RegisterInstanceVariables(std::int32_t first, std::int32_t last, CVREntity* owner,
+                                 const std::wstring& oldPrefix, const std::wstring& newPrefix);
+  // Clears the registered mark of every top-level variable and list element.
+  void ResetRegistration();
+  // A LIST whose element is one item with an item label takes that label as its
+  // element type name (aux text).
+  void SetListElementTypeNames();
+  // Appends the top-level items of entries first..last (those at the group of entry
+  // first) to out; clearValues empties the value of every entry passed.
+  void CollectRangeItems(std::int32_t first, std::int32_t last, std::vector<ItemRange>& out,
+                         bool clearValues = false);
+
+  // The data parser's input.
+  CVRString& GetInput() { return input_; }
+
+  // Message locations in the TYPE source.
+  // At the item's source text, searched backwards from its offset.
+  TypeMessageLocation MakeItemLocation(const TypeItem& item) const;
+  TypeMessageLocation MakeLineLocation(std::int32_t line) const;
+  TypeMessageLocation MakeDeclarationLocation(const TypeDeclarationEntry& entry) const;
+
+protected:
+  NamedInstanceMap& MutableNamedInstances() { return namedInstances_; }
 
 private:
-  std::int32_t instanceEntryCount_ = 0;
+  using ListStack = std::vector<CVariableZOPCategoryList*>;
+
+  void DropInstance();
+
+  // Instantiation.
+  bool InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
+  bool InstantiateCategory(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
+  bool RejectItem(const TypeItem& item);
+
+  // Registration pass over the instance vector.
+  bool RegisterRange(std::int32_t first, std::int32_t last, ListStack& lists);
+  bool RegisterGroup(std::int32_t first, std::int32_t last, ListStack& lists);
+  bool RegisterSingle(std::int32_t index, ListStack& lists);
+  bool RegisterInstanceVariable(CVariable& variable, ListStack& lists);
+
+  // Renaming.
+  void RegisterListVariables(CVariableZOPCategoryList& list, std::int32_t first, std::int32_t last,
+                             CVREntity* owner, const std::wstring& oldPrefix,
+                             const std::wstring& newPrefix);
+  void SetElementTypeName(CVariableZOPCategoryList& list);
+
+  std::vector<InstanceEntry> entries_;
+  std::shared_ptr<InstanceStore> store_;
+  CVRString input_;
+  bool takeName_ = true;
+  bool useInstanceName_ = false;
+  DeclarationList declarations_;
+  DeclarationList allDeclarations_;
+  std::vector<CTypeSchema*> sourceSchemas_;
+  NamedInstanceMap namedInstances_;
 };
 
 } // namespace zop

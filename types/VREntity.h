@@ -25,6 +25,12 @@ struct PatternOperand;
 
 class CVREntity : public CVariableOwner, public CTextFileReporter {
 public:
+  // The full and the short name of a main script, script macro or pattern macro.
+  struct MacroNames {
+    std::wstring full;
+    std::wstring shortName;
+  };
+
   CVREntity();
   ~CVREntity() override;
   // Copies every field, the unique id included; the variable tables share their variables.
@@ -64,6 +70,11 @@ public:
   std::wstring GetFileName() const { return fileName_; }
   std::wstring GetSourceName() const { return filePath_.empty() ? streamName_ : filePath_; }
   std::wstring GetCurrentFilePath() const { return currentFilePath_; }
+  std::wstring GetCurrentFileName() const { return currentFileName_; }
+  std::wstring GetCurrentStreamName() const { return currentStreamName_; }
+  std::wstring GetDataStreamName() const { return dataStreamName_; }
+  std::wstring GetDataFilePath() const { return dataFilePath_; }
+  std::wstring GetDataFileName() const { return dataFileName_; }
   std::wstring GetCurrentSourceName() const;
   const std::wstring& GetUniqueId() const { return uniqueId_; }
   const std::wstring& GetFolder() const { return folder_; }
@@ -76,6 +87,13 @@ public:
   void SetInstanceName(const std::wstring& name) { instanceName_ = name; }
   // A file origin: path, name with extension and folder (forward slashes, trailing '/').
   void SetFileOrigin(const std::wstring& path);
+  // The three origin texts as they are, the folder left alone.
+  void SetOriginTexts(const std::wstring& filePath, const std::wstring& fileName,
+                      const std::wstring& streamName) {
+    filePath_ = filePath;
+    fileName_ = fileName;
+    streamName_ = streamName;
+  }
   // A stream origin: the stream name also stands for the folder.
   void SetStreamOrigin(const std::wstring& streamName);
   // The copies of the origin that messages name while the entity runs.
@@ -96,6 +114,9 @@ public:
   void SetMainNames(std::wstring full, std::wstring shortName);
   void SetScriptNames(std::wstring full, std::wstring shortName);
   void SetPatternNames(std::wstring full, std::wstring shortName);
+  const MacroNames& GetMainNames() const { return mainNames_; }
+  const MacroNames& GetScriptNames() const { return scriptNames_; }
+  const MacroNames& GetPatternNames() const { return patternNames_; }
 
   VariableTable& GetVariables() { return variables_; }
   const VariableTable& GetVariables() const { return variables_; }
@@ -103,11 +124,6 @@ public:
   std::map<std::wstring, CVariable*>& GetElementNameIndex() { return elementNames_; }
 
 private:
-  struct MacroNames {
-    std::wstring full;
-    std::wstring shortName;
-  };
-
   std::map<std::wstring, CVariable*> elementNames_;
   VariableTable variables_;
   EntityKind entityKind_ = EntityKind::Unknown;

@@ -1,0 +1,86 @@
+// Item trees for tests, built the way the TYPE parser fills them.
+#pragma once
+
+#include "types/TypeItem.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zop::test {
+
+inline TypeItemGroup Group(const std::wstring& text, std::int32_t offset = -1) {
+  return TypeItemGroup{offset, text, text};
+}
+
+// name::INTEGER and the like; an empty name for an anonymous element.
+inline TypeItem Element(const std::wstring& name, VariableKind kind, const std::wstring& typeWord = L"T") {
+  TypeItem item;
+  item.form = TypeItemForm::TypedElement;
+  if (!name.empty())
+    item.nameGroup = Group(name);
+  item.typeGroup = Group(typeWord);
+  item.elementKind = kind;
+  item.sourceText = typeWord;
+  return item;
+}
+
+inline TypeItem SubtypeReference(const std::wstring& name, const std::wstring& typeName) {
+  return Element(name, kSubtypeReferenceKind, typeName);
+}
+
+// The forms ::A:B, ::$K$ and ::$A:K$; empty parts stay unset.
+inline TypeItem Reference(TypeItemForm form, const std::wstring& name, const std::wstring& first,
+                          const std::wstring& second, const std::wstring& dollar) {
+  TypeItem item;
+  item.form = form;
+  item.nameGroup = Group(name);
+  if (!first.empty())
+    item.firstPartGroup = Group(first);
+  if (!second.empty())
+    item.secondPartGroup = Group(second);
+  if (!dollar.empty())
+    item.dollarPartGroup = Group(dollar);
+  return item;
+}
+
+// text with its quotes: 'x' gives a normal literal, "x" an escaped one.
+inline TypeItem Literal(const std::wstring& text, bool marked = false) {
+  TypeItem item;
+  item.form = text.starts_with(L"\"") ? TypeItemForm::EscapedLiteral : TypeItemForm::NormalLiteral;
+  item.literalMarked = marked ? 1 : 0;
+  item.literalGroup = Group(text);
+  item.sourceText = text;
+  return item;
+}
+
+inline TypeItem Category(VariableKind kind, const std::wstring& name, std::vector<TypeItem> children,
+                         const std::wstring& origin = L"") {
+  TypeItem item;
+  item.form = TypeItemForm::Category;
+  if (!name.empty())
+    item.nameGroup = Group(name);
+  item.typeGroup.source = L"CATEGORY";
+  item.categoryKind = kind;
+  item.originTypeName = origin;
+  item.children = std::move(children);
+  return item;
+}
+
+inline TypeItem Sequence(const std::wstring& name, std::vector<TypeItem> children) {
+  return Category(VariableKind::Sequence, name, std::move(children));
+}
+
+inline TypeItem List(const std::wstring& name, std::vector<TypeItem> children) {
+  return Category(VariableKind::List, name, std::move(children));
+}
+
+inline TypeDeclarationEntry Declaration(const std::wstring& name, TypeItem root, std::int32_t line = 3) {
+  TypeDeclarationEntry entry;
+  entry.name = entry.declaredName = name;
+  entry.line = line;
+  entry.rootItem = std::make_shared<TypeItem>(std::move(root));
+  return entry;
+}
+
+} // namespace zop::test

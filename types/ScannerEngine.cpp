@@ -1,0 +1,175 @@
+#include "types/ScannerEngine.h"
+
+#include "foundation/StringUtils.h"
+#include "platform/StandardOutput.h"
+#include "platform/Utf8.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zop {
+
+int ScanCursor::Next() {
+  if (overflow_)
+    return -1;
+  if (pulled_ >= PINX_scan::kCapacity) {
+    overflow_ = true;
+    return -1;
+  }
+  const int c = scan_.Pull();
+  if (c >= 0)
+    ++pulled_;
+  return c;
+}
+
+void ScanCursor::Accept(int rule) {
+  if (pulled_ > bestLength_ || (pulled_ == bestLength_ && rule < bestRule_)) {
+    bestRule_ = rule;
+    bestLength_ = pulled_;
+  }
+}
+
+ScanMatch ScanCursor::Result() const { return {bestRule_, bestLength_, pulled_}; }
+
+int PINX_scan::ReadChar() {
+  if (inputUnits_.empty()) {
+    // One UTF-8 sequence at a time; a stray byte decodes to a unit of its own.
+    const int lead = std::getchar();
+    if (lead == EOF)
+      return -1;
+    std::string bytes(1, static_cast<char>(lead));
+    const int trail = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    for (int i = 0; i < trail; ++i) {
+      const int next = std::getchar();
+      if (next == EOF)
+        break;
+      if ((next & 0xC0) != 0x80) {
+        std::ungetc(next, stdin);
+        break;
+      }
+      bytes += static_cast<char>(next);
+    }
+    const std::wstring units = Utf8ToWide(bytes);
+    inputUnits_.assign(units.rbegin(), units.rend());
+  }
+  const int c = inputUnits_.back();
+  inputUnits_.pop_back();
+  return c;
+}
+
+int PINX_scan::AtEndOfInput() { return 1; }
+
+void PINX_scan::PrintMessage(const std::wstring& text, int id, const std::wstring& detail) {
+  std::wstring line;
+  if (lineNumber_ != 0)
+    line = IntToText(lineNumber_) + L": ";
+  line += text.empty() ? IntToText(id) + L" " + detail : text;
+  line += L'\n';
+  std::fputs(WideToUtf8(line).c_str(), stderr);
+}
+
+void PINX_scan::WriteChar(int c) { WriteStandardOutput(std::wstring(1, static_cast<wchar_t>(c))); }
+
+void PINX_scan::Error(const std::wstring& text) {
+  PrintMessage(text, 0, std::wstring());
+  fatal_ = true;
+}
+
+void PINX_scan::EchoToken() { WriteStandardOutput(token_); }
+
+int PINX_scan::Pull() {
+  int c;
+  if (!lookAhead_.empty()) {
+    c = lookAhead_.back();
+    lookAhead_.pop_back();
+  } else {
+    if (endSeen_)
+      return -1;
+    c = ReadChar();
+    if (c < 0) {
+      endSeen_ = true;
+      return -1;
+    }
+  }
+  token_.push_back(static_cast<wchar_t>(c));
+  return c;
+}
+
+int PINX_scan::Input() {
+  int c;
+  if (!lookAhead_.empty()) {
+    c = lookAhead_.back();
+    lookAhead_.pop_back();
+  } else {
+    if (endSeen_)
+      return -1;
+    c = ReadChar();
+    if (c < 0) {
+      endSeen_ = true;
+      return -1;
+    }
+  }
+  previousChar_ = c;
+  if (c == L'\n')
+    ++lineNumber_;
+  return c;
+}
+
+void PINX_scan::Unput(int c) {
+  if (c < 0) // the end stays the end
+    return;
+  if (Buffered() >= kCapacity) {
+    Error(L"Push-back buffer overflow");
+    return;
+  }
+  lookAhead_.push_back(static_cast<wchar_t>(c));
+  if (c == L'\n')
+    --lineNumber_;
+}
+
+void PINX_scan::ConsumeToken() {
+  if (token_.empty())
+    return;
+  for (wchar_t c : token_) {
+    if (c == L'\n')
+      ++lineNumber_;
+  }
+  previousChar_ = token_.back();
+  token_.clear();
+}
+
+int PINX_scan::Lex() {
+  fatal_ = false;
+  for (;;) {
+    ConsumeToken();
+    ScanCursor cursor(*this);
+    const ScanMatch match = Match(cursor, startCondition_);
+    if (cursor.overflow_) {
+      Error(L"Token buffer overflow");
+      return kFatal;
+    }
+    const int pulled = cursor.Pulled();
+    if (pulled == 0) {
+      if (AtEndOfInput() != 0)
+        return 0;
+      endSeen_ = false;
+      continue;
+    }
+
+    // Back off to the accepted prefix; what lies behind it is read again.
+    const bool matched = match.rule != kNoRule && match.length > 0 && match.length <= pulled;
+    const int length = matched ? match.length : 1;
+    for (int i = pulled - 1; i >= length; --i)
+      lookAhead_.push_back(token_[static_cast<std::size_t>(i)]);
+    token_.resize(static_cast<std::size_t>(length));
+
+    if (!matched) {
+      WriteChar(token_[0]);
+      continue;
+    }
+    if (std::optional<int> token = Action(match.rule))
+      return *token;
+  }
+}
+
+} // namespace zop
