@@ -77,38 +77,34 @@ void PINX_scan::Error(const std::wstring& text) {
 
 void PINX_scan::EchoToken() { WriteStandardOutput(token_); }
 
-int PINX_scan::Pull() {
-  int c;
+// The next character: pushed back ones first, then the source; -1 from the end on.
+int PINX_scan::NextRaw() {
   if (!lookAhead_.empty()) {
-    c = lookAhead_.back();
+    int c = lookAhead_.back();
     lookAhead_.pop_back();
-  } else {
-    if (endSeen_)
-      return -1;
-    c = ReadChar();
-    if (c < 0) {
-      endSeen_ = true;
-      return -1;
-    }
+    return c;
   }
-  token_.push_back(static_cast<wchar_t>(c));
+  if (endSeen_)
+    return -1;
+  int c = ReadChar();
+  if (c < 0) {
+    endSeen_ = true;
+    return -1;
+  }
+  return c;
+}
+
+int PINX_scan::Pull() {
+  int c = NextRaw();
+  if (c >= 0)
+    token_.push_back(static_cast<wchar_t>(c));
   return c;
 }
 
 int PINX_scan::Input() {
-  int c;
-  if (!lookAhead_.empty()) {
-    c = lookAhead_.back();
-    lookAhead_.pop_back();
-  } else {
-    if (endSeen_)
-      return -1;
-    c = ReadChar();
-    if (c < 0) {
-      endSeen_ = true;
-      return -1;
-    }
-  }
+  int c = NextRaw();
+  if (c < 0)
+    return -1;
   previousChar_ = c;
   if (c == L'\n')
     ++lineNumber_;

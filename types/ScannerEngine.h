@@ -105,6 +105,7 @@ protected:
 private:
   friend class ScanCursor;
 
+  int NextRaw();
   int Pull();
   void ConsumeToken();
 
