@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, and only those missing.
 set -eu
-packages="g++ cmake ninja-build libgtest-dev"
+packages="g++ cmake ninja-build bison libgtest-dev"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q "install ok installed"; then

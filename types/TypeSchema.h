@@ -113,6 +113,13 @@ public:
   // Makes the root a LIST of one element, the old root; drops the instance.
   void WrapRootInList();
 
+  // Resolves the declarations into one self-contained root type and builds its
+  // instance (types/TypeCheck.h). False without declarations or after reporting why;
+  // rootName receives the root type's name once the resolution succeeded.
+  bool Check(std::wstring& rootName);
+  // Lists the first declaration list on standard output (types/TypeDump.h).
+  void Dump() const;
+
   // Instance.
   // Drops the instance and builds it anew under instanceName.
   bool CreateInstance(const std::wstring& instanceName);

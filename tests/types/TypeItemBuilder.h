@@ -25,6 +25,19 @@ inline TypeItem Element(const std::wstring& name, VariableKind kind, const std::
   return item;
 }
 
+// name::INTEGER with the kind its keyword gives; name::Other for any other word, a
+// sub-type reference.
+inline TypeItem Typed(const std::wstring& name, const std::wstring& word) {
+  static const std::pair<const wchar_t*, VariableKind> kKeywords[] = {
+      {L"STRING", VariableKind::String}, {L"INTEGER", VariableKind::Integer},
+      {L"FLOAT", VariableKind::Float},   {L"BOOL", VariableKind::Bool},
+      {L"IDENTIFIER", VariableKind::Identifier}, {L"WHITESPACES", VariableKind::WhiteSpaces}};
+  for (const auto& [keyword, kind] : kKeywords)
+    if (word == keyword)
+      return Element(name, kind, word);
+  return Element(name, kSubtypeReferenceKind, word);
+}
+
 inline TypeItem SubtypeReference(const std::wstring& name, const std::wstring& typeName) {
   return Element(name, kSubtypeReferenceKind, typeName);
 }
@@ -69,6 +82,14 @@ inline TypeItem Category(VariableKind kind, const std::wstring& name, std::vecto
 
 inline TypeItem Sequence(const std::wstring& name, std::vector<TypeItem> children) {
   return Category(VariableKind::Sequence, name, std::move(children));
+}
+
+inline TypeItem Choice(const std::wstring& name, std::vector<TypeItem> children) {
+  return Category(VariableKind::Choice, name, std::move(children));
+}
+
+inline TypeItem Option(const std::wstring& name, std::vector<TypeItem> children) {
+  return Category(VariableKind::Option, name, std::move(children));
 }
 
 inline TypeItem List(const std::wstring& name, std::vector<TypeItem> children) {

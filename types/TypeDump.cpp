@@ -1,0 +1,96 @@
+#include "types/TypeDump.h"
+
+#include "foundation/RunState.h"
+#include "platform/StandardOutput.h"
+#include "types/TypeSchema.h"
+
+#include <mutex>
+
+namespace zop {
+namespace {
+
+constexpr int kNameColour = 13;
+
+void Write(const std::wstring& text) {
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  WriteStandardOutput(text, TheOutputState().recordMode);
+}
+
+void WriteIndent(std::int32_t depth) {
+  if (depth > 0)
+    Write(std::wstring(static_cast<std::size_t>(depth) * 4, L' '));
+}
+
+bool IsElementaryOrReference(VariableKind kind) {
+  return (kind >= VariableKind::String && kind <= VariableKind::WhiteSpaces) ||
+         kind == kSubtypeReferenceKind;
+}
+
+} // namespace
+
+void CTypeSchema::Dump() const {
+  Write(L"\n");
+  for (const TypeDeclarationEntry& entry : GetDeclarations())
+    DumpTypeDeclaration(entry);
+}
+
+void DumpTypeDeclaration(const TypeDeclarationEntry& entry) {
+  Write(L"\n" + entry.name + L" = \n");
+  if (entry.rootItem) {
+    DumpTypeItemHeader(*entry.rootItem, 1);
+    std::int32_t depth = 2;
+    for (const TypeItem& child : entry.rootItem->children)
+      DumpTypeItem(child, depth);
+  }
+  Write(L"\n");
+}
+
+void DumpTypeItemHeader(const TypeItem& item, std::int32_t depth) {
+  WriteIndent(depth);
+  WriteColoredText(kNameColour, item.nameGroup.value);
+  if (item.categoryKind == VariableKind::Recursion)
+    Write(L"::" + item.typeGroup.value);
+  else
+    Write(L"::" + GetVariableKindName(item.categoryKind));
+  if (!item.originTypeName.empty())
+    Write(L" - " + item.originTypeName + L"\n");
+  Write(L"\n");
+}
+
+void DumpTypeItem(const TypeItem& item, std::int32_t& depth) {
+  switch (item.form) {
+  case TypeItemForm::EscapedLiteral:
+  case TypeItemForm::NormalLiteral:
+    WriteIndent(depth);
+    Write(item.literalGroup.value + L"\n");
+    return;
+  case TypeItemForm::TypedElement:
+    WriteIndent(depth);
+    WriteColoredText(kNameColour, item.nameGroup.value);
+    Write((IsElementaryOrReference(item.elementKind) ? L"::" : L":") + item.typeGroup.value + L"\n");
+    return;
+  case TypeItemForm::ColonPairElement:
+    WriteIndent(depth);
+    Write(item.nameGroup.value + L":" + item.firstPartGroup.value + L"::" + item.secondPartGroup.value + L"\n");
+    return;
+  case TypeItemForm::DollarElement:
+    WriteIndent(depth);
+    Write(item.nameGroup.value + L":" + item.dollarPartGroup.value + L"\n");
+    return;
+  case TypeItemForm::DollarPairElement:
+    WriteIndent(depth);
+    Write(item.nameGroup.value + L":" + item.firstPartGroup.value + L"::" + item.dollarPartGroup.value + L"\n");
+    return;
+  case TypeItemForm::Category:
+    DumpTypeItemHeader(item, depth);
+    ++depth;
+    for (const TypeItem& child : item.children)
+      DumpTypeItem(child, depth);
+    --depth;
+    return;
+  case TypeItemForm::Unset:
+    return;
+  }
+}
+
+} // namespace zop
