@@ -2,6 +2,7 @@
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeDump.h"
+#include "types/TypeParser.h"
 #include "types/TypeSchema.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,41 @@ TEST_F(TypeDump, CheckedTypeWithInlinedSubtypes) {
 
   schema.Dump();
   EXPECT_EQ(Output(), ReadGolden("ConfigDump.txt"));
+}
+
+// The same types as TYPE text: parser, check and dump agree with the item trees above.
+TEST_F(TypeDump, ParsedTextGivesTheSameDump) {
+  const std::wstring text =
+      L"$BEGIN ZOP VERSION=\"1.0.0\"$\n"
+      L"$TYPE\n"
+      L"::Config = ::SEQUENCE{ 'CONFIG' name::IDENTIFIER entries::LIST{ entry::Entry } 'END' }\n"
+      L"::Entry = ::CHOICE{ ::SEQUENCE{ key::IDENTIFIER '=' value::Value ';' }\n"
+      L"                    ::SEQUENCE{ '!' flag::IDENTIFIER ';' } }\n"
+      L"::Value = ::CHOICE{ ::INTEGER ::FLOAT ::STRING }\n"
+      L"$\n"
+      L"$END ZOP VERSION=\"1.0.0\"$\n";
+  CVREntity caller;
+  std::unique_ptr<CTypeSchema> schema;
+  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, L"ConfigText"));
+  std::wstring rootName;
+  ASSERT_TRUE(schema->Check(rootName));
+  EXPECT_EQ(rootName, L"Config");
+  Output();
+  schema->Dump();
+  EXPECT_EQ(Output(), ReadGolden("ConfigDump.txt"));
+}
+
+TEST_F(TypeDump, ReferenceFormsFailTheCheck) {
+  const std::wstring text = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                            L"::Grid = ::SEQUENCE{ cell::Cell :width::INTEGER }\n"
+                            L"::Cell = ::SEQUENCE{ v::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  CVREntity caller;
+  std::unique_ptr<CTypeSchema> schema;
+  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, L"GridText"));
+  std::wstring rootName;
+  EXPECT_FALSE(schema->Check(rootName));
+  EXPECT_NE(Output().find("Feature \"::Cell:width\" not available within this version of zopGen.exe"),
+            std::string::npos);
 }
 
 TEST_F(TypeDump, NothingDeclared) {
