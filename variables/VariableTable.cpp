@@ -6,6 +6,7 @@
 #include "variables/VariableOwner.h"
 #include "variables/VariableShortcut.h"
 
+#include <atomic>
 #include <string_view>
 #include <utility>
 
@@ -15,7 +16,7 @@ namespace {
 // Generations are unique over all tables, so a cached index never matches a table it
 // did not come from (or a copy of that table's contents).
 std::uint64_t NextGeneration() {
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};
   return ++counter;
 }
 
