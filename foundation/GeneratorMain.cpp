@@ -82,8 +82,7 @@ void FinishRun() {
   CloseLogFile();
   WriteStatTotals();
   PrintRunSummary();
-  const MessageState& messages = TheMessageState();
-  if (messages.ErrorCount != 0 || messages.WarningCount != 0)
+  if (GeneratorExitCode() != 0)
     WaitForEnter();
 }
 
@@ -160,8 +159,7 @@ int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
   bool result = RunGenerator(arguments, factory);
 
   // A run that failed without saying why must not end as a success.
-  const MessageState& messages = TheMessageState();
-  if (!result && messages.ErrorCount == 0 && messages.WarningCount == 0)
+  if (!result && GeneratorExitCode() == 0)
     ReportFatal(L"Internal error. ");
   return GeneratorExitCode();
 }

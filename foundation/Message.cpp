@@ -49,6 +49,7 @@ std::wstring EntityTypeText(int entityKind) {
 }
 
 int GeneratorExitCode() {
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
   const MessageState& state = TheMessageState();
   if (state.ErrorCount != 0)
     return 1;

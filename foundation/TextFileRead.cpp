@@ -148,30 +148,18 @@ bool CTextFileRead::ReadUtf8Char(char32_t& c) {
     c = b;
     return true;
   }
-  if ((b & 0xE0) == 0xC0) {
-    unsigned char b2;
-    if (!ReadByte(b2))
-      return false; // runs past the end: dropped
-    c = static_cast<char32_t>(((b & 0x1F) << 6) | (b2 & 0x3F));
-    return true;
-  }
-  if ((b & 0xF0) == 0xE0) {
-    unsigned char b2, b3;
-    if (!ReadByte(b2) || !ReadByte(b3))
-      return false;
-    c = static_cast<char32_t>(((b & 0x0F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F));
-    return true;
-  }
+  int continuations = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
   c = kReplacement;
-  if (b < 0xF0 || b > 0xF4)
-    return true;
+  if (continuations == 0)
+    return true; // a continuation byte in lead position, or no lead byte at all
 
-  // A four-byte sequence becomes one code point outside the BMP. When it is broken, only
-  // the lead byte is taken here and the bytes after it are read again on their own.
+  // A byte that is no continuation breaks the sequence: only the lead byte is taken
+  // (as U+FFFD) and the bytes after it are read again on their own, so a broken
+  // sequence never swallows a line end.
   unsigned char next[3];
   int got = 0;
   bool brokenByByte = false;
-  while (got < 3) {
+  while (got < continuations) {
     unsigned char x;
     if (!ReadByte(x))
       break;
@@ -182,13 +170,21 @@ bool CTextFileRead::ReadUtf8Char(char32_t& c) {
     }
     ++got;
   }
-  if (got == 3) {
-    char32_t value = static_cast<char32_t>(((b & 0x07) << 18) | ((next[0] & 0x3F) << 12) |
-                                           ((next[1] & 0x3F) << 6) | (next[2] & 0x3F));
+  if (got == continuations) {
+    char32_t value = b & (0x7F >> (continuations + 1));
+    for (int i = 0; i < got; ++i)
+      value = (value << 6) | (next[i] & 0x3F);
+    if (continuations < 3) {
+      c = value;
+      return true;
+    }
+    // Four bytes: one code point outside the BMP, or broken when out of range.
     if (value >= 0x10000 && value <= 0x10FFFF) {
       c = value;
       return true;
     }
+  } else if (!brokenByByte && continuations < 3) {
+    return false; // a two- or three-byte character cut off by the end is dropped
   }
   for (int i = got + (brokenByByte ? 1 : 0) - 1; i >= 0; --i)
     UnreadByte(next[i]);

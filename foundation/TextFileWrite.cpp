@@ -76,7 +76,8 @@ CTextFileWrite::CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark,
   OpenTarget();
 }
 
-CTextFileWrite::~CTextFileWrite() { Close(); }
+// A writer that is let go before the text was written whole leaves the target alone.
+CTextFileWrite::~CTextFileWrite() { Discard(); }
 
 void CTextFileWrite::OpenTarget() {
   std::string native = ToNativePath(path_);

@@ -28,7 +28,7 @@ public:
                 const std::wstring& displayPath = {});
 
   // Puts what was written so far in place; never throws. A failure leaves the target as
-  // it was.
+  // it was. Destroying a writer that is still open discards the text instead.
   void Close() override;
 
 private:

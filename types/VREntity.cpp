@@ -8,6 +8,7 @@
 #include "foundation/RunFiles.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/Uuid.h"
+#include "platform/Utf8.h"
 #include "variables/Variable.h"
 
 #include <cerrno>
@@ -199,8 +200,7 @@ void CVREntity::OpenOutputFile(const std::wstring& path) {
     location.character = std::wstring(1, access.invalidCharacter);
     Report(-700404, location);
   } else {
-    std::string reason = std::strerror(lastError);
-    location.commandText = std::wstring(reason.begin(), reason.end());
+    location.commandText = Utf8ToWide(std::strerror(lastError));
     Report(-100201, location);
   }
 }

@@ -61,6 +61,10 @@ TEST_F(TextFileRead, DetectsEncodingAndDecodes) {
       {"broken four-byte", "\xEF\xBB\xBF\xF0\x9F\x98z", L"\xFFFD\xFFFD\xFFFDz", TextEncoding::Utf8,
        true},
       {"four-byte cut off", "\xEF\xBB\xBF\xF0\x9F", L"\xFFFD\xFFFD", TextEncoding::Utf8, true},
+      // A broken shorter sequence keeps the byte that broke it, a line end above all.
+      {"broken three-byte", "\xEF\xBB\xBF" "caf\xE9\r\nx", L"caf\xFFFD\r\nx", TextEncoding::Utf8, true},
+      {"broken two-byte", "\xEF\xBB\xBF\xC3(", L"\xFFFD(", TextEncoding::Utf8, true},
+      {"two-byte cut off", "\xEF\xBB\xBF" "a\xC3", L"a", TextEncoding::Utf8, true},
       {"odd UTF-16 length", std::string("\xFF\xFE\x41\x00\x42", 5), L"A", TextEncoding::Utf16LE, true},
       {"CR CR LF", "a\r\r\nb", L"a\r\nb", TextEncoding::Ansi, false},
       {"three CRs", "\r\r\r\n", L"\r\r\n", TextEncoding::Ansi, false},

@@ -193,11 +193,15 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   EXPECT_EQ(Write(TextEncoding::Utf8, false, L"next"), "next");
 }
 
-TEST_F(TextFileWrite, CloseWithoutWriteAllStillReplacesTheTarget) {
+TEST_F(TextFileWrite, AbandonedWriterKeepsTheTarget) {
   test::WriteBytes(dir / "out.txt", "old");
   {
     CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
-    EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old"); // untouched until the writer is done
+  }
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  {
+    CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+    writer.Close(); // an explicit close puts the (empty) text in place
   }
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
