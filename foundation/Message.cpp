@@ -5,6 +5,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -34,9 +35,6 @@ void SetEntityPosition(const std::wstring& name, int line, const std::wstring& l
   Set(ERRSTR_ENTITYLINEPOSITION, position);
 }
 
-int LeadingInteger(const std::wstring& text) {
-  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "foundation/MessageCatalogue.h"
 #include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
 
 #include <array>
 #include <cwchar>
@@ -32,10 +33,6 @@ std::vector<std::wstring>& Parameters() { return TheMessageState().vectorMessage
 
 const std::wstring& Value(MessageParameter parameter) { return Parameters()[parameter]; }
 
-// The leading decimal number of a text, 0 without one.
-int LeadingInteger(const std::wstring& text) {
-  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cwchar>
 #include <utility>
 
 #include "foundation/CharacterTests.h"
@@ -169,6 +170,10 @@ bool MakeLower(std::wstring& text) {
   for (wchar_t& c : text)
     c = ToLowerUnit(c);
   return true;
+}
+
+int LeadingInteger(const std::wstring& text) {
+  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
 }
 
 std::wstring IntToText(std::int32_t value) {

@@ -47,6 +47,9 @@ std::wstring MakePositionMark(int column, const std::wstring& line);
 // Lower case in place; below U+0100 only 'A'-'Z' change. Always true.
 bool MakeLower(std::wstring& text);
 
+// The leading decimal number of a text (after blanks, with a sign); 0 without one.
+int LeadingInteger(const std::wstring& text);
+
 // Plain decimal, no grouping.
 std::wstring IntToText(std::int32_t value);
 

@@ -8,7 +8,6 @@
 #include "platform/Random.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +22,9 @@ std::string ResolveLinks(std::string path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
       return path;
-    std::string target(PATH_MAX, '\0');
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0)
+    std::string target;
+    if (!ReadLinkTarget(path, target))
       return path;
-    target.resize(static_cast<std::size_t>(n));
     if (target[0] == '/') {
       path = target;
       continue;

@@ -76,20 +76,27 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
   return true;
 }
 
-bool GetOwnExecutablePath(std::wstring& path) {
-  path.clear();
+bool ReadLinkTarget(const std::string& link, std::string& target) {
   std::string buffer(256, '\0');
   for (;;) {
-    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
     if (length <= 0)
       return false;
     if (static_cast<std::size_t>(length) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(length));
-      break;
+      target = std::move(buffer);
+      return true;
     }
     buffer.resize(buffer.size() * 2);
   }
-  path = Utf8ToWide(buffer);
+}
+
+bool GetOwnExecutablePath(std::wstring& path) {
+  path.clear();
+  std::string target;
+  if (!ReadLinkTarget("/proc/self/exe", target))
+    return false;
+  path = Utf8ToWide(target);
   return true;
 }
 

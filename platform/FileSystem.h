@@ -33,6 +33,9 @@ struct FolderEntry {
 // folder cannot be listed.
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
 
+// The target of a symbolic link, however long; false when link is none.
+bool ReadLinkTarget(const std::string& link, std::string& target);
+
 // The running program's own file, from /proc/self/exe.
 bool GetOwnExecutablePath(std::wstring& path);
 

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -14,21 +15,6 @@ extern char** environ;
 
 namespace zop {
 namespace {
-
-bool ReadLink(const std::string& link, std::string& target) {
-  std::string buffer(256, '\0');
-  for (;;) {
-    ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (n <= 0)
-      return false;
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      target = std::move(buffer);
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 bool ReadSmallFile(const std::string& path, std::string& content) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -66,7 +52,7 @@ bool ReadParentProgramPath(std::wstring& path) {
   path.clear();
   std::string base = "/proc/" + std::to_string(::getppid());
   std::string target;
-  if (ReadLink(base + "/exe", target) || ReadSmallFile(base + "/comm", target)) {
+  if (ReadLinkTarget(base + "/exe", target) || ReadSmallFile(base + "/comm", target)) {
     path = Utf8ToWide(target);
     return true;
   }
