@@ -1,6 +1,8 @@
 // Instantiation: one variable per item of the root declaration, in the instance vector
 // depth first, named after the element names.
+#include "foundation/CharacterTests.h"
 #include "foundation/Message.h"
+#include "foundation/StringUtils.h"
 #include "types/TypeSchema.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
@@ -73,6 +75,21 @@ std::wstring FeatureText(const TypeItem& item) {
   }
 }
 
+// The number of elements a category kind needs; NESTED also needs literals at both ends.
+std::size_t MinimumElements(VariableKind kind) {
+  switch (kind) {
+  case VariableKind::Choice:
+  case VariableKind::Nested:
+    return 2;
+  case VariableKind::Distance:
+  case VariableKind::CategoryStream:
+  case VariableKind::Recursion:
+    return 0;
+  default: // LINE too: a line of nothing never matches
+    return 1;
+  }
+}
+
 void UnbindTree(TypeItem& item) {
   item.boundVariable = nullptr;
   for (TypeItem& child : item.children)
@@ -130,6 +147,11 @@ bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstr
     variable->SetItemLine(item.line);
     variable->SetItemColumn(item.literalGroup.offset);
     variable->SetItemText(item.literalGroup.source);
+    if (!CheckLiteral(item)) {
+      item.boundVariable = variable;
+      entries_.push_back({variable, depth, EntryMarker::Single});
+      return false;
+    }
   } else if (item.form == TypeItemForm::TypedElement) {
     std::unique_ptr<CVariable> element = MakeElementary(item.elementKind, depth, index);
     if (!element)
@@ -140,6 +162,8 @@ bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstr
     variable->SetItemLine(item.line);
     variable->SetItemColumn(item.typeGroup.offset);
     variable->SetItemText(item.typeGroup.source);
+    if (item.IsSubtypeReference())
+      variable->SetItemLabel(item.typeGroup.value); // the type it parses again
     if (!item.nameGroup.value.empty()) {
       variable->SetName(prefix + L":" + item.nameGroup.value);
       if (!RegisterElementName(*variable, item))
@@ -165,6 +189,8 @@ bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::
   variable.SetItemText(item.typeGroup.source);
   if (item.categoryKind == VariableKind::Recursion)
     variable.SetValue(item.typeGroup.value);
+  if (!CheckCategoryRule(item))
+    return false;
 
   const std::wstring saved = prefix;
   const auto first = static_cast<std::int32_t>(entries_.size());
@@ -178,7 +204,9 @@ bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::
   } else if (!elementName.empty()) {
     prefix += L":" + elementName;
   }
-  variable.SetItemLabel(item.originTypeName);
+  // A RECURSION stands for the type it holds, which recursion identifiers look for.
+  const bool recursion = item.categoryKind == VariableKind::Recursion && item.originTypeName.empty();
+  variable.SetItemLabel(recursion ? item.typeGroup.value : item.originTypeName);
   if (!elementName.empty()) {
     variable.SetName(prefix);
     if (!RegisterElementName(variable, item))
@@ -197,6 +225,38 @@ bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::
   entries_.push_back({&variable, depth, EntryMarker::GroupEnd});
   prefix = saved;
   return true;
+}
+
+bool CTypeSchema::CheckCategoryRule(const TypeItem& item) {
+  int id = 0;
+  const std::size_t count = item.children.size();
+  if (count < MinimumElements(item.categoryKind))
+    id = MinimumElements(item.categoryKind) == 2 ? -300203 : -300202;
+  else if (item.categoryKind == VariableKind::Nested && !item.children.front().IsLiteral())
+    id = -300206;
+  else if (item.categoryKind == VariableKind::Nested && !item.children.back().IsLiteral())
+    id = -300207;
+  if (id == 0)
+    return true;
+  TypeMessageLocation location = MakeItemLocation(item);
+  location.subjectText = GetVariableKindName(item.categoryKind);
+  CMessage message(id, location);
+  message.Report();
+  return false;
+}
+
+bool CTypeSchema::CheckLiteral(const TypeItem& item) {
+  const std::wstring text = StripEnclosingCharacters(item.literalGroup.value);
+  int id = 0;
+  if (text.empty())
+    id = -300303;
+  else if (item.form == TypeItemForm::NormalLiteral && IsBlank(text))
+    id = -300304;
+  if (id == 0)
+    return true;
+  CMessage message(id, MakeItemLocation(item));
+  message.Report();
+  return false;
 }
 
 bool CTypeSchema::RejectItem(const TypeItem& item) {
@@ -229,7 +289,7 @@ void CTypeSchema::SetListElementTypeNames() {
 
 void CTypeSchema::SetElementTypeName(CVariableZOPCategoryList& list) {
   std::vector<ItemRange> items;
-  CollectRangeItems(list.GetFirstIndex() + 1, list.GetLastIndex() - 1, items);
+  CollectTopLevelItems(list.GetFirstIndex() + 1, list.GetLastIndex() - 1, items);
   if (items.size() == 1 && items.front().variable && !items.front().variable->GetItemLabel().empty())
     list.SetAuxText(items.front().variable->GetItemLabel());
   for (const auto& [index, member] : list.GetMembers())

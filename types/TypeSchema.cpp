@@ -121,7 +121,7 @@ bool CTypeSchema::HasNamedVariables() const {
   return false;
 }
 
-void CTypeSchema::CollectRangeItems(std::int32_t first, std::int32_t last, std::vector<ItemRange>& out,
+void CTypeSchema::CollectTopLevelItems(std::int32_t first, std::int32_t last, std::vector<ItemRange>& out,
                                     bool clearValues) {
   const auto size = static_cast<std::int32_t>(entries_.size());
   if (first < 0 || first > last || first >= size)

@@ -24,6 +24,9 @@
 
 namespace zop {
 
+// Recursion levels a data parse may reach.
+inline constexpr std::int32_t kMaxRecursionDepth = 10000;
+
 class CVariable;
 class CVariableZOPCategoryList;
 
@@ -147,17 +150,54 @@ public:
   void SetListElementTypeNames();
   // Appends the top-level items of entries first..last (those at the group of entry
   // first) to out; clearValues empties the value of every entry passed.
-  void CollectRangeItems(std::int32_t first, std::int32_t last, std::vector<ItemRange>& out,
+  void CollectTopLevelItems(std::int32_t first, std::int32_t last, std::vector<ItemRange>& out,
                          bool clearValues = false);
 
   // The data parser's input.
   CVRString& GetInput() { return input_; }
+  const CVRString& GetInput() const { return input_; }
+
+  // Data parsing (types/DataParser.h). Both run the parse on a worker thread whose stack
+  // holds the deepest recursion allowed, while the caller waits.
+  // Parses the input from its cursor into the instance: progress lines, trace in the run
+  // log, remainder check; sourceName, typeName and instanceName serve the success lines.
+  // False after reporting why (caller's location for a failure nothing else explains).
+  bool ParseCreateInstanceFromType(CVREntity& caller, std::wstring sourceName, std::wstring typeName,
+                                   std::wstring instanceName);
+  // Parses entries first..last again from the input's cursor, storing values; no
+  // progress lines, trace block or remainder check.
+  bool ParseRange(std::int32_t first, std::int32_t last);
+  // -400303 when more than white space follows the root item's match; true then.
+  bool ReportRemainder();
+  // The data file path, else the data stream name.
+  std::wstring GetDataSourceName() const;
+
+  // Backtracking reset of entries first..last: values and parsed texts of elementary
+  // items emptied (literals kept), categories' match positions put at the cursor. List
+  // elements stay: undoing them belongs to the parse attempts. Always true.
+  bool ResetInstanceRange(std::int32_t first, std::int32_t last);
+  // The item that starts at or after from among the children of the category first..last
+  // (the entries one group deeper); the index after it, -1 when there is none. clear
+  // empties the value of every entry passed.
+  std::int32_t NextTopLevelItem(std::int32_t first, std::int32_t last, std::int32_t from, ItemRange& out,
+                                bool clear) const;
+  // The category that directly encloses variable; variable itself when there is none.
+  CVariable& FindEnclosingVariable(CVariable& variable) const;
 
   // Message locations in the TYPE source.
   // At the item's source text, searched backwards from its offset.
   TypeMessageLocation MakeItemLocation(const TypeItem& item) const;
   TypeMessageLocation MakeLineLocation(std::int32_t line) const;
   TypeMessageLocation MakeDeclarationLocation(const TypeDeclarationEntry& entry) const;
+  // As MakeLineLocation, naming text as the subject.
+  TypeMessageLocation MakeLineTextLocation(const std::wstring& text, std::int32_t line) const;
+  // Entries first..last as a data message names them: the item where its TYPE file
+  // declares it and the input at its cursor.
+  DataMessageLocation MakeDataLocation(std::int32_t first, std::int32_t last) const;
+  // Appends each of types and, depth first, the types it refers to; a type already in
+  // out is not followed again.
+  static void CollectReferencedTypes(std::vector<const CTypeSchema*>& out,
+                                     const std::vector<CTypeSchema*>& types);
 
 protected:
   NamedInstanceMap& MutableNamedInstances() { return namedInstances_; }
@@ -171,6 +211,10 @@ private:
   bool InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
   bool InstantiateCategory(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
   bool RejectItem(const TypeItem& item);
+  // The element counts a category needs, and literals that are not empty (a normal one
+  // not blank either); false after reporting.
+  bool CheckCategoryRule(const TypeItem& item);
+  bool CheckLiteral(const TypeItem& item);
 
   // Registration pass over the instance vector.
   bool RegisterRange(std::int32_t first, std::int32_t last, ListStack& lists);

@@ -4,11 +4,13 @@
 #include "foundation/TextFileRead.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace zop {
 namespace {
 
-TextPosition PositionInText(const std::wstring& text, int cursor) {
+// The position of cursor within text[0, size): size is the window's length.
+TextPosition PositionInText(std::wstring_view text, int cursor) {
   const int length = static_cast<int>(text.size());
   int p = std::max(cursor, -1);
   if (p >= length)
@@ -23,11 +25,11 @@ TextPosition PositionInText(const std::wstring& text, int cursor) {
     }
   }
   std::size_t lineEnd = text.find(L'\n', lineStart);
-  if (lineEnd == std::wstring::npos)
+  if (lineEnd == std::wstring_view::npos)
     lineEnd = text.size();
   if (lineEnd > lineStart && text[lineEnd - 1] == L'\r')
     --lineEnd;
-  result.lineText = text.substr(lineStart, lineEnd - lineStart);
+  result.lineText = std::wstring(text.substr(lineStart, lineEnd - lineStart));
   result.column = p - static_cast<int>(lineStart);
   result.mark = MakePositionMark(result.column, result.lineText);
   ++result.line;
@@ -37,19 +39,24 @@ TextPosition PositionInText(const std::wstring& text, int cursor) {
 
 } // namespace
 
+CVRString::CVRString(std::wstring text, int cursor)
+    : text_(std::move(text)), length_(text_.size()), cursor_(cursor) {}
+
 void CVRString::SetText(std::wstring text, int cursor) {
   text_ = std::move(text);
+  base_ = 0;
+  length_ = text_.size();
   cursor_ = cursor;
 }
 
-bool CVRString::AtEnd() const { return ReadIndex() >= text_.size(); }
+bool CVRString::AtEnd() const { return ReadIndex() >= length_; }
 
 bool CVRString::ReadChar(wchar_t& c) {
   c = 0;
   if (AtEnd())
     return false;
   const std::size_t index = ReadIndex();
-  c = text_[index];
+  c = text_[base_ + index];
   cursor_ = static_cast<int>(index + 1);
   return true;
 }
@@ -58,26 +65,43 @@ int CVRString::ReadChars(std::wstring& out, int n) {
   if (n < 1 || AtEnd())
     return 0;
   const std::size_t index = ReadIndex();
-  const std::size_t count = std::min(static_cast<std::size_t>(n), text_.size() - index);
-  out.append(text_, index, count);
+  const std::size_t count = std::min(static_cast<std::size_t>(n), length_ - index);
+  out.append(text_, base_ + index, count);
   cursor_ = static_cast<int>(index + count);
   return static_cast<int>(count);
 }
 
 std::wstring CVRString::GetSubstring(int first, int last) const {
-  const int length = static_cast<int>(text_.size());
+  const int length = static_cast<int>(length_);
   if (first < 0 || first > length)
     return {};
   if (last == -1 || last >= length)
     last = length - 1;
   if (last < first)
     return {};
-  return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+  return text_.substr(base_ + static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
 }
 
-TextPosition GetInputPosition(const CVRString& input) {
-  return PositionInText(input.GetText(), input.Cursor());
+void CVRString::RestoreWindow(const Window& window) {
+  base_ = window.base;
+  length_ = window.length;
+  cursor_ = window.cursor;
 }
+
+void CVRString::NarrowWindow(int first, int last) {
+  const std::size_t from = static_cast<std::size_t>(std::clamp(first, 0, static_cast<int>(length_)));
+  const std::size_t to = last < first ? from : static_cast<std::size_t>(std::clamp(last + 1, first, static_cast<int>(length_)));
+  base_ += from;
+  length_ = to - from;
+  cursor_ = 0;
+}
+
+TextPosition GetInputPositionAt(const CVRString& input, int position) {
+  ++input.positionQueries_;
+  return PositionInText(std::wstring_view(input.text_).substr(input.base_, input.length_), position);
+}
+
+TextPosition GetInputPosition(const CVRString& input) { return GetInputPositionAt(input, input.Cursor()); }
 
 bool LocateTextInFile(int position, const std::wstring& path, const std::wstring& searchText,
                       TextPosition& result) {

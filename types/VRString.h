@@ -1,20 +1,40 @@
 // The data parser's input: the whole text of an input file or stream with one read
 // cursor, and the line, column and caret line that messages show for a position.
+//
+// The text is held once. A window narrows what can be read to a part of it (the
+// content of a NESTED category, one LINE) without copying: inside the window every
+// position, line and column counts from the window's first character, as if the text
+// were that part alone. Saving and restoring a window costs O(1).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace zop {
 
+struct TextPosition;
+
 class CVRString {
 public:
-  CVRString() = default;
-  explicit CVRString(std::wstring text, int cursor = 0) : text_(std::move(text)), cursor_(cursor) {}
+  // A readable part of the text and the cursor in it.
+  struct Window {
+    std::size_t base = 0;
+    std::size_t length = 0;
+    int cursor = -1;
+  };
 
-  const std::wstring& GetText() const { return text_; }
-  // Replaces the text and puts the cursor at cursor.
+  CVRString() = default;
+  explicit CVRString(std::wstring text, int cursor = 0);
+
+  // The readable text (the window), copied.
+  std::wstring GetText() const { return text_.substr(base_, length_); }
+  // Replaces the text, opens the window to all of it and puts the cursor at cursor.
   void SetText(std::wstring text, int cursor = 0);
+
+  // Length of the window, and its character at index (0 <= index < Length()).
+  int Length() const { return static_cast<int>(length_); }
+  wchar_t At(int index) const { return text_[base_ + static_cast<std::size_t>(index)]; }
 
   // Index of the next character; -1 until positioned, and a negative cursor reads as 0.
   int Cursor() const { return cursor_; }
@@ -32,11 +52,28 @@ public:
   // end is cut there. Any other range outside the text gives "".
   std::wstring GetSubstring(int first, int last) const;
 
+  // The current window with its cursor; restoring it brings both back.
+  Window SaveWindow() const { return {base_, length_, cursor_}; }
+  void RestoreWindow(const Window& window);
+  // Narrows the window to its characters first..last inclusive (an empty window when
+  // last < first) and puts the cursor at 0.
+  void NarrowWindow(int first, int last);
+
+  // Counters for measurements: characters copied to save or restore the input (never
+  // any: windows are not copies), and positions computed for messages.
+  std::uint64_t CopiedUnits() const { return copiedUnits_; }
+  std::uint64_t PositionQueries() const { return positionQueries_; }
+
 private:
+  friend TextPosition GetInputPositionAt(const CVRString& input, int position);
   std::size_t ReadIndex() const { return cursor_ < 0 ? 0 : static_cast<std::size_t>(cursor_); }
 
   std::wstring text_;
+  std::size_t base_ = 0;
+  std::size_t length_ = 0;
   int cursor_ = -1;
+  std::uint64_t copiedUnits_ = 0;
+  mutable std::uint64_t positionQueries_ = 0;
 };
 
 // A position as messages show it: 1-based line and column, the line's text without its
@@ -48,8 +85,11 @@ struct TextPosition {
   std::wstring mark = L"^";
 };
 
-// Where the input's cursor stands; a cursor at the end points to the last character.
+// Where the input's cursor stands in its window; a cursor at the end points to the last
+// character.
 TextPosition GetInputPosition(const CVRString& input);
+// The same for another position of the window.
+TextPosition GetInputPositionAt(const CVRString& input, int position);
 
 // Where a declaration stands in a file: the last occurrence of searchText that ends at or
 // before position, else position itself (a position beyond the file text is taken as its

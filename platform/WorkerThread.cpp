@@ -1,0 +1,46 @@
+#include "platform/WorkerThread.h"
+
+#include <exception>
+#include <pthread.h>
+
+namespace zop {
+namespace {
+
+struct Job {
+  const std::function<void()>* work;
+  std::exception_ptr error;
+};
+
+void* RunJob(void* argument) {
+  Job& job = *static_cast<Job*>(argument);
+  try {
+    (*job.work)();
+  } catch (...) {
+    job.error = std::current_exception();
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void RunWithStack(std::size_t stackBytes, const std::function<void()>& work) {
+  Job job{&work, nullptr};
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) {
+    work();
+    return;
+  }
+  pthread_t thread;
+  const bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                       pthread_create(&thread, &attributes, RunJob, &job) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) {
+    work();
+    return;
+  }
+  pthread_join(thread, nullptr);
+  if (job.error)
+    std::rethrow_exception(job.error);
+}
+
+} // namespace zop

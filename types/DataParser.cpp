@@ -1,0 +1,285 @@
+// The data parser's walk: ranges, dispatch by item code, the category stack, messages,
+// the trace and recursion.
+#include "types/DataParser.h"
+
+#include "foundation/Message.h"
+#include "foundation/RunFiles.h"
+#include "foundation/StringUtils.h"
+#include "variables/ListVariable.h"
+
+#include <algorithm>
+
+namespace zop {
+namespace {
+
+bool IsFallible(VariableKind kind) {
+  switch (kind) {
+  case VariableKind::Option:
+  case VariableKind::Choice:
+  case VariableKind::List:
+  case VariableKind::Permutation:
+  case VariableKind::Distance:
+  case VariableKind::CategoryStream:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+void StoreValue(CVariable& variable, bool store, const std::wstring& text) {
+  if (!store || variable.GetName().empty())
+    return;
+  if (variable.GetParent())
+    variable.SetParsedText(text);
+  else
+    variable.SetValue(text);
+}
+
+CDataParser::CDataParser(CTypeSchema& schema)
+    : schema_(schema), input_(schema.GetInput()), entries_(schema.GetInstanceEntries()) {}
+
+std::size_t CDataParser::StackBytesNeeded() {
+  // Measured: about 3 KiB per level in an optimised build and 12 KiB with the address
+  // sanitizer, for a level that passes through a sequence and an option; room for four
+  // times that on the deepest path.
+  return static_cast<std::size_t>(kMaxRecursionDepth) * 64 * 1024 + (8u << 20);
+}
+
+bool CDataParser::ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  if (aborted_)
+    return false;
+  schema_.ResetInstanceRange(first, last);
+  if (first > last)
+    return false;
+  for (std::int32_t i = first; i <= last;) {
+    const InstanceEntry& entry = entries_[static_cast<std::size_t>(i)];
+    bool ok;
+    if (entry.marker == EntryMarker::GroupBegin) {
+      const std::int32_t end = entry.variable->GetLastIndex();
+      ok = ParseCategoryItem(i, end, store, tentative);
+      i = end + 1;
+    } else {
+      ok = ParseElementaryItem(i, store, tentative);
+      ++i;
+    }
+    if (!ok)
+      return false;
+  }
+  return true;
+}
+
+bool CDataParser::ParseCategoryItem(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  if (aborted_)
+    return false;
+  CVariable& variable = VariableAt(first);
+  variable.SetMatchStart(input_.Cursor());
+  TraceItem(variable, store, true, false);
+  const bool result = DispatchCategory(first, last, store, tentative);
+  TraceItem(variable, store, false, result);
+  return result;
+}
+
+bool CDataParser::ParseElementaryItem(std::int32_t index, bool store, bool tentative) {
+  if (aborted_)
+    return false;
+  CVariable& variable = VariableAt(index);
+  variable.SetMatchStart(input_.Cursor());
+  TraceItem(variable, store, true, false);
+  const bool result = DispatchElementary(index, store, tentative);
+  TraceItem(variable, store, false, result);
+  return result;
+}
+
+bool CDataParser::DispatchCategory(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  switch (VariableAt(first).GetItemCode()) {
+  case TypeItemCode::Sequence:
+  case TypeItemCode::Recursion:
+    return ParseSequence(first, last, store, tentative);
+  case TypeItemCode::AddOn:
+    return true;
+  case TypeItemCode::Nested:
+    return ParseNested(first, last, store, tentative);
+  case TypeItemCode::Distance:
+    return ParseDistanceOrStream(first, last, store, tentative, false);
+  case TypeItemCode::CategoryStream:
+    return ParseDistanceOrStream(first, last, store, tentative, true);
+  case TypeItemCode::Choice:
+    return ParseChoice(first, last, store, tentative);
+  case TypeItemCode::Option:
+    return ParseOption(first, last, store, tentative);
+  case TypeItemCode::Line:
+    return ParseLine(first, last, store, tentative);
+  case TypeItemCode::List:
+    return ParseList(first, last, store, tentative);
+  case TypeItemCode::Permutation:
+    return ParsePermutation(first, last, store, tentative);
+  default:
+    return false;
+  }
+}
+
+bool CDataParser::DispatchElementary(std::int32_t index, bool store, bool /*tentative*/) {
+  switch (VariableAt(index).GetItemCode()) {
+  case TypeItemCode::LiteralStrict:
+    return ParseStrictLiteral(index);
+  case TypeItemCode::LiteralWeak:
+    return ParseWeakLiteral(index);
+  case TypeItemCode::String:
+  case TypeItemCode::Integer:
+  case TypeItemCode::Float:
+  case TypeItemCode::Bool:
+  case TypeItemCode::Identifier:
+  case TypeItemCode::WhiteSpaces:
+    return ParseElementary(index, store);
+  case TypeItemCode::RecursionIdentifier:
+    return ParseRecursionIdentifier(index, store);
+  default:
+    return false;
+  }
+}
+
+void CDataParser::Push(CVariable& category) {
+  categories_.push_back(&category);
+  if (IsFallible(category.GetKind()))
+    ++fallibleCount_;
+}
+
+void CDataParser::Pop() {
+  if (categories_.empty())
+    return;
+  if (IsFallible(categories_.back()->GetKind()))
+    --fallibleCount_;
+  categories_.pop_back();
+}
+
+void CDataParser::Raise(int id, DataMessageLocation location) {
+  if (aborted_)
+    return;
+  messageRaised_ = true;
+  CMessage message(id, std::move(location));
+  message.Report();
+}
+
+bool CDataParser::LogOpen() const { return TheRunFileState().logFile != nullptr; }
+
+void CDataParser::Log(const std::wstring& text) const {
+  if (LogOpen())
+    WriteLogLine(text);
+}
+
+void CDataParser::TraceItem(const CVariable& variable, bool store, bool entering, bool result) const {
+  if (!LogOpen())
+    return;
+  std::wstring line(static_cast<std::size_t>(std::max(variable.GetGroupNumber(), 0)) * 4, L' ');
+  line += std::to_wstring(input_.Cursor()) + L", [ " + std::to_wstring(variable.GetFirstIndex());
+  if (variable.GetFirstIndex() != variable.GetLastIndex())
+    line += L", " + std::to_wstring(variable.GetLastIndex());
+  line += L" ] " + variable.GetKindName() + L" ";
+  if (store)
+    line += L" ( store ) ";
+  if (!entering)
+    line += result ? L" ( return TRUE ) " : L" ( return FALSE ) ";
+  line += variable.GetName();
+  if (!variable.GetValue().empty())
+    line += L" = |" + variable.GetValue() + L"|";
+  WriteLogLine(line + L"\n");
+}
+
+std::wstring CDataParser::Trimmed(const CVariable& variable) const {
+  std::wstring text = variable.GetMatchedText(input_);
+  Trim(text);
+  return text;
+}
+
+const std::vector<CVariableZOPCategoryList*>& CDataParser::ListsIn(std::int32_t first, std::int32_t last) {
+  const std::int64_t key = (static_cast<std::int64_t>(first) << 32) | static_cast<std::uint32_t>(last);
+  auto [it, inserted] = listsInRange_.try_emplace(key);
+  if (inserted)
+    for (std::int32_t i = first; i <= last; ++i)
+      if (entries_[static_cast<std::size_t>(i)].marker == EntryMarker::GroupBegin)
+        if (CVariableZOPCategoryList* list = AsCategoryList(&VariableAt(i)))
+          it->second.push_back(list);
+  return it->second;
+}
+
+// The nearest enclosing category whose item label names the identifier's type: the
+// root for the root type, an inlined sub-type or a RECURSION otherwise.
+bool CDataParser::FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last) {
+  auto [it, inserted] = recursionTargets_.try_emplace(index, -1, -1);
+  const std::wstring& type = VariableAt(index).GetItemLabel();
+  const CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
+  if (inserted && !declarations.empty() && declarations.front().name == type && !entries_.empty())
+    it->second = {0, entries_.front().variable->GetLastIndex()};
+  else if (inserted) {
+    std::int32_t group = entries_[static_cast<std::size_t>(index)].group;
+    for (std::int32_t i = index - 1; i >= 0 && group > 1; --i) {
+      const InstanceEntry& entry = entries_[static_cast<std::size_t>(i)];
+      if (entry.marker != EntryMarker::GroupBegin || entry.group >= group)
+        continue;
+      group = entry.group;
+      if (entry.variable->GetItemLabel() == type) {
+        it->second = {i, entry.variable->GetLastIndex()};
+        break;
+      }
+    }
+  }
+  first = it->second.first;
+  last = it->second.second;
+  return first >= 0;
+}
+
+bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
+  CVariable& identifier = VariableAt(index);
+  std::int32_t first, last;
+  if (!FindRecursionTarget(index, first, last))
+    return false;
+  if (depth_ >= kMaxRecursionDepth) {
+    DataMessageLocation location = schema_.MakeDataLocation(index, index);
+    location.reason = L"Recursion depth limit " + std::to_wstring(kMaxRecursionDepth) + L" reached at " +
+                      identifier.GetName();
+    Raise(-100201, std::move(location));
+    aborted_ = true;
+    return false;
+  }
+
+  // What the deeper level overwrites in the target's range.
+  std::vector<SavedEntry> saved;
+  saved.reserve(static_cast<std::size_t>(last - first + 1));
+  for (std::int32_t i = first; i <= last; ++i) {
+    if (entries_[static_cast<std::size_t>(i)].marker == EntryMarker::GroupEnd)
+      continue;
+    CVariable& variable = VariableAt(i);
+    const CVariableZOPCategoryList* list = AsCategoryList(&variable);
+    saved.push_back({&variable, variable.GetValue(), variable.GetParsedText(), variable.GetMatchStart(),
+                     variable.GetMatchEnd(), list ? list->GetParsedElementCount() : 0});
+  }
+  const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first, last);
+  for (CVariableZOPCategoryList* list : lists)
+    list->OpenAttempt();
+
+  const int start = input_.Cursor();
+  ++depth_;
+  const bool result = ParseCategoryItem(first, last, store, true);
+  --depth_;
+  const int end = input_.Cursor();
+
+  for (CVariableZOPCategoryList* list : lists)
+    list->RemoveTentativeElements();
+  for (const SavedEntry& entry : saved) {
+    entry.variable->SetValue(entry.value);
+    entry.variable->SetParsedText(entry.parsedText);
+    entry.variable->SetMatch(entry.matchStart, entry.matchEnd);
+    if (CVariableZOPCategoryList* list = AsCategoryList(entry.variable))
+      list->SetParsedElementCount(entry.listCount);
+  }
+
+  identifier.SetMatch(start, end - 1);
+  const std::wstring value = Trimmed(identifier);
+  identifier.SetValue(value);
+  StoreValue(identifier, store, value);
+  return result;
+}
+
+} // namespace zop

@@ -1,0 +1,163 @@
+// CDataParser: one backtracking parse of input text into the instance of a type schema.
+//
+// The parser walks the schema's instance vector and matches each item at the input's
+// cursor: literals character by character, elementary items by their scanners, and the
+// structure categories by their own rules. Categories that choose between readings run a
+// trial pass (store off) and then parse the chosen reading again with the caller's store
+// flag; OPTION, LIST, DISTANCE and STREAM do that second pass only when storing, and so
+// do CHOICE and PERMUTATION, because a trial would only repeat itself.
+//
+// List elements appended while a DISTANCE or STREAM tries a position, or while a
+// recursion parses a deeper level, belong to an attempt of every list in that range: a
+// failed attempt removes them with what is nested in them, a successful one passes them
+// to the enclosing attempt (or makes them permanent at the outermost).
+//
+// A recursion identifier parses the nearest enclosing category that stands for its type
+// once more at the cursor, one level deeper; what that deeper parse wrote is put back
+// afterwards, so the instance holds the outermost level and the identifier the text of
+// the deeper one. Past kMaxRecursionDepth levels the parse is aborted: one fatal message,
+// and every step fails at once from then on.
+//
+// The parser holds the state of one top-level call; the instance, the input and the list
+// elements belong to the schema and outlive it.
+#pragma once
+
+#include "foundation/MessageLocation.h"
+#include "types/TypeSchema.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zop {
+
+class CVariable;
+class CVariableZOPCategoryList;
+
+// Stores text as the value of a variable outside any list, or as the parsed text of a
+// list member, when storing and the variable has a name.
+void StoreValue(CVariable& variable, bool store, const std::wstring& text);
+
+class CDataParser {
+public:
+  explicit CDataParser(CTypeSchema& schema);
+  CDataParser(const CDataParser&) = delete;
+  CDataParser& operator=(const CDataParser&) = delete;
+
+  // Entries first..last, in order, at the cursor; an empty range never matches.
+  bool ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative);
+
+  // A message was raised during this parse (the abort included).
+  bool MessageRaised() const { return messageRaised_; }
+  bool Aborted() const { return aborted_; }
+
+  // Stack needed per recursion level, with a margin, for sizing the worker's stack.
+  static std::size_t StackBytesNeeded();
+
+private:
+  // A literal found in the input: start and end (one past the last character).
+  struct LiteralMatch {
+    bool found = false;
+    int start = -1;
+    int end = -1;
+  };
+  // The next occurrence of a one-character NESTED delimiter at or after from; none when
+  // the rest of the input holds none.
+  struct OccurrenceCache {
+    bool valid = false;
+    int from = -1;
+    int start = -1; // -1: none after from
+  };
+  // What a recursion level changes, put back when it returns.
+  struct SavedEntry {
+    CVariable* variable;
+    std::wstring value;
+    std::wstring parsedText;
+    std::int32_t matchStart;
+    std::int32_t matchEnd;
+    std::int32_t listCount;
+  };
+
+  // Dispatch.
+  bool ParseCategoryItem(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool ParseElementaryItem(std::int32_t index, bool store, bool tentative);
+  bool DispatchCategory(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool DispatchElementary(std::int32_t index, bool store, bool tentative);
+
+  // Category stack: the categories that enclose the item being parsed.
+  void Push(CVariable& category);
+  void Pop();
+  bool IsInsideFallibleCategory() const { return fallibleCount_ > 0; }
+
+  // Messages and trace.
+  void Raise(int id, DataMessageLocation location);
+  bool LogOpen() const;
+  void Log(const std::wstring& text) const;
+  void TraceItem(const CVariable& variable, bool store, bool entering, bool result) const;
+
+  // Literals.
+  bool ParseStrictLiteral(std::int32_t index);
+  bool ParseWeakLiteral(std::int32_t index);
+  const std::wstring& DerivedLiteral(std::int32_t index, bool strict);
+  LiteralMatch MatchLiteralAtCursor(const std::wstring& text);
+  LiteralMatch FindLiteral(const std::wstring& text, bool anchored);
+  bool MatchLiteralText(CVariable& variable, bool anchored, int savedCursor, const std::wstring& text,
+                        LiteralMatch& match);
+  bool LiteralNotFound(std::int32_t index, int savedCursor);
+
+  // Elementary items.
+  bool ParseElementary(std::int32_t index, bool store);
+  bool SkipWhiteSpace(wchar_t& c);
+  bool ScanWordText(std::wstring& text);
+  bool ScanNumberText(std::wstring& text, bool fraction);
+  bool ScanIdentifierText(std::wstring& text);
+  void ScanWhiteSpaceText(std::wstring& text);
+
+  // Sequence, nested, recursion.
+  bool ParseSequence(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool ParseNested(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  int FindFirstOfTwoLiterals(const std::wstring& begin, const std::wstring& end, OccurrenceCache& beginCache,
+                             OccurrenceCache& endCache, LiteralMatch& found);
+  LiteralMatch FindDelimiter(const std::wstring& text, OccurrenceCache& cache);
+  bool ParseRecursionIdentifier(std::int32_t index, bool store);
+  bool FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last);
+
+  // Choice, option, permutation.
+  bool ParseChoice(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool ParseOption(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool ParsePermutation(std::int32_t first, std::int32_t last, bool store, bool tentative);
+
+  // List and line.
+  bool ParseList(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  bool ParseListElements(CVariableZOPCategoryList& list, std::int32_t first, std::int32_t last, bool store,
+                         bool tentative);
+  bool ParseLine(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  void FindLine(int& lineStart, int& lineEnd);
+
+  // Distance and stream.
+  bool ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative, bool stream);
+  bool ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
+                        std::wstring& text, bool store);
+  void ReadRestOfInput(int start, std::wstring& text, bool dropTrailingWhiteSpace);
+
+  // The lists among entries first..last, found once per range.
+  const std::vector<CVariableZOPCategoryList*>& ListsIn(std::int32_t first, std::int32_t last);
+
+  CVariable& VariableAt(std::int32_t index) const { return *entries_[static_cast<std::size_t>(index)].variable; }
+  std::wstring Trimmed(const CVariable& variable) const;
+
+  CTypeSchema& schema_;
+  CVRString& input_;
+  const std::vector<InstanceEntry>& entries_;
+  std::vector<CVariable*> categories_;
+  int fallibleCount_ = 0;
+  std::int32_t depth_ = 0;
+  bool aborted_ = false;
+  bool messageRaised_ = false;
+  std::unordered_map<std::int32_t, std::wstring> derivedLiterals_;
+  std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
+  std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
+};
+
+} // namespace zop

@@ -1,0 +1,114 @@
+// DISTANCE and STREAM take the text between the cursor and the next position where
+// their inner items match (without inner items, the rest of the input). DISTANCE keeps
+// the text as it is and needs some; STREAM trims it and may take none.
+#include "foundation/CharacterTests.h"
+#include "foundation/StringUtils.h"
+#include "types/DataParser.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+
+void CDataParser::ReadRestOfInput(int start, std::wstring& text, bool dropTrailingWhiteSpace) {
+  text.clear();
+  input_.SetCursor(start);
+  int end = input_.Length();
+  if (dropTrailingWhiteSpace)
+    while (end > start && IsSpaceOrControl(input_.At(end - 1)))
+      --end;
+  if (end > start)
+    input_.ReadChars(text, end - start);
+}
+
+// Tries the inner items at tryPosition, then one character further, and so on. Each
+// try is an attempt of the lists inside: a failed try leaves none of its elements.
+// text receives the characters skipped before the winning try.
+bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
+                                   std::wstring& text, bool store) {
+  text.clear();
+  const int start = input_.Cursor();
+  const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first + 1, last - 1);
+  std::wstring indent;
+  if (LogOpen())
+    indent.assign(static_cast<std::size_t>(std::max(category.GetGroupNumber(), 0)) * 4, L' ');
+  while (!aborted_) {
+    if (LogOpen())
+      Log(indent + L"iteration " + category.Describe() + L"::" + category.GetKindName() + L"\n");
+    for (CVariableZOPCategoryList* list : lists)
+      list->OpenAttempt();
+    Push(category);
+    const bool matched = ParseRange(first + 1, last - 1, store, true);
+    Pop();
+    if (matched) {
+      for (CVariableZOPCategoryList* list : lists)
+        list->AcceptAttempt();
+      if (tryPosition > start)
+        text = input_.GetSubstring(start, tryPosition - 1);
+      return true;
+    }
+    for (CVariableZOPCategoryList* list : lists)
+      list->RemoveTentativeElements();
+    category.SetMatch(tryPosition, tryPosition);
+    category.ClearValue();
+    schema_.ResetInstanceRange(first + 1, last - 1);
+    input_.SetCursor(++tryPosition);
+    if (input_.AtEnd())
+      return false;
+  }
+  return false;
+}
+
+bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative,
+                                        bool stream) {
+  CVariable& variable = VariableAt(first);
+  const int s0 = input_.Cursor();
+  variable.SetMatch(s0, s0);
+  std::wstring text;
+  bool found;
+  if (first + 1 == last) {
+    ReadRestOfInput(s0, text, stream);
+    variable.SetMatchEnd(input_.Cursor() - 1);
+    found = true;
+  } else {
+    const bool log = LogOpen();
+    const std::wstring label = log ? variable.Describe() + L"::" + variable.GetKindName() : std::wstring();
+    if (log)
+      Log(L"\n" + std::to_wstring(s0) + L" BEGIN LOOP " + label + L"\n");
+    int tryPosition = s0;
+    found = ScanToInnerMatch(first, last, variable, tryPosition, text, false);
+    if (found && store) {
+      tryPosition = s0;
+      input_.SetCursor(s0);
+      found = ScanToInnerMatch(first, last, variable, tryPosition, text, store);
+    }
+    if (log)
+      Log(L"\n" + std::to_wstring(input_.Cursor()) + L" END LOOP " + label + L"\n");
+  }
+  (void)tentative; // every try is an attempt of its own
+  if (aborted_)
+    return false;
+  if (stream)
+    Trim(text);
+
+  if (!found) {
+    input_.SetCursor(s0);
+    if (!IsInsideFallibleCategory())
+      Raise(-400303, schema_.MakeDataLocation(first, last));
+    return false;
+  }
+  if (stream || !text.empty()) {
+    if (LogOpen())
+      Log(L"\r\n " + variable.Describe() + L"::" + variable.GetKindName() + L" = " + text + L"\r\n");
+    variable.SetMatchEnd(input_.Cursor() - 1);
+    variable.SetValue(text);
+    StoreValue(variable, store, text);
+    return true;
+  }
+  if (LogOpen())
+    Log(L"\r\nDISTANCE Is Zero. \r\n");
+  input_.SetCursor(s0);
+  if (!IsInsideFallibleCategory())
+    Raise(-400305, schema_.MakeDataLocation(first, last));
+  return false;
+}
+
+} // namespace zop

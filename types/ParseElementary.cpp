@@ -1,0 +1,152 @@
+// The six elementary types: one scanner each and an acceptance test on the text read.
+// Values are the text as read ("+007" stays "+007").
+#include "foundation/CharacterTests.h"
+#include "platform/CharClass.h"
+#include "types/DataParser.h"
+#include "variables/Variable.h"
+
+namespace zop {
+namespace {
+
+bool IsWhiteSpaceItemChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+// A digit, or a sign directly followed by one.
+bool BeginsWithNumber(const std::wstring& text) {
+  if (text.empty())
+    return false;
+  if (IsDecimalDigitUnit(text[0]))
+    return true;
+  return (text[0] == L'-' || text[0] == L'+') && text.size() > 1 && IsDecimalDigitUnit(text[1]);
+}
+
+// Underscores, then a letter and anything; or underscores only.
+bool IsAcceptedIdentifier(const std::wstring& text) {
+  if (text.empty())
+    return false;
+  const std::size_t first = text.find_first_not_of(L'_');
+  return first == std::wstring::npos || IsLetterUnit(text[first]);
+}
+
+} // namespace
+
+// Skips white space and control characters; c is the first other character, read.
+bool CDataParser::SkipWhiteSpace(wchar_t& c) {
+  while (input_.ReadChar(c))
+    if (!IsSpaceOrControl(c))
+      return true;
+  return false;
+}
+
+// Each scanner tells whether it read a character past its text (which the frame gives
+// back).
+bool CDataParser::ScanWordText(std::wstring& text) {
+  wchar_t c;
+  if (!SkipWhiteSpace(c))
+    return false;
+  text += c;
+  while (input_.ReadChar(c)) {
+    if (IsSpaceOrControl(c))
+      return true;
+    text += c;
+  }
+  return false;
+}
+
+bool CDataParser::ScanNumberText(std::wstring& text, bool fraction) {
+  wchar_t c;
+  if (!SkipWhiteSpace(c))
+    return false;
+  text += c;
+  if (!IsDecimalDigitUnit(c) && c != L'-' && c != L'+')
+    return false;
+  bool point = false;
+  while (input_.ReadChar(c)) {
+    if (fraction && c == L'.' && !point) {
+      point = true;
+      text += c;
+      continue;
+    }
+    if (!IsDecimalDigitUnit(c))
+      return true;
+    text += c;
+  }
+  return false;
+}
+
+bool CDataParser::ScanIdentifierText(std::wstring& text) {
+  wchar_t c;
+  if (!SkipWhiteSpace(c))
+    return false;
+  text += c;
+  while (input_.ReadChar(c)) {
+    if (!IsIdentifierChar(c))
+      return true;
+    text += c;
+  }
+  return false;
+}
+
+// Blank, tab, carriage return and line feed only; nothing skipped before.
+void CDataParser::ScanWhiteSpaceText(std::wstring& text) {
+  wchar_t c;
+  while (input_.ReadChar(c)) {
+    if (!IsWhiteSpaceItemChar(c)) {
+      input_.SetCursor(input_.Cursor() - 1);
+      return;
+    }
+    text += c;
+  }
+}
+
+bool CDataParser::ParseElementary(std::int32_t index, bool store) {
+  CVariable& variable = VariableAt(index);
+  variable.SetMatch(input_.Cursor(), input_.Cursor());
+  const TypeItemCode code = variable.GetItemCode();
+  if (code == TypeItemCode::String || code == TypeItemCode::WhiteSpaces)
+    variable.ClearValue();
+
+  std::wstring text;
+  bool terminator = false;
+  bool accepted = false;
+  switch (code) {
+  case TypeItemCode::String:
+    terminator = ScanWordText(text);
+    accepted = !text.empty();
+    break;
+  case TypeItemCode::Bool:
+    terminator = ScanWordText(text);
+    accepted = text == L"TRUE" || text == L"FALSE";
+    break;
+  case TypeItemCode::Integer:
+  case TypeItemCode::Float:
+    terminator = ScanNumberText(text, code == TypeItemCode::Float);
+    accepted = BeginsWithNumber(text);
+    break;
+  case TypeItemCode::Identifier:
+    terminator = ScanIdentifierText(text);
+    accepted = IsAcceptedIdentifier(text);
+    break;
+  default: // WHITESPACES
+    ScanWhiteSpaceText(text);
+    accepted = !text.empty();
+    break;
+  }
+
+  if (accepted) {
+    variable.SetValue(text);
+    variable.SetMatchEnd(input_.Cursor() - 1);
+    StoreValue(variable, store, text);
+    // The character that ended the scan belongs to what follows.
+    if (terminator)
+      input_.SetCursor(input_.Cursor() - 1);
+    return true;
+  }
+  if (IsInsideFallibleCategory())
+    return false;
+  DataMessageLocation location = schema_.MakeDataLocation(index, index);
+  const int id = IsAllDigits(location.elementLabel) ? -400202 : -400201;
+  Raise(id, std::move(location));
+  return false;
+}
+
+} // namespace zop

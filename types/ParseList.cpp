@@ -1,0 +1,99 @@
+// LIST reads its element items again and again, one list element per repetition; LINE
+// parses its items on the next line of the input alone.
+#include "foundation/CharacterTests.h"
+#include "foundation/StringUtils.h"
+#include "types/DataParser.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+
+bool CDataParser::ParseList(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  CVariableZOPCategoryList& list = *AsCategoryList(&VariableAt(first));
+  list.SetMatch(input_.Cursor(), input_.Cursor());
+  list.SetParsedElementCount(0);
+  Push(list);
+  const bool any = ParseListElements(list, first, last, store, tentative);
+  Pop();
+  if (any) {
+    list.SetMatchEnd(input_.Cursor() - 1);
+    return true;
+  }
+  if (!list.GetEnclosingList() && list.GetParsedElementCount() == 0 && !IsInsideFallibleCategory())
+    Raise(-400304, schema_.MakeDataLocation(first, last));
+  return false;
+}
+
+bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t first, std::int32_t last,
+                                    bool store, bool tentative) {
+  const std::int32_t from = first + 1;
+  const std::int32_t to = last - 1;
+  bool any = false;
+  while (!aborted_) {
+    list.ResetMemberTexts();
+    schema_.ResetInstanceRange(from, to);
+    if (input_.AtEnd())
+      break;
+    const int before = input_.Cursor();
+    if (!ParseRange(from, to, false, tentative) || input_.Cursor() == before) {
+      input_.SetCursor(before);
+      break;
+    }
+    list.CountParsedElement();
+    any = true;
+    if (store) {
+      input_.SetCursor(before);
+      list.ResetMemberTexts();
+      const bool again = ParseRange(from, to, store, tentative);
+      list.AppendElementFromMembers(tentative);
+      if (!again)
+        break;
+    }
+  }
+  list.ResetMemberTexts();
+  if (LogOpen())
+    Log(L"list " + list.GetName() + (any ? L" is not empty" : L" is empty") + L"\n");
+  return any && !aborted_;
+}
+
+// The next line: white space (line ends included) is skipped, the line runs to its line
+// feed or to the end of the input. The cursor ends behind it.
+void CDataParser::FindLine(int& lineStart, int& lineEnd) {
+  const int c0 = std::max(input_.Cursor(), 0);
+  wchar_t c;
+  while (input_.ReadChar(c) && IsSpaceOrControl(c)) {
+  }
+  while (input_.ReadChar(c) && c != L'\n') {
+  }
+  lineEnd = input_.Cursor() - 1;
+  lineStart = c0;
+  for (int i = lineEnd - 1; i >= c0; --i)
+    if (input_.At(i) == L'\n') {
+      lineStart = i + 1;
+      break;
+    }
+}
+
+bool CDataParser::ParseLine(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  CVariable& variable = VariableAt(first);
+  const int c0 = input_.Cursor();
+  int lineStart, lineEnd;
+  FindLine(lineStart, lineEnd);
+  const int after = input_.Cursor();
+  variable.SetMatch(c0, c0);
+
+  const CVRString::Window saved = input_.SaveWindow();
+  input_.NarrowWindow(lineStart, lineEnd);
+  Push(variable);
+  const bool result = ParseRange(first + 1, last - 1, store, tentative);
+  Pop();
+  input_.RestoreWindow(saved);
+  input_.SetCursor(after);
+
+  variable.SetMatchEnd(after - 1);
+  const std::wstring value = Trimmed(variable);
+  variable.SetValue(value);
+  StoreValue(variable, store, value);
+  return result;
+}
+
+} // namespace zop

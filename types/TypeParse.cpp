@@ -1,0 +1,90 @@
+// Entry points of a data parse: the whole instance from the input, with progress lines,
+// trace and remainder check; or a range again.
+#include "foundation/CharacterTests.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/RunFiles.h"
+#include "platform/WorkerThread.h"
+#include "types/DataParser.h"
+#include "types/ParseProgress.h"
+#include "variables/Variable.h"
+
+#include <sstream>
+
+namespace zop {
+namespace {
+
+// Runs a parse where the deepest recursion fits on the stack.
+template <typename Work> void RunParse(Work&& work) {
+  RunWithStack(CDataParser::StackBytesNeeded(), work);
+}
+
+} // namespace
+
+bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring sourceName, std::wstring typeName,
+                                              std::wstring instanceName) {
+  ParseTarget target{L"", GetDataStreamName(), GetDataFileName(),
+                     GetPathPart(GetDataFilePath(), PathPart::PathWithoutDrive)};
+  ReportParseProgress(target);
+
+  bool ok = false;
+  bool messageRaised = false;
+  RunParse([&] {
+    CDataParser parser(*this);
+    ok = parser.ParseRange(0, static_cast<std::int32_t>(entries_.size()) - 1, true, false);
+    messageRaised = parser.MessageRaised();
+  });
+
+  if (!ok) {
+    // A failure that no message of this parse explains.
+    if (!messageRaised && !ReportRemainder()) {
+      MessageLocation location = caller.GetSourceLocation();
+      location.commandText = L"ParseCreateInstanceFromType()";
+      CMessage message(-100201, location);
+      message.Report();
+    }
+    return false;
+  }
+  if (ReportRemainder())
+    return false;
+
+  target.phase = target.streamName.empty() ? L"Data" : L"Data Stream";
+  ReportParseProgress(target);
+  const std::wstring line = L"Create Variable " + instanceName + L"::" + typeName + L" From " + sourceName + L"\n";
+  std::wostringstream text;
+  text << line;
+  FlushStreamToConsole(text, 15, nullptr, kNoCommandKind);
+  if (TheRunFileState().logFile) {
+    const std::wstring ruler(76, L'_');
+    WriteLogLine(line + ruler + L"\n\ncursor position\n\t\t\tpattern item\n" + ruler + L"\n\n");
+  }
+  return true;
+}
+
+bool CTypeSchema::ParseRange(std::int32_t first, std::int32_t last) {
+  bool ok = false;
+  RunParse([&] {
+    CDataParser parser(*this);
+    ok = parser.ParseRange(first, last, true, false);
+  });
+  return ok;
+}
+
+bool CTypeSchema::ReportRemainder() {
+  if (entries_.empty())
+    return false;
+  const int p = entries_.front().variable->GetMatchEnd() + 1;
+  if (p < 0 || p >= input_.Length())
+    return false;
+  bool blank = true;
+  for (int i = p; i < input_.Length() && blank; ++i)
+    blank = IsSpaceOrControl(input_.At(i));
+  if (blank)
+    return false;
+  CMessage message(-400303, MakeDataLocation(0, static_cast<std::int32_t>(entries_.size()) - 1));
+  message.Report();
+  return true;
+}
+
+} // namespace zop
