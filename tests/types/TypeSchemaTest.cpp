@@ -156,7 +156,7 @@ TEST_F(SchemaWithSubtypes, WrapRootInList) {
   EXPECT_EQ(schema.GetInstanceEntryCount(), 6);
 }
 
-TEST(SchemaRanges, CollectRangeItemsTakesTheTopLevelOnly) {
+TEST(SchemaRanges, CollectTopLevelItemsTakesTheTopLevelOnly) {
   CTypeSchema schema;
   schema.AddDeclaration(Declaration(
       L"T", Sequence(L"", {Element(L"a", VariableKind::Integer),
@@ -166,7 +166,7 @@ TEST(SchemaRanges, CollectRangeItemsTakesTheTopLevelOnly) {
   ASSERT_EQ(entries.size(), 7u);
 
   std::vector<ItemRange> items;
-  schema.CollectRangeItems(1, 5, items);
+  schema.CollectTopLevelItems(1, 5, items);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(std::make_pair(items[0].first, items[0].last), std::make_pair(1, 1));
   EXPECT_EQ(std::make_pair(items[1].first, items[1].last), std::make_pair(2, 4));
@@ -175,7 +175,7 @@ TEST(SchemaRanges, CollectRangeItemsTakesTheTopLevelOnly) {
   EXPECT_EQ(items[2].variable->GetValue(), L"'x'");
 
   items.clear();
-  schema.CollectRangeItems(3, 3, items);
+  schema.CollectTopLevelItems(3, 3, items);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].variable->GetName(), L":s:b");
 }
