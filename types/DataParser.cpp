@@ -40,11 +40,18 @@ void StoreValue(CVariable& variable, bool store, const std::wstring& text) {
 CDataParser::CDataParser(CTypeSchema& schema)
     : schema_(schema), input_(schema.GetInput()), entries_(schema.GetInstanceEntries()) {}
 
-std::size_t CDataParser::StackBytesNeeded() {
-  // Measured: about 3 KiB per level in an optimised build and 12 KiB with the address
-  // sanitizer, for a level that passes through a sequence and an option; room for four
-  // times that on the deepest path.
-  return static_cast<std::size_t>(kMaxRecursionDepth) * 64 * 1024 + (8u << 20);
+// Measured with the address sanitizer: about 1.8 KiB of stack per category a level
+// passes through (half that when optimised). A type without recursion identifiers goes
+// no deeper than its own nesting.
+std::size_t CDataParser::StackBytesNeeded(const CTypeSchema& schema) {
+  std::int32_t nesting = 0;
+  bool recursive = false;
+  for (const InstanceEntry& entry : schema.GetInstanceEntries()) {
+    nesting = std::max(nesting, entry.group);
+    recursive = recursive || entry.variable->GetItemCode() == TypeItemCode::RecursionIdentifier;
+  }
+  const std::size_t levels = recursive ? static_cast<std::size_t>(kMaxRecursionDepth) + 1 : 1;
+  return levels * static_cast<std::size_t>(nesting + 2) * 4096 + (16u << 20);
 }
 
 bool CDataParser::ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative) {
@@ -275,10 +282,11 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
       list->SetParsedElementCount(entry.listCount);
   }
 
+  // The deeper level's text, kept only by a storing pass (a trial's copy would cost as
+  // much as the text at every level it tries).
   identifier.SetMatch(start, end - 1);
-  const std::wstring value = Trimmed(identifier);
-  identifier.SetValue(value);
-  StoreValue(identifier, store, value);
+  if (store)
+    StoreValue(identifier, store, Trimmed(identifier));
   return result;
 }
 

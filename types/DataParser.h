@@ -52,8 +52,8 @@ public:
   bool MessageRaised() const { return messageRaised_; }
   bool Aborted() const { return aborted_; }
 
-  // Stack needed per recursion level, with a margin, for sizing the worker's stack.
-  static std::size_t StackBytesNeeded();
+  // Stack that a parse of schema's instance may need at its deepest, with a margin.
+  static std::size_t StackBytesNeeded(const CTypeSchema& schema);
 
 private:
   // A literal found in the input: start and end (one past the last character).

@@ -81,7 +81,7 @@ CDataParser::LiteralMatch CDataParser::MatchLiteralAtCursor(const std::wstring& 
 CDataParser::LiteralMatch CDataParser::FindLiteral(const std::wstring& text, bool anchored) {
   LiteralMatch match;
   const int length = input_.Length();
-  if (length == 0)
+  if (length == 0 || text.empty())
     return match;
   const std::size_t size = text.size();
   int attempts = std::max(input_.Cursor(), 0);

@@ -15,9 +15,9 @@
 namespace zop {
 namespace {
 
-// Runs a parse where the deepest recursion fits on the stack.
-template <typename Work> void RunParse(Work&& work) {
-  RunWithStack(CDataParser::StackBytesNeeded(), work);
+// Runs a parse of schema's instance where its deepest recursion fits on the stack.
+template <typename Work> void RunParse(const CTypeSchema& schema, Work&& work) {
+  RunWithStack(CDataParser::StackBytesNeeded(schema), work);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring so
 
   bool ok = false;
   bool messageRaised = false;
-  RunParse([&] {
+  RunParse(*this, [&] {
     CDataParser parser(*this);
     ok = parser.ParseRange(0, static_cast<std::int32_t>(entries_.size()) - 1, true, false);
     messageRaised = parser.MessageRaised();
@@ -64,7 +64,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring so
 
 bool CTypeSchema::ParseRange(std::int32_t first, std::int32_t last) {
   bool ok = false;
-  RunParse([&] {
+  RunParse(*this, [&] {
     CDataParser parser(*this);
     ok = parser.ParseRange(first, last, true, false);
   });

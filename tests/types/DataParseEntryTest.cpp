@@ -1,0 +1,202 @@
+// The entry of a data parse: what is left after the root item, which failures speak and
+// which stay silent, the progress lines, the trace in the run log and the text of a
+// message.
+#include "foundation/RunFiles.h"
+#include "tests/types/DataParseSupport.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using namespace test;
+
+class DataParseEntry : public DataParseFixture {
+protected:
+  // An instance without entries: nothing can match, and nothing explains why.
+  bool ParseEmptyInstance() {
+    data = std::make_unique<CTypeSchema>();
+    data->SetDataSource(L"", dataPath(), L"data.txt");
+    EXPECT_TRUE(data->CreateInstance(L"I"));
+    EXPECT_TRUE(data->GetInstanceEntries().empty());
+    data->GetInput().SetText(L"abc\n", 0);
+    const bool ok = data->ParseCreateInstanceFromType(caller, L"data.txt", L"T", L"I");
+    output = Output();
+    symbols = MessageSymbols(output);
+    return ok;
+  }
+
+  // Every value of the instance and every list element, by name.
+  std::map<std::wstring, std::wstring> Snapshot() const {
+    std::map<std::wstring, std::wstring> values;
+    for (const auto& [name, variable] : data->GetElementNameIndex()) {
+      values[name] = variable->GetValue();
+      if (CVariableZOPCategoryList* list = AsCategoryList(variable))
+        for (const auto& [key, record] : list->GetElements()) {
+          std::wstring at = name;
+          for (std::int32_t i : key.indices)
+            at += L"/" + std::to_wstring(i);
+          for (const auto& [index, member] : record)
+            values[at + L":" + std::to_wstring(index)] = member.text;
+        }
+    }
+    return values;
+  }
+};
+
+TEST_F(DataParseEntry, OnlyWhiteSpaceMayFollowTheRoot) {
+  ExpectCases({
+      {L"{ x::INTEGER }", L"5 \t\n\n \t\n", true, {}, {{L"I:x", L"5"}}},
+      {L"{ x::INTEGER }", L"5 y", false, {-400303}, {{L"I:x", L"5"}}},
+      {L"{ x::INTEGER }", L"5 yz\n", false, {-400303}, {{L"I:x", L"5"}}},
+      {L"{ l::LIST{ n::INTEGER ',' } }", L"1,2,3,\t\n", true, {}, {}},
+  });
+}
+
+TEST_F(DataParseEntry, FailureWithoutAMessageOfItsOwnIsReportedOnce) {
+  EXPECT_FALSE(ParseEmptyInstance());
+  EXPECT_EQ(symbols, Symbols({-100201})) << output;
+  EXPECT_EQ(CountOf(output, "Fatal error: ParseCreateInstanceFromType()\n"), 1u) << output;
+}
+
+// Whether to explain a failure depends on this parse's messages, not on the run's.
+TEST_F(DataParseEntry, EarlierWarningDoesNotSilenceTheFailure) {
+  ASSERT_TRUE(Declare(L"{ x::INTEGER }\n::U = ::SEQUENCE{ y::INTEGER }"));
+  ASSERT_EQ(MessageSymbols(output), Symbols({300604})) << output;
+  ASSERT_EQ(TheMessageState().WarningCount, 1);
+  EXPECT_FALSE(ParseEmptyInstance());
+  EXPECT_EQ(symbols, Symbols({-100201})) << output;
+}
+
+TEST_F(DataParseEntry, OwnMessageIsNotFollowedByAFatalOne) {
+  ExpectCases({{L"{ x::INTEGER }", L"abc\n", false, {-400201}, {}}});
+}
+
+// Inside a category that tries alternatives a failing item only rejects one of them.
+TEST_F(DataParseEntry, FailuresInsideFallibleCategoriesAreSilent) {
+  ExpectCases({
+      {L"{ o::OPTION{ x::INTEGER } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
+      {L"{ c::CHOICE{ x::INTEGER w::IDENTIFIER } }", L"abc\n", true, {}, {{L"I:c", L"abc"}}},
+      {L"{ l::LIST{ x::INTEGER } w::IDENTIFIER }", L"1 2 abc\n", true, {}, {{L"I:w", L"abc"}}},
+      {L"{ p::PERMUTATION{ x::INTEGER w::IDENTIFIER } }", L"abc 5\n", true, {}, {{L"I:p:x", L"5"}}},
+      {L"{ d::DISTANCE{ x::INTEGER } }", L"abc 5\n", true, {}, {{L"I:d", L"abc"}, {L"I:d:x", L"5"}}},
+      {L"{ s::STREAM{ x::INTEGER } }", L"abc 5\n", true, {}, {{L"I:s", L"abc"}}},
+      // One category further in.
+      {L"{ o::OPTION{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
+      {L"{ o::OPTION{ q::LINE{ x::INTEGER } } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
+      {L"{ o::OPTION{ q::NESTED{ '(' x::INTEGER ')' } } w::STRING r::STRING }", L"(abc) z\n", true, {},
+       {{L"I:w", L"(abc)"}, {L"I:r", L"z"}}},
+      {L"{ c::CHOICE{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", L"abc\n", true, {}, {{L"I:c", L"abc"}}},
+      {L"{ l::LIST{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", L"1 2 abc\n", true, {}, {{L"I:w", L"abc"}}},
+      {L"{ p::PERMUTATION{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", L"abc 5\n", true, {},
+       {{L"I:p:q:x", L"5"}}},
+      {L"{ d::DISTANCE{ q::SEQUENCE{ x::INTEGER } } }", L"abc 5\n", true, {}, {{L"I:d", L"abc"}}},
+      {L"{ s::STREAM{ q::SEQUENCE{ x::INTEGER } } }", L"abc 5\n", true, {}, {{L"I:s", L"abc"}}},
+  });
+}
+
+TEST_F(DataParseEntry, FailuresOutsideFallibleCategoriesSpeak) {
+  ExpectCases({
+      {L"{ x::INTEGER }", L"abc\n", false, {-400201}, {}},
+      {L"{ q::SEQUENCE{ x::INTEGER } }", L"abc\n", false, {-400201}, {}},
+      {L"{ p::NESTED{ '(' x::INTEGER ')' } }", L"(abc)\n", false, {-400201, -300201}, {}},
+      {L"{ l::LINE{ x::INTEGER } }", L"abc\n", false, {-400201}, {}},
+  });
+}
+
+TEST_F(DataParseEntry, SuccessPrintsProgressAndTheNewVariable) {
+  ASSERT_TRUE(Declare(L"{ x::INTEGER }"));
+  ASSERT_TRUE(Parse(L"5\n")) << output;
+  const std::string lines[] = {"Parsing File data.txt\n", "( " + dir.path() + "/data.txt )\n",
+                               "Data File Parsed Successfully. \n", "Create Variable I::T From data.txt\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = output.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << " in\n" << output;
+    if (found != std::string::npos)
+      at = found + line.size();
+  }
+}
+
+TEST_F(DataParseEntry, TraceHasOneEnterAndOneLeaveLinePerItem) {
+  ASSERT_TRUE(Declare(L"{ a::INTEGER ',' b::INTEGER }"));
+  ASSERT_TRUE(OpenLogFile(dir.wide("run.log")));
+  const bool ok = Parse(L"1,2\n");
+  CloseLogFile();
+  ASSERT_TRUE(ok) << output;
+
+  // indentation, cursor, ", [ first ] " or ", [ first, last ] ", kind and the rest
+  const std::regex trace(R"(^ *\d+, \[ (\d+)(, \d+)? \] .*)");
+  std::map<int, int> enters;
+  std::map<int, int> leaves;
+  std::istringstream log(ReadBytes(dir / "run.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.ends_with('\r'))
+      line.pop_back();
+    std::smatch m;
+    if (!std::regex_match(line, m, trace))
+      continue;
+    const bool leaving = line.find("( return ") != std::string::npos;
+    ++(leaving ? leaves : enters)[std::stoi(m[1])];
+  }
+  const std::map<int, int> once = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
+  EXPECT_EQ(enters, once) << ReadBytes(dir / "run.log");
+  EXPECT_EQ(leaves, once) << ReadBytes(dir / "run.log");
+}
+
+// The trace only writes: the same parses with and without the log give the same results.
+TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
+  const ParseCase cases[] = {
+      {L"{ c::CHOICE{ 'yes' 'no' } n::INTEGER }", L"no 5\n", true, {}, {}},
+      {L"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }", L"x[1,2,][3,]\n", true, {}, {}},
+      {L"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", L"((7))\n", true, {}, {}},
+      {L"{ p::PERMUTATION{ n::INTEGER ';' s::STREAM{ '.' } } }", L"a b. ; 5\n", true, {}, {}},
+      {L"{ l::LIST{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER } }", L"#1 a b #2 c\n", true, {}, {}},
+      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {-400303}, {}},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(Describe(c));
+    ASSERT_TRUE(Declare(c.type)) << output;
+    EXPECT_EQ(Parse(c.input), c.ok) << output;
+    EXPECT_EQ(symbols, Symbols(c.ids)) << output;
+    const auto quiet = Snapshot();
+
+    ASSERT_TRUE(OpenLogFile(dir.wide("run.log")));
+    const bool logged = Parse(c.input);
+    CloseLogFile();
+    EXPECT_EQ(logged, c.ok) << output;
+    EXPECT_EQ(symbols, Symbols(c.ids)) << output;
+    EXPECT_EQ(Snapshot(), quiet);
+    EXPECT_NE(ReadBytes(dir / "run.log").find("( return TRUE )"), std::string::npos);
+  }
+}
+
+// A data message points at the item in its TYPE file and at the input, each with the
+// line and a mark under the column.
+TEST_F(DataParseEntry, MessageNamesTypeAndInputPositions) {
+  ASSERT_TRUE(Declare(L"{ x::INTEGER }"));
+  EXPECT_FALSE(Parse(L"\n  abc\n"));
+  EXPECT_EQ(output, "\n"
+                    "Parsing File data.txt\n"
+                    "( " + dir.path() + "/data.txt )\n"
+                    "\n"
+                    "ERROR: ERR_PARSE_TYPE_ELEM_1\n"
+                    "Element I:x of elementary type ::INTEGER not found\n"
+                    "\n"
+                    "  abc\n"
+                    "   ^\n"
+                    "At line 2 near position 4 of Data data.txt\n"
+                    "\n"
+                    "::T = ::SEQUENCE{ x::INTEGER }\n" +
+                        std::string(21, ' ') +
+                        "^\n"
+                        "Declared at line 3 near position 22 of type t\n"
+                        "\n");
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,176 @@
+// The instance a data parse fills: its entries, names and list placements, the
+// structural rules a type must meet first, and instances built again and again.
+#include "tests/types/DataParseSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace zop {
+namespace {
+
+using namespace test;
+
+std::size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+class DataParseInstance : public DataParseFixture {
+protected:
+  // Instance I of a copy of the declared type, as a parse gets it.
+  bool Instantiate(const std::wstring& declarations) {
+    if (!Declare(declarations))
+      return false;
+    data = std::make_unique<CTypeSchema>();
+    data->CopyFrom(*declared);
+    const bool ok = data->CreateInstance(L"I");
+    output = Output();
+    return ok;
+  }
+  CVariable& At(std::size_t index) const { return *data->GetInstanceEntries().at(index).variable; }
+};
+
+TEST_F(DataParseInstance, EntriesNamesAndPlacements) {
+  ASSERT_TRUE(Instantiate(L"{ n::INTEGER items::LIST{ s::STRING } }")) << output;
+  using enum EntryMarker;
+  std::vector<std::pair<std::int32_t, EntryMarker>> shape;
+  std::vector<std::wstring> names;
+  std::vector<std::int32_t> placements;
+  for (const InstanceEntry& entry : data->GetInstanceEntries()) {
+    shape.emplace_back(entry.group, entry.marker);
+    if (entry.marker != GroupEnd) {
+      names.push_back(entry.variable->GetName());
+      placements.push_back(entry.variable->GetPlacementCode());
+    }
+  }
+  EXPECT_EQ(shape, (std::vector<std::pair<std::int32_t, EntryMarker>>{
+                       {1, GroupBegin}, {2, Single}, {2, GroupBegin}, {3, Single}, {2, GroupEnd}, {1, GroupEnd}}));
+  EXPECT_EQ(std::make_pair(At(2).GetFirstIndex(), At(2).GetLastIndex()), std::make_pair(2, 4));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"I", L"I:n", L"I:items", L"I:items:s"}));
+  EXPECT_EQ(placements, (std::vector<std::int32_t>{0, 0, 3, 2}));
+  EXPECT_EQ(At(3).GetParent(), &At(2));
+  EXPECT_EQ(At(2).GetParent(), nullptr);
+  EXPECT_EQ(Find(L"I:items:s"), &At(3));
+}
+
+TEST_F(DataParseInstance, ListInAList) {
+  ASSERT_TRUE(Instantiate(L"{ outer::LIST{ inner::LIST{ v::INTEGER } } }")) << output;
+  CVariableZOPCategoryList* outer = List(L"I:outer");
+  CVariableZOPCategoryList* inner = List(L"I:outer:inner");
+  ASSERT_TRUE(outer && inner);
+  EXPECT_EQ(outer->GetPlacementCode(), 3);
+  EXPECT_EQ(inner->GetPlacementCode(), 1);
+  EXPECT_EQ(inner->GetEnclosingList(), outer);
+  EXPECT_EQ(Find(L"I:outer:inner:v")->GetParent(), inner);
+}
+
+TEST_F(DataParseInstance, UnnamedElementsAreNamedByTheirIndex) {
+  ASSERT_TRUE(Instantiate(L"{ a::INTEGER b::STRING ::INTEGER ';' }")) << output;
+  EXPECT_EQ(At(3).GetName(), L"3");
+  EXPECT_EQ(At(4).GetName(), L"4");
+  EXPECT_EQ(At(2).GetName(), L"I:b");
+}
+
+// The check instantiates the type, so it reports every rule once and fails.
+TEST_F(DataParseInstance, StructuralRules) {
+  struct Case {
+    const wchar_t* type;
+    int id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {L"{}", -300202, "Structure category ::SEQUENCE must have at least one element"},
+      {L"{ l::LINE{} }", -300202, "Structure category ::LINE must have at least one element"},
+      {L"{ ::CHOICE{ ::INTEGER } }", -300203, "Structure category ::CHOICE must have at least two elements"},
+      {L"{ ::NESTED{ '(' ::INTEGER } }", -300207, "Last element of structure category ::NESTED must be a literal"},
+      {L"{ ::NESTED{ ::INTEGER '(' ')' } }", -300206,
+       "First element of structure category ::NESTED must be a literal"},
+      {L"{ '' }", -300303, "A literal must not be empty"},
+      {L"{ '  ' }", -300304, "must not consist of whitespaces only."},
+      {L"{ x::INTEGER x::FLOAT }", -300406, "Element name x already in use for this structure category"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.type));
+    EXPECT_FALSE(Declare(c.type));
+    EXPECT_EQ(MessageSymbols(output), Symbols({c.id})) << output;
+    EXPECT_NE(output.find(c.text), std::string::npos) << output;
+  }
+  // A blank is a valid strict literal.
+  EXPECT_TRUE(Instantiate(LR"({ " " })")) << output;
+  EXPECT_EQ(MessageSymbols(output), Symbols({}));
+}
+
+TEST_F(DataParseInstance, DuplicateNamePointsAtTheSecondName) {
+  EXPECT_FALSE(Declare(L"{ x::INTEGER x::FLOAT }"));
+  // The second x stands in column 30 of line 3.
+  EXPECT_NE(output.find("::T = ::SEQUENCE{ x::INTEGER x::FLOAT }\n" + std::string(29, ' ') +
+                        "^\nAt line 3 near position 30 of Type"),
+            std::string::npos)
+      << output;
+}
+
+// One schema instantiated and parsed again and again: every instance starts empty and
+// memory does not grow.
+TEST_F(DataParseInstance, RepeatedInstancesOfOneSchema) {
+  ASSERT_TRUE(Declare(L"{ l::LIST{ n::INTEGER ',' } o::OPTION{ d::DISTANCE{ ';' } } }"));
+  data = std::make_unique<CTypeSchema>();
+  data->CopyFrom(*declared);
+  data->SetDataSource(L"", dataPath(), L"data.txt");
+  std::size_t atTen = 0;
+  for (int cycle = 1; cycle <= 1000; ++cycle) {
+    ASSERT_TRUE(data->CreateInstance(L"I")) << cycle;
+    data->GetInput().SetText(L"1,2,3, x;\n", 0);
+    ASSERT_TRUE(data->ParseCreateInstanceFromType(caller, L"data.txt", rootName, L"I")) << cycle;
+    ASSERT_EQ(Texts(L"I:l", L"I:l:n"), (std::vector<std::wstring>{L"1", L"2", L"3"})) << cycle;
+    if (cycle == 10) {
+      Output(); // the captured console text is no heap memory of the test
+      atTen = AllocatedBytes();
+    }
+  }
+  EXPECT_EQ(Value(L"I:o:d"), L" x"); // DISTANCE keeps the blank it skipped
+  EXPECT_LT(AllocatedBytes(), atTen + 64 * 1024);
+  EXPECT_EQ(MessageSymbols(Output()), Symbols({}));
+}
+
+// Types that list each other as referenced types: the search for the declaring type
+// ends, and its first match is the first type in depth-first order.
+TEST_F(DataParseInstance, TypesThatReferToEachOther) {
+  CTypeSchema a;
+  CTypeSchema b;
+  a.SetName(L"A");
+  b.SetName(L"B");
+  a.GetSourceSchemas().push_back(&b);
+  b.GetSourceSchemas().push_back(&a);
+  std::vector<const CTypeSchema*> out;
+  CTypeSchema::CollectReferencedTypes(out, {&a});
+  EXPECT_EQ(out, (std::vector<const CTypeSchema*>{&a, &b}));
+
+  ASSERT_TRUE(Instantiate(L"{ x::INTEGER }")) << output;
+  data->SetName(L"T"); // the root takes the type's name as its item name
+  ASSERT_TRUE(data->CreateInstance(L"I"));
+  CTypeSchema other;
+  other.SetName(L"T");
+  other.SetFileOrigin(L"/elsewhere/other.zdt");
+  other.GetSourceSchemas().push_back(data.get());
+  data->GetSourceSchemas().push_back(&other);
+  data->GetSourceSchemas().push_back(&a);
+  data->GetInput().SetText(L"5\n", 0);
+  const DataMessageLocation location = data->MakeDataLocation(0, 0);
+  EXPECT_EQ(location.userTypeFile, L"/elsewhere/other.zdt");
+  EXPECT_EQ(location.elementLabel, L"I");
+}
+
+} // namespace
+} // namespace zop
