@@ -112,6 +112,37 @@ TEST(VRStringPosition, LineColumnTextAndMark) {
   }
 }
 
+// A window reads like a text of its own: positions, lines and columns count from its
+// first character, and restoring puts back the outer window and cursor unchanged.
+TEST(VRStringWindow, NarrowedWindowReadsAsItsOwnText) {
+  CVRString input(L"ab\n(c\nde)f", 4);
+  const CVRString::Window outer = input.SaveWindow();
+  input.NarrowWindow(4, 7); // "c\nde"
+  EXPECT_EQ(input.Length(), 4);
+  EXPECT_EQ(input.Cursor(), 0);
+  EXPECT_EQ(input.GetText(), L"c\nde");
+  EXPECT_EQ(input.GetSubstring(2, -1), L"de");
+  input.SetCursor(3);
+  const TextPosition p = GetInputPosition(input);
+  EXPECT_EQ(p.line, 2);
+  EXPECT_EQ(p.column, 2);
+  EXPECT_EQ(p.lineText, L"de");
+
+  input.NarrowWindow(2, 2); // nested: "d"
+  wchar_t c;
+  EXPECT_TRUE(input.ReadChar(c));
+  EXPECT_EQ(c, L'd');
+  EXPECT_FALSE(input.ReadChar(c));
+
+  input.RestoreWindow(outer);
+  EXPECT_EQ(input.Cursor(), 4);
+  EXPECT_EQ(input.GetText(), L"ab\n(c\nde)f");
+  input.NarrowWindow(5, 4); // empty
+  EXPECT_TRUE(input.AtEnd());
+  EXPECT_EQ(input.CopiedUnits(), 0u);
+  EXPECT_EQ(input.PositionQueries(), 1u);
+}
+
 class LocateTextInFileTest : public ::testing::Test {
 protected:
   void SetUp() override { saved_ = TheRunState(); }
