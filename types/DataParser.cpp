@@ -200,6 +200,13 @@ std::wstring CDataParser::Trimmed(const CVariable& variable) const {
   return text;
 }
 
+std::wstring CDataParser::TakeMatchedText(CVariable& variable, bool store) {
+  std::wstring value = Trimmed(variable);
+  variable.SetValue(value);
+  StoreValue(variable, store, value);
+  return value;
+}
+
 const std::vector<CVariableZOPCategoryList*>& CDataParser::ListsIn(std::int32_t first, std::int32_t last) {
   const std::int64_t key = (static_cast<std::int64_t>(first) << 32) | static_cast<std::uint32_t>(last);
   auto [it, inserted] = listsInRange_.try_emplace(key);

@@ -109,6 +109,8 @@ private:
   // Elementary items.
   bool ParseElementary(std::int32_t index, bool store);
   bool SkipWhiteSpace(wchar_t& c);
+  // Skips white space, takes the next character, then characters while belongs.
+  bool ScanRunText(std::wstring& text, bool (*belongs)(wchar_t));
   bool ScanWordText(std::wstring& text);
   bool ScanNumberText(std::wstring& text, bool fraction);
   bool ScanIdentifierText(std::wstring& text);
@@ -146,6 +148,8 @@ private:
 
   CVariable& VariableAt(std::int32_t index) const { return *entries_[static_cast<std::size_t>(index)].variable; }
   std::wstring Trimmed(const CVariable& variable) const;
+  // The matched text trimmed becomes the variable's value (and is stored); returns it.
+  std::wstring TakeMatchedText(CVariable& variable, bool store);
 
   CTypeSchema& schema_;
   CVRString& input_;

@@ -57,12 +57,9 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
   }
   // A trial's end is the real pass's end: the same items over the same text.
   chosen.SetMatchEnd(input_.Cursor() - 1);
-  const bool literal = chosen.GetKind() == VariableKind::LiteralStrict || chosen.GetKind() == VariableKind::LiteralWeak;
-  if (!literal) {
-    const std::wstring value = Trimmed(chosen);
-    chosen.SetValue(value);
-    StoreValue(chosen, store, value);
-  }
+  // A literal keeps its declared text.
+  if (chosen.GetKind() != VariableKind::LiteralStrict && chosen.GetKind() != VariableKind::LiteralWeak)
+    TakeMatchedText(chosen, store);
   StoreValue(variable, store, variable.GetValue());
   return result;
 }

@@ -39,17 +39,22 @@ bool CDataParser::SkipWhiteSpace(wchar_t& c) {
 
 // Each scanner tells whether it read a character past its text (which the frame gives
 // back).
-bool CDataParser::ScanWordText(std::wstring& text) {
+bool CDataParser::ScanRunText(std::wstring& text, bool (*belongs)(wchar_t)) {
   wchar_t c;
   if (!SkipWhiteSpace(c))
     return false;
   text += c;
   while (input_.ReadChar(c)) {
-    if (IsSpaceOrControl(c))
+    if (!belongs(c))
       return true;
     text += c;
   }
   return false;
+}
+
+// Up to white space.
+bool CDataParser::ScanWordText(std::wstring& text) {
+  return ScanRunText(text, [](wchar_t c) { return !IsSpaceOrControl(c); });
 }
 
 bool CDataParser::ScanNumberText(std::wstring& text, bool fraction) {
@@ -73,18 +78,8 @@ bool CDataParser::ScanNumberText(std::wstring& text, bool fraction) {
   return false;
 }
 
-bool CDataParser::ScanIdentifierText(std::wstring& text) {
-  wchar_t c;
-  if (!SkipWhiteSpace(c))
-    return false;
-  text += c;
-  while (input_.ReadChar(c)) {
-    if (!IsIdentifierChar(c))
-      return true;
-    text += c;
-  }
-  return false;
-}
+// The first character whatever it is, then identifier characters.
+bool CDataParser::ScanIdentifierText(std::wstring& text) { return ScanRunText(text, IsIdentifierChar); }
 
 // Blank, tab, carriage return and line feed only; nothing skipped before.
 void CDataParser::ScanWhiteSpaceText(std::wstring& text) {

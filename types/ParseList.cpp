@@ -90,9 +90,7 @@ bool CDataParser::ParseLine(std::int32_t first, std::int32_t last, bool store, b
   input_.SetCursor(after);
 
   variable.SetMatchEnd(after - 1);
-  const std::wstring value = Trimmed(variable);
-  variable.SetValue(value);
-  StoreValue(variable, store, value);
+  TakeMatchedText(variable, store);
   return result;
 }
 

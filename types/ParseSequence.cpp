@@ -15,9 +15,7 @@ bool CDataParser::ParseSequence(std::int32_t first, std::int32_t last, bool stor
   const bool result = ParseRange(first + 1, last - 1, store, tentative);
   Pop();
   variable.SetMatchEnd(input_.Cursor() - 1);
-  const std::wstring value = Trimmed(variable);
-  variable.SetValue(value);
-  StoreValue(variable, store, value);
+  TakeMatchedText(variable, store);
   return result;
 }
 
@@ -113,9 +111,7 @@ bool CDataParser::ParseNested(std::int32_t first, std::int32_t last, bool store,
   }
 
   variable.SetMatch(opening.start, closing.end - 1);
-  const std::wstring value = Trimmed(variable);
-  variable.SetValue(value);
-  StoreValue(variable, store, value);
+  TakeMatchedText(variable, store);
   if (first + 2 > last - 2)
     return true;
 

@@ -9,14 +9,6 @@
 namespace zop {
 namespace {
 
-bool IsCategoryCode(TypeItemCode code) {
-  return code >= TypeItemCode::Sequence && code <= TypeItemCode::Recursion;
-}
-
-bool IsSingleCode(TypeItemCode code) {
-  return code >= TypeItemCode::LiteralStrict && code <= TypeItemCode::RecursionIdentifier;
-}
-
 void Rename(CVariable& variable, CVREntity* owner, const std::wstring& oldPrefix,
             const std::wstring& newPrefix) {
   variable.SetName(newPrefix + variable.GetName().substr(oldPrefix.size()));
@@ -63,7 +55,7 @@ bool CTypeSchema::RegisterGroup(std::int32_t first, std::int32_t last, ListStack
     lists.pop_back();
     return ok;
   }
-  if (!IsCategoryCode(variable.GetItemCode()))
+  if (!IsCategoryItemCode(variable.GetItemCode()))
     return true;
   if (!RegisterInstanceVariable(variable, lists))
     return false;
@@ -72,7 +64,7 @@ bool CTypeSchema::RegisterGroup(std::int32_t first, std::int32_t last, ListStack
 
 bool CTypeSchema::RegisterSingle(std::int32_t index, ListStack& lists) {
   CVariable& variable = *entries_[index].variable;
-  if (!IsSingleCode(variable.GetItemCode()))
+  if (!IsSingleItemCode(variable.GetItemCode()))
     return true;
   return RegisterInstanceVariable(variable, lists);
 }

@@ -3,18 +3,6 @@
 #include "variables/Variable.h"
 
 namespace zop {
-namespace {
-
-bool IsElementaryCode(TypeItemCode code) {
-  return code >= TypeItemCode::String && code <= TypeItemCode::RecursionIdentifier;
-}
-
-bool IsResetCategoryCode(TypeItemCode code) {
-  return code >= TypeItemCode::Sequence && code <= TypeItemCode::Recursion;
-}
-
-} // namespace
-
 // Groups are found through their variable's last index, which is their end entry.
 bool CTypeSchema::ResetInstanceRange(std::int32_t first, std::int32_t last) {
   const int cursor = input_.Cursor();
@@ -23,7 +11,7 @@ bool CTypeSchema::ResetInstanceRange(std::int32_t first, std::int32_t last) {
     CVariable& variable = *entry.variable;
     if (entry.marker == EntryMarker::GroupBegin) {
       // A category: its elements are reset as the walk goes on through them.
-      if (IsResetCategoryCode(variable.GetItemCode())) {
+      if (IsCategoryItemCode(variable.GetItemCode())) {
         if (variable.GetParent())
           variable.Reset();
         variable.SetMatch(cursor, cursor);
@@ -32,7 +20,7 @@ bool CTypeSchema::ResetInstanceRange(std::int32_t first, std::int32_t last) {
       }
       continue;
     }
-    if (entry.marker == EntryMarker::Single && IsElementaryCode(variable.GetItemCode())) {
+    if (entry.marker == EntryMarker::Single && IsElementaryItemCode(variable.GetItemCode())) {
       if (variable.GetParent())
         variable.Reset();
       variable.ClearValue();

@@ -89,6 +89,18 @@ enum class EntityKind : std::int32_t {
   Unknown = 13,
 };
 
+// Item codes by what the instance holds: a category group, or a single entry (a
+// literal, or an elementary item whose value the parser sets).
+inline bool IsCategoryItemCode(TypeItemCode code) {
+  return code >= TypeItemCode::Sequence && code <= TypeItemCode::Recursion;
+}
+inline bool IsSingleItemCode(TypeItemCode code) {
+  return code >= TypeItemCode::LiteralStrict && code <= TypeItemCode::RecursionIdentifier;
+}
+inline bool IsElementaryItemCode(TypeItemCode code) {
+  return code >= TypeItemCode::String && code <= TypeItemCode::RecursionIdentifier;
+}
+
 struct VariableKindRow {
   VariableKind kind;
   std::wstring_view name;

@@ -2,30 +2,18 @@
 // structural rules a type must meet first, and instances built again and again.
 #include "tests/types/DataParseSupport.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/AllocatedBytes.h"
 
-#include <malloc.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace zop {
 namespace {
 
 using namespace test;
-
-std::size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 class DataParseInstance : public DataParseFixture {
 protected:

@@ -1,3 +1,4 @@
+#include "tests/support/AllocatedBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -6,26 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <optional>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace zop {
 namespace {
 
 using namespace test;
-
-std::size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 // ::T = ::SEQUENCE{ n::INTEGER items::LIST{ s::STRING inner::LIST{ t::STRING } } }
 TypeItem Nested() {
