@@ -67,21 +67,28 @@ struct Case {
 struct Timing {
   double n = 0;     // median milliseconds at n
   double fourN = 0; // and at 4n
-  double Ratio() const { return n > 0 ? fourN / n : 0; }
+  double ratio = 0; // median of the ratios of runs taken back to back
+  double Ratio() const { return ratio; }
   bool Linear() const { return Ratio() <= kLinearLimit; }
 };
 
-// n and 4n alternate, so a change in the machine's load hits both alike. The first run
-// of each size is a warm-up and only checks the result.
+// n and 4n alternate, and the ratio is taken per pair of neighbouring runs, so a change
+// in the machine's speed hits both sides of a ratio alike. The first run of each size is
+// a warm-up and only checks the result.
 inline Timing MedianMs(const Case& c) {
   std::array<std::vector<double>, 2> ms;
-  for (int i = 0; i <= kRepetitions; ++i)
+  std::vector<double> ratios;
+  for (int i = 0; i <= kRepetitions; ++i) {
+    double pair[2];
     for (int size = 0; size < 2; ++size) {
-      const double t = c.run(size);
+      pair[size] = c.run(size);
       if (i > 0)
-        ms[size].push_back(t);
+        ms[size].push_back(pair[size]);
     }
-  return {Median(ms[0]), Median(ms[1])};
+    if (i > 0 && pair[0] > 0)
+      ratios.push_back(pair[1] / pair[0]);
+  }
+  return {Median(ms[0]), Median(ms[1]), ratios.empty() ? 0 : Median(ratios)};
 }
 
 // Measures cases and prints a row for each; sizeWidth is the width of the n column.

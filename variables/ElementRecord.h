@@ -72,6 +72,11 @@ public:
     CheckDepth(key);
     return elements_.insert_or_assign(key, std::move(record));
   }
+  iterator emplace_hint(const_iterator hint, PositionPath key, ElementRecord record) {
+    CheckDepth(key);
+    return elements_.emplace_hint(hint, std::move(key), std::move(record));
+  }
+  static bool KeyLess(const PositionPath& a, const PositionPath& b) { return PositionOrder()(a, b); }
   std::pair<iterator, bool> try_emplace(const PositionPath& key, ElementRecord record = {}) {
     CheckDepth(key);
     return elements_.try_emplace(key, std::move(record));

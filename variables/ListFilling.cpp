@@ -70,14 +70,17 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
   PositionPath position;
   GetPositionPath(position);
   ElementRecord record;
+  bool nested = false;
   for (const auto& [index, member] : members_) {
     CVariable* variable = member.variable;
     if (!variable)
       continue;
     std::wstring value = variable->GetParsedText();
     variable->Reset();
-    if (variable->GetKind() == VariableKind::List)
+    if (variable->GetKind() == VariableKind::List) {
       value = L"$?$";
+      nested = true;
+    }
     if (text)
       value = *text;
     record.Insert(*variable, std::move(value));
@@ -85,7 +88,8 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
   position.tentative = tentative ? CurrentAttemptMark() : 0;
   StoreElement(position, std::move(record), false);
   ResetMemberTexts();
-  if (!tentative)
+  // Only nested lists can hold tentative elements under a permanent one.
+  if (!tentative && nested)
     CommitElement(position);
 }
 

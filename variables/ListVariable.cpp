@@ -2,6 +2,7 @@
 #include "variables/ListVariable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 
 namespace zop {
@@ -98,18 +99,20 @@ ElementMap::iterator CVariableZOPCategoryList::StoreElement(PositionPath key, El
   if (key.indices.empty())
     return elements_.end();
   key.list = this;
-  auto found = elements_.find(key);
-  if (found != elements_.end()) {
+  // One search: appends land at the end, where the hint makes the insertion O(1).
+  auto at = elements_.empty() || ElementMap::KeyLess(std::prev(elements_.end())->first, key)
+                ? elements_.end()
+                : elements_.lower_bound(key);
+  if (at != elements_.end() && !ElementMap::KeyLess(key, at->first)) {
     if (overwrite)
-      found->second = std::move(record);
-    return found;
+      at->second = std::move(record);
+    return at;
   }
-  auto [it, inserted] = elements_.try_emplace(key, std::move(record));
   if (key.indices.size() > 1)
     ++lastIndexUse_[key.indices.back()];
   if (key.IsTentative())
-    appendLog_.push_back(std::move(key.indices));
-  return it;
+    appendLog_.push_back(key.indices);
+  return elements_.emplace_hint(at, std::move(key), std::move(record));
 }
 
 void CVariableZOPCategoryList::EraseElement(ElementMap::iterator it) {
