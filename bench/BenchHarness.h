@@ -72,9 +72,9 @@ struct Timing {
   bool Linear() const { return Ratio() <= kLinearLimit; }
 };
 
-// n and 4n alternate, and the ratio is taken per pair of neighbouring runs, so a change
-// in the machine's speed hits both sides of a ratio alike. The first run of each size is
-// a warm-up and only checks the result.
+// n and 4n alternate, and the growth is the median of the ratios of neighbouring runs,
+// so a change in the machine's speed hits both sides of a ratio alike. The first run of
+// each size is a warm-up and only checks the result.
 inline Timing MedianMs(const Case& c) {
   std::array<std::vector<double>, 2> ms;
   std::vector<double> ratios;

@@ -271,7 +271,7 @@ void PrintMemory(const MemoryResult& m, std::size_t units) {
 
 int Run() {
   TempFolder temp;
-  std::printf("zop foundation benchmarks: median of %d runs, linear when t(4n)/t(n) <= %.1f\n",
+  std::printf("zop foundation benchmarks: median of %d runs, linear when t(4n)/t(n) of neighbouring runs <= %.1f\n",
               kRepetitions, kLinearLimit);
 
   // Files to read, n = 4 MiB.

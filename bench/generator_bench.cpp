@@ -380,7 +380,7 @@ StartResult MeasureStart(const TempFolder& temp) {
 
 int Run() {
   TempFolder temp;
-  std::printf("zopGen benchmarks: median of %d runs, linear when t(4n)/t(n) <= %.1f\n",
+  std::printf("zopGen benchmarks: median of %d runs, linear when t(4n)/t(n) of neighbouring runs <= %.1f\n",
               kRepetitions, kLinearLimit);
 
   // 1. Start-up.

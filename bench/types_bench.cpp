@@ -159,7 +159,7 @@ Resident ResidentOfScanners() {
 // ---- the run --------------------------------------------------------------------------
 
 int Run() {
-  std::printf("zop TYPE benchmarks: median of %d runs, linear when t(4n)/t(n) <= %.1f\n",
+  std::printf("zop TYPE benchmarks: median of %d runs, linear when t(4n)/t(n) of neighbouring runs <= %.1f\n",
               kRepetitions, kLinearLimit);
   // No log or statistics file from a message.
   TheRunState().LogFileSetting = kNo;

@@ -241,7 +241,7 @@ Resident ResidentOfTable() {
 // ---- the run --------------------------------------------------------------------------
 
 int Run() {
-  std::printf("zop variable benchmarks: median of %d runs, linear when t(4n)/t(n) <= %.1f\n",
+  std::printf("zop variable benchmarks: median of %d runs, linear when t(4n)/t(n) of neighbouring runs <= %.1f\n",
               kRepetitions, kLinearLimit);
 
   // Memory first, before the cases leave freed blocks behind for the child to reuse.

@@ -1,0 +1,642 @@
+// Data-parser benchmarks: lists of records and of lines, nested groups and one deep
+// NESTED, DISTANCE and STREAM over a long text, and lists three levels deep, each parsed
+// at n and 4n with the run log off; the records once more with the log on, next to a
+// Python script that reads the same file with re; and the memory of many re-parses.
+//
+// Gates: every case grows at most 4.5 times from n to 4n, its parses copy no input and
+// compute no input position, and 1,000 re-parses keep the resident memory within 2 MB.
+// Prints PASS or FAIL per gate and exits non-zero when one fails.
+
+#include "BenchHarness.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/MessageParameters.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "platform/Utf8.h"
+#include "types/TypeParser.h"
+#include "types/TypeSchema.h"
+#include "types/VREntity.h"
+#include "types/VRString.h"
+#include "variables/ListVariable.h"
+#include "variables/Variable.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#ifndef ZOP_BENCH_DIR
+#error "ZOP_BENCH_DIR must name the folder of data_peer.py"
+#endif
+
+extern char** environ;
+
+namespace {
+
+using namespace zop;
+using namespace zop::bench;
+
+constexpr int kRecords = 250000;          // (a) n: name = value; records
+constexpr int kLines = 200000;            // (b) n: lines of an identifier and an integer
+constexpr int kGroups = 100000;           // (c) n: ( ... ) groups, up to 3 deep
+constexpr int kDepth = 25000;             // (c) k: depth of one NESTED
+constexpr int kDistanceChars = 1000000;   // (d) n: characters before the terminator
+constexpr int kDistanceRecords = 1000;    // (d) n: DISTANCE records of kRecordChars each
+constexpr int kRecordChars = 1000;
+constexpr int kInnermost = 200000;        // (e) n: elements of the innermost list
+constexpr int kMiddle = 10;               // (e) middle elements per outer element
+constexpr int kInner = 10;                // (e) innermost elements per middle element
+constexpr int kReparses = 1000;           // memory: parses of one small input
+constexpr int kReparsesBefore = 10;       // memory: the parse the growth is counted from
+constexpr long kResidentGrowthLimitKiB = 2L * 1000 * 1000 / 1024; // 2 MB
+
+// Index into the per-size data: 0 is n, 1 is 4n.
+constexpr std::array<int, 2> kScale = {1, 4};
+
+const std::wstring kHeader = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
+const std::wstring kFooter = L"$\n$END ZOP VERSION=\"1.0.0\"$\n";
+const std::wstring kInstance = L"I";
+
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
+
+// ---- types ----------------------------------------------------------------------------
+
+// A parsed and checked TYPE whose root is ::T; the text stays with the schema.
+class CheckedType {
+public:
+  explicit CheckedType(const std::wstring& declaration) : text_(kHeader + declaration + L"\n" + kFooter) {
+    if (!CTypeParser().ParseTypeStream(1, text_, schema_, caller_, L"BenchType") || !schema_ ||
+        !schema_->Check(root_) || root_ != L"T")
+      Fail("the type does not parse or check: " + Narrow(declaration));
+  }
+  CheckedType(const CheckedType&) = delete;
+  CheckedType& operator=(const CheckedType&) = delete;
+
+  const CTypeSchema& Schema() const { return *schema_; }
+  const std::wstring& Root() const { return root_; }
+
+private:
+  std::wstring text_;
+  CVREntity caller_;
+  std::unique_ptr<CTypeSchema> schema_;
+  std::wstring root_;
+};
+
+// ---- inputs ---------------------------------------------------------------------------
+
+// What a correct parse of an input finds: a count and a sum, as each case defines them.
+struct Expected {
+  std::int64_t count = 0;
+  std::int64_t sum = 0;
+};
+
+struct Input {
+  std::wstring text;
+  Expected expected;
+};
+
+std::wstring SignedValue(int i, std::int64_t& sum) {
+  const int value = (i * 7919) % 2001 - 1000;
+  sum += value;
+  return (value >= 0 && i % 3 == 0 ? L"+" : L"") + std::to_wstring(value);
+}
+
+std::wstring Key(int i) { return (i % 5 == 0 ? L"_k" : L"key") + std::to_wstring(i); }
+
+// (a) n records "key = value;" in four layouts of white space; count and sum of values.
+Input Records(int n) {
+  Input in;
+  for (int i = 0; i < n; ++i) {
+    const std::wstring key = Key(i);
+    const std::wstring value = SignedValue(i, in.expected.sum);
+    switch (i % 4) {
+    case 0: in.text += key + L" = " + value + L";\n"; break;
+    case 1: in.text += key + L"=" + value + L";\n"; break;
+    case 2: in.text += L"\t" + key + L" =\t" + value + L" ;\n"; break;
+    default: in.text += L"  " + key + L"\n  = " + value + L";\r\n"; break;
+    }
+  }
+  in.expected.count = n;
+  return in;
+}
+
+// (b) n lines "key value"; count and sum of values.
+Input Lines(int n) {
+  Input in;
+  for (int i = 0; i < n; ++i) {
+    const std::wstring key = Key(i);
+    const std::wstring value = SignedValue(i, in.expected.sum);
+    in.text += (i % 2 == 0 ? key + L" " + value : L"  " + key + L"\t" + value + L"  ") + L"\n";
+  }
+  in.expected.count = n;
+  return in;
+}
+
+// (c) n groups "(g (h (j)))", 1 to 3 deep in turn, one a line; count and the characters
+// of all groups.
+Input Groups(int n) {
+  Input in;
+  for (int i = 0; i < n; ++i) {
+    const std::wstring number = std::to_wstring(i);
+    std::wstring group = L"(g" + number;
+    if (i % 3 >= 1)
+      group += L" (h" + number + (i % 3 == 2 ? L" (j" + number + L")" : L"") + L")";
+    group += L")";
+    in.expected.sum += static_cast<std::int64_t>(group.size());
+    in.text += group + L"\n";
+  }
+  in.expected.count = n;
+  return in;
+}
+
+// (c) k '(' then k ')'; the NESTED's text and its content's.
+Input Deep(int k) {
+  return {std::wstring(k, L'(') + std::wstring(k, L')'), {2LL * k, 2LL * k - 2}};
+}
+
+// Words of letters and blanks, a line feed now and then; no ';', and it begins and ends
+// with a letter.
+std::wstring Filler(int chars) {
+  std::wstring text(static_cast<std::size_t>(chars), L'a');
+  for (int i = 0; i < chars; ++i)
+    text[i] = i % 100 == 99 ? L'\n' : i % 10 == 9 ? L' ' : static_cast<wchar_t>(L'a' + i % 10);
+  text.back() = L'z';
+  return text;
+}
+
+// (d) n characters and the terminator; the characters taken.
+Input Terminated(int chars) { return {Filler(chars) + L";", {chars, 0}}; }
+
+// (d) n records of kRecordChars characters, each with its terminator; count and the
+// characters of all records.
+Input TerminatedRecords(int n) {
+  const std::wstring record = Filler(kRecordChars) + L";";
+  Input in;
+  in.text.reserve(record.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    in.text += record;
+  in.expected = {n, static_cast<std::int64_t>(n) * kRecordChars};
+  return in;
+}
+
+// (e) "[ (1,2,...,) (...) ... ]" lines: n innermost elements in groups of kInner under
+// kMiddle middle elements; count and sum of the innermost values.
+Input NestedLists(int innermost) {
+  Input in;
+  int i = 0;
+  for (int outer = 0; outer < innermost / (kMiddle * kInner); ++outer) {
+    in.text += L"[";
+    for (int middle = 0; middle < kMiddle; ++middle) {
+      in.text += L" (";
+      for (int inner = 0; inner < kInner; ++inner, ++i)
+        in.text += SignedValue(i, in.expected.sum) + L",";
+      in.text += L")";
+    }
+    in.text += L" ]\n";
+  }
+  in.expected.count = i;
+  return in;
+}
+
+// ---- reading the results --------------------------------------------------------------
+
+CVariable& FindVariable(CTypeSchema& data, const std::wstring& name) {
+  const auto& index = data.GetElementNameIndex();
+  const auto it = index.find(name);
+  if (it == index.end() || !it->second)
+    Fail("the instance has no variable " + Narrow(name));
+  return *it->second;
+}
+
+// What a case reads from the filled instance: count and sum as its Expected says.
+using Collect = std::function<Expected(CTypeSchema&)>;
+
+// The elements of list and the sum of member's texts, each read as an integer or, with
+// lengths set, counted in characters.
+Collect ListMembers(std::wstring list, std::wstring member, bool lengths) {
+  return [list, member, lengths](CTypeSchema& data) {
+    CVariableZOPCategoryList* elements = AsCategoryList(&FindVariable(data, kInstance + L":" + list));
+    if (!elements)
+      Fail(Narrow(list) + " is not a list");
+    const CVariable& memberVariable = FindVariable(data, kInstance + L":" + member);
+    Expected found;
+    for (const auto& [position, record] : elements->GetElements()) {
+      const std::wstring* text = record.FindText(memberVariable);
+      if (!text)
+        Fail("an element of " + Narrow(list) + " has no " + Narrow(member));
+      found.sum += lengths ? static_cast<std::int64_t>(text->size()) : std::stoll(*text);
+      ++found.count;
+    }
+    return found;
+  };
+}
+
+// The characters of the values of first and, when given, second.
+Collect ValueLengths(std::wstring first, std::wstring second = L"") {
+  return [first, second](CTypeSchema& data) {
+    Expected found;
+    found.count = static_cast<std::int64_t>(FindVariable(data, kInstance + L":" + first).GetValue().size());
+    if (!second.empty())
+      found.sum = static_cast<std::int64_t>(FindVariable(data, kInstance + L":" + second).GetValue().size());
+    return found;
+  };
+}
+
+// ---- one parse ------------------------------------------------------------------------
+
+// Where the parse's console text and run log go, in the bench's temporary folder.
+struct Files {
+  std::string console;
+  std::string log;
+  std::string data; // the records of (a), for the peer
+};
+
+// Console text into a file, so that a failing parse can show its messages.
+void ConsoleToFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+    Fail("cannot point standard output at " + path);
+  ::close(fd);
+  SetConsoleOutputMode(false);
+  InitMessageParameters();
+}
+
+// What a parse in a child found besides its time.
+struct Parsed {
+  double ms = 0;
+  int ok = 0;
+  int messages = 0;
+  Expected found;
+  std::uint64_t copiedUnits = 0;
+  std::uint64_t positionQueries = 0;
+  int logLines = 0;
+};
+
+// Copies the checked type into a fresh schema, as the interpreter does for a data file,
+// and parses text into its instance. Only the parse is timed (with the log on, closing
+// the log too).
+Parsed ParseOnce(const CheckedType& type, const std::wstring& text, const Collect& collect,
+                 const Files& files, bool log) {
+  Parsed p;
+  CVREntity caller;
+  CTypeSchema data;
+  data.CopyFrom(type.Schema());
+  data.SetDataSource(L"", Utf8ToWide(files.data), L"data.txt");
+  if (!data.CreateInstance(kInstance))
+    return p;
+  data.GetInput().SetText(text, 0);
+  if (log && !OpenLogFile(Utf8ToWide(files.log)))
+    Fail("cannot open the run log " + files.log);
+
+  const Clock::time_point start = Clock::now();
+  const bool ok = data.ParseCreateInstanceFromType(caller, L"data.txt", type.Root(), kInstance);
+  if (log) {
+    p.logLines = TheRunFileState().LogLineCount;
+    CloseLogFile();
+  }
+  p.ms = MsSince(start);
+
+  p.ok = ok ? 1 : 0;
+  p.messages = TheMessageState().ErrorCount + TheMessageState().WarningCount;
+  p.copiedUnits = data.GetInput().CopiedUnits();
+  p.positionQueries = data.GetInput().PositionQueries();
+  if (ok)
+    p.found = collect(data);
+  return p;
+}
+
+// The first part of a file, for a failure's explanation.
+std::string Head(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(2000, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// Counters over every parse of a case: the largest seen.
+struct Counters {
+  std::uint64_t copiedUnits = 0;
+  std::uint64_t positionQueries = 0;
+  bool Zero() const { return copiedUnits == 0 && positionQueries == 0; }
+};
+
+// A data case: a type, its input at n and 4n and how to read its results.
+struct DataCase {
+  std::string name;
+  std::string size; // what n is
+  std::wstring declaration;
+  Collect collect;
+  std::function<Input(int)> input; // for n times the scale
+  int n = 0;
+};
+
+class DataRun {
+public:
+  DataRun(const DataCase& c, const Files& files)
+      : case_(c), type_(c.declaration), files_(files),
+        inputs_{c.input(c.n * kScale[0]), c.input(c.n * kScale[1])} {}
+
+  // One parse in a child process of its own: every run starts from the same message and
+  // output state. Throws when the parse fails or finds other results than expected.
+  double Ms(int s, bool log = false) {
+    const Parsed p = InChild<Parsed>([this, s, log] {
+      ConsoleToFile(files_.console);
+      TheRunState().LogFileSetting = log ? kYes : kNo;
+      return ParseOnce(type_, inputs_[s].text, case_.collect, files_, log);
+    });
+    const Expected& want = inputs_[s].expected;
+    if (!p.ok || p.messages != 0)
+      Fail(case_.name + ": the parse " + (p.ok ? "succeeded" : "failed") + " with " +
+           std::to_string(p.messages) + " messages; console:\n" + Head(files_.console));
+    if (p.found.count != want.count || p.found.sum != want.sum)
+      Fail(case_.name + ": found " + std::to_string(p.found.count) + " / " +
+           std::to_string(p.found.sum) + ", expected " + std::to_string(want.count) + " / " +
+           std::to_string(want.sum));
+    counters_.copiedUnits = std::max(counters_.copiedUnits, p.copiedUnits);
+    counters_.positionQueries = std::max(counters_.positionQueries, p.positionQueries);
+    logLines_[s] = p.logLines;
+    found_[s] = p.found;
+    return p.ms;
+  }
+
+  Case AsCase(bool log = false) {
+    return {case_.name, case_.size, [this, log](int s) { return Ms(s, log); }};
+  }
+
+  const Counters& GetCounters() const { return counters_; }
+  // What the last parse at size s found.
+  const Expected& FoundAt(int s) const { return found_[s]; }
+  const std::wstring& InputAt(int s) const { return inputs_[s].text; }
+  int LogLines(int s) const { return logLines_[s]; }
+
+private:
+  const DataCase& case_;
+  CheckedType type_;
+  const Files& files_;
+  std::array<Input, 2> inputs_;
+  Counters counters_;
+  std::array<int, 2> logLines_ = {0, 0};
+  std::array<Expected, 2> found_;
+};
+
+// ---- gates ----------------------------------------------------------------------------
+
+struct Gate {
+  std::string name;
+  bool pass = false;
+  std::string detail;
+};
+
+Gate ScalingGate(const std::string& name, const Timing& t, const Counters& counters) {
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "%.2f", t.Ratio());
+  return {name, t.Linear() && counters.Zero(),
+          std::string("t(4n)/t(n) ") + ratio + ", copied units " +
+              std::to_string(counters.copiedUnits) + ", position queries " +
+              std::to_string(counters.positionQueries)};
+}
+
+// ---- the Python peer ------------------------------------------------------------------
+
+void WriteAscii(const std::string& path, const std::wstring& text) {
+  std::string bytes(text.size(), '\0');
+  std::transform(text.begin(), text.end(), bytes.begin(),
+                 [](wchar_t c) { return static_cast<char>(c); });
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out)
+    Fail("cannot write " + path);
+}
+
+struct PeerRun {
+  bool started = false;
+  std::int64_t records = 0;
+  std::int64_t sum = 0;
+  double ms = 0; // its own time for the extraction
+};
+
+// Runs python3 data_peer.py file with standard output into a pipe; not started when
+// there is no python3. No shell: the arguments go to the program as they are.
+PeerRun RunPeer(const std::string& file) {
+  std::string program = "python3";
+  std::string script = std::string(ZOP_BENCH_DIR) + "/data_peer.py";
+  std::string path = file;
+  std::array<char*, 4> argv = {program.data(), script.data(), path.data(), nullptr};
+
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    Fail("pipe failed");
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  pid_t pid;
+  const int error = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  PeerRun run;
+  if (error != 0) {
+    ::close(fds[0]);
+    return run;
+  }
+
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR)
+      Fail("waitpid failed");
+  // 127: a python3 that cannot run (a shim without an interpreter behind it).
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    return run;
+  std::istringstream fields(output);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(fields >> run.records >> run.sum >> run.ms))
+    Fail("data_peer.py failed; it printed: " + output);
+  run.started = true;
+  return run;
+}
+
+struct PeerResult {
+  bool ran = false;
+  double ms = 0;
+  std::int64_t records = 0;
+  std::int64_t sum = 0;
+};
+
+// The warm-up run reads the file into the page cache; then the median of kRepetitions.
+PeerResult MeasurePeer(const std::string& file) {
+  PeerResult result;
+  PeerRun run = RunPeer(file);
+  if (!run.started)
+    return result;
+  std::vector<double> ms;
+  for (int i = 0; i < kRepetitions; ++i) {
+    run = RunPeer(file);
+    if (!run.started)
+      Fail("python3 stopped starting");
+    ms.push_back(run.ms);
+  }
+  return {true, Median(ms), run.records, run.sum};
+}
+
+// ---- memory ---------------------------------------------------------------------------
+
+struct Resident {
+  int ok = 0;
+  long afterTenthKiB = 0;
+  long afterLastKiB = 0;
+  long GrowthKiB() const { return afterLastKiB - afterTenthKiB; }
+  bool Within() const { return ok && GrowthKiB() <= kResidentGrowthLimitKiB; }
+};
+
+// kReparses parses of one small input, each into a fresh copy of the checked type. Runs in
+// a child of its own.
+Resident ResidentOfReparses(const CheckedType& type, const std::wstring& text, const Files& files) {
+  ConsoleToFile(files.console);
+  TheRunState().LogFileSetting = kNo;
+  const Collect nothing = [](CTypeSchema&) { return Expected{}; };
+  Resident r;
+  for (int i = 1; i <= kReparses; ++i) {
+    const Parsed p = ParseOnce(type, text, nothing, files, false);
+    if (!p.ok || p.messages != 0)
+      return r;
+    if (i == kReparsesBefore)
+      r.afterTenthKiB = ResidentKiB();
+  }
+  r.afterLastKiB = ResidentKiB();
+  r.ok = 1;
+  return r;
+}
+
+// ---- the run --------------------------------------------------------------------------
+
+int Run() {
+  std::printf("zop data-parser benchmarks: median of %d runs, linear when t(4n)/t(n) of neighbouring runs <= %.1f\n",
+              kRepetitions, kLinearLimit);
+  TheRunState().LogFileSetting = kNo;
+  TheRunState().StatFileSetting = kNo;
+
+  TempFolder temp;
+  const Files files{temp / "console.txt", temp / "run.log.txt", temp / "records.txt"};
+  std::vector<Gate> gates;
+
+  // Memory first, before the cases leave freed blocks behind for the child to reuse.
+  const CheckedType memoryType(
+      L"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } }"
+      L" n::NESTED{ '(' s::STRING ')' } d::DISTANCE{ ';' } }");
+  const std::wstring memoryText = Records(20).text + L"(x (y (z)))\ntail text;\n";
+  const Resident resident = InChild<Resident>(
+      [&memoryType, &memoryText, &files] { return ResidentOfReparses(memoryType, memoryText, files); });
+  if (!resident.ok)
+    Fail("a re-parse of the memory case failed; console:\n" + Head(files.console));
+
+  const std::vector<DataCase> cases = {
+      {"(a) LIST of k = v; records", "250,000 records",
+       L"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } } }",
+       ListMembers(L"l", L"l:v", false), Records, kRecords},
+      {"(b) LIST of LINE", "200,000 lines",
+       L"::T = ::SEQUENCE{ l::LIST{ ::LINE{ a::IDENTIFIER b::INTEGER } } }",
+       ListMembers(L"l", L"l:b", false), Lines, kLines},
+      {"(c) LIST of NESTED, up to 3 deep", "100,000 groups",
+       L"::T = ::SEQUENCE{ l::LIST{ g::NESTED{ '(' s::STRING ')' } } }",
+       ListMembers(L"l", L"l:g", true), Groups, kGroups},
+      {"(c) one NESTED k deep", "k = 25,000",
+       L"::T = ::SEQUENCE{ p::NESTED{ '(' s::STRING ')' } }", ValueLengths(L"p", L"p:s"), Deep,
+       kDepth},
+      {"(d) DISTANCE to ';'", "1,000,000 chars", L"::T = ::SEQUENCE{ d::DISTANCE{ ';' } }",
+       ValueLengths(L"d"), Terminated, kDistanceChars},
+      {"(d) STREAM to ';'", "1,000,000 chars", L"::T = ::SEQUENCE{ s::STREAM{ ';' } }",
+       ValueLengths(L"s"), Terminated, kDistanceChars},
+      {"(d) LIST of 1,000-char DISTANCE", "1,000 records",
+       L"::T = ::SEQUENCE{ l::LIST{ d::DISTANCE{ ';' } } }", ListMembers(L"l", L"l:d", true),
+       TerminatedRecords, kDistanceRecords},
+      {"(e) LIST in LIST in LIST", "200,000 innermost",
+       L"::T = ::SEQUENCE{ a::LIST{ '[' b::LIST{ '(' c::LIST{ x::INTEGER ',' } ')' } ']' } }",
+       ListMembers(L"a:b:c", L"a:b:c:x", false), NestedLists, kInnermost},
+  };
+
+  ScalingTable table(18);
+  table.PrintHeader("Data parse, log off (ParseCreateInstanceFromType, one child process a run)");
+  double recordsMs = 0;
+  std::unique_ptr<DataRun> records;
+  for (const DataCase& c : cases) {
+    auto run = std::make_unique<DataRun>(c, files);
+    const Timing t = table.Measure(run->AsCase());
+    gates.push_back(ScalingGate(c.name, t, run->GetCounters()));
+    if (!records) {
+      recordsMs = t.n;
+      records = std::move(run);
+    }
+  }
+
+  // (a) again with the run log open: reported, not gated. The log closes itself after its
+  // 100,000th line.
+  ScalingTable logTable(18);
+  logTable.PrintHeader("Data parse, log on (not gated; the parse and closing the log)");
+  const Timing logged = logTable.Measure(records->AsCase(true));
+  std::printf("  log lines at n: %d, at 4n: %d; log on / log off at n: %.2f\n",
+              records->LogLines(0), records->LogLines(1), logged.n / recordsMs);
+
+  // The peer reads the records of (a) at n from the same text, written to a file.
+  WriteAscii(files.data, records->InputAt(0));
+  const PeerResult peer = MeasurePeer(files.data);
+  std::printf("\nPeer: Python re over the records of (a) at n, the same text from a file\n");
+  if (!peer.ran) {
+    std::printf("  notice: python3 is missing or does not run; the peer is skipped\n");
+  } else {
+    const Expected& zop = records->FoundAt(0);
+    const bool agree = peer.records == zop.count && peer.sum == zop.sum;
+    std::printf("  %-38s %11.3f ms  (%lld records, sum %lld)\n", "zop, log off", recordsMs,
+                static_cast<long long>(zop.count), static_cast<long long>(zop.sum));
+    std::printf("  %-38s %11.3f ms  (%lld records, sum %lld)\n", "python3 data_peer.py (re)",
+                peer.ms, static_cast<long long>(peer.records), static_cast<long long>(peer.sum));
+    std::printf("  zop / python: %.2f; records and sum agree: %s\n", recordsMs / peer.ms,
+                agree ? "yes" : "no");
+    gates.push_back({"peer agrees on records and sum", agree, ""});
+  }
+
+  std::printf("\nResident memory over %d re-parses of a small input (child process)\n", kReparses);
+  std::printf("  %-28s %9ld KiB\n", "after the 10th", resident.afterTenthKiB);
+  std::printf("  %-28s %9ld KiB\n", "after the 1,000th", resident.afterLastKiB);
+  std::printf("  %-28s %9ld KiB\n", "growth", resident.GrowthKiB());
+  gates.push_back({"memory of 1,000 re-parses", resident.Within(),
+                   "growth " + std::to_string(resident.GrowthKiB()) + " KiB, limit " +
+                       std::to_string(kResidentGrowthLimitKiB) + " KiB"});
+
+  std::printf("\nGates\n");
+  int failed = 0;
+  for (const Gate& gate : gates) {
+    std::printf("  %-4s %-38s %s\n", gate.pass ? "PASS" : "FAIL", gate.name.c_str(),
+                gate.detail.c_str());
+    failed += gate.pass ? 0 : 1;
+  }
+  table.PrintSummary();
+  std::printf("; gates failed: %d of %zu\n", failed, gates.size());
+  return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main() { return zop::bench::Main("data_bench", Run); }
