@@ -41,8 +41,8 @@ CDataParser::CDataParser(CTypeSchema& schema)
     : schema_(schema), input_(schema.GetInput()), entries_(schema.GetInstanceEntries()) {}
 
 // Measured with the address sanitizer: about 1.8 KiB of stack per category a level
-// passes through (half that when optimised). A type without recursion identifiers goes
-// no deeper than its own nesting.
+// passes through (half that when optimised); 4 KiB leaves room. A type without recursion
+// identifiers goes no deeper than its own nesting.
 std::size_t CDataParser::StackBytesNeeded(const CTypeSchema& schema) {
   std::int32_t nesting = 0;
   bool recursive = false;
@@ -51,7 +51,7 @@ std::size_t CDataParser::StackBytesNeeded(const CTypeSchema& schema) {
     recursive = recursive || entry.variable->GetItemCode() == TypeItemCode::RecursionIdentifier;
   }
   const std::size_t levels = recursive ? static_cast<std::size_t>(kMaxRecursionDepth) + 1 : 1;
-  return levels * static_cast<std::size_t>(nesting + 2) * 4096 + (16u << 20);
+  return levels * static_cast<std::size_t>(nesting + 2) * 4096;
 }
 
 bool CDataParser::ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative) {

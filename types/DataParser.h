@@ -52,7 +52,7 @@ public:
   bool MessageRaised() const { return messageRaised_; }
   bool Aborted() const { return aborted_; }
 
-  // Stack that a parse of schema's instance may need at its deepest, with a margin.
+  // Stack that a parse of schema's instance may need at its deepest.
   static std::size_t StackBytesNeeded(const CTypeSchema& schema);
 
 private:

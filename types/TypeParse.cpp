@@ -15,9 +15,17 @@
 namespace zop {
 namespace {
 
-// Runs a parse of schema's instance where its deepest recursion fits on the stack.
+// Runs a parse of schema's instance where its deepest recursion fits on the stack: on
+// the calling thread when a little will do (its allocations then stay in the caller's
+// heap), else on a worker with a stack of its own.
 template <typename Work> void RunParse(const CTypeSchema& schema, Work&& work) {
-  RunWithStack(CDataParser::StackBytesNeeded(schema), work);
+  constexpr std::size_t kCallerStackBytes = 1u << 20;
+  constexpr std::size_t kMarginBytes = 16u << 20;
+  const std::size_t needed = CDataParser::StackBytesNeeded(schema);
+  if (needed <= kCallerStackBytes)
+    work();
+  else
+    RunWithStack(needed + kMarginBytes, work);
 }
 
 } // namespace
