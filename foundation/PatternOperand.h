@@ -1,19 +1,58 @@
-// One operand of a compiled command, as far as the foundation reads it.
+// The operand records of compiled commands: an operand or argument, and the texts with
+// commands embedded in them that literal operands may carry. Plain value types; copies
+// are deep, and the variables they point at are never owned.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zop {
 
 class CVariable;
+struct EmbeddedText;
 
 struct PatternOperand {
   static constexpr int kConstantString = 9;
 
-  int kind = 0;        // kConstantString marks a literal text
-  int isArray = 0;     // non-zero marks an array operand
-  std::wstring text;   // the operand as written
+  int kind = 0;             // VariableKind of the variable; 9 to 12 for a literal
+  int variableSubKind = 0;  // the bound variable's content kind
+  std::wstring kindName;
+  int typeIndexCache = -1;
+  int isArray = 0;          // non-zero marks an array operand
+  std::wstring itemLabel;   // the bound variable's item label
+  std::wstring text;        // the variable's full name, or the literal as written
+  int variableIndexCache = -1;
   CVariable* variable = nullptr; // what the operand resolved to; not owned
+  bool variableFlag = false;
+  std::vector<EmbeddedText> embeddedTexts; // placeholders inside a literal argument
+  bool ownedValueBeforeCall = false;       // recorded by parameter binding
+  std::wstring actualName;                 // type-instance parameters: the actual's name
+  std::wstring parameterName;              // and the parameter variable's
+  int cache = -1;
+};
+
+// A command inside a text: a built-in placeholder (8), an identifier (9), an expression
+// (10), a macro call (17) or plain text (24).
+struct EmbeddedCommand {
+  int elementKind = 0;
+  int command = 0;
+  std::wstring name;
+  int nameCache = -1;
+  std::wstring literalText; // the plain text of kind 24
+  std::wstring macroName;
+  int macroCache = -1;
+  std::vector<PatternOperand> arguments;
+};
+
+// A text of a command with the commands embedded in it, in text order. The key says
+// which part of its command the text belongs to ("OPERAND2", "ACTUALARGUMENT",
+// "LITERALMACRO", ...).
+struct EmbeddedText {
+  std::wstring key;
+  std::wstring text;
+  std::wstring secondText;
+  std::vector<EmbeddedCommand> commands;
 };
 
 } // namespace zop

@@ -1,0 +1,149 @@
+// The records of a compiled MAIN, PATTERN or SCRIPT text: one PatternElement per
+// command, filled by the parser and completed by the passes after it, and the smaller
+// records around it. All are plain value types: copies are deep, and the variables and
+// schemas they point at are never owned.
+//
+// Kinds and commands are CommandKind numbers (patterns/CommandKind.h); a variable-index
+// cache holds the table slot found last for the text before it, -1 until looked up.
+#pragma once
+
+#include "foundation/PatternOperand.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchema;
+class CVariable;
+
+// A declared parameter of a MAIN script or macro.
+struct MacroParameter {
+  int kind = 0;            // VariableKind; rewritten from the actual when a call binds
+  int variableSubKind = 0; // non-zero for a list
+  std::wstring typeName;
+  int typeIndexCache = -1;
+  bool flag = false;
+  std::wstring name;
+  int variableIndexCache = -1;
+  std::wstring text;
+  bool changeableReference = false; // declared with '&'
+  std::wstring referenceMark;       // the mark written with it, such as "#"
+  CVariable* boundVariable = nullptr;
+};
+
+// One term of an assignment's right-hand side.
+struct ExpressionTerm {
+  int kind = 0;
+  std::wstring text;
+  int firstValue = 0;
+  int secondValue = 0;
+  std::wstring secondText;
+  std::vector<PatternOperand> arguments;
+  std::vector<EmbeddedText> embeddedTexts;
+  std::wstring thirdText;
+  std::vector<std::wstring> texts;
+  int thirdValue = 0;
+  int fourthValue = 0;
+  std::wstring fourthText;
+};
+
+struct PatternElement {
+  // A work text of an assignment or file operand, with its variable-index cache.
+  struct WorkText {
+    std::wstring text;
+    int cache = -1;
+  };
+
+  int beginEndMarker = 0; // 6 BEGIN, 7 END, else 0
+  int elementKind = 0;    // 8 to 26; a BEGIN carries its block's kind
+  int command = 0;
+  int loopMode = 0;       // 130 to 133
+  int assignmentWorkValue = 0;
+  std::array<WorkText, 5> workTexts;
+  std::wstring unqualifiedMacroName;
+  int unqualifiedMacroCache = -1;
+  int loopPairing = 0;
+  std::wstring firstListName;
+  int firstListCache = -1;
+  std::wstring secondListName;
+  int secondListCache = -1;
+  std::wstring listSeparatorText; // "CHANGE", "EXTEND" or ","
+  int placeholderCommand = 0;
+  std::wstring placeholderText;
+  int placeholderCache = -1;
+  bool alternativeResult = false;
+  bool outputProduced = false;
+  int conditionKind = 0; // 35 to 40
+  std::wstring conditionOperandText;
+  int conditionOperandCache = -1;
+  std::wstring beginText;
+  int blockId = -1;
+  std::wstring commandText; // the command as written
+  std::wstring endText;
+  std::vector<EmbeddedText> embeddedTexts;
+  std::wstring streamText;
+  std::wstring leftOperandName;
+  int leftOperandCache = -1;
+  int leftConstantKind = 0; // 0 a variable, 9 to 12 a literal
+  int declaredListKind = 0; // 19 for a list declaration
+  std::wstring listDeclarationText1;
+  std::wstring listDeclarationText2;
+  int listDeclarationCache = -1;
+  std::wstring castTypeText;
+  CVariable* leftVariable = nullptr;
+  std::wstring declaredTypeText;
+  int declaredTypeCache = -1;
+  bool declarationFormFlag1 = false;
+  bool declarationFormFlag2 = false;
+  std::wstring rightOperandText;
+  int rightOperandCache = -1;
+  int rightConstantKind = 0;
+  CVariable* rightVariable = nullptr;
+  std::vector<ExpressionTerm> expressionTerms;
+  bool macroCallForm = false;
+  bool macroOperand = false;
+  std::wstring leftText;
+  std::wstring rightText;
+  int operatorKind = 0; // 110 to 122
+  std::wstring operatorText;
+  std::wstring conditionText;
+  std::wstring literalMacroText;
+  int negation = 0; // 1 negated, 2 not
+  int line = 0;
+  std::wstring fileName;
+  std::wstring sourceName;
+  std::wstring macroName;
+  int macroCache = -1;
+  std::vector<PatternOperand> leftOperands;
+  std::vector<PatternOperand> rightOperands;
+  std::vector<PatternOperand> arguments;
+  std::vector<MacroParameter> parameters;
+  CPatternSchema* runningInstance = nullptr;
+  std::wstring mainName;
+  std::wstring scriptName;
+  std::wstring patternName;
+};
+
+// One entry of a schema's block table: a BEGIN and its END, with copies of both.
+struct BlockPair {
+  int beginIndex = -1;
+  PatternElement begin;
+  int endIndex = -1;
+  PatternElement end;
+};
+
+// What a built-in command gives back.
+struct BuiltinResult {
+  std::wstring text;
+  std::vector<std::wstring> texts;
+  std::wstring alternativeText;
+  std::wstring keyword;
+  std::wstring secondKeyword;
+  int code = 0;
+  std::vector<PatternOperand> arguments;
+};
+
+} // namespace zop

@@ -1,0 +1,45 @@
+#include "patterns/PatternElement.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+// A copy owns its texts and vectors down to the embedded commands' arguments, and
+// points at the same variables.
+TEST(PatternElement, CopiesAreDeepAndShareTheBoundVariables) {
+  auto* bound = reinterpret_cast<CVariable*>(std::uintptr_t{0x1000});
+  PatternOperand argument;
+  argument.text = L"x";
+  argument.variable = bound;
+  EmbeddedText embedded;
+  embedded.key = L"ACTUALARGUMENT";
+  embedded.commands.push_back({9, 108, L"x", -1, L"", L"", -1, {argument}});
+  argument.embeddedTexts.push_back(embedded);
+
+  PatternElement source;
+  source.streamText = L"text";
+  source.arguments.push_back(argument);
+  source.parameters.push_back({});
+  source.parameters.back().boundVariable = bound;
+  source.leftVariable = bound;
+
+  PatternElement copy = source;
+  copy.streamText += L"!";
+  copy.arguments[0].embeddedTexts[0].commands[0].arguments[0].text = L"y";
+  copy.parameters.clear();
+
+  EXPECT_EQ(source.streamText, L"text");
+  EXPECT_EQ(source.arguments[0].embeddedTexts[0].commands[0].arguments[0].text, L"x");
+  ASSERT_EQ(source.parameters.size(), 1u);
+  EXPECT_EQ(copy.leftVariable, bound);
+  EXPECT_EQ(copy.arguments[0].variable, bound);
+
+  BlockPair pair{0, source, 3, copy};
+  EXPECT_EQ(pair.begin.streamText, L"text");
+  EXPECT_EQ(pair.end.streamText, L"text!");
+  EXPECT_TRUE(BuiltinResult().texts.empty());
+}
+
+} // namespace
+} // namespace zop
