@@ -7,6 +7,7 @@
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
+#include "foundation/TextFileRead.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"
 #include "types/TypeSchema.h"
@@ -57,12 +58,28 @@ bool CreateDirectories(const std::wstring& path) {
 CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
-    : CVREntity(other), CHeldPatternSchema(other), CMainSchema(other) {
+    : CVREntity(other), CHeldPatternSchema(other), CMainSchema(other), loadedTypes_(other.loadedTypes_),
+      overwriteAnswer_(other.overwriteAnswer_), generatedGuidCount_(other.generatedGuidCount_),
+      placeholderWroteText_(other.placeholderWroteText_), runName_(other.runName_),
+      replacements_(other.replacements_), commands_(other.commands_), blockTable_(other.blockTable_) {
   GetVariables().SetOwner(this);
 }
 
+// Copies share the variables of the table (the table shares ownership), never
+// double-own them.
 CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
+  if (this == &other)
+    return *this;
   CVREntity::operator=(other);
+  GetVariables().SetOwner(this);
+  loadedTypes_ = other.loadedTypes_;
+  overwriteAnswer_ = other.overwriteAnswer_;
+  generatedGuidCount_ = other.generatedGuidCount_;
+  placeholderWroteText_ = other.placeholderWroteText_;
+  runName_ = other.runName_;
+  replacements_ = other.replacements_;
+  commands_ = other.commands_;
+  blockTable_ = other.blockTable_;
   return *this;
 }
 
@@ -70,9 +87,9 @@ CPatternSchema::~CPatternSchema() { Clear(); }
 
 MessageLocation CPatternSchema::GetSourceLocation() {
   MessageLocation location;
-  location.entityName = GetSourceName();
+  location.entityName = GetCurrentSourceName();
   location.lineNumber = GetCurrentLine();
-  location.lineText = GetSourceLine(GetCurrentLine());
+  location.lineText = GetCurrentSourceLine(GetCurrentLine());
   location.positionMark = L"^";
   location.position = -1;
   location.entityKind = static_cast<int>(GetEntityKind());
@@ -90,7 +107,21 @@ void CPatternSchema::ReportListOutsideLoop(std::wstring variableName, std::wstri
   Report(IsScriptEntity() ? -600505 : -800505, location);
 }
 
-void CPatternSchema::Clear() { GetVariables().Clear(); }
+std::wstring CPatternSchema::GetCurrentSourceLine(std::int32_t line) const {
+  std::wstring text;
+  if (GetCurrentFilePath().empty() || line == -1)
+    return text;
+  if (!ReadLineOfFile(line, text, GetCurrentFilePath()))
+    text.clear();
+  return text;
+}
+
+void CPatternSchema::Clear() {
+  GetVariables().Clear();
+  ClearCommands();
+  ClearBlockTable();
+  loadedTypes_.clear();
+}
 
 void CPatternSchema::CopySchemaFrom(const CHeldPatternSchema& other) {
   *this = static_cast<const CPatternSchema&>(other);

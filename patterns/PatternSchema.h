@@ -1,15 +1,29 @@
-// One parsed MAIN, PATTERN or SCRIPT entity. For now it resolves the main script and
-// prepares the run files; parsing and interpreting come later.
+// One compiled MAIN, PATTERN or SCRIPT entity: its command array, the table that pairs
+// every BEGIN with its END, the text replacements a macro body defers, a few per-run
+// values and the TYPE schemas loaded into it at run time (not owned). As the main schema
+// of a run it also resolves the main script and prepares the run files.
 #pragma once
 
 #include "foundation/MainSchema.h"
 #include "foundation/MessageLocation.h"
+#include "patterns/PatternElement.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace zop {
+
+class CTypeSchema;
+
+// A value written into the output under a unique key, put in place when the macro body
+// ends.
+struct DeferredReplacement {
+  std::wstring value;
+  std::wstring key;
+};
 
 class CPatternSchema : public CVREntity, public CHeldPatternSchema, public CMainSchema {
 public:
@@ -18,12 +32,37 @@ public:
   CPatternSchema& operator=(const CPatternSchema& other);
   ~CPatternSchema() override;
 
-  // Source name, current line and its text, mark "^", no column, the entity kind.
+  // Current source name, current line and its text, mark "^", no column, the entity
+  // kind: where every message of a running schema starts.
   MessageLocation GetSourceLocation() override;
+  // Line of the current source file, read anew; "" without a file or for line -1.
+  std::wstring GetCurrentSourceLine(std::int32_t line) const;
   void ReportDivisionByZero() override;
   void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) override;
-  // Releases the variables of the table.
+  // Releases the variables of the table and empties the commands, the block table and
+  // the loaded types. Name, per-run values and replacements stay.
   void Clear() override;
+  void ClearCommands() { commands_.clear(); }
+  void ClearBlockTable() { blockTable_.clear(); }
+
+  std::vector<PatternElement>& GetCommands() { return commands_; }
+  const std::vector<PatternElement>& GetCommands() const { return commands_; }
+  std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
+  const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
+  std::vector<DeferredReplacement>& GetDeferredReplacements() { return replacements_; }
+  // Instance name -> TYPE schema loaded at run time; not owned.
+  std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
+
+  // The name the schema runs under: its declaration's text from the declared name on.
+  const std::wstring& GetRunName() const { return runName_; }
+  void SetRunName(std::wstring name) { runName_ = std::move(name); }
+  // The answer to the overwrite prompts: 1 to 3, or 4 to abort.
+  int GetOverwriteAnswer() const { return overwriteAnswer_; }
+  void SetOverwriteAnswer(int answer) { overwriteAnswer_ = answer; }
+  int GetGeneratedGuidCount() const { return generatedGuidCount_; }
+  void SetGeneratedGuidCount(int count) { generatedGuidCount_ = count; }
+  bool PlaceholderWroteText() const { return placeholderWroteText_; }
+  void SetPlaceholderWroteText(bool wrote) { placeholderWroteText_ = wrote; }
 
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
@@ -32,6 +71,16 @@ public:
 
   bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override;
   bool RunGeneration(const std::wstring& resolvedPath) override;
+
+private:
+  std::map<std::wstring, CTypeSchema*> loadedTypes_;
+  int overwriteAnswer_ = 1;
+  int generatedGuidCount_ = 0;
+  bool placeholderWroteText_ = false;
+  std::wstring runName_;
+  std::vector<DeferredReplacement> replacements_;
+  std::vector<PatternElement> commands_;
+  std::vector<BlockPair> blockTable_;
 };
 
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.

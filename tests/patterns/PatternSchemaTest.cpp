@@ -22,13 +22,19 @@ TEST_F(PatternSchema, LocationAndReports) {
   EXPECT_EQ(fresh.position, -1);
   EXPECT_EQ(fresh.entityKind, 13);
 
-  schema.SetFileOrigin(dir.wide("m.zop"));
+  // A running schema points at its current source, which may be another file than
+  // its own (a macro's body runs from the file that declares it).
+  schema.SetFileOrigin(dir.wide("other.zop"));
+  schema.SetCurrentSource(dir.wide("m.zop"), L"m.zop", L"");
   schema.SetCurrentLine(2);
   schema.SetEntityKind(EntityKind::MacroPattern);
   MessageLocation running = schema.GetSourceLocation();
   EXPECT_EQ(running.entityName, dir.wide("m.zop"));
   EXPECT_EQ(running.lineText, L"two");
   EXPECT_EQ(running.entityKind, 8);
+  schema.SetCurrentLine(-1);
+  EXPECT_EQ(schema.GetSourceLocation().lineText, L"");
+  schema.SetCurrentLine(2);
 
   schema.ReportListOutsideLoop(L"item", L"items");
   EXPECT_EQ(LastId(), -800505);
@@ -36,6 +42,39 @@ TEST_F(PatternSchema, LocationAndReports) {
   schema.SetEntityKind(EntityKind::MacroScript);
   schema.ReportDivisionByZero();
   EXPECT_EQ(LastId(), -700101);
+}
+
+TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
+  std::vector<std::wstring> log; // outlives both schemas
+  {
+    CPatternSchema schema;
+    EXPECT_EQ(schema.GetOverwriteAnswer(), 1);
+    EXPECT_TRUE(schema.GetCommands().empty());
+    PatternElement stream;
+    stream.streamText = L"text";
+    schema.GetCommands().push_back(stream);
+    schema.GetBlockTable().push_back({0, stream, 1, stream});
+    schema.SetRunName(L"m(a)");
+    const std::wstring key = schema.GetVariables().MakeQualifiedKey(L"v");
+    schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(L"v", log));
+
+    CPatternSchema copy;
+    copy = schema;
+    copy = copy; // unchanged
+    copy.GetCommands()[0].streamText = L"changed";
+    EXPECT_EQ(schema.GetCommands()[0].streamText, L"text");
+    EXPECT_EQ(copy.GetBlockTable().size(), 1u);
+
+    // Both hold the variable; clearing one leaves the other's intact.
+    copy.Clear();
+    EXPECT_EQ(copy.GetRunName(), L"m(a)");
+    EXPECT_TRUE(copy.GetCommands().empty());
+    EXPECT_TRUE(copy.GetBlockTable().empty());
+    CachedIndex cached;
+    EXPECT_NE(schema.GetVariables().Find(cached, key), nullptr);
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"release v", L"delete v"})); // once, not twice
 }
 
 // Loops over items (NAME, and the nested list SUB with VALUE) driven by a main script.
