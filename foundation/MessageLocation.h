@@ -89,17 +89,22 @@ struct DataMessageLocation {
 };
 
 // The blocks and declarations of MAIN, PATTERN and SCRIPT files.
+// The condition and loop texts: "open" is the BEGIN's own definition, "closing" the
+// END's, "begin" the definition of the related BEGIN.
 struct DeclarationMessageLocation {
   int entityKind = kEntityKindUnknown;
   std::wstring patternName;
   std::wstring scriptName;
+  std::wstring mainName;
   std::wstring entityName;
   int lineNumber = -1;
   int relatedLineNumber = 0;
+  std::wstring relatedLineText;
   std::wstring lineText;
   std::wstring positionMark;
   int position = -1;
   std::wstring variableName;
+  std::wstring blockName;
   std::wstring openCondition;
   std::wstring closingCondition;
   std::wstring beginCondition;

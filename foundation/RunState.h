@@ -58,6 +58,12 @@ struct RunState {
   std::time_t DurationMark = 0;
   std::wstring ContinueLineMarker = L"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
   std::wstring TestGuidPrefix = L"4F511F9E_EBD6_4CE9_8938_";
+  // Folder of the running main script ('/' form, closing '/'); "" before one is opened.
+  std::wstring MainScriptFolder;
+  // The compiler's provisional block ids, and whether a command array may still be
+  // given its first room.
+  int NextBlockId = 0;
+  bool ReserveCommandRoom = true;
 
   // Settings from the environment; a rejected value leaves the initial one.
   int LogFileSetting = kYes;

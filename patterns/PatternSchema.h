@@ -45,6 +45,17 @@ public:
   void ClearCommands() { commands_.clear(); }
   void ClearBlockTable() { blockTable_.clear(); }
 
+  // Compiling. Appends a completed command from line: file and source names, a
+  // provisional block id for a BEGIN; a stream text right after another joins it; a
+  // script or pattern declaration makes this a macro script or pattern.
+  void AppendCommand(const PatternElement& command, std::int32_t line, bool fromConstantString);
+  // A parsed constant string may hold text, macro calls and placeholders only; at the
+  // first other command -600402 (-800402 in a pattern) and false.
+  bool CheckConstantStringCommands();
+  // Where a declaration message points: the command's line, and the related command's.
+  DeclarationMessageLocation MakeDeclarationLocation(const PatternElement* related,
+                                                     const PatternElement& command) const;
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
@@ -82,6 +93,15 @@ private:
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
 };
+
+// Empties the embedded texts of a command.
+void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
+// The condition of an IF line and the lists of an ALL line: the text after the keyword
+// and one character, up to the last '$'; "" without the keyword.
+std::wstring ExtractConditionDefinition(const std::wstring& line);
+std::wstring ExtractLoopDefinition(const std::wstring& line);
+// Folder of the running main script, for directory values without a folder of their own.
+void SetMainScriptFolder(const std::wstring& folder);
 
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);

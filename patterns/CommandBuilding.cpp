@@ -1,0 +1,122 @@
+// The receiving side of the compiler: completed commands enter a schema's command
+// array, and the locations that declaration messages point at.
+#include "foundation/Message.h"
+#include "foundation/RunState.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+
+namespace zop {
+namespace {
+
+constexpr int kBegin = 6;
+constexpr int kEnd = 7;
+constexpr std::size_t kFirstRoom = 4096;
+
+int Kind(CommandKind kind) { return static_cast<int>(kind); }
+
+bool IsLoopKind(int kind) {
+  return kind == Kind(CommandKind::cmd_kind_begin_end_loop_list) ||
+         kind == Kind(CommandKind::cmd_kind_begin_end_loop_list_condition);
+}
+
+// The text from offset characters after the keyword's start to the last '$'.
+std::wstring ExtractDefinition(const std::wstring& line, const wchar_t* keyword, std::size_t offset) {
+  const std::size_t at = line.find(keyword);
+  if (at == std::wstring::npos || at + offset >= line.size())
+    return {};
+  std::wstring text = line.substr(at + offset);
+  const std::size_t dollar = text.rfind(L'$');
+  if (dollar != std::wstring::npos)
+    text.resize(dollar);
+  return text;
+}
+
+} // namespace
+
+void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts) { texts.clear(); }
+
+std::wstring ExtractConditionDefinition(const std::wstring& line) { return ExtractDefinition(line, L"IF", 3); }
+
+std::wstring ExtractLoopDefinition(const std::wstring& line) { return ExtractDefinition(line, L"ALL", 4); }
+
+void SetMainScriptFolder(const std::wstring& folder) { TheRunState().MainScriptFolder = folder; }
+
+void CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line, bool fromConstantString) {
+  RunState& state = TheRunState();
+  if (!fromConstantString && state.ReserveCommandRoom) {
+    state.ReserveCommandRoom = false;
+    if (commands_.capacity() < kFirstRoom)
+      commands_.reserve(kFirstRoom);
+  }
+  const int stream = Kind(CommandKind::cmd_stream);
+  if (command.command == stream && !commands_.empty() && commands_.back().command == stream) {
+    commands_.back().streamText += command.streamText;
+    return;
+  }
+  PatternElement& added = commands_.emplace_back(command);
+  added.fileName = GetFileName();
+  added.sourceName = GetSourceName();
+  added.line = line;
+  if (added.beginEndMarker == kBegin)
+    added.blockId = state.NextBlockId++;
+  if (added.command == Kind(CommandKind::cmd_declare_script_macro))
+    SetEntityKind(EntityKind::MacroScript);
+  else if (added.command == Kind(CommandKind::cmd_declare_pattern_macro))
+    SetEntityKind(EntityKind::MacroPattern);
+}
+
+bool CPatternSchema::CheckConstantStringCommands() {
+  for (const PatternElement& command : commands_) {
+    switch (static_cast<CommandKind>(command.elementKind)) {
+    case CommandKind::cmd_kind_stream:
+    case CommandKind::cmd_kind_macro:
+    case CommandKind::cmd_kind_placeholder_normal:
+    case CommandKind::cmd_kind_placeholder_identifier:
+    case CommandKind::cmd_kind_placeholder_expression:
+      continue;
+    default:
+      break;
+    }
+    PatternElement at;
+    at.line = command.line;
+    CMessage message(IsScriptEntity() ? -600402 : -800402, MakeDeclarationLocation(nullptr, at));
+    message.Report();
+    return false;
+  }
+  return true;
+}
+
+DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const PatternElement* related,
+                                                                   const PatternElement& command) const {
+  DeclarationMessageLocation location;
+  location.entityKind = static_cast<int>(GetEntityKind());
+  location.entityName = GetSourceName();
+  location.lineNumber = command.line;
+  location.scriptName = command.scriptName;
+  location.patternName = command.patternName;
+  location.lineText = GetSourceLine(command.line);
+  location.relatedLineNumber = related ? related->line : -1;
+
+  const auto fill = [](const PatternElement& element, const std::wstring& text, std::wstring* condition,
+                       std::wstring* loop) {
+    if (element.elementKind == Kind(CommandKind::cmd_kind_begin_end_if_condition) && condition)
+      *condition = ExtractConditionDefinition(text);
+    else if (IsLoopKind(element.elementKind) && loop)
+      *loop = ExtractLoopDefinition(text);
+  };
+  if (command.beginEndMarker == kBegin)
+    fill(command, location.lineText, &location.openCondition, &location.openLoop);
+  else if (command.beginEndMarker == kEnd)
+    fill(command, location.lineText, &location.closingCondition, &location.closingLoop);
+  // Of a related END no message shows the definitions.
+  if (related) {
+    location.relatedLineText = GetSourceLine(related->line);
+    if (related->beginEndMarker == kBegin)
+      fill(*related, location.relatedLineText, &location.beginCondition, &location.beginLoop);
+  }
+  location.positionMark = L"^";
+  location.position = -1;
+  return location;
+}
+
+} // namespace zop

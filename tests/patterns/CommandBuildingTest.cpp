@@ -1,0 +1,148 @@
+#include "foundation/RunState.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+#include "tests/support/TempDir.h"
+#include "tests/variables/VariableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+int K(CommandKind kind) { return static_cast<int>(kind); }
+
+PatternElement Stream(const std::wstring& text) {
+  PatternElement e;
+  e.elementKind = K(CommandKind::cmd_kind_stream);
+  e.command = K(CommandKind::cmd_stream);
+  e.streamText = text;
+  return e;
+}
+
+PatternElement Begin(CommandKind kind) {
+  PatternElement e;
+  e.beginEndMarker = 6;
+  e.elementKind = K(kind);
+  return e;
+}
+
+using CommandBuilding = test::MessageFixture;
+
+TEST_F(CommandBuilding, StreamsMergeAndBeginsGetRunningIds) {
+  CPatternSchema schema;
+  schema.SetFileOrigin(L"/s/m.zop");
+  schema.AppendCommand(Stream(L"a"), 1, false);
+  schema.AppendCommand(Stream(L"b"), 2, false); // joins, its line is lost
+  schema.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_if_condition), 3, false);
+  schema.AppendCommand(Stream(L"c"), 4, false); // after another command: a new one
+  const auto& commands = schema.GetCommands();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].streamText, L"ab");
+  EXPECT_EQ(commands[0].line, 1);
+  EXPECT_EQ(commands[0].fileName, L"m.zop");
+  EXPECT_EQ(commands[0].sourceName, L"/s/m.zop");
+  EXPECT_EQ(commands[2].streamText, L"c");
+
+  CPatternSchema other;
+  other.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_loop_list), 1, false);
+  EXPECT_EQ(other.GetCommands()[0].blockId, commands[1].blockId + 1);
+}
+
+TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
+  CPatternSchema schema;
+  schema.SetEntityKind(EntityKind::MacroScript);
+  PatternElement declaration = Begin(CommandKind::cmd_kind_begin_end_declare_macro);
+  declaration.command = K(CommandKind::cmd_declare_pattern_macro);
+  schema.AppendCommand(declaration, 1, false);
+  EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroPattern);
+  declaration.command = K(CommandKind::cmd_declare_script_macro);
+  schema.AppendCommand(declaration, 5, false);
+  EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroScript);
+}
+
+TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
+  struct Case {
+    EntityKind entity;
+    std::vector<int> kinds;
+    bool ok;
+    int id;
+  } cases[] = {
+      {EntityKind::MainScript, {}, true, 0},
+      {EntityKind::MainScript,
+       {K(CommandKind::cmd_kind_stream), K(CommandKind::cmd_kind_placeholder_identifier),
+        K(CommandKind::cmd_kind_macro), K(CommandKind::cmd_kind_placeholder_expression)},
+       true, 0},
+      {EntityKind::MainScript,
+       {K(CommandKind::cmd_kind_stream), K(CommandKind::cmd_kind_variable_operand1_operand2)}, false, -600402},
+      {EntityKind::MacroPattern, {K(CommandKind::cmd_kind_begin_end_if_condition)}, false, -800402},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kinds.size());
+    CPatternSchema schema;
+    schema.SetEntityKind(c.entity);
+    int line = 0;
+    for (int kind : c.kinds) {
+      PatternElement e;
+      e.elementKind = kind;
+      e.line = ++line;
+      schema.GetCommands().push_back(e);
+    }
+    const int before = Errors();
+    EXPECT_EQ(schema.CheckConstantStringCommands(), c.ok);
+    EXPECT_EQ(Errors() - before, c.ok ? 0 : 1);
+    if (!c.ok) {
+      EXPECT_EQ(LastId(), c.id);
+      EXPECT_NE(Output().find("At line " + std::to_string(line)), std::string::npos);
+    }
+  }
+}
+
+TEST(CommandBuildingText, ConditionAndLoopDefinitions) {
+  struct Case {
+    std::wstring line;
+    std::wstring condition, loop;
+  } cases[] = {
+      {L"$BEGIN IF A == B$ text", L"A == B", L""},
+      {L"$END IF x$", L"x", L""},
+      {L"$BEGIN ALL Items$", L"", L"Items"},
+      {L"$BEGIN ALL a$ $x$", L"", L"a$ $x"}, // runs to the last '$' of the line
+      {L"no keyword", L"", L""},
+      {L"IF", L"", L""},
+      {L"ALL x", L"", L"x"}, // no '$': to the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+    EXPECT_EQ(ExtractConditionDefinition(c.line), c.condition);
+    EXPECT_EQ(ExtractLoopDefinition(c.line), c.loop);
+  }
+}
+
+TEST(CommandBuildingText, DeclarationLocationNamesBothLines) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "m.zop", "$BEGIN ALL rows$\nx\n$END ALL cols$\n");
+  CPatternSchema schema;
+  schema.SetFileOrigin(dir.wide("m.zop"));
+  schema.SetEntityKind(EntityKind::MainScript);
+  PatternElement begin = Begin(CommandKind::cmd_kind_begin_end_loop_list);
+  begin.line = 1;
+  PatternElement end = begin;
+  end.beginEndMarker = 7;
+  end.line = 3;
+
+  const DeclarationMessageLocation alone = schema.MakeDeclarationLocation(nullptr, end);
+  EXPECT_EQ(alone.relatedLineNumber, -1);
+  EXPECT_EQ(alone.relatedLineText, L"");
+  EXPECT_EQ(alone.closingLoop, L"cols");
+  EXPECT_EQ(alone.beginLoop, L"");
+
+  const DeclarationMessageLocation paired = schema.MakeDeclarationLocation(&begin, end);
+  EXPECT_EQ(paired.lineNumber, 3);
+  EXPECT_EQ(paired.lineText, L"$END ALL cols$");
+  EXPECT_EQ(paired.relatedLineNumber, 1);
+  EXPECT_EQ(paired.beginLoop, L"rows");
+  EXPECT_EQ(paired.positionMark, L"^");
+  EXPECT_EQ(paired.position, -1);
+}
+
+} // namespace
+} // namespace zop
