@@ -56,6 +56,18 @@ public:
   DeclarationMessageLocation MakeDeclarationLocation(const PatternElement* related,
                                                      const PatternElement& command) const;
 
+  // Block pass: pairs every BEGIN with the END that closes it, gives each BEGIN its
+  // index as block id and fills table with the pairs in the order of their ENDs. At the
+  // first unpaired, mismatched or duplicate block command it reports and fails.
+  bool PairBlocks(std::vector<BlockPair>& table);
+  // Whether the nearest COMMENT command before index is a BEGIN.
+  bool IsInsideComment(std::int32_t index) const;
+  // related may be null. Missing BEGIN also serves the drivers for an empty text.
+  void ReportMissingBegin(const PatternElement* related, const PatternElement& command) const;
+  void ReportMissingEnd(const PatternElement* related, const PatternElement& command) const;
+  void ReportDuplicateHeader(const PatternElement& command) const;
+  void ReportDuplicateFooter(const PatternElement& command) const;
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
@@ -93,6 +105,10 @@ private:
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
 };
+
+// Whether an END closes a BEGIN (or two commands with one marker are the same): same
+// command or element kind, and the parts their family compares.
+bool CommandsMatch(const PatternElement& first, const PatternElement& second);
 
 // Empties the embedded texts of a command.
 void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);

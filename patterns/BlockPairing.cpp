@@ -1,0 +1,293 @@
+// The block pass: every BEGIN meets the END that closes it. Blocks nest; the innermost
+// open block must close first. COMMENT and SEPARATOR blocks are opaque: what they hold
+// is neither paired nor numbered.
+#include "foundation/Message.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+
+namespace zop {
+namespace {
+
+constexpr int kBegin = 6;
+constexpr int kEnd = 7;
+
+int K(CommandKind kind) { return static_cast<int>(kind); }
+
+bool IsLoopKind(int kind) {
+  return kind == K(CommandKind::cmd_kind_begin_end_loop_list) ||
+         kind == K(CommandKind::cmd_kind_begin_end_loop_list_condition);
+}
+bool IsCheckedBlockKind(int kind) {
+  return kind == K(CommandKind::cmd_kind_begin_end_if_condition) || IsLoopKind(kind);
+}
+
+bool EmbeddedTextsMatch(const std::vector<EmbeddedText>& a, const std::vector<EmbeddedText>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].key != b[i].key || a[i].secondText != b[i].secondText)
+      return false;
+  return true;
+}
+
+bool ParameterListsMatch(const std::vector<MacroParameter>& a, const std::vector<MacroParameter>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].kind != b[i].kind || a[i].changeableReference != b[i].changeableReference ||
+        a[i].name != b[i].name || a[i].typeName != b[i].typeName)
+      return false;
+  return true;
+}
+
+bool LoopListPartsMatch(const PatternElement& a, const PatternElement& b) {
+  return a.loopPairing == b.loopPairing && a.firstListName == b.firstListName &&
+         a.listSeparatorText == b.listSeparatorText && a.secondListName == b.secondListName;
+}
+
+bool PlaceholderOperandsMatch(const PatternElement& a, const PatternElement& b) {
+  return a.placeholderCommand == b.placeholderCommand && a.placeholderText == b.placeholderText;
+}
+
+bool ConditionPartsMatch(const PatternElement& a, const PatternElement& b) {
+  return a.conditionKind == b.conditionKind && a.conditionOperandText == b.conditionOperandText &&
+         a.leftOperandName == b.leftOperandName && a.rightOperandText == b.rightOperandText &&
+         a.operatorKind == b.operatorKind;
+}
+
+// The pass over one schema: open blocks as indices into the command array, and where
+// COMMENT blocks lie, found once (asking the nearest COMMENT command anew for every
+// candidate would cost the whole array each time).
+class BlockPass {
+public:
+  BlockPass(CPatternSchema& schema, std::vector<PatternElement>& commands)
+      : schema_(schema), commands_(commands), insideComment_(commands.size(), false) {
+    bool inside = false;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      insideComment_[i] = inside;
+      if (commands[i].command == K(CommandKind::cmd_comment))
+        inside = commands[i].beginEndMarker == kBegin;
+    }
+  }
+
+  bool Run(std::vector<BlockPair>& table);
+
+private:
+  std::int32_t NextBlockCommand(std::size_t from) const {
+    for (std::size_t i = from; i < commands_.size(); ++i)
+      if (commands_[i].beginEndMarker == kBegin || commands_[i].beginEndMarker == kEnd)
+        return static_cast<std::int32_t>(i);
+    return -1;
+  }
+  // An earlier command with the same marker, outside comments, that matches.
+  bool HasEarlierMatch(std::size_t index) const {
+    const PatternElement& command = commands_[index];
+    for (std::size_t i = index; i-- > 0;)
+      if (commands_[i].beginEndMarker == command.beginEndMarker && !insideComment_[i] &&
+          CommandsMatch(command, commands_[i]))
+        return true;
+    return false;
+  }
+  // A deeper open BEGIN, outside comments, that the END at index closes.
+  const PatternElement* OpenBlockMatch(std::size_t end) const {
+    for (std::size_t k = open_.size(); k-- > 0;) {
+      const std::size_t begin = open_[k];
+      if (insideComment_[begin] || commands_[begin].beginEndMarker != kBegin)
+        continue;
+      if (CommandsMatch(commands_[begin], commands_[end]))
+        return &commands_[begin];
+    }
+    return nullptr;
+  }
+
+  CPatternSchema& schema_;
+  std::vector<PatternElement>& commands_;
+  std::vector<bool> insideComment_;
+  std::vector<std::size_t> open_;
+};
+
+bool BlockPass::Run(std::vector<BlockPair>& table) {
+  table.clear();
+  const int version = K(CommandKind::cmd_zop_file_version);
+  std::int32_t at = -1;
+  for (std::size_t i = 0; i < commands_.size() && at < 0; ++i)
+    if (commands_[i].beginEndMarker == kBegin)
+      at = static_cast<std::int32_t>(i);
+  if (at < 0) {
+    PatternElement header;
+    header.command = version;
+    header.line = 1;
+    schema_.ReportMissingBegin(nullptr, header);
+    return false;
+  }
+
+  while (at >= 0) {
+    const auto index = static_cast<std::size_t>(at);
+    PatternElement& command = commands_[index];
+    std::size_t next = index + 1;
+    if (command.beginEndMarker == kBegin) {
+      if (command.command == version && HasEarlierMatch(index)) {
+        schema_.ReportDuplicateHeader(command);
+        return false;
+      }
+      command.blockId = at;
+      // The contents of a COMMENT or SEPARATOR block are skipped up to its next command
+      // of the same kind.
+      if (command.command == K(CommandKind::cmd_comment) || command.command == K(CommandKind::cmd_separator))
+        for (std::size_t i = next; i < commands_.size(); ++i)
+          if (commands_[i].command == command.command) {
+            next = i;
+            break;
+          }
+      open_.push_back(index);
+    } else {
+      if (command.command == version && HasEarlierMatch(index)) {
+        schema_.ReportDuplicateFooter(command);
+        return false;
+      }
+      if (open_.empty()) {
+        schema_.ReportMissingBegin(nullptr, command);
+        return false;
+      }
+      const PatternElement& top = commands_[open_.back()];
+      if (!CommandsMatch(top, command)) {
+        // The END closes no innermost block: either a deeper one (the innermost is left
+        // open) or none.
+        if (const PatternElement* deeper = OpenBlockMatch(index)) {
+          const bool sameKind = IsCheckedBlockKind(top.elementKind) && top.elementKind == deeper->elementKind;
+          schema_.ReportMissingEnd(sameKind ? &command : nullptr, top);
+        } else {
+          const bool sameKind = IsCheckedBlockKind(top.elementKind) && top.elementKind == command.elementKind;
+          schema_.ReportMissingBegin(sameKind ? &top : nullptr, command);
+        }
+        return false;
+      }
+      table.push_back({top.blockId, top, at, command});
+      open_.pop_back();
+    }
+    at = NextBlockCommand(next);
+  }
+  if (open_.empty())
+    return true;
+  schema_.ReportMissingEnd(nullptr, commands_[open_.back()]);
+  return false;
+}
+
+} // namespace
+
+bool CommandsMatch(const PatternElement& first, const PatternElement& second) {
+  if (first.command != second.command && first.elementKind != second.elementKind)
+    return false;
+  if (second.elementKind == K(CommandKind::cmd_kind_begin_end_verb_constant_string))
+    return EmbeddedTextsMatch(first.embeddedTexts, second.embeddedTexts);
+  if (second.elementKind == K(CommandKind::cmd_kind_begin_end_declare_macro) &&
+      (first.command == K(CommandKind::cmd_declare_script_macro) ||
+       first.command == K(CommandKind::cmd_declare_pattern_macro)))
+    return ParameterListsMatch(first.parameters, second.parameters);
+  switch (static_cast<CommandKind>(first.command)) {
+  case CommandKind::cmd_with_list_and_condition:
+  case CommandKind::cmd_with_condition_operand_list:
+    return LoopListPartsMatch(first, second) && ConditionPartsMatch(first, second);
+  case CommandKind::cmd_with_list:
+    return LoopListPartsMatch(first, second);
+  case CommandKind::cmd_with_condition_operand_placeholder_normal:
+  case CommandKind::cmd_with_condition_operand_placeholder_identifier:
+    return PlaceholderOperandsMatch(first, second) && ConditionPartsMatch(first, second);
+  case CommandKind::cmd_with_condition_operand_identifier:
+  case CommandKind::cmd_with_condition_operand_macro:
+  case CommandKind::cmd_with_condition_operand1_operand2:
+    return ConditionPartsMatch(first, second);
+  default:
+    return true;
+  }
+}
+
+bool CPatternSchema::PairBlocks(std::vector<BlockPair>& table) {
+  BlockPass pass(*this, commands_);
+  return pass.Run(table);
+}
+
+bool CPatternSchema::IsInsideComment(std::int32_t index) const {
+  for (std::int32_t i = index - 1; i >= 0; --i)
+    if (commands_[static_cast<std::size_t>(i)].command == K(CommandKind::cmd_comment))
+      return commands_[static_cast<std::size_t>(i)].beginEndMarker == kBegin;
+  return false;
+}
+
+void CPatternSchema::ReportMissingBegin(const PatternElement* related, const PatternElement& command) const {
+  const DeclarationMessageLocation location = MakeDeclarationLocation(related, command);
+  const bool script = IsScriptEntity();
+  const auto report = [&](int id) {
+    CMessage message(id, location);
+    message.Report();
+  };
+  if (command.command == K(CommandKind::cmd_zop_file_version))
+    report(script ? -600101 : -800101);
+  if (command.command == K(CommandKind::cmd_declare_script_macro))
+    report(-600106);
+  if (command.command == K(CommandKind::cmd_declare_pattern_macro))
+    report(-800106);
+  if (IsLoopKind(command.elementKind))
+    report(related ? (script ? -600509 : -800509) : (script ? -600507 : -800507));
+  if (command.elementKind == K(CommandKind::cmd_kind_begin_end_if_condition))
+    report(related ? (script ? -600609 : -800709) : (script ? -600607 : -800707));
+  if (command.command == K(CommandKind::cmd_separator))
+    report(-800601);
+  if (command.command == K(CommandKind::cmd_comment))
+    report(script ? -600702 : -800802);
+}
+
+void CPatternSchema::ReportMissingEnd(const PatternElement* related, const PatternElement& command) const {
+  DeclarationMessageLocation location = MakeDeclarationLocation(related, command);
+  const bool script = IsScriptEntity();
+  int id = 0;
+  // For a block left open when another closed, the message points at that END and
+  // names the open BEGIN's line.
+  const auto pointAtRelated = [&] {
+    if (!related) {
+      location.relatedLineNumber = location.lineNumber;
+      return;
+    }
+    std::swap(location.lineNumber, location.relatedLineNumber);
+    std::swap(location.lineText, location.relatedLineText);
+  };
+  if (command.command == K(CommandKind::cmd_zop_file_version)) {
+    id = script ? -600102 : -800102;
+  } else if (command.command == K(CommandKind::cmd_declare_script_macro)) {
+    id = -600107;
+  } else if (command.command == K(CommandKind::cmd_declare_pattern_macro)) {
+    id = -800107;
+  } else if (command.command == K(CommandKind::cmd_declare_main_macro)) {
+    id = -500107; // an unclosed MAIN declaration is no silent failure
+  } else if (command.command == K(CommandKind::cmd_separator)) {
+    if (!related)
+      location.relatedLineNumber = location.lineNumber;
+    id = -800602;
+  } else if (command.elementKind == K(CommandKind::cmd_kind_begin_end_if_condition)) {
+    pointAtRelated();
+    id = related ? (script ? -600610 : -800710) : (script ? -600608 : -800708);
+  } else if (IsLoopKind(command.elementKind)) {
+    pointAtRelated();
+    id = related ? (script ? -600510 : -800510) : (script ? -600508 : -800508);
+  }
+  if (id == 0)
+    return;
+  CMessage message(id, location);
+  message.Report();
+}
+
+void CPatternSchema::ReportDuplicateHeader(const PatternElement& command) const {
+  if (command.command != K(CommandKind::cmd_zop_file_version))
+    return;
+  CMessage message(IsScriptEntity() ? -600103 : -800103, MakeDeclarationLocation(nullptr, command));
+  message.Report();
+}
+
+void CPatternSchema::ReportDuplicateFooter(const PatternElement& command) const {
+  if (command.command != K(CommandKind::cmd_zop_file_version))
+    return;
+  CMessage message(IsScriptEntity() ? -600104 : -800104, MakeDeclarationLocation(nullptr, command));
+  message.Report();
+}
+
+} // namespace zop

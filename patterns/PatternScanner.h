@@ -1,0 +1,162 @@
+// The scanner of MAIN, PATTERN and SCRIPT text: the engine's matcher and actions for a
+// text held in memory. Plain text comes out in small pieces; between two '$' the
+// scanner returns names, keywords, numbers, strings and operators. Comments and
+// continued lines never reach the parser: the scanner builds their commands itself and
+// hands them to the parse through a PatternScanSink.
+#pragma once
+
+#include "types/Scan.h"
+#include "types/ScannerEngine.h"
+
+#include <string>
+#include <string_view>
+
+namespace zop {
+
+// A command the scanner builds itself. Whatever it leaves out (argument records,
+// operands, ...) is empty.
+struct ScannedCommand {
+  int blockMarker = 0; // 0 plain, 7 end of a block
+  int elementKind = 0;
+  int command = 0;
+  std::wstring displayText;
+  std::wstring endKeyword;
+  std::wstring body;
+  int negation = 2; // not negated
+  int line = 0;     // the scanner's line number when the command was complete
+  bool operator==(const ScannedCommand&) const = default;
+};
+
+// Receives the scanner's commands, in text order between the parser's own.
+class PatternScanSink {
+public:
+  virtual void AppendParsedCommand(const ScannedCommand& command) = 0;
+
+protected:
+  ~PatternScanSink() = default;
+};
+
+// The token rules in priority order: on equal length the earlier rule wins.
+enum PatternRule : int {
+  kRuleTextDollar,
+  kRuleCommandDollar,
+  kRuleNewlineEscape,
+  kRuleOpenBracket,
+  kRuleCloseBracket,
+  kRuleAddAssign,
+  kRuleSubtractAssign,
+  kRuleDivideAssign,
+  kRuleMultiplyAssign,
+  kRuleModuloAssign,
+  kRuleOrAssign,
+  kRuleAndAssign,
+  kRuleAssign,
+  kRuleAdd,
+  kRuleSubtract,
+  kRuleDivide,
+  kRuleMultiply,
+  kRuleModulo,
+  kRuleOr,
+  kRuleAnd,
+  kRuleScope,
+  kRuleEqual,
+  kRuleNotEqual,
+  kRuleLess,
+  kRuleLessEqual,
+  kRuleGreater,
+  kRuleGreaterEqual,
+  kRuleColonTilde,
+  kRuleCharEscape,
+  kRuleString,
+  kRuleColonName,
+  kRuleName,
+  kRuleCommandInteger,
+  kRuleInteger,
+  kRuleExponentFloat,   // 1e5
+  kRuleFractionFloat,   // .5, 1.5
+  kRuleTrailingDotFloat, // 1., 1.5
+  kRuleBlanks,
+  kRuleLineFeed,
+  kRuleOperatorChar,
+  kRuleDigitWord, // 12ab in a command
+  kRuleWord,
+  kRuleSpace,
+  kRuleOther,
+  kPatternRuleCount
+};
+
+// The token code of a keyword (exact, case-sensitive), -1 for any other word.
+int LookupPatternKeyword(std::wstring_view word);
+
+class PoutScanX : public PINX_scan {
+public:
+  static constexpr int kTextCondition = 0;
+  static constexpr int kCommandCondition = 2;
+  static constexpr int kAfterCommandCondition = 4; // text again, after a command's '$'
+
+  // Scans text, which must outlive the scanner. The name is the file path when fromFile
+  // is set, else the source name; entityKind chooses the message ids.
+  PoutScanX(int entityKind, PatternScanSink& sink, bool fromFile, const std::wstring& name,
+            const std::wstring& text);
+  PoutScanX(int, PatternScanSink&, bool, const std::wstring&, std::wstring&&) = delete;
+  // A constant string: messages are not shown, Source().RecordedId() keeps the last id.
+  PoutScanX(int entityKind, PatternScanSink& sink, const std::wstring& text);
+  PoutScanX(int, PatternScanSink&, std::wstring&&) = delete;
+
+  int ReadChar() override;
+  void PrintMessage(const std::wstring& text, int id, const std::wstring& detail) override;
+  void WriteChar(int c) override;
+
+  // The value of the current token: a string with its quotes and doubled quotes, a
+  // bracket empty, "$" for a doubled dollar, else the token's text.
+  std::wstring_view Text() const;
+
+  // Called by the parser right after it has appended "$BEGIN COMMENT$": reads up to the
+  // end mark and appends the body as a stream and the closing END COMMENT. 0, or kFatal
+  // after the message for a missing end mark.
+  int ReadBlockCommentBody();
+
+  // Messages stand at the current read position of the source, or from MarkStart to
+  // ClearStart at the position then (a string, a block comment).
+  void MarkStart() { scan_.MarkTokenStart(); }
+  void ClearStart() { scan_.ClearTokenStart(); }
+
+  void SetBlockCommentPending(bool pending) { blockCommentPending_ = pending; }
+  bool BlockCommentPending() const { return blockCommentPending_; }
+
+  // Read offset, line and column, look-ahead included.
+  const CScan& Source() const { return scan_; }
+  const std::wstring& FilePath() const { return filePath_; }
+  const std::wstring& SourceName() const { return sourceName_; }
+  int EntityKind() const { return entityKind_; }
+
+protected:
+  ScanMatch Match(ScanCursor& cursor, int startCondition) override;
+  std::optional<int> Action(int rule) override;
+
+private:
+  enum class Value { kToken, kLiteral, kEmpty };
+
+  bool InTextMode() const { return StartCondition() != kCommandCondition; }
+  int TextPiece();
+  std::optional<int> ScanDollar();
+  std::optional<int> SkipMarkerLine(int first);
+  std::optional<int> ScanSlashStarComment();
+  std::optional<int> ScanName();
+  std::optional<int> ScanString();
+  int Fail(int id);
+
+  CScan scan_;
+  PatternScanSink& sink_;
+  std::wstring filePath_;
+  std::wstring sourceName_;
+  int entityKind_;
+  std::wstring literal_;
+  Value value_ = Value::kToken;
+  bool lineStart_ = false; // the last text piece ended with a line feed
+  bool blockCommentPending_ = false;
+  std::wstring escape_; // "$\uNNNN$" for a look-alike of '$'
+  std::size_t escapeAt_ = 0;
+};
+
+} // namespace zop
