@@ -153,7 +153,7 @@ CMessage::CMessage(int id, DeclarationMessageLocation location) : CMessage(id) {
     Set(ERRSTR_BEGIN_SCRIPT_DEFINITION, location.scriptName);
   } else if (id == -800107) {
     Set(ERRSTR_BEGIN_PATTERN_DEFINITION, location.patternName);
-  } else if (id == -600110 || id == -800110) {
+  } else if (IdIn(id, {-600110, -800110, -600112, -800112})) {
     Set(ERRSTR_SCRIPT_NAME, location.scriptName);
     Set(ERRSTR_PATTERN_NAME, location.patternName);
     related();

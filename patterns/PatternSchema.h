@@ -68,6 +68,15 @@ public:
   void ReportDuplicateHeader(const PatternElement& command) const;
   void ReportDuplicateFooter(const PatternElement& command) const;
 
+  // The check after a parse: the block pass, the file frame of the entity kind (one
+  // header with a compatible VERSION enclosing one declaration block whose parameters
+  // are well formed), nothing but text and comments after the footer. name receives the
+  // declared name.
+  bool Check(std::wstring& name);
+  // Lists the commands on standard output: keywords, texts and placeholders.
+  void Dump() const;
+  bool CheckAfterFooter();
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
@@ -96,6 +105,13 @@ public:
   bool RunGeneration(const std::wstring& resolvedPath) override;
 
 private:
+  // The one block of command; its BEGIN and END indices. False after reporting.
+  bool CheckBlock(int command, std::int32_t& begin, std::int32_t& end) const;
+  bool CheckDeclaredParameters(const PatternElement& declaration) const;
+  // The frame of each file kind; name receives the declared name.
+  bool CheckFile(int declarationCommand, std::wstring& name) const;
+  bool RejectUnbuiltCommands() const;
+
   std::map<std::wstring, CTypeSchema*> loadedTypes_;
   int overwriteAnswer_ = 1;
   int generatedGuidCount_ = 0;
@@ -109,6 +125,9 @@ private:
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same
 // command or element kind, and the parts their family compares.
 bool CommandsMatch(const PatternElement& first, const PatternElement& second);
+
+// Writes the names of placeholders and expressions and the plain texts.
+void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands);
 
 // Empties the embedded texts of a command.
 void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);

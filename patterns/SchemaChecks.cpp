@@ -1,0 +1,191 @@
+// The check of a parsed MAIN, PATTERN or SCRIPT text before it runs.
+#include "foundation/Message.h"
+#include "foundation/VersionCheck.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+
+#include <algorithm>
+
+namespace zop {
+namespace {
+
+int K(CommandKind kind) { return static_cast<int>(kind); }
+
+// The comment written between "$/*" and "*/$"; the command table has no entry for it.
+constexpr int kNewCommentCommand = 44;
+
+const wchar_t* BlockName(int command) {
+  switch (static_cast<CommandKind>(command)) {
+  case CommandKind::cmd_zop_file_version:
+    return L"ZOP Version";
+  case CommandKind::cmd_declare_main_macro:
+    return L"Declare Main Macro";
+  case CommandKind::cmd_declare_script_macro:
+    return L"Declare Script Macro";
+  case CommandKind::cmd_declare_pattern_macro:
+    return L"Declare Pattern Macro";
+  default:
+    return L"";
+  }
+}
+
+void Report(int id, const DeclarationMessageLocation& location) {
+  CMessage message(id, location);
+  message.Report();
+}
+
+} // namespace
+
+bool CPatternSchema::Check(std::wstring& name) {
+  GetVariables().SetOwner(this);
+  if (!PairBlocks(blockTable_))
+    return false;
+  bool ok = true;
+  switch (GetEntityKind()) {
+  case EntityKind::MainScript: {
+    const bool hasMain = std::any_of(blockTable_.begin(), blockTable_.end(), [](const BlockPair& pair) {
+      return pair.begin.command == K(CommandKind::cmd_declare_main_macro);
+    });
+    ok = CheckFile(hasMain ? K(CommandKind::cmd_declare_main_macro) : K(CommandKind::cmd_declare_script_macro),
+                   name);
+    break;
+  }
+  case EntityKind::MacroScript:
+    ok = CheckFile(K(CommandKind::cmd_declare_script_macro), name);
+    break;
+  case EntityKind::MacroPattern:
+    ok = CheckFile(K(CommandKind::cmd_declare_pattern_macro), name);
+    break;
+  default:
+    break;
+  }
+  return ok && CheckAfterFooter() && RejectUnbuiltCommands();
+}
+
+// A loop with a condition runs without its body; it is refused until it is built.
+bool CPatternSchema::RejectUnbuiltCommands() const {
+  for (const PatternElement& command : commands_) {
+    if (command.elementKind != K(CommandKind::cmd_kind_begin_end_loop_list_condition))
+      continue;
+    MessageLocation location;
+    location.entityName = GetSourceName();
+    location.lineNumber = command.line;
+    location.lineText = GetSourceLine(command.line);
+    location.positionMark = L"^";
+    location.entityKind = static_cast<int>(GetEntityKind());
+    location.commandText = command.commandText;
+    CMessage message(-700209, location);
+    message.Report();
+    return false;
+  }
+  return true;
+}
+
+bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& end) const {
+  begin = end = -1;
+  std::vector<const BlockPair*> pairs;
+  for (const BlockPair& pair : blockTable_)
+    if (pair.begin.command == command)
+      pairs.push_back(&pair);
+  if (pairs.empty()) {
+    PatternElement missing;
+    missing.command = command;
+    missing.line = -1;
+    ReportMissingBegin(nullptr, missing);
+    return false;
+  }
+  const bool script = IsScriptEntity();
+  if (pairs.size() > 1) {
+    // A block declared twice: at the last BEGIN, naming the first one's line.
+    const BlockPair& last = *pairs.back();
+    DeclarationMessageLocation location = MakeDeclarationLocation(&pairs.front()->begin, last.begin);
+    location.blockName = BlockName(command);
+    location.scriptName = last.begin.mainName.empty() ? last.begin.scriptName : last.begin.mainName;
+    Report(script ? -600112 : -800112, location);
+    return false;
+  }
+  const BlockPair& pair = *pairs.front();
+  if (command == K(CommandKind::cmd_zop_file_version))
+    for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
+      if (attribute.key == L"VERSION" && !CheckVersion(attribute.secondText)) {
+        Report(script ? -600109 : -800109, MakeDeclarationLocation(nullptr, pair.begin));
+        return false;
+      }
+  begin = pair.beginIndex;
+  end = pair.endIndex;
+  const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
+  if (declaration.command == K(CommandKind::cmd_declare_main_macro) ||
+      declaration.command == K(CommandKind::cmd_declare_script_macro) ||
+      declaration.command == K(CommandKind::cmd_declare_pattern_macro))
+    return CheckDeclaredParameters(declaration);
+  return true;
+}
+
+bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) const {
+  const bool script = IsScriptEntity();
+  const bool marked = !script || GetEntityKind() == EntityKind::MainScript;
+  for (const MacroParameter& parameter : declaration.parameters)
+    if (marked && parameter.referenceMark != L"#") {
+      Report(script ? -600209 : -800209, MakeDeclarationLocation(nullptr, declaration));
+      return false;
+    }
+  std::vector<std::wstring> names;
+  for (const MacroParameter& parameter : declaration.parameters)
+    names.push_back(parameter.name);
+  std::sort(names.begin(), names.end());
+  const auto twin = std::adjacent_find(names.begin(), names.end());
+  if (twin == names.end())
+    return true;
+  DeclarationMessageLocation location = MakeDeclarationLocation(nullptr, declaration);
+  location.variableName = *twin;
+  Report(script ? -600205 : -800205, location);
+  return false;
+}
+
+bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const {
+  std::int32_t header, footer, begin, end;
+  if (!CheckBlock(K(CommandKind::cmd_zop_file_version), header, footer) ||
+      !CheckBlock(declarationCommand, begin, end))
+    return false;
+  const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
+  if (header < begin && begin < end && end < footer) {
+    if (declarationCommand == K(CommandKind::cmd_declare_main_macro))
+      name = declaration.mainName;
+    else if (declarationCommand == K(CommandKind::cmd_declare_script_macro))
+      name = declaration.scriptName;
+    else
+      name = declaration.patternName;
+    return true;
+  }
+  // Out of the frame: at the declaration, naming the footer's line.
+  PatternElement at;
+  at.line = declaration.line;
+  DeclarationMessageLocation location = MakeDeclarationLocation(nullptr, at);
+  location.mainName = declaration.mainName;
+  location.relatedLineNumber = commands_[static_cast<std::size_t>(footer)].line;
+  if (declarationCommand == K(CommandKind::cmd_declare_pattern_macro)) {
+    location.patternName = declaration.patternName;
+    Report(-800110, location);
+  } else {
+    if (declarationCommand == K(CommandKind::cmd_declare_script_macro))
+      location.scriptName = declaration.scriptName;
+    Report(-600110, location);
+  }
+  return false;
+}
+
+bool CPatternSchema::CheckAfterFooter() {
+  for (std::size_t i = commands_.size(); i-- > 0;) {
+    const PatternElement& command = commands_[i];
+    if (command.command == K(CommandKind::cmd_zop_file_version))
+      return true;
+    if (command.command == K(CommandKind::cmd_stream) || command.command == K(CommandKind::cmd_comment) ||
+        command.command == kNewCommentCommand || command.commandText.empty())
+      continue;
+    Report(IsScriptEntity() ? -600105 : -800105, MakeDeclarationLocation(nullptr, command));
+    return false;
+  }
+  return true;
+}
+
+} // namespace zop

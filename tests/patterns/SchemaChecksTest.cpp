@@ -1,0 +1,166 @@
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+#include "tests/variables/VariableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+int K(CommandKind kind) { return static_cast<int>(kind); }
+
+PatternElement Frame(int marker, const std::wstring& version) {
+  PatternElement e;
+  e.beginEndMarker = marker;
+  e.elementKind = K(CommandKind::cmd_kind_begin_end_verb_constant_string);
+  e.command = K(CommandKind::cmd_zop_file_version);
+  e.commandText = L"ZOP";
+  if (!version.empty())
+    e.embeddedTexts.push_back({L"VERSION", L"", version, {}});
+  return e;
+}
+
+// A declaration of command 125, 126 or 127 with parameters "name:mark".
+PatternElement Declaration(int marker, CommandKind command, std::vector<std::pair<std::wstring, std::wstring>> parameters = {}) {
+  PatternElement e;
+  e.beginEndMarker = marker;
+  e.elementKind = K(CommandKind::cmd_kind_begin_end_declare_macro);
+  e.command = K(command);
+  e.commandText = L"DECLARE";
+  e.mainName = L"m";
+  e.scriptName = L"s";
+  e.patternName = L"p";
+  for (auto& [name, mark] : parameters) {
+    MacroParameter parameter;
+    parameter.name = name;
+    parameter.referenceMark = mark;
+    e.parameters.push_back(parameter);
+  }
+  return e;
+}
+
+PatternElement Other(CommandKind elementKind, int command, const std::wstring& text) {
+  PatternElement e;
+  e.elementKind = K(elementKind);
+  e.command = command;
+  e.commandText = text;
+  return e;
+}
+
+class SchemaChecks : public test::MessageFixture {
+protected:
+  bool Check(EntityKind kind, std::vector<PatternElement> commands) {
+    schema.SetEntityKind(kind);
+    int line = 0;
+    for (PatternElement& command : commands)
+      command.line = ++line;
+    schema.GetCommands() = std::move(commands);
+    name.clear();
+    errorsBefore = Errors();
+    Output();
+    const bool ok = schema.Check(name);
+    output = Output();
+    return ok;
+  }
+
+  CPatternSchema schema;
+  std::wstring name;
+  std::string output;
+  int errorsBefore = 0;
+};
+
+TEST_F(SchemaChecks, FramesThatPassGiveTheDeclaredName) {
+  const PatternElement stream = Other(CommandKind::cmd_kind_stream, K(CommandKind::cmd_stream), L"");
+  struct Case {
+    EntityKind kind;
+    CommandKind declaration;
+    std::wstring version;
+    std::vector<std::pair<std::wstring, std::wstring>> parameters;
+    std::wstring name;
+  } cases[] = {
+      {EntityKind::MainScript, CommandKind::cmd_declare_main_macro, L"1.0.0", {{L"a", L"#"}}, L"m"},
+      {EntityKind::MainScript, CommandKind::cmd_declare_script_macro, L"0.0.0", {}, L"s"}, // MAIN as SCRIPT
+      {EntityKind::MacroScript, CommandKind::cmd_declare_script_macro, L"01.00.000", {{L"a", L"&"}}, L"s"},
+      {EntityKind::MacroPattern, CommandKind::cmd_declare_pattern_macro, L"", {{L"a", L"#"}}, L"p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.declaration));
+    EXPECT_TRUE(Check(c.kind, {Frame(6, c.version), stream, Declaration(6, c.declaration, c.parameters),
+                               Declaration(7, c.declaration, c.parameters), Frame(7, c.version), stream,
+                               Other(CommandKind::cmd_kind_begin_end_verb_stream, 44, L"/* note */")}))
+        << output;
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(Errors(), errorsBefore) << output;
+  }
+}
+
+// Each bad frame fails with exactly one message.
+TEST_F(SchemaChecks, BadFramesAreReported) {
+  const CommandKind main = CommandKind::cmd_declare_main_macro;
+  const CommandKind pattern = CommandKind::cmd_declare_pattern_macro;
+  const CommandKind script = CommandKind::cmd_declare_script_macro;
+  const PatternElement placeholder = Other(CommandKind::cmd_kind_placeholder_identifier, 108, L"x");
+  const PatternElement loop = Other(CommandKind::cmd_kind_begin_end_loop_list_condition, 27, L"BEGIN ALL l");
+  PatternElement loopEnd = loop;
+  loopEnd.beginEndMarker = 7;
+  PatternElement loopBegin = loop;
+  loopBegin.beginEndMarker = 6;
+  struct Case {
+    const char* what;
+    EntityKind kind;
+    std::vector<PatternElement> commands;
+    int id;
+    const char* text;
+  } cases[] = {
+      {"version 0.9.0", EntityKind::MainScript,
+       {Frame(6, L"0.9.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"0.9.0")}, -600109, "At line 1"},
+      {"version 1.0", EntityKind::MacroPattern,
+       {Frame(6, L"1.0"), Declaration(6, pattern), Declaration(7, pattern), Frame(7, L"1.0")}, -800109, ""},
+      {"no header", EntityKind::MainScript, {Declaration(6, main), Declaration(7, main)}, -600101, "At line -1"},
+      {"pattern after the footer", EntityKind::MacroPattern,
+       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, pattern), Declaration(7, pattern)}, -800110,
+       "at line 2"},
+      {"pattern before the header", EntityKind::MacroPattern,
+       {Declaration(6, pattern), Declaration(7, pattern), Frame(6, L"1.0.0"), Frame(7, L"1.0.0")}, -800110, ""},
+      {"main after the footer", EntityKind::MainScript,
+       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, main), Declaration(7, main)}, -600110, ""},
+      {"pattern parameter &", EntityKind::MacroPattern,
+       {Frame(6, L"1.0.0"), Declaration(6, pattern, {{L"a", L"&"}}), Declaration(7, pattern, {{L"a", L"&"}}),
+        Frame(7, L"1.0.0")},
+       -800209, ""},
+      {"main parameter &", EntityKind::MainScript,
+       {Frame(6, L"1.0.0"), Declaration(6, main, {{L"a", L"&"}}), Declaration(7, main, {{L"a", L"&"}}),
+        Frame(7, L"1.0.0")},
+       -600209, ""},
+      {"parameters b, a, b", EntityKind::MacroScript,
+       {Frame(6, L"1.0.0"), Declaration(6, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}),
+        Declaration(7, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}), Frame(7, L"1.0.0")},
+       -600205, "Parameter name b already in use"},
+      {"placeholder after the footer", EntityKind::MainScript,
+       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"1.0.0"), placeholder}, -600105,
+       "At line 5"},
+      {"two main blocks", EntityKind::MainScript,
+       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Declaration(6, main), Declaration(7, main),
+        Frame(7, L"1.0.0")},
+       -600112, "at line 2"},
+      {"loop with a condition", EntityKind::MainScript,
+       {Frame(6, L"1.0.0"), Declaration(6, main), loopBegin, loopEnd, Declaration(7, main), Frame(7, L"1.0.0")},
+       -700209, "BEGIN ALL l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(Check(c.kind, c.commands));
+    EXPECT_EQ(Errors() - errorsBefore, 1) << output;
+    EXPECT_EQ(LastId(), c.id) << output;
+    EXPECT_NE(output.find(c.text), std::string::npos) << output;
+  }
+}
+
+TEST_F(SchemaChecks, OtherEntitiesPassWithTheBlockPassAlone) {
+  EXPECT_TRUE(Check(EntityKind::Unknown, {Frame(6, L"9.9.9"), Frame(7, L"9.9.9")})) << output;
+  EXPECT_FALSE(Check(EntityKind::Unknown, {Frame(6, L""), Frame(7, L""),
+                                            Other(CommandKind::cmd_kind_placeholder_normal, 56, L"ZOP:DATE")}));
+}
+
+} // namespace
+} // namespace zop
