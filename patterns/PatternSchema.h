@@ -7,10 +7,12 @@
 #include "foundation/MainSchema.h"
 #include "foundation/MessageLocation.h"
 #include "patterns/PatternElement.h"
+#include "types/ParseProgress.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,16 @@ public:
   // Lists the commands on standard output: keywords, texts and placeholders.
   void Dump() const;
   bool CheckAfterFooter();
+
+  // Loading a TYPE source at run time: progress line before, the new schema named
+  // after its source; target receives the kind name ("Type") on success.
+  bool LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target, const std::wstring& path);
+  bool LoadTypeText(const std::wstring& text, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
+                    const std::wstring& streamName);
+  // The text a user input or output built-in shows for variable: its value, an
+  // instance's root value, or a list member's value at the loop that walks the list.
+  // False after reporting a list member outside such a loop or a missing member.
+  bool GetUserIoVariableText(CVariable& variable, const LoopStack& loops, std::wstring& text);
 
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }

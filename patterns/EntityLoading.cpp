@@ -1,0 +1,77 @@
+// Sources loaded while a generation runs, and the text of a variable for the user
+// input and output built-ins.
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "patterns/PatternSchema.h"
+#include "types/TypeParser.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+namespace zop {
+
+bool CPatternSchema::LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
+                                  const std::wstring& path) {
+  target.fileName = GetPathPart(path, PathPart::FileName);
+  target.filePath = path;
+  ToForwardSlashes(target.filePath);
+  target.streamName.clear();
+  target.phase.clear();
+  ReportParseProgress(target);
+  if (!CTypeParser().ParseTypeFile(schema, path, this))
+    return false;
+  schema->SetOriginTexts(path, target.fileName, L"");
+  target.phase = GetEntityKindName(schema->GetEntityKind());
+  return true;
+}
+
+bool CPatternSchema::LoadTypeText(const std::wstring& text, std::unique_ptr<CTypeSchema>& schema,
+                                  ParseTarget& target, const std::wstring& streamName) {
+  target.phase.clear();
+  target.streamName = streamName;
+  ReportParseProgress(target);
+  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Type), text, schema, *this, streamName))
+    return false;
+  schema->SetOriginTexts(L"", L"", target.streamName);
+  target.phase = GetEntityKindName(schema->GetEntityKind());
+  return true;
+}
+
+bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack& loops, std::wstring& text) {
+  CVariableZOPCategoryList* list = variable.GetParent();
+  if (!list) {
+    text = variable.GetValue();
+    if (variable.GetKind() == VariableKind::TypeInstance)
+      if (auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()))
+        if (CVariable* root = schema->GetRootVariable())
+          text = root->GetValue();
+    return true;
+  }
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* enclosing = nullptr;
+  list->GetLoopPositions(own, enclosing, loops);
+  if (!own) {
+    ReportListOutsideLoop(variable.GetName(), list->GetName());
+    return false;
+  }
+  PositionPath position;
+  ElementRecord record;
+  own->GetPositionForId(list, position, record);
+  const CVariable* member = list->FindMemberByName(variable.GetName());
+  const std::wstring* value = member ? record.FindText(*member) : nullptr;
+  if (!value) {
+    MessageLocation location = GetSourceLocation();
+    location.name = variable.GetName();
+    CMessage message(IsScriptEntity() ? -600305 : -800305, location);
+    message.Report();
+    return false;
+  }
+  text = *value;
+  if (variable.GetKind() == VariableKind::List && text == L"$?$") {
+    ReportListOutsideLoop(variable.GetName(), list->GetName());
+    return false;
+  }
+  return true;
+}
+
+} // namespace zop

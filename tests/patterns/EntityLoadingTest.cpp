@@ -1,0 +1,47 @@
+#include "patterns/PatternSchema.h"
+#include "tests/support/TempDir.h"
+#include "tests/variables/VariableTestSupport.h"
+#include "types/TypeSchema.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+const char kType[] = "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::SEQUENCE{ x::INTEGER }\n$\n"
+                     "$END ZOP VERSION=\"1.0.0\"$\n";
+
+using EntityLoading = test::MessageFixture;
+
+TEST_F(EntityLoading, TypeFileAndTypeTextAreNamedAfterTheirSource) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "t.zdt", kType);
+  CPatternSchema loader;
+  loader.SetEntityKind(EntityKind::MainScript);
+
+  ParseTarget target;
+  std::unique_ptr<CTypeSchema> schema;
+  ASSERT_TRUE(loader.LoadTypeFile(schema, target, dir.wide("t.zdt")));
+  EXPECT_EQ(Output(), "\nParsing File t.zdt\n( " + dir.path() + "/t.zdt )\n");
+  EXPECT_EQ(target.phase, L"Type");
+  EXPECT_EQ(schema->GetFileName(), L"t.zdt");
+  EXPECT_EQ(schema->GetFilePath(), dir.wide("t.zdt"));
+
+  ParseTarget streamTarget;
+  const std::wstring text(std::begin(kType), std::end(kType) - 1);
+  std::unique_ptr<CTypeSchema> fromText;
+  ASSERT_TRUE(loader.LoadTypeText(text, fromText, streamTarget, L"S"));
+  EXPECT_EQ(Output(), "\nParsing Stream S\n");
+  EXPECT_EQ(streamTarget.phase, L"Type");
+  EXPECT_EQ(fromText->GetFilePath(), L"");
+  EXPECT_EQ(fromText->GetSourceName(), L"S");
+
+  ParseTarget missingTarget;
+  std::unique_ptr<CTypeSchema> missing;
+  EXPECT_FALSE(loader.LoadTypeFile(missing, missingTarget, dir.wide("none.zdt")));
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(missingTarget.phase, L"");
+}
+
+} // namespace
+} // namespace zop
