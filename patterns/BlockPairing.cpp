@@ -11,14 +11,13 @@ namespace {
 constexpr int kBegin = 6;
 constexpr int kEnd = 7;
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
 
 bool IsLoopKind(int kind) {
-  return kind == K(CommandKind::cmd_kind_begin_end_loop_list) ||
-         kind == K(CommandKind::cmd_kind_begin_end_loop_list_condition);
+  return kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list) ||
+         kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition);
 }
 bool IsCheckedBlockKind(int kind) {
-  return kind == K(CommandKind::cmd_kind_begin_end_if_condition) || IsLoopKind(kind);
+  return kind == ToInt(CommandKind::cmd_kind_begin_end_if_condition) || IsLoopKind(kind);
 }
 
 bool EmbeddedTextsMatch(const std::vector<EmbeddedText>& a, const std::vector<EmbeddedText>& b) {
@@ -65,7 +64,7 @@ public:
     bool inside = false;
     for (std::size_t i = 0; i < commands.size(); ++i) {
       insideComment_[i] = inside;
-      if (commands[i].command == K(CommandKind::cmd_comment))
+      if (commands[i].command == ToInt(CommandKind::cmd_comment))
         inside = commands[i].beginEndMarker == kBegin;
     }
   }
@@ -108,7 +107,7 @@ private:
 
 bool BlockPass::Run(std::vector<BlockPair>& table) {
   table.clear();
-  const int version = K(CommandKind::cmd_zop_file_version);
+  const int version = ToInt(CommandKind::cmd_zop_file_version);
   std::int32_t at = -1;
   for (std::size_t i = 0; i < commands_.size() && at < 0; ++i)
     if (commands_[i].beginEndMarker == kBegin)
@@ -133,7 +132,7 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
       command.blockId = at;
       // The contents of a COMMENT or SEPARATOR block are skipped up to its next command
       // of the same kind.
-      if (command.command == K(CommandKind::cmd_comment) || command.command == K(CommandKind::cmd_separator))
+      if (command.command == ToInt(CommandKind::cmd_comment) || command.command == ToInt(CommandKind::cmd_separator))
         for (std::size_t i = next; i < commands_.size(); ++i)
           if (commands_[i].command == command.command) {
             next = i;
@@ -178,11 +177,11 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
 bool CommandsMatch(const PatternElement& first, const PatternElement& second) {
   if (first.command != second.command && first.elementKind != second.elementKind)
     return false;
-  if (second.elementKind == K(CommandKind::cmd_kind_begin_end_verb_constant_string))
+  if (second.elementKind == ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string))
     return EmbeddedTextsMatch(first.embeddedTexts, second.embeddedTexts);
-  if (second.elementKind == K(CommandKind::cmd_kind_begin_end_declare_macro) &&
-      (first.command == K(CommandKind::cmd_declare_script_macro) ||
-       first.command == K(CommandKind::cmd_declare_pattern_macro)))
+  if (second.elementKind == ToInt(CommandKind::cmd_kind_begin_end_declare_macro) &&
+      (first.command == ToInt(CommandKind::cmd_declare_script_macro) ||
+       first.command == ToInt(CommandKind::cmd_declare_pattern_macro)))
     return ParameterListsMatch(first.parameters, second.parameters);
   switch (static_cast<CommandKind>(first.command)) {
   case CommandKind::cmd_with_list_and_condition:
@@ -209,7 +208,7 @@ bool CPatternSchema::PairBlocks(std::vector<BlockPair>& table) {
 
 bool CPatternSchema::IsInsideComment(std::int32_t index) const {
   for (std::int32_t i = index - 1; i >= 0; --i)
-    if (commands_[static_cast<std::size_t>(i)].command == K(CommandKind::cmd_comment))
+    if (commands_[static_cast<std::size_t>(i)].command == ToInt(CommandKind::cmd_comment))
       return commands_[static_cast<std::size_t>(i)].beginEndMarker == kBegin;
   return false;
 }
@@ -221,19 +220,19 @@ void CPatternSchema::ReportMissingBegin(const PatternElement* related, const Pat
     CMessage message(id, location);
     message.Report();
   };
-  if (command.command == K(CommandKind::cmd_zop_file_version))
+  if (command.command == ToInt(CommandKind::cmd_zop_file_version))
     report(script ? -600101 : -800101);
-  if (command.command == K(CommandKind::cmd_declare_script_macro))
+  if (command.command == ToInt(CommandKind::cmd_declare_script_macro))
     report(-600106);
-  if (command.command == K(CommandKind::cmd_declare_pattern_macro))
+  if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro))
     report(-800106);
   if (IsLoopKind(command.elementKind))
     report(related ? (script ? -600509 : -800509) : (script ? -600507 : -800507));
-  if (command.elementKind == K(CommandKind::cmd_kind_begin_end_if_condition))
+  if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition))
     report(related ? (script ? -600609 : -800709) : (script ? -600607 : -800707));
-  if (command.command == K(CommandKind::cmd_separator))
+  if (command.command == ToInt(CommandKind::cmd_separator))
     report(-800601);
-  if (command.command == K(CommandKind::cmd_comment))
+  if (command.command == ToInt(CommandKind::cmd_comment))
     report(script ? -600702 : -800802);
 }
 
@@ -251,19 +250,19 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
     std::swap(location.lineNumber, location.relatedLineNumber);
     std::swap(location.lineText, location.relatedLineText);
   };
-  if (command.command == K(CommandKind::cmd_zop_file_version)) {
+  if (command.command == ToInt(CommandKind::cmd_zop_file_version)) {
     id = script ? -600102 : -800102;
-  } else if (command.command == K(CommandKind::cmd_declare_script_macro)) {
+  } else if (command.command == ToInt(CommandKind::cmd_declare_script_macro)) {
     id = -600107;
-  } else if (command.command == K(CommandKind::cmd_declare_pattern_macro)) {
+  } else if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro)) {
     id = -800107;
-  } else if (command.command == K(CommandKind::cmd_declare_main_macro)) {
+  } else if (command.command == ToInt(CommandKind::cmd_declare_main_macro)) {
     id = -500107; // an unclosed MAIN declaration is no silent failure
-  } else if (command.command == K(CommandKind::cmd_separator)) {
+  } else if (command.command == ToInt(CommandKind::cmd_separator)) {
     if (!related)
       location.relatedLineNumber = location.lineNumber;
     id = -800602;
-  } else if (command.elementKind == K(CommandKind::cmd_kind_begin_end_if_condition)) {
+  } else if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition)) {
     pointAtRelated();
     id = related ? (script ? -600610 : -800710) : (script ? -600608 : -800708);
   } else if (IsLoopKind(command.elementKind)) {
@@ -277,14 +276,14 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
 }
 
 void CPatternSchema::ReportDuplicateHeader(const PatternElement& command) const {
-  if (command.command != K(CommandKind::cmd_zop_file_version))
+  if (command.command != ToInt(CommandKind::cmd_zop_file_version))
     return;
   CMessage message(IsScriptEntity() ? -600103 : -800103, MakeDeclarationLocation(nullptr, command));
   message.Report();
 }
 
 void CPatternSchema::ReportDuplicateFooter(const PatternElement& command) const {
-  if (command.command != K(CommandKind::cmd_zop_file_version))
+  if (command.command != ToInt(CommandKind::cmd_zop_file_version))
     return;
   CMessage message(IsScriptEntity() ? -600104 : -800104, MakeDeclarationLocation(nullptr, command));
   message.Report();

@@ -12,11 +12,10 @@ constexpr int kBegin = 6;
 constexpr int kEnd = 7;
 constexpr std::size_t kFirstRoom = 4096;
 
-int Kind(CommandKind kind) { return static_cast<int>(kind); }
 
 bool IsLoopKind(int kind) {
-  return kind == Kind(CommandKind::cmd_kind_begin_end_loop_list) ||
-         kind == Kind(CommandKind::cmd_kind_begin_end_loop_list_condition);
+  return kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list) ||
+         kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition);
 }
 
 // The text from offset characters after the keyword's start to the last '$'.
@@ -48,7 +47,7 @@ void CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t l
     if (commands_.capacity() < kFirstRoom)
       commands_.reserve(kFirstRoom);
   }
-  const int stream = Kind(CommandKind::cmd_stream);
+  const int stream = ToInt(CommandKind::cmd_stream);
   if (command.command == stream && !commands_.empty() && commands_.back().command == stream) {
     commands_.back().streamText += command.streamText;
     return;
@@ -59,9 +58,9 @@ void CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t l
   added.line = line;
   if (added.beginEndMarker == kBegin)
     added.blockId = state.NextBlockId++;
-  if (added.command == Kind(CommandKind::cmd_declare_script_macro))
+  if (added.command == ToInt(CommandKind::cmd_declare_script_macro))
     SetEntityKind(EntityKind::MacroScript);
-  else if (added.command == Kind(CommandKind::cmd_declare_pattern_macro))
+  else if (added.command == ToInt(CommandKind::cmd_declare_pattern_macro))
     SetEntityKind(EntityKind::MacroPattern);
 }
 
@@ -99,7 +98,7 @@ DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const Pattern
 
   const auto fill = [](const PatternElement& element, const std::wstring& text, std::wstring* condition,
                        std::wstring* loop) {
-    if (element.elementKind == Kind(CommandKind::cmd_kind_begin_end_if_condition) && condition)
+    if (element.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition) && condition)
       *condition = ExtractConditionDefinition(text);
     else if (IsLoopKind(element.elementKind) && loop)
       *loop = ExtractLoopDefinition(text);

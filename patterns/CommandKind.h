@@ -148,6 +148,9 @@ enum class CommandKind : std::int32_t {
 };
 
 // One row of the table. The flags are 0 or 1.
+// The number of a kind, for the int fields of the command records.
+constexpr int ToInt(CommandKind kind) { return static_cast<int>(kind); }
+
 struct CommandKindRecord {
   CommandKind kind;
   std::wstring_view name;

@@ -9,8 +9,6 @@
 namespace zop {
 namespace {
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
-
 // The comment written between "$/*" and "*/$"; the command table has no entry for it.
 constexpr int kNewCommentCommand = 44;
 
@@ -44,17 +42,17 @@ bool CPatternSchema::Check(std::wstring& name) {
   switch (GetEntityKind()) {
   case EntityKind::MainScript: {
     const bool hasMain = std::any_of(blockTable_.begin(), blockTable_.end(), [](const BlockPair& pair) {
-      return pair.begin.command == K(CommandKind::cmd_declare_main_macro);
+      return pair.begin.command == ToInt(CommandKind::cmd_declare_main_macro);
     });
-    ok = CheckFile(hasMain ? K(CommandKind::cmd_declare_main_macro) : K(CommandKind::cmd_declare_script_macro),
+    ok = CheckFile(hasMain ? ToInt(CommandKind::cmd_declare_main_macro) : ToInt(CommandKind::cmd_declare_script_macro),
                    name);
     break;
   }
   case EntityKind::MacroScript:
-    ok = CheckFile(K(CommandKind::cmd_declare_script_macro), name);
+    ok = CheckFile(ToInt(CommandKind::cmd_declare_script_macro), name);
     break;
   case EntityKind::MacroPattern:
-    ok = CheckFile(K(CommandKind::cmd_declare_pattern_macro), name);
+    ok = CheckFile(ToInt(CommandKind::cmd_declare_pattern_macro), name);
     break;
   default:
     break;
@@ -65,7 +63,7 @@ bool CPatternSchema::Check(std::wstring& name) {
 // A loop with a condition runs without its body; it is refused until it is built.
 bool CPatternSchema::RejectUnbuiltCommands() const {
   for (const PatternElement& command : commands_) {
-    if (command.elementKind != K(CommandKind::cmd_kind_begin_end_loop_list_condition))
+    if (command.elementKind != ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition))
       continue;
     MessageLocation location;
     location.entityName = GetSourceName();
@@ -105,7 +103,7 @@ bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& 
     return false;
   }
   const BlockPair& pair = *pairs.front();
-  if (command == K(CommandKind::cmd_zop_file_version))
+  if (command == ToInt(CommandKind::cmd_zop_file_version))
     for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
       if (attribute.key == L"VERSION" && !CheckVersion(attribute.secondText)) {
         Report(script ? -600109 : -800109, MakeDeclarationLocation(nullptr, pair.begin));
@@ -114,9 +112,9 @@ bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& 
   begin = pair.beginIndex;
   end = pair.endIndex;
   const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
-  if (declaration.command == K(CommandKind::cmd_declare_main_macro) ||
-      declaration.command == K(CommandKind::cmd_declare_script_macro) ||
-      declaration.command == K(CommandKind::cmd_declare_pattern_macro))
+  if (declaration.command == ToInt(CommandKind::cmd_declare_main_macro) ||
+      declaration.command == ToInt(CommandKind::cmd_declare_script_macro) ||
+      declaration.command == ToInt(CommandKind::cmd_declare_pattern_macro))
     return CheckDeclaredParameters(declaration);
   return true;
 }
@@ -144,14 +142,14 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
 
 bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const {
   std::int32_t header, footer, begin, end;
-  if (!CheckBlock(K(CommandKind::cmd_zop_file_version), header, footer) ||
+  if (!CheckBlock(ToInt(CommandKind::cmd_zop_file_version), header, footer) ||
       !CheckBlock(declarationCommand, begin, end))
     return false;
   const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
   if (header < begin && begin < end && end < footer) {
-    if (declarationCommand == K(CommandKind::cmd_declare_main_macro))
+    if (declarationCommand == ToInt(CommandKind::cmd_declare_main_macro))
       name = declaration.mainName;
-    else if (declarationCommand == K(CommandKind::cmd_declare_script_macro))
+    else if (declarationCommand == ToInt(CommandKind::cmd_declare_script_macro))
       name = declaration.scriptName;
     else
       name = declaration.patternName;
@@ -163,11 +161,11 @@ bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const
   DeclarationMessageLocation location = MakeDeclarationLocation(nullptr, at);
   location.mainName = declaration.mainName;
   location.relatedLineNumber = commands_[static_cast<std::size_t>(footer)].line;
-  if (declarationCommand == K(CommandKind::cmd_declare_pattern_macro)) {
+  if (declarationCommand == ToInt(CommandKind::cmd_declare_pattern_macro)) {
     location.patternName = declaration.patternName;
     Report(-800110, location);
   } else {
-    if (declarationCommand == K(CommandKind::cmd_declare_script_macro))
+    if (declarationCommand == ToInt(CommandKind::cmd_declare_script_macro))
       location.scriptName = declaration.scriptName;
     Report(-600110, location);
   }
@@ -177,9 +175,9 @@ bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const
 bool CPatternSchema::CheckAfterFooter() {
   for (std::size_t i = commands_.size(); i-- > 0;) {
     const PatternElement& command = commands_[i];
-    if (command.command == K(CommandKind::cmd_zop_file_version))
+    if (command.command == ToInt(CommandKind::cmd_zop_file_version))
       return true;
-    if (command.command == K(CommandKind::cmd_stream) || command.command == K(CommandKind::cmd_comment) ||
+    if (command.command == ToInt(CommandKind::cmd_stream) || command.command == ToInt(CommandKind::cmd_comment) ||
         command.command == kNewCommentCommand || command.commandText.empty())
       continue;
     Report(IsScriptEntity() ? -600105 : -800105, MakeDeclarationLocation(nullptr, command));

@@ -7,50 +7,48 @@
 namespace zop {
 namespace {
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
-
 // Block commands by a short code: H/h header and footer (attribute "1.0.0"; '2' a header
 // with "2.0.0"), M/m main declaration, I/i IF x, J/j IF y, A/a ALL rows, B/b ALL cols,
 // C/c COMMENT, S/s SEPARATOR; '.' any other command. Upper case opens, lower case closes.
 PatternElement Command(char code) {
   PatternElement e;
   if (code == '.') {
-    e.elementKind = K(CommandKind::cmd_kind_stream);
-    e.command = K(CommandKind::cmd_stream);
+    e.elementKind = ToInt(CommandKind::cmd_kind_stream);
+    e.command = ToInt(CommandKind::cmd_stream);
     return e;
   }
   e.beginEndMarker = std::isupper(static_cast<unsigned char>(code)) || code == '2' ? 6 : 7;
   switch (std::tolower(static_cast<unsigned char>(code))) {
   case 'h':
   case '2':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_verb_constant_string);
-    e.command = K(CommandKind::cmd_zop_file_version);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
+    e.command = ToInt(CommandKind::cmd_zop_file_version);
     e.embeddedTexts.push_back({L"VERSION", L"", code == '2' ? L"2.0.0" : L"1.0.0", {}});
     break;
   case 'm':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_declare_macro);
-    e.command = K(CommandKind::cmd_declare_main_macro);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
+    e.command = ToInt(CommandKind::cmd_declare_main_macro);
     break;
   case 'i':
   case 'j':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_if_condition);
-    e.command = K(CommandKind::cmd_with_condition_operand_identifier);
-    e.conditionKind = K(CommandKind::cmd_condition_identifier_is_empty);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
+    e.command = ToInt(CommandKind::cmd_with_condition_operand_identifier);
+    e.conditionKind = ToInt(CommandKind::cmd_condition_identifier_is_empty);
     e.conditionOperandText = std::tolower(static_cast<unsigned char>(code)) == 'i' ? L"x" : L"y";
     break;
   case 'a':
   case 'b':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_loop_list);
-    e.command = K(CommandKind::cmd_with_list);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
+    e.command = ToInt(CommandKind::cmd_with_list);
     e.firstListName = std::tolower(static_cast<unsigned char>(code)) == 'a' ? L"rows" : L"cols";
     break;
   case 'c':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_verb_stream);
-    e.command = K(CommandKind::cmd_comment);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
+    e.command = ToInt(CommandKind::cmd_comment);
     break;
   case 's':
-    e.elementKind = K(CommandKind::cmd_kind_begin_end_verb_stream);
-    e.command = K(CommandKind::cmd_separator);
+    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
+    e.command = ToInt(CommandKind::cmd_separator);
     break;
   }
   return e;
@@ -143,7 +141,7 @@ TEST(BlockPairingMatch, FamiliesCompareTheirOwnParts) {
   EXPECT_FALSE(CommandsMatch(begin, end));
 
   PatternElement script = Command('M');
-  script.command = K(CommandKind::cmd_declare_script_macro);
+  script.command = ToInt(CommandKind::cmd_declare_script_macro);
   script.parameters.push_back({});
   script.parameters.back().name = L"a";
   PatternElement scriptEnd = script;

@@ -9,12 +9,10 @@
 namespace zop {
 namespace {
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
-
 PatternElement Stream(const std::wstring& text) {
   PatternElement e;
-  e.elementKind = K(CommandKind::cmd_kind_stream);
-  e.command = K(CommandKind::cmd_stream);
+  e.elementKind = ToInt(CommandKind::cmd_kind_stream);
+  e.command = ToInt(CommandKind::cmd_stream);
   e.streamText = text;
   return e;
 }
@@ -22,7 +20,7 @@ PatternElement Stream(const std::wstring& text) {
 PatternElement Begin(CommandKind kind) {
   PatternElement e;
   e.beginEndMarker = 6;
-  e.elementKind = K(kind);
+  e.elementKind = ToInt(kind);
   return e;
 }
 
@@ -52,10 +50,10 @@ TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
   CPatternSchema schema;
   schema.SetEntityKind(EntityKind::MacroScript);
   PatternElement declaration = Begin(CommandKind::cmd_kind_begin_end_declare_macro);
-  declaration.command = K(CommandKind::cmd_declare_pattern_macro);
+  declaration.command = ToInt(CommandKind::cmd_declare_pattern_macro);
   schema.AppendCommand(declaration, 1, false);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroPattern);
-  declaration.command = K(CommandKind::cmd_declare_script_macro);
+  declaration.command = ToInt(CommandKind::cmd_declare_script_macro);
   schema.AppendCommand(declaration, 5, false);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroScript);
 }
@@ -69,12 +67,12 @@ TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
   } cases[] = {
       {EntityKind::MainScript, {}, true, 0},
       {EntityKind::MainScript,
-       {K(CommandKind::cmd_kind_stream), K(CommandKind::cmd_kind_placeholder_identifier),
-        K(CommandKind::cmd_kind_macro), K(CommandKind::cmd_kind_placeholder_expression)},
+       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_placeholder_identifier),
+        ToInt(CommandKind::cmd_kind_macro), ToInt(CommandKind::cmd_kind_placeholder_expression)},
        true, 0},
       {EntityKind::MainScript,
-       {K(CommandKind::cmd_kind_stream), K(CommandKind::cmd_kind_variable_operand1_operand2)}, false, -600402},
-      {EntityKind::MacroPattern, {K(CommandKind::cmd_kind_begin_end_if_condition)}, false, -800402},
+       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_variable_operand1_operand2)}, false, -600402},
+      {EntityKind::MacroPattern, {ToInt(CommandKind::cmd_kind_begin_end_if_condition)}, false, -800402},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kinds.size());

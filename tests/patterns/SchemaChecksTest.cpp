@@ -7,13 +7,11 @@
 namespace zop {
 namespace {
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
-
 PatternElement Frame(int marker, const std::wstring& version) {
   PatternElement e;
   e.beginEndMarker = marker;
-  e.elementKind = K(CommandKind::cmd_kind_begin_end_verb_constant_string);
-  e.command = K(CommandKind::cmd_zop_file_version);
+  e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
+  e.command = ToInt(CommandKind::cmd_zop_file_version);
   e.commandText = L"ZOP";
   if (!version.empty())
     e.embeddedTexts.push_back({L"VERSION", L"", version, {}});
@@ -24,8 +22,8 @@ PatternElement Frame(int marker, const std::wstring& version) {
 PatternElement Declaration(int marker, CommandKind command, std::vector<std::pair<std::wstring, std::wstring>> parameters = {}) {
   PatternElement e;
   e.beginEndMarker = marker;
-  e.elementKind = K(CommandKind::cmd_kind_begin_end_declare_macro);
-  e.command = K(command);
+  e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
+  e.command = ToInt(command);
   e.commandText = L"DECLARE";
   e.mainName = L"m";
   e.scriptName = L"s";
@@ -41,7 +39,7 @@ PatternElement Declaration(int marker, CommandKind command, std::vector<std::pai
 
 PatternElement Other(CommandKind elementKind, int command, const std::wstring& text) {
   PatternElement e;
-  e.elementKind = K(elementKind);
+  e.elementKind = ToInt(elementKind);
   e.command = command;
   e.commandText = text;
   return e;
@@ -70,7 +68,7 @@ protected:
 };
 
 TEST_F(SchemaChecks, FramesThatPassGiveTheDeclaredName) {
-  const PatternElement stream = Other(CommandKind::cmd_kind_stream, K(CommandKind::cmd_stream), L"");
+  const PatternElement stream = Other(CommandKind::cmd_kind_stream, ToInt(CommandKind::cmd_stream), L"");
   struct Case {
     EntityKind kind;
     CommandKind declaration;

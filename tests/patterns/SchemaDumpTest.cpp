@@ -7,16 +7,14 @@
 namespace zop {
 namespace {
 
-int K(CommandKind kind) { return static_cast<int>(kind); }
-
 using SchemaDump = test::MessageFixture;
 
 TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   CPatternSchema schema;
   PatternElement header;
   header.beginEndMarker = 6;
-  header.elementKind = K(CommandKind::cmd_kind_begin_end_verb_constant_string);
-  header.command = K(CommandKind::cmd_zop_file_version);
+  header.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
+  header.command = ToInt(CommandKind::cmd_zop_file_version);
   header.fileName = L"m.zop";
   header.beginText = L"BEGIN ZOP";
   EmbeddedText version{L"VERSION", L"", L"", {}};
@@ -24,14 +22,14 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   version.commands.push_back({8, 0, L"ZOP:MINOR", -1, L"", L"", -1, {}});
   header.embeddedTexts = {version, {L"MODE", L"", L"", {}}};
   PatternElement stream;
-  stream.elementKind = K(CommandKind::cmd_kind_stream);
+  stream.elementKind = ToInt(CommandKind::cmd_kind_stream);
   stream.streamText = L"line\n";
   PatternElement continued;
-  continued.elementKind = K(CommandKind::cmd_kind_placeholder_normal);
-  continued.command = K(CommandKind::cmd_continueline);
+  continued.elementKind = ToInt(CommandKind::cmd_kind_placeholder_normal);
+  continued.command = ToInt(CommandKind::cmd_continueline);
   continued.commandText = L"/";
   PatternElement dummy;
-  dummy.elementKind = K(CommandKind::cmd_kind_dummy_stream);
+  dummy.elementKind = ToInt(CommandKind::cmd_kind_dummy_stream);
   schema.GetCommands() = {header, stream, continued, dummy};
 
   Output();
