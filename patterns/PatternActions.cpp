@@ -1,0 +1,271 @@
+// The actions inside a command: placeholders, escapes, literal macros, calls and their
+// arguments, operands, operators, types, statements, expression terms and conditions.
+//
+// ExpressionTerm as the parser fills it: kind the term kind, text and firstValue the
+// operator's text and CommandKind, secondValue the operand kind, secondText the operand
+// text, thirdText a string operand's text once more.
+#include "foundation/StringUtils.h"
+#include "patterns/PatternParseContext.h"
+
+#include <utility>
+
+namespace zop {
+namespace {
+
+const wchar_t* Negated(bool negated) { return negated ? L"!" : L""; }
+
+int Negation(bool negated) {
+  return ToInt(negated ? CommandKind::cmd_condition_negation_yes : CommandKind::condition_negation_no);
+}
+
+} // namespace
+
+void PatternParseContext::SetEscape(CommandKind kind, const std::wstring& text) {
+  PatternElement& command = Write(kFrameFields | kPlaceholderFields);
+  command.beginEndMarker = 0;
+  command.elementKind = ToInt(CommandKind::cmd_kind_placeholder_normal);
+  command.command = command.placeholderCommand = ToInt(kind);
+  command.placeholderText = text;
+  command.commandText = text;
+  command.alternativeResult = false;
+  command.negation = Negation(false);
+}
+
+void PatternParseContext::SetPlaceholder(const std::wstring& name) {
+  PatternElement& command = Write(kFrameFields | kPlaceholderFields);
+  command.beginEndMarker = 0;
+  command.elementKind = ToInt(CommandKind::cmd_kind_placeholder_identifier);
+  command.command = command.placeholderCommand = ToInt(CommandKind::cmd_identifier_value);
+  command.placeholderText = name;
+  command.commandText = name;
+  command.alternativeResult = false;
+  command.negation = Negation(false);
+}
+
+void PatternParseContext::SetLiteralMacro(const std::wstring& literal) {
+  PatternElement& command = Write(kFrameFields | kCallFields);
+  command.beginEndMarker = 0;
+  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
+  command.command = ToInt(CommandKind::cmd_literal_macro);
+  command.commandText = literal;
+  command.literalMacroText = UnquoteLiteral(literal);
+  command.embeddedTexts.clear();
+  command.embeddedTexts.push_back({L"LITERALMACRO", std::wstring(), command.literalMacroText, {}});
+}
+
+void PatternParseContext::SetCallStatement() {
+  PatternElement& command = Write(kFrameFields);
+  command.beginEndMarker = 0;
+  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
+  command.command = ToInt(CommandKind::cmd_call_macro);
+}
+
+bool PatternParseContext::CheckColonName(const std::wstring& name) {
+  if (!name.empty() && name.front() == L':' && name.back() == L'~')
+    return FailSyntax();
+  return true;
+}
+
+void PatternParseContext::AppendArgument(int kind, const std::wstring& text, bool list) {
+  PatternOperand& argument = arguments_.emplace_back();
+  argument.kind = kind;
+  argument.variableSubKind = 0;
+  argument.isArray = list ? 1 : 0;
+  if (kind != kStringOperand) {
+    argument.text = text;
+    return;
+  }
+  argument.text = UnquoteLiteral(text);
+  argument.embeddedTexts.push_back({L"ACTUALARGUMENT", std::wstring(), argument.text, {}});
+}
+
+void PatternParseContext::FinishCall(const std::wstring& name) {
+  PatternElement& command = Write(kFrameFields | kCallFields | kExpressionFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
+  command.command = ToInt(CommandKind::cmd_call_macro);
+  command.macroName = name;
+  command.arguments = std::move(arguments_);
+  arguments_.clear();
+  command.commandText = FormatArgumentList(command.arguments, name);
+  command.rightText = command.commandText;
+  command.embeddedTexts.clear();
+  command.streamText.clear();
+}
+
+void PatternParseContext::SetOperand(const std::wstring& name, bool global) {
+  PatternElement& command = Write(kOperandFields);
+  command.leftOperandName = name;
+  command.leftText = name;
+  command.declarationFormFlag2 = global;
+}
+
+void PatternParseContext::SetCallOperand() {
+  PatternElement& command = Write(kOperandFields | kCallFields);
+  command.leftOperandName = command.macroName;
+  command.leftConstantKind = 0;
+  command.macroCallForm = true;
+  command.leftOperands = std::move(command.arguments);
+  command.arguments.clear();
+  command.leftText = FormatArgumentList(command.leftOperands, command.leftOperandName);
+}
+
+void PatternParseContext::SetOperator(CommandKind op, const std::wstring& text, int negation) {
+  PatternElement& command = Write(kOperandFields | kFrameFields);
+  command.operatorKind = ToInt(op);
+  command.operatorText = text;
+  if (negation != 0)
+    command.negation = negation;
+}
+
+void PatternParseContext::SetTypeIndex(bool list) {
+  Write(kTypeFields).declaredListKind = list ? ToInt(CommandKind::cmd_kind_begin_end_loop_list) : 0;
+}
+
+void PatternParseContext::SetIndexValue(const std::wstring& number, const std::wstring& name) {
+  PatternElement& command = Write(kTypeFields);
+  command.listDeclarationText1 = number;
+  command.listDeclarationText2 = name;
+}
+
+void PatternParseContext::SetCastType(const std::wstring& type) { Write(kTypeFields).castTypeText = type; }
+
+void PatternParseContext::FinishAssignment(bool cast) {
+  PatternElement& command = Write(kFrameFields | kExpressionFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_operand2);
+  if (cast)
+    command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
+  command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
+}
+
+// The type decides which operands it may declare: ZOP:TYPE only global ones ("::t"),
+// ZOP:SCRIPT and ZOP:PATTERN only calls without arguments ("p()"), others no global one.
+bool PatternParseContext::FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast) {
+  PatternElement& command = Write(kFrameFields | kOperandFields | kTypeFields | kExpressionFields);
+  command.declaredTypeText = type;
+  command.leftConstantKind = 0;
+  const std::wstring& name = command.leftOperandName;
+  if (form == DeclarationForm::kConstant) {
+    if (command.macroCallForm)
+      return FailSyntax();
+    command.declarationFormFlag1 = false;
+    command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type);
+    command.leftText = L"#" + name + L"::" + type;
+    command.commandText = command.leftText;
+    return true;
+  }
+  command.declarationFormFlag1 = form == DeclarationForm::kTypeOnly;
+  const bool global = command.declarationFormFlag2;
+  if (type == L"ZOP:TYPE") {
+    if (!global)
+      return FailSyntax();
+    command.leftText = L"::" + name + L"::" + type;
+  } else if (global) {
+    return FailSyntax();
+  } else if (type == L"ZOP:SCRIPT" || type == L"ZOP:PATTERN") {
+    if (!command.macroCallForm || !command.leftOperands.empty())
+      return FailSyntax();
+    command.leftText = name + L"()::" + type;
+  } else {
+    command.leftText = name + L"::" + type;
+  }
+  if (form == DeclarationForm::kTypeOnly) {
+    command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type);
+    command.commandText = command.leftText;
+    return true;
+  }
+  command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type_operand2);
+  if (cast)
+    command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
+  command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
+  return true;
+}
+
+void PatternParseContext::AppendNameTerm(const std::wstring& name) {
+  PatternElement& command = Write(kExpressionFields);
+  ExpressionTerm& term = command.expressionTerms.emplace_back();
+  term.kind = kOperandTerm;
+  term.secondValue = kNameOperand;
+  term.secondText = name;
+  command.rightText = name;
+}
+
+void PatternParseContext::AppendCallTerm() {
+  PatternElement& command = Write(kFrameFields | kExpressionFields | kCallFields);
+  ExpressionTerm& term = command.expressionTerms.emplace_back();
+  term.kind = kOperandTerm;
+  term.secondValue = kNameOperand;
+  term.secondText = command.macroName;
+  term.arguments = std::move(command.arguments);
+  command.arguments.clear();
+  command.macroOperand = true;
+  command.rightOperands = term.arguments;
+  command.rightText = FormatArgumentList(term.arguments, term.secondText);
+  command.embeddedTexts.clear();
+  command.streamText.clear();
+}
+
+void PatternParseContext::AppendLiteralTerm(int kind, const std::wstring& text) {
+  PatternElement& command = Write(kExpressionFields);
+  ExpressionTerm& term = command.expressionTerms.emplace_back();
+  term.kind = kOperandTerm;
+  term.secondValue = kind;
+  if (kind == kStringOperand) {
+    term.secondText = UnquoteLiteral(text);
+    term.thirdText = term.secondText;
+    term.embeddedTexts.push_back({L"OPERAND2", std::wstring(), term.secondText, {}});
+    command.rightText = text;
+    command.rightOperandText = term.secondText;
+    command.rightConstantKind = kStringOperand;
+    return;
+  }
+  term.secondText = text;
+  if (kind == kBoolOperand) {
+    command.rightText = text;
+    command.rightOperandText = text;
+    command.rightConstantKind = kBoolOperand;
+  }
+}
+
+void PatternParseContext::AppendParenthesisTerm() {
+  Write(kExpressionFields).expressionTerms.emplace_back().kind = kParenthesisTerm;
+}
+
+void PatternParseContext::AppendOperatorTerm(int termKind, CommandKind op, const wchar_t* text) {
+  ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
+  term.kind = termKind;
+  term.text = text;
+  term.firstValue = ToInt(op);
+}
+
+void PatternParseContext::SetCallCondition(bool negated) {
+  PatternElement& command = Write(kFrameFields | kConditionFields);
+  command.conditionKind = ToInt(CommandKind::cmd_condition_macro_return_is_not_empty);
+  command.conditionOperandText = Negated(negated) + command.commandText;
+  command.negation = Negation(negated);
+}
+
+void PatternParseContext::SetNameCondition(const std::wstring& name, bool negated) {
+  PatternElement& command = Write(kFrameFields | kConditionFields);
+  command.conditionKind = ToInt(CommandKind::cmd_condition_identifier_is_empty);
+  command.conditionOperandText = name;
+  command.commandText = Negated(negated) + name;
+  command.negation = Negation(negated);
+}
+
+void PatternParseContext::SetEscapeCondition(bool negated) {
+  PatternElement& command = Write(kFrameFields | kConditionFields);
+  command.conditionKind = ToInt(CommandKind::cmd_condition_placeholder_normal_is_not_empty);
+  command.conditionOperandText.clear();
+  command.commandText = Negated(negated) + command.placeholderText;
+  command.negation = Negation(negated);
+}
+
+void PatternParseContext::SetComparison() {
+  PatternElement& command = Write(kFrameFields | kConditionFields);
+  command.command = ToInt(CommandKind::cmd_with_condition_operand1_operand2);
+  command.conditionKind = ToInt(CommandKind::cmd_condition_operand1_operator_operand2);
+  command.conditionText =
+      L"IF " + command.leftOperandName + L" " + command.operatorText + L" " + command.rightOperandText;
+}
+
+} // namespace zop

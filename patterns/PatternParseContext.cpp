@@ -1,0 +1,327 @@
+// The parse context: tokens in, commands out. Text pieces, the framing of a command, the
+// block heads and the reset after each appended command; the actions inside a command
+// are in PatternActions.cpp.
+#include "patterns/PatternParseContext.h"
+
+#include "patterns/PatternSchema.h"
+
+#include <cstring>
+#include <utility>
+
+namespace zop {
+namespace {
+
+constexpr int kBegin = 6;
+constexpr int kPatternEntity = 8;
+
+} // namespace
+
+std::wstring UnquoteLiteral(const std::wstring& literal) {
+  std::wstring text;
+  if (literal.size() < 2)
+    return text;
+  text.reserve(literal.size() - 2);
+  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+    text += literal[i];
+    if (literal[i] == L'"' && literal[i + 1] == L'"' && i + 2 < literal.size())
+      ++i;
+  }
+  return text;
+}
+
+PatternParseContext::PatternParseContext(PoutScanX& scanner, CPatternSchema& target)
+    : scanner_(scanner), target_(target), constantString_(scanner.Source().IsConstantString()) {}
+
+int PatternParseContext::NextToken(std::wstring& value) {
+  int code = scanner_.Lex();
+  if (code == PINX_scan::kFatal)
+    return code;
+  if (code < 0)
+    code = 0;
+  value.assign(scanner_.Text());
+  return code;
+}
+
+void PatternParseContext::ReportParserError(const char* message) {
+  const bool overflow = std::strcmp(message, "memory exhausted") == 0;
+  scanner_.PrintMessage(overflow ? L"Parser stack overflow" : L"Syntax error", 0, std::wstring());
+}
+
+bool PatternParseContext::FailSyntax() {
+  scanner_.PrintMessage(L"Syntax error", 0, std::wstring());
+  actionFailed_ = true;
+  return false;
+}
+
+bool PatternParseContext::Fail(int scriptId, int patternId) {
+  scanner_.PrintMessage(std::wstring(), scanner_.EntityKind() == kPatternEntity ? patternId : scriptId,
+                        std::wstring());
+  actionFailed_ = true;
+  return false;
+}
+
+void PatternParseContext::Append(PatternElement& command, std::int32_t line) {
+  target_.AppendCommand(command, line, constantString_);
+}
+
+void PatternParseContext::AppendParsedCommand(const ScannedCommand& scanned) {
+  PatternElement& command = scanned_;
+  command.beginEndMarker = scanned.blockMarker;
+  command.elementKind = scanned.elementKind;
+  command.command = scanned.command;
+  command.commandText = scanned.displayText;
+  command.endText = scanned.endKeyword;
+  command.streamText = scanned.body;
+  command.negation = scanned.negation;
+  Append(command, scanned.line);
+  ResetGroups(command, kFrameFields);
+}
+
+void PatternParseContext::AppendStream(const std::wstring& piece) {
+  PatternElement& command = Write(kFrameFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_stream);
+  command.command = ToInt(CommandKind::cmd_stream);
+  command.commandText = L"STREAM";
+  command.streamText = piece;
+  command.negation = ToInt(CommandKind::condition_negation_no);
+  Append(command, scanner_.LineNumber());
+  ResetCommand();
+}
+
+bool PatternParseContext::CloseCommand() {
+  PatternElement& command = Write(kFrameFields);
+  command.streamText.clear();
+  const bool blockComment =
+      command.beginEndMarker == kBegin && command.command == ToInt(CommandKind::cmd_comment);
+  if (blockComment) {
+    scanner_.SetBlockCommentPending(true);
+    scanner_.MarkStart(); // a missing end mark is reported where the comment starts
+  }
+  Append(command, scanner_.LineNumber());
+  ResetCommand();
+  if (!blockComment)
+    return true;
+  const int read = scanner_.ReadBlockCommentBody();
+  scanner_.SetBlockCommentPending(false);
+  scanner_.ClearStart();
+  if (read != 0) {
+    actionFailed_ = true; // reported by the scanner
+    return false;
+  }
+  return true;
+}
+
+void PatternParseContext::SetPlainCommand() {
+  PatternElement& command = Write(kFrameFields);
+  command.beginEndMarker = 0;
+  command.beginText.clear();
+  command.endText.clear();
+}
+
+void PatternParseContext::SetBlockCommand(int marker, const std::wstring& keyword) {
+  PatternElement& command = Write(kFrameFields);
+  command.beginEndMarker = marker;
+  (marker == kBegin ? command.beginText : command.endText) = keyword;
+  (marker == kBegin ? command.endText : command.beginText).clear();
+  command.commandText.insert(0, keyword + L" ");
+}
+
+void PatternParseContext::SetListName(const std::wstring& name) {
+  PatternElement& command = Write(kLoopFields);
+  (listCount_++ == 0 ? command.firstListName : command.secondListName) = name;
+}
+
+void PatternParseContext::SetLoopMode(CommandKind mode, const std::wstring& text) {
+  PatternElement& command = Write(kLoopFields);
+  command.loopMode = ToInt(mode);
+  command.listSeparatorText = text;
+}
+
+void PatternParseContext::SetSingleLoop(const std::wstring& keyword) {
+  PatternElement& command = Write(kFrameFields | kLoopFields);
+  command.loopMode = ToInt(CommandKind::cmd_loop_mode_single);
+  command.listSeparatorText.clear();
+  command.secondListName.clear();
+  command.commandText = keyword + L" " + command.firstListName;
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
+  command.command = ToInt(CommandKind::cmd_with_list);
+}
+
+void PatternParseContext::SetDoubleLoop(const std::wstring& keyword) {
+  PatternElement& command = Write(kFrameFields | kLoopFields);
+  command.commandText = keyword + L" " + command.firstListName + L" " + command.listSeparatorText + L" " +
+                        command.secondListName;
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
+  command.command = ToInt(CommandKind::cmd_with_list);
+}
+
+void PatternParseContext::SetIfHead(const std::wstring& keyword, CommandKind kind) {
+  PatternElement& command = Write(kFrameFields | kConditionFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
+  command.command = ToInt(kind);
+  command.commandText = keyword + L" " + command.conditionOperandText;
+}
+
+void PatternParseContext::SetComparisonHead() {
+  Write(kFrameFields).elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
+}
+
+void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::wstring& keyword) {
+  PatternElement& command = Write(kFrameFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
+  command.command = ToInt(kind);
+  command.commandText = keyword;
+  command.embeddedTexts.clear();
+  command.streamText.clear();
+}
+
+void PatternParseContext::SetVersionHeader(const std::wstring& zop, const std::wstring& version,
+                                           const std::wstring& literal) {
+  PatternElement& command = Write(kFrameFields);
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
+  command.command = ToInt(CommandKind::cmd_zop_file_version);
+  command.commandText = zop + L" " + version + L" " + literal;
+  command.embeddedTexts.clear();
+  command.embeddedTexts.push_back({version, std::wstring(), UnquoteLiteral(literal), {}});
+  command.streamText.clear();
+}
+
+void PatternParseContext::SetParameterMode(bool byReference, const std::wstring& mark) {
+  parameter_.changeableReference = byReference;
+  parameter_.referenceMark = mark;
+}
+
+void PatternParseContext::ReportMissingParameterMode() { Fail(-600209, -800209); }
+
+void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
+  parameter_.kind = 0;
+  parameter_.typeName = type;
+  parameter_.flag = list;
+}
+
+bool PatternParseContext::NameParameter(const std::wstring& name) {
+  if (name == L"void")
+    return Fail(-600203, -800203);
+  parameter_.name = name;
+  return true;
+}
+
+void PatternParseContext::AppendParameter() {
+  parameters_.push_back(std::move(parameter_));
+  parameter_ = MacroParameter();
+}
+
+void PatternParseContext::DeclareMacro(CommandKind kind, const std::wstring& keyword, const std::wstring& name) {
+  PatternElement& command = Write(kFrameFields | kDeclarationFields);
+  command.mainName.clear();
+  command.scriptName.clear();
+  command.patternName.clear();
+  switch (kind) {
+  case CommandKind::cmd_declare_main_macro:
+    command.mainName = name;
+    break;
+  case CommandKind::cmd_declare_script_macro:
+    command.scriptName = name;
+    break;
+  default:
+    command.patternName = name;
+    break;
+  }
+  command.parameters = std::move(parameters_);
+  parameters_.clear();
+  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
+  command.command = ToInt(kind);
+
+  std::wstring& text = command.commandText;
+  text = keyword + L" " + name + L"(";
+  for (std::size_t i = 0; i < command.parameters.size(); ++i) {
+    const MacroParameter& parameter = command.parameters[i];
+    if (i > 0)
+      text += L", ";
+    text += parameter.referenceMark + parameter.name + L"::" + parameter.typeName;
+    if (parameter.flag)
+      text += L"[]";
+  }
+  text += L")";
+  command.embeddedTexts.clear();
+  command.streamText.clear();
+}
+
+// Clears only the groups that actions wrote since the last command; the declared
+// parameters go with the group of the declaration.
+void PatternParseContext::ResetCommand() {
+  ResetGroups(command_, written_);
+  written_ = 0;
+  listCount_ = 0;
+  arguments_.clear();
+  parameters_.clear();
+}
+
+void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) {
+  if (groups & kFrameFields) {
+    command.beginEndMarker = 0;
+    command.elementKind = 0;
+    command.command = 0;
+    command.commandText.clear();
+    command.beginText.clear();
+    command.endText.clear();
+    command.streamText.clear();
+    command.negation = 0;
+    command.embeddedTexts.clear();
+  }
+  if (groups & kLoopFields) {
+    command.loopMode = 0;
+    command.firstListName.clear();
+    command.secondListName.clear();
+    command.listSeparatorText.clear();
+  }
+  if (groups & kPlaceholderFields) {
+    command.placeholderCommand = 0;
+    command.placeholderText.clear();
+    command.alternativeResult = false;
+  }
+  if (groups & kConditionFields) {
+    command.conditionKind = 0;
+    command.conditionOperandText.clear();
+    command.conditionText.clear();
+  }
+  if (groups & kOperandFields) {
+    command.leftOperandName.clear();
+    command.leftConstantKind = 0;
+    command.macroCallForm = false;
+    command.leftText.clear();
+    command.leftOperands.clear();
+    command.declarationFormFlag1 = false;
+    command.declarationFormFlag2 = false;
+    command.operatorKind = 0;
+    command.operatorText.clear();
+  }
+  if (groups & kTypeFields) {
+    command.declaredListKind = 0;
+    command.listDeclarationText1.clear();
+    command.listDeclarationText2.clear();
+    command.castTypeText.clear();
+    command.declaredTypeText.clear();
+  }
+  if (groups & kExpressionFields) {
+    command.expressionTerms.clear();
+    command.rightOperandText.clear();
+    command.rightConstantKind = 0;
+    command.macroOperand = false;
+    command.rightText.clear();
+    command.rightOperands.clear();
+  }
+  if (groups & kCallFields) {
+    command.macroName.clear();
+    command.arguments.clear();
+    command.literalMacroText.clear();
+  }
+  if (groups & kDeclarationFields) {
+    command.parameters.clear();
+    command.mainName.clear();
+    command.scriptName.clear();
+    command.patternName.clear();
+  }
+}
+
+} // namespace zop

@@ -1,0 +1,156 @@
+// One parse of MAIN, PATTERN or SCRIPT text: the scanner, the target schema, the command
+// under construction and the working lists of the command being read. The grammar's
+// actions (PatternGrammar.y) call it; every finished command goes to the schema at once.
+#pragma once
+
+#include "patterns/CommandKind.h"
+#include "patterns/PatternElement.h"
+#include "patterns/PatternScanner.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchema;
+
+// Operand kinds of arguments and expression terms: a name (or call), or a literal.
+inline constexpr int kNameOperand = 0;
+inline constexpr int kStringOperand = 9;
+inline constexpr int kIntegerOperand = 10;
+inline constexpr int kFloatOperand = 11;
+inline constexpr int kBoolOperand = 12;
+
+// Kinds of expression terms.
+inline constexpr int kUnaryTerm = 0;
+inline constexpr int kBinaryTerm = 1;
+inline constexpr int kParenthesisTerm = 2;
+inline constexpr int kOperandTerm = 3;
+
+enum class DeclarationForm {
+  kTypeOnly,  // x :: T
+  kWithValue, // x :: T = e
+  kConstant,  // #x :: T = e
+};
+
+// A quoted literal's text: the enclosing quotes dropped, each doubled quote made one.
+std::wstring UnquoteLiteral(const std::wstring& literal);
+
+class PatternParseContext final : public PatternScanSink {
+public:
+  PatternParseContext(PoutScanX& scanner, CPatternSchema& target);
+  PatternParseContext(const PatternParseContext&) = delete;
+  PatternParseContext& operator=(const PatternParseContext&) = delete;
+
+  // The next token and its text; PINX_scan::kFatal after a scanner problem, 0 at the end.
+  int NextToken(std::wstring& value);
+  // "memory exhausted" is the stack overflow; anything else a syntax error.
+  void ReportParserError(const char* message);
+  // Set when an action reported an error and ended the parse.
+  bool ActionFailed() const { return actionFailed_; }
+
+  // A command the scanner built (comments, continued lines, a comment's body and end).
+  void AppendParsedCommand(const ScannedCommand& scanned) override;
+
+  // Text and framing.
+  void AppendStream(const std::wstring& piece);
+  // Appends the command just closed; after "$BEGIN COMMENT$" reads the comment's body.
+  bool CloseCommand();
+  void SetPlainCommand();
+  void SetBlockCommand(int marker, const std::wstring& keyword);
+
+  // Loops.
+  void SetListName(const std::wstring& name);
+  void SetLoopMode(CommandKind mode, const std::wstring& text);
+  void SetSingleLoop(const std::wstring& keyword);
+  void SetDoubleLoop(const std::wstring& keyword);
+
+  // IF heads and their conditions.
+  void SetIfHead(const std::wstring& keyword, CommandKind command);
+  void SetComparisonHead();
+  void SetCallCondition(bool negated);
+  void SetNameCondition(const std::wstring& name, bool negated);
+  void SetEscapeCondition(bool negated);
+  void SetComparison();
+
+  // Other block heads.
+  void SetVerbatimHead(CommandKind command, const std::wstring& keyword);
+  void SetVersionHeader(const std::wstring& zop, const std::wstring& version, const std::wstring& literal);
+  void SetParameterMode(bool byReference, const std::wstring& mark);
+  void ReportMissingParameterMode();
+  void SetParameterType(const std::wstring& type, bool list);
+  bool NameParameter(const std::wstring& name);
+  void AppendParameter();
+  void DeclareMacro(CommandKind command, const std::wstring& keyword, const std::wstring& name);
+
+  // Single commands.
+  void SetEscape(CommandKind command, const std::wstring& text);
+  void SetPlaceholder(const std::wstring& name);
+  void SetLiteralMacro(const std::wstring& literal);
+  void SetCallStatement();
+  // A name of ':' parts must not end with '~'.
+  bool CheckColonName(const std::wstring& name);
+
+  // Calls.
+  void AppendArgument(int kind, const std::wstring& text, bool list);
+  void FinishCall(const std::wstring& name);
+
+  // Operands, operators, types and statements.
+  void SetOperand(const std::wstring& name, bool global);
+  void SetCallOperand();
+  void SetOperator(CommandKind op, const std::wstring& text, int negation);
+  void SetTypeIndex(bool list);
+  void SetIndexValue(const std::wstring& number, const std::wstring& name);
+  void SetCastType(const std::wstring& type);
+  void FinishAssignment(bool cast);
+  bool FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast);
+
+  // Expression terms, in postfix order.
+  void AppendNameTerm(const std::wstring& name);
+  void AppendCallTerm();
+  void AppendLiteralTerm(int kind, const std::wstring& text);
+  void AppendParenthesisTerm();
+  void AppendOperatorTerm(int termKind, CommandKind op, const wchar_t* text);
+
+private:
+  // Field groups of the command record, so that the reset clears only what was written.
+  enum Group : unsigned {
+    kFrameFields = 1u << 0,
+    kLoopFields = 1u << 1,
+    kPlaceholderFields = 1u << 2,
+    kConditionFields = 1u << 3,
+    kOperandFields = 1u << 4,
+    kTypeFields = 1u << 5,
+    kExpressionFields = 1u << 6,
+    kCallFields = 1u << 7,
+    kDeclarationFields = 1u << 8,
+  };
+
+  PatternElement& Write(unsigned groups) {
+    written_ |= groups;
+    return command_;
+  }
+  void Append(PatternElement& command, std::int32_t line);
+  void ResetCommand();
+  static void ResetGroups(PatternElement& command, unsigned groups);
+  // "Syntax error" at the scanner's position; the parse then ends with -2.
+  bool FailSyntax();
+  bool Fail(int scriptId, int patternId);
+
+  PoutScanX& scanner_;
+  CPatternSchema& target_;
+  bool constantString_;
+  PatternElement command_;
+  unsigned written_ = 0;
+  PatternElement scanned_; // the scanner's commands, built apart from command_
+  bool actionFailed_ = false;
+
+  // Working fields of the command being read.
+  int listCount_ = 0;
+  std::vector<PatternOperand> arguments_;
+  MacroParameter parameter_;
+  std::vector<MacroParameter> parameters_;
+};
+
+} // namespace zop
