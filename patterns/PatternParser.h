@@ -5,9 +5,13 @@
 
 #include "patterns/PatternScanner.h"
 
+#include <memory>
+#include <string>
+
 namespace zop {
 
 class CPatternSchema;
+class CVREntity;
 class PatternParseContext;
 
 class CPatternParser final : public PatternScanSink {
@@ -21,6 +25,18 @@ public:
   // scanner problem (each reported once); -2 after an action reported an error. What was
   // appended before an error stays in target.
   int Parse(PoutScanX& scanner, CPatternSchema& target);
+
+  // Drivers: each makes a new schema of entityKind on success (null on failure, after the
+  // messages). A file is read whole first; reading problems are reported for loader.
+  bool ParsePatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, CVREntity* loader,
+                        const std::wstring& path);
+  // An empty text is a missing header at the caller's current line.
+  bool ParsePatternText(int entityKind, const std::wstring& text, std::unique_ptr<CPatternSchema>& schema,
+                        CPatternSchema& caller, const std::wstring& name);
+  // The text of a literal macro, silently: messageId receives the id a failure recorded.
+  // The commands must be text, placeholders and macro calls only (-600402/-800402).
+  bool ParseConstantString(int entityKind, const std::wstring& text, const CVREntity& source,
+                           std::unique_ptr<CPatternSchema>& schema, int& messageId);
 
   // Hands a scanner's command to the running parse; outside a parse it is dropped.
   void AppendParsedCommand(const ScannedCommand& command) override;

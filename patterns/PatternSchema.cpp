@@ -182,6 +182,19 @@ bool CPatternSchema::RunGeneration(const std::wstring& resolvedPath) {
     OpenRunFile(resolvedPath, L"LogFiles", L".log.txt", &OpenLogFile);
   if (state.StatFileSetting == kYes)
     OpenRunFile(resolvedPath, L"StatFiles", L".stat.txt", &OpenStatFile);
+
+  // Parse and check the main script; interpreting it comes later. Messages about the
+  // load are the main script's.
+  SetEntityKind(EntityKind::MainScript);
+  SetMainScriptFolder(GetPathPart(resolvedPath, PathPart::DriveAndFolder));
+  ParseTarget target;
+  std::unique_ptr<CPatternSchema> main;
+  if (!LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, resolvedPath))
+    return false;
+  std::wstring name;
+  if (!main->Check(name))
+    return false;
+  ReportParseProgress(target);
   return true;
 }
 

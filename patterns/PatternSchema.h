@@ -89,6 +89,22 @@ public:
   // False after reporting a list member outside such a loop or a missing member.
   bool GetUserIoVariableText(CVariable& variable, const LoopStack& loops, std::wstring& text);
 
+  // Loading MAIN, PATTERN and SCRIPT sources: progress line, parse, the new schema named
+  // after its source, then the pass over its embedded texts. On a failed pass the new
+  // schema stays in schema for the caller. target receives the kind name on success.
+  bool LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                       const std::wstring& path);
+  bool LoadPatternText(int entityKind, const std::wstring& text, std::unique_ptr<CPatternSchema>& schema,
+                       ParseTarget& target, const std::wstring& streamName);
+
+  // The pass over a freshly parsed schema: every text embedded in an escaped literal is
+  // parsed as a constant string into embedded commands. Run on the loading schema, which
+  // chooses the message family; false after reporting.
+  bool ResolveEmbeddedTexts(CPatternSchema& parsed) const;
+  bool ResolveTermEmbeddedTexts(CPatternSchema& parsed) const;
+  bool ResolveTermArgumentTexts(CPatternSchema& parsed) const;
+  void ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const;
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
@@ -137,6 +153,9 @@ private:
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same
 // command or element kind, and the parts their family compares.
 bool CommandsMatch(const PatternElement& first, const PatternElement& second);
+
+// Replaces text's embedded commands by the commands of parsed.
+void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text);
 
 // Writes the names of placeholders and expressions and the plain texts.
 void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands);

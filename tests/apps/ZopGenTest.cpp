@@ -39,7 +39,10 @@ const std::string kPrompt = "\n\n\t\t\t\tPlease press [Enter] to continue!\n";
 
 class ZopGen : public ::testing::Test {
 protected:
-  void SetUp() override { test::WriteBytes(dir / "m.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n"); }
+  void SetUp() override {
+    test::WriteBytes(dir / "m.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN MAIN m()$\ntext\n$END MAIN m()$\n"
+                                    "$END ZOP VERSION=\"1.0.0\"$\n");
+  }
 
   // Runs zopGen in the fixture folder; environment is "NAME=value ..." or "".
   ProgramResult Run(const std::string& arguments, const std::string& environment = "",
@@ -162,13 +165,20 @@ TEST_F(ZopGen, LogAndStatisticsFiles) {
   ProgramResult run = Run("m.zop", "zopgen_logfile=yes zopgen_statfile=yes");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string log = test::ReadBytes(dir / "LogFiles/m.zop.log.txt");
-  const std::string head = "\r\n" + std::string(38, '_') + "\telapsed time: ";
+  const std::string head = "\r\nParsing File m.zop\r\n( " + dir.path() + "/m.zop )\r\n";
+  const std::string parsed = "Main Script File Parsed Successfully. \r\n\r\n" + std::string(38, '_') +
+                             "\telapsed time: ";
   const std::string tail = " seconds.\r\n\r\n\r\n" + std::string(77, '/') + "\r\n";
   ASSERT_GT(log.size(), head.size() + tail.size()) << log;
   EXPECT_EQ(log.substr(0, head.size()), head);
+  EXPECT_NE(log.find(parsed), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  // The main script is read once.
+  const std::string size = std::to_string(test::ReadBytes(dir / "m.zop").size());
   EXPECT_EQ(test::ReadBytes(dir / "StatFiles/m.zop.stat.txt"),
-            std::string(77, '/') + "\r\nTotal Bytes In:          0\r\nTotalBytesOut:          0\r\n");
+            std::string(10 - size.size(), ' ') + size + ",       read from file, " + dir.path() + "/m.zop\r\n" +
+                std::string(77, '/') + "\r\nTotal Bytes In:" + std::string(11 - size.size(), ' ') + size +
+                "\r\nTotalBytesOut:          0\r\n");
 }
 
 TEST_F(ZopGen, RegressionModeBannerIsTheSameEverywhere) {

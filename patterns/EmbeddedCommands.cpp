@@ -1,0 +1,148 @@
+// The second pass over a parsed text: placeholders inside escaped literals become
+// embedded commands, parsed once at load time instead of at every run.
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "patterns/PatternParser.h"
+#include "patterns/PatternSchema.h"
+
+namespace zop {
+namespace {
+
+constexpr int kOperandTerm = 3;
+
+// Parses one embedded text's value; false when it does not parse.
+bool ParseEmbeddedText(CPatternSchema& parsed, EmbeddedText& text) {
+  std::unique_ptr<CPatternSchema> commands;
+  int id = 0;
+  if (!CPatternParser().ParseConstantString(static_cast<int>(parsed.GetEntityKind()), text.secondText, parsed,
+                                            commands, id))
+    return false;
+  FillEmbeddedCommands(*commands, text);
+  return true;
+}
+
+// Constant-string operands; the caller reports a failure.
+bool ResolveConstantStringOperands(std::vector<PatternOperand>& operands, CPatternSchema& parsed) {
+  for (PatternOperand& operand : operands) {
+    if (operand.kind != PatternOperand::kConstantString)
+      continue;
+    for (EmbeddedText& text : operand.embeddedTexts)
+      if (!ParseEmbeddedText(parsed, text))
+        return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text) {
+  text.commands.clear();
+  for (const PatternElement& command : parsed.GetCommands())
+    text.commands.push_back({command.elementKind, command.command, command.placeholderText, -1,
+                             command.streamText, command.macroName, -1, command.arguments});
+}
+
+bool CPatternSchema::ResolveEmbeddedTexts(CPatternSchema& parsed) const {
+  for (PatternElement& command : parsed.GetCommands()) {
+    for (EmbeddedText& text : command.embeddedTexts)
+      if (!ParseEmbeddedText(parsed, text)) {
+        ReportEmbeddedPlaceholderError(parsed, command.line);
+        return false;
+      }
+    for (std::vector<PatternOperand>* operands : {&command.leftOperands, &command.rightOperands, &command.arguments})
+      if (!ResolveConstantStringOperands(*operands, parsed)) {
+        ReportEmbeddedPlaceholderError(parsed, command.line);
+        return false;
+      }
+  }
+  return true;
+}
+
+bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
+  bool ok = true;
+  for (PatternElement& command : parsed.GetCommands()) {
+    bool commandOk = true;
+    for (ExpressionTerm& term : command.expressionTerms) {
+      if (term.kind != kOperandTerm || !commandOk)
+        continue;
+      for (EmbeddedText& text : term.embeddedTexts)
+        if (!ParseEmbeddedText(parsed, text)) {
+          ReportEmbeddedPlaceholderError(parsed, command.line);
+          commandOk = false;
+          break;
+        }
+    }
+    ok = ok && commandOk;
+  }
+  return ok ? ResolveTermArgumentTexts(parsed) : false;
+}
+
+bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
+  bool ok = true;
+  for (PatternElement& command : parsed.GetCommands())
+    for (ExpressionTerm& term : command.expressionTerms) {
+      if (term.kind != kOperandTerm)
+        continue;
+      bool termOk = true;
+      for (PatternOperand& argument : term.arguments) {
+        // The first, the third and every second text after them.
+        for (std::size_t i = 0; i < argument.embeddedTexts.size() && termOk; i += 2)
+          if (!ParseEmbeddedText(parsed, argument.embeddedTexts[i])) {
+            ReportEmbeddedPlaceholderError(parsed, command.line);
+            termOk = false;
+          }
+      }
+      ok = ok && termOk;
+    }
+  return ok;
+}
+
+void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const {
+  ParsePosition position;
+  position.lineNumber = line;
+  position.lineText = parsed.GetSourceLine(line);
+  position.positionMark = L"^";
+  position.position = -1;
+  position.entityName = parsed.GetSourceName();
+  position.fileKind = static_cast<int>(parsed.GetEntityKind());
+  CMessage message(IsScriptEntity() ? -600402 : -800402, position, std::wstring());
+  message.Report();
+}
+
+bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                                     const std::wstring& path) {
+  schema.reset();
+  target.fileName = GetPathPart(path, PathPart::FileName);
+  target.filePath = path;
+  ToForwardSlashes(target.filePath);
+  target.phase.clear();
+  target.streamName.clear();
+  ReportParseProgress(target);
+  if (!CPatternParser().ParsePatternFile(entityKind, schema, this, path))
+    return false;
+  schema->SetOriginTexts(path, target.fileName, L"");
+  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
+    return false;
+  target.phase += GetEntityKindName(schema->GetEntityKind());
+  return true;
+}
+
+bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
+                                     std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                                     const std::wstring& streamName) {
+  schema.reset();
+  target.phase.clear();
+  target.fileName.clear();
+  target.filePath.clear();
+  target.streamName = streamName;
+  ReportParseProgress(target);
+  if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
+    return false;
+  schema->SetOriginTexts(L"", L"", streamName);
+  if (!ResolveEmbeddedTexts(*schema))
+    return false;
+  target.phase = GetEntityKindName(schema->GetEntityKind());
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,105 @@
+// The parse drivers: a file, a text held in memory, and the text of a literal macro,
+// each into a new schema.
+#include "foundation/ConsoleOutput.h"
+#include "foundation/PathUtils.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TextFileRead.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternParser.h"
+#include "patterns/PatternSchema.h"
+
+#include <sstream>
+
+namespace zop {
+namespace {
+
+void LogText(const std::wstring& text) {
+  if (TheRunFileState().logFile)
+    WriteLogLine(text);
+}
+
+void ConsoleLineEnd() {
+  std::wostringstream end;
+  end << L"\n";
+  FlushStreamToConsole(end, 15, nullptr, kNoCommandKind);
+}
+
+} // namespace
+
+bool CPatternParser::ParsePatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, CVREntity* loader,
+                                      const std::wstring& path) {
+  schema.reset();
+  CTextFileRead reader(path);
+  std::wstring text;
+  int status = 0;
+  if (!reader.ReadAll(text, status, loader))
+    return false;
+  auto parsed = std::make_unique<CPatternSchema>();
+  parsed->SetFileOrigin(path);
+  parsed->SetSourceEncoding(reader.GetEncoding(), reader.HasByteOrderMark());
+  PoutScanX scanner(entityKind, *this, true, path, text);
+  const int result = Parse(scanner, *parsed);
+  parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
+  if (result != 0)
+    return false;
+  schema = std::move(parsed);
+  return true;
+}
+
+bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
+                                      std::unique_ptr<CPatternSchema>& schema, CPatternSchema& caller,
+                                      const std::wstring& name) {
+  schema.reset();
+  if (text.empty()) {
+    PatternElement header;
+    header.command = ToInt(CommandKind::cmd_zop_file_version);
+    header.line = caller.GetCurrentLine();
+    caller.ReportMissingBegin(nullptr, header);
+    return false;
+  }
+  auto parsed = std::make_unique<CPatternSchema>();
+  parsed->SetStreamOrigin(name);
+  PoutScanX scanner(entityKind, *this, false, name, text);
+  const int result = Parse(scanner, *parsed);
+  parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
+  if (result != 0)
+    return false;
+  schema = std::move(parsed);
+  return true;
+}
+
+bool CPatternParser::ParseConstantString(int entityKind, const std::wstring& text, const CVREntity& source,
+                                         std::unique_ptr<CPatternSchema>& schema, int& messageId) {
+  schema.reset();
+  if (!text.empty())
+    LogText(L"\nParsing Constant String: " + text);
+  std::wstring contents = text;
+  if (contents == L"\\$\\$")
+    UnescapeString(contents);
+  auto parsed = std::make_unique<CPatternSchema>();
+  parsed->SetOriginTexts(source.GetFilePath(), source.GetFileName(), source.GetStreamName());
+  if (!contents.empty()) {
+    PoutScanX scanner(entityKind, *this, contents);
+    const int result = Parse(scanner, *parsed);
+    messageId = scanner.Source().RecordedId();
+    if (result != 0) {
+      ConsoleLineEnd();
+      LogText(L"\r\n");
+      return false;
+    }
+  }
+  parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
+  if (!parsed->CheckConstantStringCommands()) {
+    ConsoleLineEnd();
+    LogText(L"\r\n");
+    return false;
+  }
+  if (!contents.empty())
+    LogText(L" Success. \n");
+  schema = std::move(parsed);
+  return true;
+}
+
+} // namespace zop
