@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,23 @@
 #include <system_error>
 #include <vector>
 
+extern char** environ;
+
 namespace zop::bench {
+
+// The environment without zopGen's own settings.
+inline std::vector<char*> CleanEnvironment() {
+  std::vector<char*> env;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string name(*entry, std::strcspn(*entry, "="));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.rfind("zopgen_", 0) != 0 && name.rfind("zop_", 0) != 0)
+      env.push_back(*entry);
+  }
+  env.push_back(nullptr);
+  return env;
+}
 
 inline constexpr int kRepetitions = 7;
 inline constexpr double kLinearLimit = 4.5;

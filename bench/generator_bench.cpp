@@ -239,20 +239,6 @@ Resident ResidentAfterMessages() {
 
 // ---- start-up -------------------------------------------------------------------------
 
-// The environment without zopGen's own settings.
-std::vector<char*> CleanEnvironment() {
-  std::vector<char*> env;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string name(*entry, std::strcspn(*entry, "="));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name.rfind("zopgen_", 0) != 0 && name.rfind("zop_", 0) != 0)
-      env.push_back(*entry);
-  }
-  env.push_back(nullptr);
-  return env;
-}
-
 struct Program {
   Program(std::string label, std::vector<std::string> args, bool searchPath = false)
       : label(std::move(label)), args(std::move(args)), searchPath(searchPath) {}

@@ -151,20 +151,6 @@ std::string ReadFile(const std::string& path) {
 
 // ---- running zopGen -------------------------------------------------------------------
 
-// The environment without zopGen's own settings.
-std::vector<char*> CleanEnvironment() {
-  std::vector<char*> env;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string name(*entry, std::strcspn(*entry, "="));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name.rfind("zopgen_", 0) != 0 && name.rfind("zop_", 0) != 0)
-      env.push_back(*entry);
-  }
-  env.push_back(nullptr);
-  return env;
-}
-
 struct GenRun {
   double ms = 0;
   long peakKiB = 0; // the child's ru_maxrss

@@ -1,7 +1,6 @@
 // The second pass over a parsed text: placeholders inside escaped literals become
 // embedded commands, parsed once at load time instead of at every run.
 #include "foundation/Message.h"
-#include "foundation/PathUtils.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 
@@ -107,42 +106,6 @@ void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed
   position.fileKind = static_cast<int>(parsed.GetEntityKind());
   CMessage message(IsScriptEntity() ? -600402 : -800402, position, std::wstring());
   message.Report();
-}
-
-bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::wstring& path) {
-  schema.reset();
-  target.fileName = GetPathPart(path, PathPart::FileName);
-  target.filePath = path;
-  ToForwardSlashes(target.filePath);
-  target.phase.clear();
-  target.streamName.clear();
-  ReportParseProgress(target);
-  if (!CPatternParser().ParsePatternFile(entityKind, schema, this, path))
-    return false;
-  schema->SetOriginTexts(path, target.fileName, L"");
-  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
-    return false;
-  target.phase += GetEntityKindName(schema->GetEntityKind());
-  return true;
-}
-
-bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
-                                     std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::wstring& streamName) {
-  schema.reset();
-  target.phase.clear();
-  target.fileName.clear();
-  target.filePath.clear();
-  target.streamName = streamName;
-  ReportParseProgress(target);
-  if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
-    return false;
-  schema->SetOriginTexts(L"", L"", streamName);
-  if (!ResolveEmbeddedTexts(*schema))
-    return false;
-  target.phase = GetEntityKindName(schema->GetEntityKind());
-  return true;
 }
 
 } // namespace zop

@@ -1,7 +1,8 @@
-// Sources loaded while a generation runs, and the text of a variable for the user
-// input and output built-ins.
+// Sources loaded while a generation runs (MAIN, PATTERN, SCRIPT and TYPE files and
+// texts), and the text of a variable for the user input and output built-ins.
 #include "foundation/Message.h"
 #include "foundation/PathUtils.h"
+#include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 #include "types/TypeParser.h"
 #include "types/TypeSchema.h"
@@ -10,14 +11,18 @@
 
 namespace zop {
 
-bool CPatternSchema::LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
-                                  const std::wstring& path) {
+void StartFileTarget(ParseTarget& target, const std::wstring& path) {
   target.fileName = GetPathPart(path, PathPart::FileName);
   target.filePath = path;
   ToForwardSlashes(target.filePath);
   target.streamName.clear();
   target.phase.clear();
   ReportParseProgress(target);
+}
+
+bool CPatternSchema::LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
+                                  const std::wstring& path) {
+  StartFileTarget(target, path);
   if (!CTypeParser().ParseTypeFile(schema, path, this))
     return false;
   schema->SetOriginTexts(path, target.fileName, L"");
@@ -71,6 +76,37 @@ bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack&
     ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
+  return true;
+}
+
+bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                                     const std::wstring& path) {
+  schema.reset();
+  StartFileTarget(target, path);
+  if (!CPatternParser().ParsePatternFile(entityKind, schema, this, path))
+    return false;
+  schema->SetOriginTexts(path, target.fileName, L"");
+  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
+    return false;
+  target.phase += GetEntityKindName(schema->GetEntityKind());
+  return true;
+}
+
+bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
+                                     std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                                     const std::wstring& streamName) {
+  schema.reset();
+  target.phase.clear();
+  target.fileName.clear();
+  target.filePath.clear();
+  target.streamName = streamName;
+  ReportParseProgress(target);
+  if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
+    return false;
+  schema->SetOriginTexts(L"", L"", streamName);
+  if (!ResolveEmbeddedTexts(*schema))
+    return false;
+  target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 

@@ -39,13 +39,7 @@ bool CPatternParser::ParsePatternFile(int entityKind, std::unique_ptr<CPatternSc
   auto parsed = std::make_unique<CPatternSchema>();
   parsed->SetFileOrigin(path);
   parsed->SetSourceEncoding(reader.GetEncoding(), reader.HasByteOrderMark());
-  PoutScanX scanner(entityKind, *this, true, path, text);
-  const int result = Parse(scanner, *parsed);
-  parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
-  if (result != 0)
-    return false;
-  schema = std::move(parsed);
-  return true;
+  return ParseInto(entityKind, std::move(parsed), true, path, text, schema);
 }
 
 bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
@@ -61,7 +55,15 @@ bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
   }
   auto parsed = std::make_unique<CPatternSchema>();
   parsed->SetStreamOrigin(name);
-  PoutScanX scanner(entityKind, *this, false, name, text);
+  return ParseInto(entityKind, std::move(parsed), false, name, text, schema);
+}
+
+// The schema is handed out only when the whole text parsed; the given kind holds over
+// the one a declaration set.
+bool CPatternParser::ParseInto(int entityKind, std::unique_ptr<CPatternSchema> parsed, bool fromFile,
+                               const std::wstring& name, const std::wstring& text,
+                               std::unique_ptr<CPatternSchema>& schema) {
+  PoutScanX scanner(entityKind, *this, fromFile, name, text);
   const int result = Parse(scanner, *parsed);
   parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
   if (result != 0)

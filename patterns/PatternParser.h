@@ -42,6 +42,9 @@ public:
   void AppendParsedCommand(const ScannedCommand& command) override;
 
 private:
+  bool ParseInto(int entityKind, std::unique_ptr<CPatternSchema> parsed, bool fromFile, const std::wstring& name,
+                 const std::wstring& text, std::unique_ptr<CPatternSchema>& schema);
+
   PatternParseContext* running_ = nullptr;
 };
 

@@ -154,6 +154,10 @@ private:
 // command or element kind, and the parts their family compares.
 bool CommandsMatch(const PatternElement& first, const PatternElement& second);
 
+// Fills target for a load from path (file name, '/' path, no stream, no kind yet) and
+// reports the start.
+void StartFileTarget(ParseTarget& target, const std::wstring& path);
+
 // Replaces text's embedded commands by the commands of parsed.
 void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text);
 
