@@ -1,13 +1,12 @@
 // The second pass over a parsed text: placeholders inside escaped literals become
 // embedded commands, parsed once at load time instead of at every run.
 #include "foundation/Message.h"
+#include "patterns/PatternParseContext.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 
 namespace zop {
 namespace {
-
-constexpr int kOperandTerm = 3;
 
 // Parses one embedded text's value; false when it does not parse.
 bool ParseEmbeddedText(CPatternSchema& parsed, EmbeddedText& text) {
