@@ -105,6 +105,17 @@ public:
   bool ResolveTermArgumentTexts(CPatternSchema& parsed) const;
   void ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const;
 
+  // One binary operator (110 to 122) on two values with their kinds: categories count
+  // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
+  // Comparisons set truth, the others write result. False after -600309/-800309 (or a
+  // division by zero), and always once the run has counted an error.
+  bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op, const std::wstring& right,
+                              VariableKind rightKind, std::wstring& result, bool& truth);
+  bool ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+                            std::wstring& result, bool& truth);
+  bool ApplyFloatOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+                          std::wstring& result, bool& truth);
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }

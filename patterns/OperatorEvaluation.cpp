@@ -1,0 +1,343 @@
+#include "patterns/OperatorEvaluation.h"
+
+#include "foundation/CharacterTests.h"
+#include "foundation/RunState.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+#include "platform/CharClass.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <limits>
+
+namespace zop {
+namespace {
+
+using VK = VariableKind;
+
+enum Operator : int {
+  kAssign = 110, kPlus, kMinus, kDivide, kMultiply, kModulo, kOr, kAnd, kEqual, kLess, kLessEqual, kGreater,
+  kGreaterEqual,
+};
+
+bool IsComparison(int op) { return op >= kEqual && op <= kGreaterEqual; }
+
+// A comparison by the sign of a three-way result.
+bool Compare(int op, int order) {
+  switch (op) {
+  case kEqual:
+    return order == 0;
+  case kLess:
+    return order < 0;
+  case kLessEqual:
+    return order <= 0;
+  case kGreater:
+    return order > 0;
+  default:
+    return order >= 0;
+  }
+}
+
+int TextOrder(const std::wstring& a, const std::wstring& b) { return a.compare(b) < 0 ? -1 : a == b ? 0 : 1; }
+
+// Concatenation, assignment and text comparisons.
+bool ApplyText(const std::wstring& left, int op, const std::wstring& right, std::wstring& result, bool& truth) {
+  if (op == kAssign) {
+    result = right;
+    return true;
+  }
+  if (op == kPlus) {
+    result = left + right;
+    return true;
+  }
+  if (!IsComparison(op))
+    return false;
+  truth = Compare(op, TextOrder(left, right));
+  return true;
+}
+
+std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+} // namespace
+
+bool CommonOperandKind(VariableKind a, VariableKind b, VariableKind& common) {
+  struct Pair {
+    VK a, b, common;
+  };
+  static constexpr Pair kPairs[] = {
+      {VK::ConstantInteger, VK::ConstantInteger, VK::ConstantInteger},
+      {VK::ConstantInteger, VK::Integer, VK::Integer},
+      {VK::ConstantInteger, VK::ConstantFloat, VK::ConstantFloat},
+      {VK::ConstantInteger, VK::Float, VK::Float},
+      {VK::Integer, VK::Integer, VK::Integer},
+      {VK::Integer, VK::ConstantFloat, VK::Float},
+      {VK::Integer, VK::Float, VK::Float},
+      {VK::ConstantFloat, VK::ConstantFloat, VK::ConstantFloat},
+      {VK::ConstantFloat, VK::Float, VK::Float},
+      {VK::Float, VK::Float, VK::Float},
+      {VK::Stream, VK::Stream, VK::Stream},
+      {VK::Stream, VK::ConstantString, VK::Stream},
+      {VK::ConstantString, VK::ConstantString, VK::ConstantString},
+      {VK::Bool, VK::Bool, VK::Bool},
+      {VK::Bool, VK::ConstantBool, VK::Bool},
+      {VK::ConstantBool, VK::ConstantBool, VK::ConstantBool},
+  };
+  for (const Pair& pair : kPairs)
+    if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a)) {
+      common = pair.common;
+      return true;
+    }
+  return false;
+}
+
+std::int32_t ReadIntegerText(const std::wstring& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhiteSpaceUnit(text[i]))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+    negative = text[i++] == L'-';
+  std::int64_t value = 0;
+  for (; i < text.size() && IsDecimalDigitUnit(text[i]); ++i) {
+    value = value * 10 + (text[i] - L'0');
+    if (value > std::int64_t{1} << 32)
+      value = std::int64_t{1} << 32; // far enough to clamp either way
+  }
+  value = negative ? -value : value;
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+double ReadFloatText(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+
+std::wstring IntegerText(std::int32_t value) { return std::to_wstring(value); }
+
+std::wstring FloatText(double value) {
+  const float single = static_cast<float>(value);
+  if (std::isnan(single))
+    return L"nan";
+  if (std::isinf(single))
+    return single < 0 ? L"-inf" : L"inf";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(single));
+  std::string text = buffer;
+  // Exponents have at least three digits.
+  const std::size_t e = text.find('e');
+  if (e != std::string::npos) {
+    std::string digits = text.substr(e + 2);
+    while (digits.size() < 3)
+      digits.insert(digits.begin(), '0');
+    text = text.substr(0, e + 2) + digits;
+  }
+  return std::wstring(text.begin(), text.end());
+}
+
+bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+                       std::wstring& result, bool& truth) {
+  std::wstring r;
+  switch (rightKind) {
+  case VK::Integer:
+    r = ReadIntegerText(right) != 0 ? L"TRUE" : L"FALSE";
+    break;
+  case VK::Float:
+    r = static_cast<std::int64_t>(ReadFloatText(right)) != 0 ? L"TRUE" : L"FALSE";
+    break;
+  case VK::Bool:
+  case VK::ConstantBool:
+    r = right;
+    break;
+  default:
+    r = right.empty() ? L"FALSE" : L"TRUE";
+    break;
+  }
+  switch (op) {
+  case kAssign:
+    result = r;
+    return true;
+  case kOr:
+    result = left == L"FALSE" && r == L"FALSE" ? L"FALSE" : L"TRUE";
+    return true;
+  case kAnd:
+    result = left == L"TRUE" && r == L"TRUE" ? L"TRUE" : L"FALSE";
+    return true;
+  default:
+    if (!IsComparison(op))
+      return false;
+    truth = Compare(op, TextOrder(left, r));
+    return true;
+  }
+}
+
+bool ApplyStreamOperator(const std::wstring& left, int op, const std::wstring& right, std::wstring& result,
+                         bool& truth) {
+  return ApplyText(left, op, right, result, truth);
+}
+
+bool ApplyTextOperator(VariableKind kind, const std::wstring& left, int op, const std::wstring& right,
+                       std::wstring& result, bool& truth) {
+  switch (kind) {
+  case VK::String:
+    if (!HasNoBlank(right))
+      return false;
+    break;
+  case VK::Identifier:
+    if (!IsIdentifier(right))
+      return false;
+    break;
+  case VK::WhiteSpaces:
+    if (!IsBlank(right))
+      return false;
+    break;
+  default:
+    return false;
+  }
+  return ApplyText(left, op, right, result, truth);
+}
+
+bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right,
+                                          VariableKind rightKind, std::wstring& result, bool& truth) {
+  if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
+    return false;
+  if (op == kAssign) {
+    result = right;
+    return true;
+  }
+  const std::int64_t l = ReadIntegerText(left);
+  const std::int64_t r = ReadIntegerText(right);
+  if (IsComparison(op)) {
+    truth = Compare(op, l < r ? -1 : l == r ? 0 : 1);
+    return true;
+  }
+  std::int64_t value = 0;
+  switch (op) {
+  case kPlus:
+    value = l + r;
+    break;
+  case kMinus:
+    value = l - r;
+    break;
+  case kMultiply:
+    value = l * r;
+    break;
+  case kDivide:
+  case kModulo:
+    if (r == 0) {
+      ReportDivisionByZero();
+      return false;
+    }
+    // In 64 bits the one overflowing case, the smallest value by -1, wraps like a sum.
+    value = op == kDivide ? l / r : l % r;
+    break;
+  default:
+    return false;
+  }
+  result = IntegerText(Wrap(value));
+  return true;
+}
+
+bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, int op, const std::wstring& right,
+                                        VariableKind rightKind, std::wstring& result, bool& truth) {
+  std::wstring r = right;
+  switch (rightKind) {
+  case VK::Float:
+  case VK::ConstantFloat:
+    break;
+  case VK::Stream:
+  case VK::ConstantString:
+  case VK::Integer:
+  case VK::ConstantInteger:
+    r = FloatText(ReadFloatText(right));
+    break;
+  default:
+    return false;
+  }
+  if (op == kAssign) {
+    result = r;
+    return true;
+  }
+  const double l = ReadFloatText(left);
+  const double rv = ReadFloatText(r);
+  if (IsComparison(op)) {
+    const float difference = static_cast<float>(l - rv);
+    truth = Compare(op, difference < 0 ? -1 : difference == 0 ? 0 : 1);
+    return true;
+  }
+  double value = 0;
+  switch (op) {
+  case kPlus:
+    value = l + rv;
+    break;
+  case kMinus:
+    value = l - rv;
+    break;
+  case kMultiply:
+    value = l * rv;
+    break;
+  case kDivide:
+    if (rv == 0.0) {
+      ReportDivisionByZero();
+      return false;
+    }
+    value = l / rv;
+    break;
+  default:
+    return false;
+  }
+  result = FloatText(value);
+  return true;
+}
+
+bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op,
+                                            const std::wstring& right, VariableKind rightKind, std::wstring& result,
+                                            bool& truth) {
+  const auto isCategory = [](VK kind) { return kind >= VK::Sequence && kind <= VK::Recursion; };
+  if (isCategory(leftKind))
+    leftKind = VK::Stream;
+  if (isCategory(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)
+    rightKind = VK::Stream;
+  VK common;
+  if (CommonOperandKind(leftKind, rightKind, common))
+    leftKind = rightKind = common;
+  result.clear();
+  truth = false;
+
+  bool ok = false;
+  switch (leftKind) {
+  case VK::Stream:
+  case VK::ConstantString:
+    ok = ApplyStreamOperator(left, op, right, result, truth);
+    break;
+  case VK::String:
+  case VK::Identifier:
+  case VK::WhiteSpaces:
+    ok = ApplyTextOperator(leftKind, left, op, right, result, truth);
+    break;
+  case VK::Integer:
+  case VK::ConstantInteger:
+    ok = ApplyIntegerOperator(left, op, right, rightKind, result, truth);
+    break;
+  case VK::Float:
+  case VK::ConstantFloat:
+    ok = ApplyFloatOperator(left, op, right, rightKind, result, truth);
+    break;
+  case VK::Bool:
+    ok = ApplyBoolOperator(left, op, right, rightKind, result, truth);
+    break;
+  default:
+    break;
+  }
+  // After the run's first error, operators fail without a further message.
+  if (TheMessageState().ErrorCount > 0)
+    return false;
+  if (!ok) {
+    ReportPatternExecError309(this);
+    return false;
+  }
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,36 @@
+// Binary operators on values that travel as texts with their kinds: numbers are parsed
+// out of the texts, computed and written back. INTEGER is 32-bit and wraps; FLOAT
+// computes in double and keeps single precision.
+#pragma once
+
+#include "variables/VariableKind.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zop {
+
+// The kind both operands take for an operation; a pair the promotion table does not
+// list keeps its kinds (false).
+bool CommonOperandKind(VariableKind a, VariableKind b, VariableKind& common);
+
+// Numbers in texts. An integer is read like wcstol in base 10 (white space, sign,
+// digits; none gives 0; clamped to 32 bits); a floating value like wcstod.
+std::int32_t ReadIntegerText(const std::wstring& text);
+double ReadFloatText(const std::wstring& text);
+std::wstring IntegerText(std::int32_t value);
+// Single precision, six significant digits, the shorter of fixed and scientific
+// notation, exponents with three digits ("1e+007"); "inf", "-inf" and "nan" otherwise.
+std::wstring FloatText(double value);
+
+// The typed operators that need no schema: false when the operator or the right
+// operand does not fit. Comparisons set truth; the others write result.
+bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+                       std::wstring& result, bool& truth);
+bool ApplyStreamOperator(const std::wstring& left, int op, const std::wstring& right, std::wstring& result,
+                         bool& truth);
+// STRING, IDENTIFIER and WHITESPACES: the right text must suit the kind.
+bool ApplyTextOperator(VariableKind kind, const std::wstring& left, int op, const std::wstring& right,
+                       std::wstring& result, bool& truth);
+
+} // namespace zop
