@@ -64,6 +64,11 @@ struct RunState {
   // given its first room.
   int NextBlockId = 0;
   bool ReserveCommandRoom = true;
+  // The answer to the overwrite prompts, one for the whole run (macro bodies too): 1
+  // overwrite without asking, 2 ask for each existing file.
+  int OverwriteAnswer = 1;
+  // Every generated file gets a ".dump" beside it that names each character.
+  bool WhitespaceDumps = false;
 
   // Settings from the environment; a rejected value leaves the initial one.
   int LogFileSetting = kYes;

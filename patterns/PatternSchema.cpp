@@ -59,7 +59,7 @@ CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
     : CVREntity(other), CHeldPatternSchema(other), CMainSchema(other), loadedTypes_(other.loadedTypes_),
-      overwriteAnswer_(other.overwriteAnswer_), generatedGuidCount_(other.generatedGuidCount_),
+      generatedGuidCount_(other.generatedGuidCount_),
       placeholderWroteText_(other.placeholderWroteText_), runName_(other.runName_),
       replacements_(other.replacements_), commands_(other.commands_), blockTable_(other.blockTable_) {
   GetVariables().SetOwner(this);
@@ -73,7 +73,6 @@ CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   CVREntity::operator=(other);
   GetVariables().SetOwner(this);
   loadedTypes_ = other.loadedTypes_;
-  overwriteAnswer_ = other.overwriteAnswer_;
   generatedGuidCount_ = other.generatedGuidCount_;
   placeholderWroteText_ = other.placeholderWroteText_;
   runName_ = other.runName_;

@@ -6,6 +6,7 @@
 
 #include "foundation/MainSchema.h"
 #include "foundation/MessageLocation.h"
+#include "foundation/RunState.h"
 #include "patterns/PatternElement.h"
 #include "types/ParseProgress.h"
 #include "types/VREntity.h"
@@ -127,9 +128,10 @@ public:
   // The name the schema runs under: its declaration's text from the declared name on.
   const std::wstring& GetRunName() const { return runName_; }
   void SetRunName(std::wstring name) { runName_ = std::move(name); }
-  // The answer to the overwrite prompts: 1 to 3, or 4 to abort.
-  int GetOverwriteAnswer() const { return overwriteAnswer_; }
-  void SetOverwriteAnswer(int answer) { overwriteAnswer_ = answer; }
+  // The answer to the overwrite prompts: 1 to 3, or 4 to abort. One per run, shared by
+  // every schema, so that macro bodies ask as the main script does.
+  int GetOverwriteAnswer() const { return TheRunState().OverwriteAnswer; }
+  void SetOverwriteAnswer(int answer) { TheRunState().OverwriteAnswer = answer; }
   int GetGeneratedGuidCount() const { return generatedGuidCount_; }
   void SetGeneratedGuidCount(int count) { generatedGuidCount_ = count; }
   bool PlaceholderWroteText() const { return placeholderWroteText_; }
@@ -152,7 +154,6 @@ private:
   bool RejectUnbuiltCommands() const;
 
   std::map<std::wstring, CTypeSchema*> loadedTypes_;
-  int overwriteAnswer_ = 1;
   int generatedGuidCount_ = 0;
   bool placeholderWroteText_ = false;
   std::wstring runName_;

@@ -1,20 +1,34 @@
 // CPatternSchemaLoop: one running BEGIN ... END loop over one list, or over two lists at
 // once, with the current element of each. The interpreter keeps the active records as
-// the loop stack (LoopStack.h) and adds its own fields here.
+// the loop stack (LoopStack.h): it starts the loop, runs the body, stores the elements
+// back and steps on until the loop is finished.
 #pragma once
 
 #include "variables/ElementRecord.h"
+#include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace zop {
 
 class CVariableZOPCategoryList;
 
-// The loop mode in which the end of the second list does not end the loop; the
-// interpreter names the other modes (131 to 133).
+// Loop modes (command kinds). Change: the end of the second list does not end the loop,
+// later runs get new elements of it. Extend: every run gets a new element of the second
+// list. Read: the loop ends with the shorter list. Single: one list.
 inline constexpr std::int32_t kLoopModeDoubleChange = 130;
+inline constexpr std::int32_t kLoopModeDoubleExtend = 131;
+inline constexpr std::int32_t kLoopModeDoubleRead = 132;
+inline constexpr std::int32_t kLoopModeSingle = 133;
+
+// The list step of the entity that runs the loop: moves the innermost loop that walks
+// list to its next element (position and record are its work copies). False on failure;
+// the end of the list is no failure but sets the loop's flags.
+using LoopListStep = std::function<bool(CVariableZOPCategoryList& list, PositionPath& position,
+                                        ElementRecord& record, LoopStack& loops)>;
 
 class CPatternSchemaLoop {
 public:
@@ -23,25 +37,50 @@ public:
     return list && (list == firstList || list == secondList);
   }
 
+  // Positions the loop on its first element(s); false when a step fails or the mode is
+  // unknown. An empty list is no failure: the loop is finished at once.
+  bool Start(LoopStack& loops);
+  // Advances to the next element(s), as Start.
+  bool Next(LoopStack& loops);
+  // Writes the current element(s) back after the body has run; in the change and
+  // extend modes a new element of the second list only when the body changed that list.
+  void StoreCurrentElements();
+  bool IsFinished() const { return exhausted; }
+
   // Copies the current position and record of list's side (the first side when list is
   // both); the record only when it is not that side's own. False for another list.
-  bool GetPositionForId(const CVariableZOPCategoryList* list, PositionPath& position, ElementRecord& record) const;
+  bool GetPositionForList(const CVariableZOPCategoryList* list, PositionPath& position,
+                          ElementRecord& record) const;
+  bool GetPositionForId(const CVariableZOPCategoryList* list, PositionPath& position, ElementRecord& record) const {
+    return GetPositionForList(list, position, record);
+  }
   // The current position and record of every side that list is.
-  void SetListState(const CVariableZOPCategoryList* list, PositionPath position, ElementRecord record);
+  void SetPositionForList(const CVariableZOPCategoryList* list, PositionPath position, ElementRecord record);
+  void SetListState(const CVariableZOPCategoryList* list, PositionPath position, ElementRecord record) {
+    SetPositionForList(list, std::move(position), std::move(record));
+  }
   // Writes the current records back into list, the second one only when list has
   // changed meanwhile; then clears list's changed flag.
   void StoreRecords(CVariableZOPCategoryList& list);
 
+  LoopListStep stepList;                          // the running entity's list step
   CVariableZOPCategoryList* firstList = nullptr;  // not owned
   CVariableZOPCategoryList* secondList = nullptr; // not owned; null for a single list
   std::int32_t loopMode = 0; // command kind 130 to 133
+  // The condition form (37 to 40) of a loop over a list with a condition, else 0.
+  std::int32_t conditionForm = 0;
+  // Copied from the loop command (1 or 2); the loop itself does not read it.
+  std::int32_t commandValue = 0;
+  // The running loops when this loop was prepared; not owned.
+  LoopStack enclosingLoops;
 
-  // Set when the loop starts: the next step goes to the first element.
-  bool firstStart = false;
-  bool secondStart = false;
-  // Set when the step reached the list's last element.
+  // The next step of the list goes to its first element. Start sets both.
+  bool firstStart = true;
+  bool secondStart = true;
+  // Set when the step took the list's last element.
   bool firstLastElement = false;
   bool secondLastElement = false;
+  // The loop has no further element.
   bool exhausted = false;
   // The second list ran out in mode kLoopModeDoubleChange.
   bool secondListExhausted = false;
@@ -50,6 +89,18 @@ public:
   ElementRecord firstRecord;
   PositionPath secondPosition;
   ElementRecord secondRecord;
+
+private:
+  bool StepFirst(LoopStack& loops);
+  bool StepSecond(LoopStack& loops);
+  // Element 2 becomes a new element of the second list: empty texts, the next free
+  // position (under the enclosing loop's element for a nested list).
+  bool TakeNewSecondElement(LoopStack& loops);
+  // The new element of the second list is written only when the body changed the list.
+  void WriteNewSecondElement();
+  void ClearSecondChangedMarks();
+  void StoreFirst();
+  void StoreSecond();
 };
 
 } // namespace zop

@@ -70,11 +70,12 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
     std::wstring result = L"stale";
     bool truth = true;
     EXPECT_EQ(schema.EvaluateBinaryOperator(c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth), c.ok);
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(result, c.result);
-    EXPECT_FALSE(truth);
-    if (!c.ok)
+    } else {
       EXPECT_EQ(LastId(), c.id);
+    }
+    EXPECT_FALSE(truth);
   }
 }
 

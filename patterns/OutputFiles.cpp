@@ -1,0 +1,260 @@
+#include "patterns/OutputFiles.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/FileFacts.h"
+#include "foundation/FullPath.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "foundation/TextFileRead.h"
+#include "foundation/TextFileWrite.h"
+#include "platform/CharClass.h"
+#include "platform/FileSystem.h"
+#include "types/VREntity.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zop {
+namespace {
+
+constexpr unsigned char kEscape = 0x1B;
+
+int ReadByte(int fd) {
+  unsigned char byte;
+  ssize_t n;
+  do {
+    n = ::read(fd, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1 ? byte : -1;
+}
+
+// Reads keys until one of letters (lower case, with their answers), Esc or Enter comes;
+// 0 at the end of input.
+int ReadAnswer(std::initializer_list<std::pair<char, int>> letters) {
+  for (;;) {
+    int key = ReadPromptKey();
+    if (key < 0)
+      return 0;
+    if (key == kEscape)
+      return kOverwriteAbort;
+    if (key == '\r' || key == '\n')
+      return kOverwriteAll;
+    if (key >= 'A' && key <= 'Z')
+      key += 'a' - 'A';
+    for (const auto& [letter, answer] : letters)
+      if (key == letter)
+        return answer;
+  }
+}
+
+void WriteYellow(const std::wstring& text) {
+  std::wostringstream stream;
+  stream << text;
+  FlushStreamToConsole(stream, kColourYellow, nullptr, kNoCommandKind);
+}
+
+// One byte a unit, '?' above U+00FF.
+void AppendLatin1(std::string& bytes, const std::wstring& text) {
+  for (wchar_t unit : text)
+    bytes.push_back(static_cast<std::uint32_t>(unit) <= 0xFF ? static_cast<char>(unit) : '?');
+}
+
+std::wstring DumpText(const std::wstring& text) {
+  std::wstring dump;
+  int lineCount = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    dump += std::to_wstring(i);
+    dump += L' ';
+    if (c == L'\r') {
+      dump += L"CARRIAGE RETURN";
+    } else if (c == L'\n') {
+      dump += L"NEW LINE -------------------- LINE " + std::to_wstring(++lineCount);
+    } else if (c == L'\t') {
+      dump += L"TAB";
+    } else if (c == L' ') {
+      dump += L"BLANK";
+    } else if (IsWhiteSpaceUnit(c) || IsControlUnit(c)) {
+      wchar_t code[16];
+      std::swprintf(code, sizeof code / sizeof code[0], L"%2X", static_cast<unsigned>(c));
+      dump += L"OTHER WHITESPACE ";
+      dump += c;
+      dump += L' ';
+      dump += code;
+    } else {
+      dump += c;
+    }
+    dump += L"\r\n";
+  }
+  return dump;
+}
+
+// Writes bytes to a temporary file beside path and renames it over path, so that path
+// is written whole or not at all. errno tells the failure.
+bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
+  const std::string target = ToNativePath(path);
+  std::string temporary = target + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    written += static_cast<std::size_t>(n);
+  }
+  bool ok = written == bytes.size();
+  if (::close(fd) != 0)
+    ok = false;
+  if (ok && ::rename(temporary.c_str(), target.c_str()) == 0)
+    return true;
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  errno = error;
+  return false;
+}
+
+} // namespace
+
+int ReadPromptKey() {
+  if (!::isatty(STDIN_FILENO))
+    return ReadByte(STDIN_FILENO);
+  termios mode;
+  if (::tcgetattr(STDIN_FILENO, &mode) != 0)
+    return ReadByte(STDIN_FILENO);
+  termios raw = mode;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  const int key = ReadByte(STDIN_FILENO);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  return key;
+}
+
+int ConfirmOverwrite() {
+  WriteYellow(L"This ZOP script might overwrite some files!\n"
+              L"\n"
+              L"Press key [Esc] to abort.\n"
+              L"Press key [A] to be ask for each file to overwrite.\n"
+              L"Press key [Enter] to overwrite all files without being ask.\n");
+  int answer = ReadAnswer({{'a', kOverwriteAsk}});
+  if (answer == 0) {
+    answer = kOverwriteAsk;
+    WriteYellow(L"No answer on standard input: existing files are not overwritten.\n");
+  }
+  TheRunState().OverwriteAnswer = answer;
+  return answer;
+}
+
+int ConfirmOverwriteFile(const std::wstring& path) {
+  WriteYellow(L"\n"
+              L"Do you agree to overwrite this file?\n" +
+              path +
+              L"\n"
+              L"\n"
+              L"Press key [Esc] to abort.\n"
+              L"Press key [Y] for YES to overwrite.\n"
+              L"Press key [N] for NO to not overwrite.\n"
+              L"Press key [Enter] to overwrite all files without being ask anymore.\n");
+  int answer = ReadAnswer({{'y', kOverwriteAsk}, {'n', kOverwriteSkip}});
+  if (answer == 0) {
+    answer = kOverwriteSkip;
+    WriteYellow(L"No answer on standard input: " + path + L" is not overwritten.\n");
+  }
+  TheRunState().OverwriteAnswer = answer;
+  return answer;
+}
+
+bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMark,
+                      const std::wstring& text, const std::wstring& path) {
+  RunState& state = TheRunState();
+  bool isFolder = false;
+  if (state.AskBeforeOverwrite && state.OverwriteAnswer == kOverwriteAsk &&
+      PathExists(path, isFolder)) {
+    const int answer = ConfirmOverwriteFile(path);
+    if (answer == kOverwriteAbort) {
+      std::fflush(nullptr);
+      std::exit(1);
+    }
+    if (answer == kOverwriteSkip) {
+      state.OverwriteAnswer = kOverwriteAsk;
+      return true;
+    }
+  }
+
+  CTextFileWrite file(encoding, byteOrderMark, path);
+  bool switchedToUtf8 = false;
+  if (!file.WriteAll(text, switchedToUtf8, &entity))
+    return false;
+  if (switchedToUtf8) {
+    MessageLocation location = entity.GetSourceLocation();
+    location.fileName = path;
+    location.patternEncoding = L"ANSI";
+    location.fileEncoding = L"UTF-8";
+    CMessage warning(700416, location);
+    warning.Report();
+  }
+
+  const std::wstring announcement =
+      L"\nFile: " + FullForwardSlashPath(path) + L"\n\nCreated Successfully. \n\n";
+  std::wostringstream stream;
+  stream << announcement;
+  FlushStreamToConsole(stream, kColourWhite, nullptr, kNoCommandKind);
+  WriteLogLine(announcement);
+
+  if (TheRunState().WhitespaceDumps)
+    WriteWhitespaceDump(entity, path);
+  return true;
+}
+
+bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
+  std::wstring text;
+  // An empty file reads as an error; its dump is simply empty.
+  if (GetFileSizeOf(path) != 0) {
+    CTextFileRead reader(path);
+    int status = 0;
+    if (!reader.ReadAll(text, status, &entity))
+      return false;
+  }
+  std::string bytes;
+  AppendLatin1(bytes, DumpText(text));
+  const std::wstring dumpPath = path + L".dump";
+  if (WriteFileWhole(dumpPath, bytes))
+    return true;
+  ReportFileWriteFailure(entity, dumpPath);
+  return false;
+}
+
+void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path) {
+  entity.OpenOutputFile(path);
+}
+
+std::wstring FullForwardSlashPath(const std::wstring& path) {
+  std::wstring full;
+  if (!GetFullPath(path, full))
+    full = path;
+  return GetPathPart(full, PathPart::PathWithoutDrive);
+}
+
+void SetWhitespaceDumpSwitch(bool on) { TheRunState().WhitespaceDumps = on; }
+bool GetWhitespaceDumpSwitch() { return TheRunState().WhitespaceDumps; }
+
+} // namespace zop

@@ -1,0 +1,58 @@
+// The last step of generated text: the overwrite prompts, writing an output file in its
+// encoding with its announcement, the ".dump" file that names every character of it, and
+// the report of why a file could not be written.
+#pragma once
+
+#include "foundation/TextFileBase.h"
+
+#include <string>
+
+namespace zop {
+
+class CVREntity;
+
+// Answers of the overwrite prompts, kept once per run in TheRunState().OverwriteAnswer.
+enum OverwriteAnswer : int {
+  kOverwriteAll = 1,   // overwrite every file without asking
+  kOverwriteAsk = 2,   // ask before each existing file
+  kOverwriteSkip = 3,  // keep this file (an answer only)
+  kOverwriteAbort = 4, // end the run (an answer only)
+};
+
+// The prompt before a run: Esc 4, Enter 1, A 2. At the end of standard input the safe
+// answer 2 is taken and said. The answer is stored for the run and returned; the caller
+// ends the process on 4.
+int ConfirmOverwrite();
+
+// The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
+// of standard input the answer is 3, and said. Stored for the run and returned.
+int ConfirmOverwriteFile(const std::wstring& path);
+
+// Writes text whole to path, asking first when the run asks for each existing file (Esc
+// ends the process with exit code 1; No keeps the old file and succeeds). Announces the
+// file on the console and in the log and writes the dump when the switch is on. Messages
+// carry entity's location. False after a reported write failure.
+bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMark,
+                      const std::wstring& text, const std::wstring& path);
+
+// Reads path back and writes "<path>.dump": per character a line with its index and its
+// name (CARRIAGE RETURN, NEW LINE with the line count, TAB, BLANK, OTHER WHITESPACE with
+// its code) or the character itself; single bytes ('?' above U+00FF), CR LF line ends.
+bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path);
+
+// Why path could not be written: -700410, -700403, -700404 or -100201 with the system's
+// error text. Call it while errno still holds the failure.
+void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path);
+
+// The full path of a file as files are announced: forward slashes, no drive.
+std::wstring FullForwardSlashPath(const std::wstring& path);
+
+// Whether output files get their dump; on for runs that write a log.
+void SetWhitespaceDumpSwitch(bool on);
+bool GetWhitespaceDumpSwitch();
+
+// Reads one key from standard input: raw and without echo on a terminal, else one byte.
+// -1 at the end of input.
+int ReadPromptKey();
+
+} // namespace zop

@@ -1,0 +1,33 @@
+// Opening the log and the statistics file of a run, keeping the previous run's file under
+// an "_old" name, and the byte-for-byte file copy that does it.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace zop {
+
+class CVREntity;
+
+// Keeps the previous file, opens the run log anew and writes its two header lines ("LogFile
+// <full path>. " and "Created: <time>" with an empty line); the console is told "LogFile
+// <full path> Created Successful. ". False after reporting why it cannot be opened; the
+// run goes on without it.
+bool OpenRunLogFile(CVREntity& entity, const std::wstring& path);
+
+// The same for the statistics file with the label "StatFile ", and nothing on the console.
+bool OpenRunStatFile(CVREntity& entity, const std::wstring& path);
+
+// Copies an existing file at path to the same name with "_old" before its extension
+// (over an older copy). True when there was no file or it was copied.
+bool KeepOldFile(CVREntity& entity, const std::wstring& path);
+
+// Copies source to target byte for byte; the target is replaced whole or not at all.
+// False after reporting: -700401/-700404/-700415 (source cannot be opened), the write
+// failure report for the target, -700411 (read failed) or -700412 (write failed).
+bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::wstring& target);
+
+// "Wed Jan 02 02:03:55 1980": 24 characters, zero-padded day, English names.
+std::wstring FormatRunTime(const std::tm& time);
+
+} // namespace zop

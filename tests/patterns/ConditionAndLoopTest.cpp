@@ -1,0 +1,384 @@
+#include "patterns/CommandKind.h"
+#include "patterns/PatternElement.h"
+#include "patterns/PatternSchema.h"
+#include "patterns/PatternSchemaCondition.h"
+#include "tests/variables/ListTestSupport.h"
+#include "tests/variables/VariableTestSupport.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+constexpr std::int32_t kTrue = 3;
+constexpr std::int32_t kFalse = 4;
+constexpr std::int32_t kError = 5;
+constexpr std::int32_t kNegate = 1;
+constexpr std::int32_t kKeep = 2;
+
+// items (NAME, nested SUB with VALUE) and the top-level list others (OTHER), walked by
+// loops that step through a main script's list step.
+class LoopFixture : public test::MessageFixture, public test::NestedList {
+protected:
+  LoopFixture() {
+    schema.SetEntityKind(EntityKind::MainScript);
+    others.SetEntryIndex(4);
+    other.SetEntryIndex(5);
+    other.CreateValue();
+    others.GetMembers().Insert(other, L"");
+  }
+
+  void Fill(CVariableZOPCategoryList& list, int count) {
+    for (int i = 0; i < count; ++i) {
+      std::wstring text = L"e" + std::to_wstring(i);
+      if (&list == &others) {
+        other.SetParsedText(text);
+        others.AppendElementFromMembers(false);
+      } else {
+        NestedList::AppendItem(text);
+      }
+    }
+  }
+
+  CPatternSchemaLoop MakeLoop(std::int32_t mode, CVariableZOPCategoryList* first, CVariableZOPCategoryList* second) {
+    CPatternSchemaLoop loop;
+    loop.loopMode = mode;
+    loop.firstList = first;
+    loop.secondList = second;
+    loop.stepList = [this](CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
+                           LoopStack& loops) { return schema.AdvanceListLoop(list, position, record, loops); };
+    return loop;
+  }
+
+  // Runs the loop as the interpreter does: body, store, next until finished. -1 when a
+  // call fails; otherwise the number of runs.
+  int Run(CPatternSchemaLoop& loop, LoopStack& loops, const std::function<void(CPatternSchemaLoop&, int)>& body) {
+    loops.push_back(&loop);
+    int runs = 0;
+    bool ok = loop.Start(loops);
+    while (ok && !loop.IsFinished() && runs < 50) {
+      body(loop, runs++);
+      loop.StoreCurrentElements();
+      ok = loop.Next(loops);
+    }
+    loops.pop_back();
+    return ok ? runs : -1;
+  }
+
+  // The OTHER texts of others, in key order.
+  std::vector<std::wstring> OtherTexts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& [key, record] : others.GetElements())
+      texts.push_back(*record.FindText(other));
+    return texts;
+  }
+
+  CPatternSchema schema;
+  CVariableZOPCategoryList others{L"others"};
+  CVariableZOPString other{L"OTHER"};
+};
+
+using ConditionLoop = LoopFixture;
+
+TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
+  using Texts = std::vector<std::wstring>;
+  struct Case {
+    const char* name;
+    std::int32_t mode;
+    int firstCount;
+    int secondCount;
+    bool bodyWritesSecond;
+    int runs;
+    Texts others; // after the loop
+  };
+  const Case cases[] = {
+      {"single over an empty list", kLoopModeSingle, 0, 0, false, 0, {}},
+      {"single", kLoopModeSingle, 3, 0, false, 3, {}},
+      {"read, shorter first", kLoopModeDoubleRead, 3, 5, true, 3, {L"w0", L"w1", L"w2", L"e3", L"e4"}},
+      {"read, shorter second", kLoopModeDoubleRead, 5, 3, false, 3, {L"e0", L"e1", L"e2"}},
+      {"read, empty second", kLoopModeDoubleRead, 3, 0, false, 0, {}},
+      {"extend, body writes", kLoopModeDoubleExtend, 3, 1, true, 3, {L"e0", L"w0", L"w1", L"w2"}},
+      {"extend, body leaves it", kLoopModeDoubleExtend, 3, 1, false, 3, {L"e0"}},
+      {"change, longer first", kLoopModeDoubleChange, 5, 3, true, 5, {L"w0", L"w1", L"w2", L"w3", L"w4"}},
+      {"change, body leaves it", kLoopModeDoubleChange, 5, 3, false, 5, {L"e0", L"e1", L"e2"}},
+      {"change, empty second", kLoopModeDoubleChange, 2, 0, true, 2, {L"w0", L"w1"}},
+      {"change, shorter first", kLoopModeDoubleChange, 2, 3, true, 2, {L"w0", L"w1", L"e2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items.ReleaseValue();
+    others.ReleaseValue();
+    items.GetMembers().Insert(name, L"");
+    items.GetMembers().Insert(sub, L"SUB");
+    others.GetMembers().Insert(other, L"");
+    Fill(items, c.firstCount);
+    Fill(others, c.secondCount);
+    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == kLoopModeSingle ? nullptr : &others);
+    LoopStack loops;
+    std::vector<std::wstring> seen;
+    int runs = Run(loop, loops, [&](CPatternSchemaLoop& l, int run) {
+      std::wstring* first = l.firstRecord.FindText(name);
+      ASSERT_NE(first, nullptr);
+      seen.push_back(*first);
+      *first = L"done" + *first; // written back into items
+      if (c.bodyWritesSecond) {
+        std::wstring* second = l.secondRecord.FindText(other);
+        ASSERT_NE(second, nullptr);
+        *second = L"w" + std::to_wstring(run);
+        others.SetChangedRecursive(true);
+      }
+    });
+    EXPECT_EQ(runs, c.runs);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(std::max(runs, 0)));
+    for (int i = 0; i < runs; ++i) {
+      EXPECT_EQ(seen[i], L"e" + std::to_wstring(i));
+      EXPECT_EQ(TextAt(items, {i}, name), L"done" + seen[i]);
+    }
+    if (c.mode != kLoopModeSingle) {
+      EXPECT_EQ(OtherTexts(), c.others);
+    }
+    if (c.mode == kLoopModeDoubleChange || c.mode == kLoopModeDoubleExtend) {
+      EXPECT_FALSE(others.IsChanged());
+    }
+    EXPECT_EQ(Errors(), 0);
+  }
+}
+
+// A separator block runs while neither last-element flag is set: between the runs.
+TEST_F(ConditionLoop, LastElementFlagsMarkTheFinalRun) {
+  struct Case {
+    std::int32_t mode;
+    int firstCount;
+    int secondCount;
+    std::vector<bool> separatorRuns;
+  };
+  const Case cases[] = {
+      {kLoopModeSingle, 3, 0, {true, true, false}},
+      {kLoopModeSingle, 1, 0, {false}},
+      {kLoopModeDoubleRead, 3, 5, {true, true, false}},
+      {kLoopModeDoubleRead, 5, 3, {true, true, false}},
+      {kLoopModeDoubleExtend, 3, 0, {true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.firstCount << " and " << c.secondCount);
+    items.ReleaseValue();
+    others.ReleaseValue();
+    items.GetMembers().Insert(name, L"");
+    others.GetMembers().Insert(other, L"");
+    Fill(items, c.firstCount);
+    Fill(others, c.secondCount);
+    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == kLoopModeSingle ? nullptr : &others);
+    LoopStack loops;
+    std::vector<bool> separatorRuns;
+    Run(loop, loops, [&](CPatternSchemaLoop& l, int) {
+      separatorRuns.push_back(!l.firstLastElement && !l.secondLastElement);
+    });
+    EXPECT_EQ(separatorRuns, c.separatorRuns);
+  }
+}
+
+TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
+  AppendSub(L"x");
+  AppendSub(L"y");
+  NestedList::AppendItem(L"a");
+  NestedList::AppendItem(L"b");
+  Fill(others, 2);
+
+  LoopStack loops;
+  CPatternSchemaLoop outer = MakeLoop(kLoopModeSingle, &items, nullptr);
+  std::vector<std::vector<std::wstring>> inner;
+  int runs = Run(outer, loops, [&](CPatternSchemaLoop&, int) {
+    inner.emplace_back();
+    CPatternSchemaLoop read = MakeLoop(kLoopModeSingle, &sub, nullptr);
+    int innerRuns =
+        Run(read, loops, [&](CPatternSchemaLoop& l, int) { inner.back().push_back(*l.firstRecord.FindText(value)); });
+    EXPECT_EQ(innerRuns, static_cast<int>(inner.back().size()));
+    // One new SUB element under the current item per element of others.
+    CPatternSchemaLoop extend = MakeLoop(kLoopModeDoubleExtend, &others, &sub);
+    EXPECT_EQ(Run(extend, loops,
+                  [&](CPatternSchemaLoop& l, int run) {
+                    std::wstring* second = l.secondRecord.FindText(value);
+                    ASSERT_NE(second, nullptr);
+                    *second = L"n" + std::to_wstring(run);
+                    sub.SetChangedRecursive(true);
+                  }),
+              2);
+    EXPECT_FALSE(items.IsChanged());
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(inner, (std::vector<std::vector<std::wstring>>{{L"x", L"y"}, {}}));
+  EXPECT_EQ(test::Keys(sub), (std::vector<test::Indices>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}}));
+  EXPECT_EQ(TextAt(sub, {0, 3}, value), L"n1");
+  EXPECT_EQ(TextAt(sub, {1, 0}, value), L"n0");
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ConditionLoop, FailuresEndTheLoop) {
+  Fill(items, 2);
+  LoopStack loops;
+  CPatternSchemaLoop unknownMode = MakeLoop(0, &items, nullptr);
+  EXPECT_EQ(Run(unknownMode, loops, [](CPatternSchemaLoop&, int) {}), -1);
+  CPatternSchemaLoop noStep = MakeLoop(kLoopModeSingle, &items, nullptr);
+  noStep.stepList = nullptr;
+  EXPECT_EQ(Run(noStep, loops, [](CPatternSchemaLoop&, int) {}), -1);
+  EXPECT_EQ(Errors(), 0);
+
+  // A nested list with no loop over its enclosing list.
+  CPatternSchemaLoop nested = MakeLoop(kLoopModeSingle, &sub, nullptr);
+  EXPECT_EQ(Run(nested, loops, [](CPatternSchemaLoop&, int) {}), -1);
+  // The same for the new element of an extend loop.
+  CPatternSchemaLoop extend = MakeLoop(kLoopModeDoubleExtend, &others, &sub);
+  Fill(others, 1);
+  EXPECT_EQ(Run(extend, loops, [](CPatternSchemaLoop&, int) {}), -1);
+}
+
+// Records which interpreter evaluation the condition asked for.
+class RecordingOperands : public CConditionOperands {
+public:
+  std::int32_t EvaluatePlaceholderCondition(const CPatternSchemaCondition&, const PatternElement&) override {
+    calls.push_back("placeholder");
+    return kTrue;
+  }
+  std::int32_t EvaluateMacroCondition(const CPatternSchemaCondition&, const PatternElement&) override {
+    calls.push_back("macro");
+    return kTrue;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
+  struct Case {
+    const char* name;
+    std::int32_t listOperand, placeholderOperand, macroOperand, form;
+    std::int32_t result;
+    const char* call; // "" when none
+  };
+  // The list is empty (false); the comparison 1 == 1 is true.
+  const Case cases[] = {
+      {"macro", 0, 0, 33, 39, kTrue, "macro"},
+      {"macro wins over placeholder", 0, 32, 33, 36, kTrue, "macro"},
+      {"placeholder", 0, 32, 0, 36, kTrue, "placeholder"},
+      {"list", 30, 0, 0, 35, kFalse, ""},
+      {"list with another form", 30, 0, 0, 40, kError, ""},
+      {"two operands", 0, 0, 0, 40, kTrue, ""},
+      {"two operands, another form", 0, 0, 0, 36, kError, ""},
+      {"list and placeholder compare", 30, 32, 0, 40, kTrue, ""},
+      {"list and placeholder, list form", 30, 32, 0, 35, kError, ""},
+  };
+  PatternElement command;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingOperands operands;
+    CPatternSchemaCondition condition;
+    condition.owner = &schema;
+    condition.operands = &operands;
+    condition.list = &others;
+    condition.listOperand = c.listOperand;
+    condition.placeholderOperand = c.placeholderOperand;
+    condition.macroOperand = c.macroOperand;
+    condition.form = c.form;
+    condition.op = static_cast<std::int32_t>(CommandKind::cmd_operator_equal);
+    condition.firstText = condition.secondText = L"1";
+    condition.firstKind = condition.secondKind = VariableKind::Integer;
+    EXPECT_EQ(condition.Evaluate(command), c.result);
+    EXPECT_EQ(operands.calls, std::string(c.call).empty() ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{c.call});
+  }
+  CPatternSchemaCondition withoutInterpreter;
+  withoutInterpreter.placeholderOperand = 32;
+  withoutInterpreter.form = 36;
+  EXPECT_EQ(withoutInterpreter.Evaluate(command), kError);
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ConditionLoop, ListConditionCountsElementsUnderTheEnclosingLoop) {
+  AppendSub(L"x");
+  NestedList::AppendItem(L"a");
+  NestedList::AppendItem(L"b");
+  struct Case {
+    CVariableZOPCategoryList* list;
+    int outerAt; // -1: no loop over items
+    std::int32_t negation;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {&others, -1, kKeep, kFalse},  {&others, -1, kNegate, kTrue}, // empty: a negated IF runs
+      {&items, -1, kKeep, kTrue},    {&items, -1, kNegate, kFalse},
+      {&sub, 0, kKeep, kTrue},       {&sub, 1, kKeep, kFalse},
+      {&sub, 1, kNegate, kTrue},     {&sub, -1, kKeep, kError},
+  };
+  PatternElement command;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.list->GetName() << " at " << c.outerAt << ", negation " << c.negation);
+    CPatternSchemaLoop outer = MakeLoop(kLoopModeSingle, &items, nullptr);
+    outer.firstPosition = test::At({c.outerAt});
+    CPatternSchemaCondition condition;
+    if (c.outerAt >= 0)
+      condition.loops.push_back(&outer);
+    condition.listOperand = 30;
+    condition.form = 35;
+    condition.list = c.list;
+    condition.negation = c.negation;
+    EXPECT_EQ(condition.Evaluate(command), c.result);
+  }
+  EXPECT_EQ(Errors(), 0); // the missing loop gives the error result without a message
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
+  struct Case {
+    const wchar_t* left;
+    VariableKind leftKind;
+    CommandKind op;
+    const wchar_t* right;
+    VariableKind rightKind;
+    std::int32_t negation;
+    std::int32_t result;
+  };
+  using K = VariableKind;
+  using C = CommandKind;
+  const Case cases[] = {
+      {L"ab", K::Stream, C::cmd_operator_lt, L"abc", K::Stream, kKeep, kTrue},
+      {L"B", K::Stream, C::cmd_operator_lt, L"a", K::Stream, kKeep, kTrue},
+      {L"7", K::Integer, C::cmd_operator_gt, L"10", K::Integer, kKeep, kFalse},
+      {L"7", K::Integer, C::cmd_operator_gt, L"10", K::Integer, kNegate, kTrue},
+      {L"7", K::Integer, C::cmd_operator_lte, L"7", K::Integer, kKeep, kTrue},
+      {L"FALSE", K::Bool, C::cmd_operator_equal, L"FALSE", K::Bool, kNegate, kFalse},
+  };
+  PatternElement command;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.left, c.left + std::wcslen(c.left)) << " op "
+                                    << static_cast<int>(c.op));
+    CPatternSchemaCondition condition;
+    condition.owner = &schema;
+    condition.form = 40;
+    condition.op = static_cast<std::int32_t>(c.op);
+    condition.firstText = c.left;
+    condition.firstKind = c.leftKind;
+    condition.secondText = c.right;
+    condition.secondKind = c.rightKind;
+    condition.negation = c.negation;
+    EXPECT_EQ(condition.Evaluate(command), c.result);
+  }
+  EXPECT_EQ(Errors(), 0);
+
+  // A failing operator is the error result, whatever the negation.
+  CPatternSchemaCondition failing;
+  failing.owner = &schema;
+  failing.form = 40;
+  failing.op = static_cast<std::int32_t>(C::cmd_operator_divide);
+  failing.firstText = L"5";
+  failing.secondText = L"0";
+  failing.firstKind = failing.secondKind = K::Integer;
+  failing.negation = kNegate;
+  EXPECT_EQ(failing.Evaluate(command), kError);
+  EXPECT_EQ(LastId(), -700101);
+}
+
+} // namespace
+} // namespace zop

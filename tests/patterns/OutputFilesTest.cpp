@@ -1,0 +1,259 @@
+#include "patterns/OutputFiles.h"
+
+#include "patterns/PatternSchema.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/variables/VariableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zop {
+namespace {
+
+// Standard input reads the given bytes, then ends, for the lifetime of the object.
+class StdinFeed {
+public:
+  explicit StdinFeed(const std::string& bytes) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+      throw std::runtime_error("pipe");
+    if (::write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error("write");
+    ::close(fds[1]);
+    saved_ = ::dup(STDIN_FILENO);
+    ::dup2(fds[0], STDIN_FILENO);
+    ::close(fds[0]);
+  }
+  ~StdinFeed() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  StdinFeed(const StdinFeed&) = delete;
+  StdinFeed& operator=(const StdinFeed&) = delete;
+
+  // What the prompts left unread.
+  std::string Rest() {
+    std::string rest;
+    char chunk[256];
+    ssize_t n;
+    while ((n = ::read(STDIN_FILENO, chunk, sizeof chunk)) > 0)
+      rest.append(chunk, static_cast<std::size_t>(n));
+    return rest;
+  }
+
+private:
+  int saved_ = -1;
+};
+
+const std::string kStartPrompt = "This ZOP script might overwrite some files!\n\n"
+                                 "Press key [Esc] to abort.\n"
+                                 "Press key [A] to be ask for each file to overwrite.\n"
+                                 "Press key [Enter] to overwrite all files without being ask.\n";
+
+class OutputFiles : public test::MessageFixture {
+protected:
+  OutputFiles() { schema.SetEntityKind(EntityKind::MainScript); }
+
+  bool Create(const std::string& name, const std::wstring& text,
+              TextEncoding encoding = TextEncoding::Utf8) {
+    return CreateOutputFile(schema, encoding, false, text, dir.wide(name));
+  }
+
+  test::TempDir dir;
+  CPatternSchema schema;
+};
+
+TEST_F(OutputFiles, StartPromptTakesOneAcceptedKey) {
+  struct Case {
+    std::string input;
+    int answer;
+    std::string rest;
+  } cases[] = {
+      {"\r", 1, ""},     {"\nx", 1, "x"},   {"a", 2, ""},     {"A\r", 2, "\r"},
+      {"\x1b", 4, ""},   {"9y nA", 2, ""},  {"Yz\x1bq", 4, "q"},
+  };
+  for (const Case& c : cases) {
+    TheRunState().OverwriteAnswer = 1;
+    StdinFeed feed(c.input);
+    EXPECT_EQ(ConfirmOverwrite(), c.answer) << c.input;
+    EXPECT_EQ(TheRunState().OverwriteAnswer, c.answer) << c.input;
+    EXPECT_EQ(feed.Rest(), c.rest) << c.input;
+    EXPECT_EQ(Output(), kStartPrompt) << c.input;
+  }
+}
+
+TEST_F(OutputFiles, FilePromptTakesOneAcceptedKey) {
+  struct Case {
+    std::string input;
+    int answer;
+  } cases[] = {{"y", 2}, {"Y", 2}, {"n", 3}, {"aN", 3}, {"\r", 1}, {"1\n", 1}, {"\x1b", 4}};
+  const std::string expectedPrompt = "\nDo you agree to overwrite this file?\n/w/f.txt\n\n"
+                                     "Press key [Esc] to abort.\n"
+                                     "Press key [Y] for YES to overwrite.\n"
+                                     "Press key [N] for NO to not overwrite.\n"
+                                     "Press key [Enter] to overwrite all files without being ask anymore.\n";
+  for (const Case& c : cases) {
+    StdinFeed feed(c.input);
+    EXPECT_EQ(ConfirmOverwriteFile(L"/w/f.txt"), c.answer) << c.input;
+    EXPECT_EQ(TheRunState().OverwriteAnswer, c.answer) << c.input;
+    EXPECT_EQ(Output(), expectedPrompt) << c.input;
+  }
+}
+
+TEST_F(OutputFiles, EndOfInputTakesTheSafeAnswerAndSaysSo) {
+  {
+    StdinFeed feed("xyz");
+    EXPECT_EQ(ConfirmOverwrite(), 2);
+    EXPECT_EQ(Output(), kStartPrompt + "No answer on standard input: existing files are not overwritten.\n");
+  }
+  StdinFeed feed("");
+  EXPECT_EQ(ConfirmOverwriteFile(L"/w/f.txt"), 3);
+  const std::string output = Output();
+  EXPECT_NE(output.find("\nNo answer on standard input: /w/f.txt is not overwritten.\n"), std::string::npos)
+      << output;
+}
+
+TEST_F(OutputFiles, WritesTheTextAsItIsAndAnnouncesTheFile) {
+  StdinFeed feed("");
+  test::WriteBytes(dir / "old.txt", "old");
+  TheRunState().AskBeforeOverwrite = false;
+  TheRunState().OverwriteAnswer = 2;
+  for (const char* name : {"new.txt", "old.txt"}) {
+    ASSERT_TRUE(Create(name, L"a\nb\r\n\u00e4")) << name;
+    EXPECT_EQ(test::ReadBytes(dir / name), "a\nb\r\n\xc3\xa4") << name;
+    EXPECT_EQ(Output(), "\nFile: " + (dir / name) + "\n\nCreated Successfully. \n\n") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.txt.dump"));
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
+  TheRunState().AskBeforeOverwrite = true;
+  StdinFeed feed("any\rZ");
+  ASSERT_EQ(ConfirmOverwrite(), 2);
+  Output();
+
+  // A file that does not exist yet is created without a question.
+  ASSERT_TRUE(Create("fresh.txt", L"1"));
+  EXPECT_EQ(Output().find("Do you agree"), std::string::npos);
+
+  test::WriteBytes(dir / "a.txt", "old a");
+  // n: kept, no announcement, and the next existing file is asked about again.
+  ASSERT_TRUE(Create("a.txt", L"new a"));
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old a");
+  std::string output = Output();
+  EXPECT_NE(output.find("Do you agree to overwrite this file?\n" + (dir / "a.txt")), std::string::npos);
+  EXPECT_EQ(output.find("Created Successfully"), std::string::npos);
+  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+
+  // y, asked in a macro body's schema of its own: the answer is the run's.
+  CPatternSchema macro(schema);
+  macro.SetEntityKind(EntityKind::MacroScript);
+  ASSERT_TRUE(CreateOutputFile(macro, TextEncoding::Utf8, false, L"new a", dir.wide("a.txt")));
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "new a");
+  EXPECT_EQ(macro.GetOverwriteAnswer(), 2);
+
+  // Enter: this and every later file without a question.
+  ASSERT_TRUE(Create("a.txt", L"third"));
+  EXPECT_EQ(schema.GetOverwriteAnswer(), 1);
+  Output();
+  ASSERT_TRUE(Create("a.txt", L"fourth"));
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "fourth");
+  EXPECT_EQ(Output().find("Do you agree"), std::string::npos);
+  EXPECT_EQ(feed.Rest(), "Z");
+}
+
+TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
+  TheRunState().AskBeforeOverwrite = true;
+  TheRunState().OverwriteAnswer = 2;
+  StdinFeed feed("");
+  test::WriteBytes(dir / "a.txt", "old");
+  EXPECT_TRUE(Create("a.txt", L"new"));
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
+  EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
+            std::string::npos);
+  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+}
+
+TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
+  test::WriteBytes(dir / "a.txt", "old");
+  test::ChildResult result = test::RunInChild([&] {
+    StdinFeed feed("\x1b");
+    TheRunState().AskBeforeOverwrite = true;
+    TheRunState().OverwriteAnswer = 2;
+    Create("a.txt", L"new");
+    Create("b.txt", L"never");
+    return 0;
+  });
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+}
+
+TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {
+  TheRunState().AskBeforeOverwrite = false;
+  ASSERT_TRUE(Create("u.txt", L"x\u4e2d", TextEncoding::Ansi));
+  EXPECT_EQ(test::ReadBytes(dir / "u.txt"), "x\xe4\xb8\xad");
+  EXPECT_EQ(LastId(), 700416);
+  EXPECT_EQ(TheMessageState().WarningCount, 1);
+  EXPECT_NE(Output().find((dir / "u.txt")), std::string::npos);
+}
+
+TEST_F(OutputFiles, WriteFailuresAreReportedWithTheirCause) {
+  TheRunState().AskBeforeOverwrite = false;
+  test::WriteBytes(dir / "ro.txt", "keep");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  EXPECT_FALSE(Create("ro.txt", L"new"));
+  EXPECT_EQ(LastId(), -700403);
+  EXPECT_EQ(test::ReadBytes(dir / "ro.txt"), "keep");
+
+  EXPECT_FALSE(Create("missing/x.txt", L"new"));
+  EXPECT_EQ(LastId(), -100201);
+  EXPECT_NE(Output().find("No such file or directory"), std::string::npos);
+  EXPECT_EQ(Errors(), 2);
+}
+
+TEST_F(OutputFiles, DumpNamesEveryCharacter) {
+  struct Case {
+    std::string file;
+    std::string dump;
+  } cases[] = {
+      {"a b\r\n", "0 a\r\n1 BLANK\r\n2 b\r\n3 CARRIAGE RETURN\r\n4 NEW LINE -------------------- LINE 1\r\n"},
+      {"\f", "0 OTHER WHITESPACE \f  C\r\n"},
+      {"\t\n\n\x7f", "0 TAB\r\n1 NEW LINE -------------------- LINE 1\r\n"
+                     "2 NEW LINE -------------------- LINE 2\r\n3 OTHER WHITESPACE \x7f 7F\r\n"},
+      {"", ""},
+      {"\xc3\xa4\xe4\xb8\xad", "0 \xe4\r\n1 ?\r\n"},
+  };
+  for (const Case& c : cases) {
+    test::WriteBytes(dir / "g.txt", c.file);
+    EXPECT_TRUE(WriteWhitespaceDump(schema, dir.wide("g.txt"))) << c.file;
+    EXPECT_EQ(test::ReadBytes(dir / "g.txt.dump"), c.dump) << c.file;
+  }
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(OutputFiles, OutputFilesGetADumpWhenTheSwitchIsOn) {
+  TheRunState().AskBeforeOverwrite = false;
+  SetWhitespaceDumpSwitch(true);
+  const bool created = Create("s.txt", L"x\n");
+  SetWhitespaceDumpSwitch(false);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(test::ReadBytes(dir / "s.txt.dump"), "0 x\r\n1 NEW LINE -------------------- LINE 1\r\n");
+
+  // A dump that cannot be written is reported and leaves the output command's result.
+  std::filesystem::create_directory(dir / "t.txt.dump");
+  SetWhitespaceDumpSwitch(true);
+  const bool stillCreated = Create("t.txt", L"y");
+  SetWhitespaceDumpSwitch(false);
+  EXPECT_TRUE(stillCreated);
+  EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "y");
+  EXPECT_EQ(LastId(), -100201);
+}
+
+} // namespace
+} // namespace zop
