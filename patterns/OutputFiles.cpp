@@ -100,35 +100,10 @@ std::wstring DumpText(const std::wstring& text) {
   return dump;
 }
 
-// Writes bytes to a temporary file beside path and renames it over path, so that path
-// is written whole or not at all. errno tells the failure.
+// Writes bytes whole or not at all; errno tells the failure.
 bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
-  const std::string target = ToNativePath(path);
-  std::string temporary = target + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    written += static_cast<std::size_t>(n);
-  }
-  bool ok = written == bytes.size();
-  if (::close(fd) != 0)
-    ok = false;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) == 0)
-    return true;
-  const int error = errno;
-  ::unlink(temporary.c_str());
-  errno = error;
-  return false;
+  return ReplaceFileWhole(ToNativePath(path),
+                          [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
 }
 
 } // namespace

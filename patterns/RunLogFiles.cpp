@@ -55,19 +55,6 @@ bool OpenRunFileWithHeader(CVREntity& entity, const std::wstring& path, const wc
   return true;
 }
 
-bool WriteAllBytes(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 } // namespace
 
 std::wstring FormatRunTime(const std::tm& time) {
@@ -108,44 +95,35 @@ bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::
     return false;
   }
   // A temporary file beside the target replaces it only when the copy is complete.
-  const std::string native = ToNativePath(target);
-  std::string temporary = native + ".XXXXXX";
-  const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    errno = error;
-    ReportFileWriteFailure(entity, target);
-    return false;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(out, 0666 & ~mask);
-
+  bool opened = false;
   int failedId = 0;
-  char block[kCopyBlockSize];
-  for (;;) {
-    ssize_t n = ::read(in, block, sizeof block);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      failedId = -700411;
-      break;
+  const bool copied = ReplaceFileWhole(ToNativePath(target), [&](int out) {
+    opened = true;
+    char block[kCopyBlockSize];
+    for (;;) {
+      const ssize_t n = ::read(in, block, sizeof block);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0) {
+        failedId = -700411;
+        return false;
+      }
+      if (n == 0)
+        return true;
+      if (!WriteAllBytes(out, block, static_cast<std::size_t>(n))) {
+        failedId = -700412;
+        return false;
+      }
     }
-    if (n == 0)
-      break;
-    if (!WriteAllBytes(out, block, static_cast<std::size_t>(n))) {
-      failedId = -700412;
-      break;
-    }
-  }
+  });
+  const int error = errno;
   ::close(in);
-  if (::close(out) != 0 && failedId == 0)
-    failedId = -700412;
-  if (failedId == 0 && ::rename(temporary.c_str(), native.c_str()) == 0)
+  errno = error;
+  if (copied)
     return true;
-  ::unlink(temporary.c_str());
-  if (failedId == -700411)
+  if (!opened)
+    ReportFileWriteFailure(entity, target);
+  else if (failedId == -700411)
     entity.ReportFileError(-700411, source);
   else
     entity.ReportFileError(-700412, target);

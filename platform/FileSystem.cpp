@@ -3,8 +3,10 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,38 @@ bool GetOwnExecutablePath(std::wstring& path) {
     return false;
   path = Utf8ToWide(target);
   return true;
+}
+
+bool WriteAllBytes(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write) {
+  std::string temporary = nativePath + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  bool ok = write(fd);
+  if (::close(fd) != 0)
+    ok = false;
+  if (ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0)
+    return true;
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  errno = error;
+  return false;
 }
 
 } // namespace zop

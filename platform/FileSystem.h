@@ -2,7 +2,9 @@
 // into UTF-8 bytes (Utf8.h) right before the system call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,14 @@ bool ReadLinkTarget(const std::string& link, std::string& target);
 
 // The running program's own file, from /proc/self/exe.
 bool GetOwnExecutablePath(std::wstring& path);
+
+// Writes size bytes to fd, resuming after interruptions; false when a write fails.
+bool WriteAllBytes(int fd, const char* bytes, std::size_t size);
+
+// Replaces the file at a native path only with a complete new content: write fills a
+// temporary file created beside it (mode 0666 minus the umask), which is renamed over it
+// when write returned true. Otherwise the temporary file goes and the target stays;
+// errno tells why.
+bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write);
 
 } // namespace zop
