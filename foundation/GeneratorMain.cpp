@@ -158,10 +158,11 @@ int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
     arguments.push_back(Utf8ToWide(argv[i]));
   bool result = RunGenerator(arguments, factory);
 
-  // A run that failed without saying why must not end as a success.
+  // A run that failed without saying why must not end as a success, and a run that a
+  // warning stopped has failed too.
   if (!result && GeneratorExitCode() == 0)
     ReportFatal(L"Internal error. ");
-  return GeneratorExitCode();
+  return result ? GeneratorExitCode() : 1;
 }
 
 } // namespace zop

@@ -211,7 +211,7 @@ CMessage::CMessage(int id, MessageLocation location) : CMessage(id) {
   } else if (id == -600308 || id == -800308) {
     Set(ERRSTR_VAR_TYPE1, l.type);
     Set(ERRSTR_VAR_TYPE2, l.secondType);
-  } else if (IdIn(id, {-600501, -600502, -800502})) {
+  } else if (IdIn(id, {-600501, -800501, -600502, -800502})) {
     Set(ERRSTR_LIST_ID, l.name);
   } else if (IdIn(id, {-600505, -800505, -600910, -800910})) {
     Set(ERRSTR_VAR_NAME, l.name);

@@ -67,6 +67,8 @@ struct RunState {
   // The answer to the overwrite prompts, one for the whole run (macro bodies too): 1
   // overwrite without asking, 2 ask for each existing file.
   int OverwriteAnswer = 1;
+  // GUIDs handed out in the regression-test mode.
+  int GeneratedGuidCount = 0;
   // Every generated file gets a ".dump" beside it that names each character.
   bool WhitespaceDumps = false;
 

@@ -7,19 +7,42 @@
 #include "foundation/MainSchema.h"
 #include "foundation/MessageLocation.h"
 #include "foundation/RunState.h"
+#include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
+#include "patterns/PatternSchemaCondition.h"
 #include "types/ParseProgress.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"
+#include "variables/Variable.h"
 
+#include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 namespace zop {
 
 class CTypeSchema;
+
+class CVariableZOPCategoryList;
+
+// What an assignment hands to the file, stream and directory forms once both sides are
+// resolved.
+struct FileOperandInputs {
+  CVariable* leftVariable = nullptr;
+  int leftKind = 0;
+  int leftContentKind = 0;
+  CVariableZOPCategoryList* leftList = nullptr;
+  std::wstring leftText; // for FILE on the left: the path
+  int op = 0;
+  CVariable* rightVariable = nullptr;
+  int rightKind = 0;
+  int rightContentKind = 0;
+  CVariableZOPCategoryList* rightList = nullptr;
+  std::wstring rightText; // for FILE on the right: the search path
+};
 
 // A value written into the output under a unique key, put in place when the macro body
 // ends.
@@ -117,6 +140,153 @@ public:
   bool ApplyFloatOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
                           std::wstring& result, bool& truth);
 
+
+  // ---- Executing commands. Every operation returns false after the failure has been
+  // reported (or, where stated, silently); a false travels up to the start of the run.
+
+  // Runs commands first..last; a BEGIN runs its whole block.
+  bool ExecuteCommandRange(int first, int last, ExecutionContext& run);
+  // Index of the END paired with the BEGIN at index; -1 after reporting -100201.
+  int FindBlockEnd(int index);
+  bool ExecuteBlock(int begin, int end, ExecutionContext& run);
+  bool ExecuteCommand(int index, ExecutionContext& run);
+  bool ExecutePlaceholderCommand(int index, ExecutionContext& run);
+  bool ExecuteStreamCommand(int index, ExecutionContext& run);
+  bool ExecuteLiteralMacro(int index, ExecutionContext& run);
+  // A built-in called like a macro: the arguments bound, the dispatcher run.
+  bool CallBuiltinAsMacro(const PatternElement& command, int kind, const std::wstring& keyword,
+                          const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
+                          std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run);
+  // Declares every keyword of the command table as a ZOP:STATIC variable.
+  bool DeclareBuiltinCommands();
+  // The block table as END index per BEGIN block id; built once after the check.
+  void IndexBlockEnds();
+
+  // Main interpretation.
+  bool InterpretMain(LoopStack& loops);
+  bool FindDeclarationBlock(int& first, int& last);
+  void StripStreamTextBlanks(int last);
+  void ResetVariableCaches();
+
+  // Verbatim and declaration blocks.
+  bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run);
+  bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run);
+  bool CheckVerbatimStreamBlock(int begin, int end);
+  bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run);
+  bool CheckActualParameters(CallFrame& frame);
+  bool BindDeclaredParameters(ExecutionContext& run);
+
+  // Loops and conditions.
+  bool PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops);
+  CVariableZOPCategoryList* FindLoopList(std::wstring name, int& cache, LoopStack& loops);
+  bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
+  // The prepared condition of the IF at begin: condition_true, _false or _error.
+  int EvaluateCondition(int begin, ExecutionContext& run);
+  int EvaluateIdentifierNotEmpty(const PatternElement& command, int negation, ExecutionContext& run,
+                                 const std::wstring& name);
+  int EvaluateMacroTerm(const PatternElement& command, int negation, std::vector<PatternOperand> arguments,
+                        ExecutionContext& run, const std::wstring& macroName);
+
+  // Variable lookup (the name is replaced by the variable's full name where stated).
+  CVariable* FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName);
+  bool ResolveVariable(std::wstring& name, int& cache, CVariable*& variable);
+  bool LookupVariable(std::wstring& name, int& cache, CVariable*& variable, bool quiet,
+                      const std::wstring& kindName);
+  bool LookupMainVariable(std::wstring& name, int& cache, CVariable*& variable, const std::wstring& kindName);
+  void ReportUndeclaredVariable(const std::wstring& name);
+  void ReportMissingImplementation(const std::wstring& commandText);
+  // The 600xxx id in a MAIN script or SCRIPT macro, the 800xxx id elsewhere.
+  int Twin(int scriptId) const;
+  void ReportWithName(int scriptId, const std::wstring& name);
+
+  // Declarations.
+  VariableKind ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
+                                   const std::wstring& typeName);
+  CVariable* DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind, bool errorIfExists,
+                             const std::wstring& name, const std::wstring& typeName);
+  CVariable* DeclareTypedVariable(int& cache, int& typeCache, int listKind, bool enterMembers, bool anywhere,
+                                  ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
+  bool ExecuteDeclaration(int index, ExecutionContext& run);
+  // A variable of kind for this schema (value created, owner set), not entered anywhere.
+  std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);
+
+  // Assignments.
+  bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
+  bool ExecuteAssignCommand(int index, ExecutionContext& run);
+  bool ExecuteAssignment(PatternElement& command, ExecutionContext& run);
+  void ReportConstParameterAssigned(const std::wstring& name);
+
+  // Operands and values.
+  bool ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
+                      std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
+                      std::vector<std::wstring>& valueList, int& kind, bool acceptInstanceElement);
+  bool EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
+                       std::vector<std::wstring>& valueList, int& kind, ExecutionContext& run, bool createElement,
+                       bool acceptInstanceElement, bool adoptContentKind);
+  bool SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value);
+  bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
+  bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
+  bool EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
+                          std::wstring& value, std::vector<std::wstring>& valueList, int& kind,
+                          bool acceptInstanceElement);
+
+  // Texts with embedded commands.
+  bool ExpandEmbeddedTexts(PatternElement& command, const std::wstring& key, std::vector<EmbeddedText>& texts,
+                           std::wstring& text, ExecutionContext& run);
+  bool ExpandEmbeddedText(PatternElement& command, EmbeddedText& embedded, std::wstring& text,
+                          ExecutionContext& run);
+  bool IsStructuredPlaceholderVariable(const std::wstring& name);
+
+  // Macro calls (built-ins and directory methods so far) and argument binding.
+  bool CallMacro(PatternElement& command, ExecutionContext& run);
+  bool BindActualArguments(PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
+                           bool skipOverlap);
+  bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
+                           std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
+
+  // Built-in commands (kinds 54 to 107).
+  bool ExecuteBuiltinCommand(const PatternElement& element, int kind, BuiltinResult& result, ExecutionContext& run);
+  void SwitchTrace(bool on, const PatternElement& element);
+  bool ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
+  bool ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
+  // The operands of a stream built-in of kind as texts (those beyond its count empty).
+  bool EvaluateStreamOperands(const PatternElement& element, int kind, const std::vector<PatternOperand>& operands,
+                              ExecutionContext& run, std::array<std::wstring, 4>& texts);
+  bool ExecuteDirectoryFile(const std::vector<PatternOperand>& operands, const std::wstring& objectName,
+                            const std::wstring& objectKindName, ExecutionContext& run, BuiltinResult& result);
+  bool CollectDirectoryOperands(int kind, const std::wstring& objectName, const std::wstring& objectKindName,
+                                const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                                std::wstring& directoryValue, std::wstring& argument);
+  void ReportParameterCountMismatch(MessageLocation location);
+  void ReportParameterTypeMismatch(MessageLocation location);
+
+  // File, stream and directory operands of assignments, and what they load.
+  bool ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
+                          bool& handled);
+  // The one existing file a ';'-separated search path names; "" after reporting.
+  std::wstring FindFileInSearchPath(const std::wstring& searchPath);
+  bool ReadFileIntoStream(CVariable& stream, const std::wstring& path);
+  bool WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark, const std::wstring& path);
+  bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path);
+  bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::wstring& path,
+                            const std::wstring& typeName, const std::wstring& variableName);
+  bool BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache,
+                             bool errorIfExists, ExecutionContext& run, const std::wstring& sourceName,
+                             const std::wstring& typeName, const std::wstring& variableName);
+  CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
+                                     int contentKind, bool errorIfExists, ExecutionContext& run, bool enterMembers,
+                                     const std::wstring& name, const std::wstring& typeName);
+  bool EnterInstanceVariables(CTypeSchema& instance, int first, int last, const std::wstring& oldPrefix,
+                              const std::wstring& newPrefix);
+  void EnterInstanceVariable(CVariable& member);
+  // A declaration of a user TYPE's instance (without the list form).
+  CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::wstring& name,
+                                        const std::wstring& typeName);
+  // Makes a folder path absolute and creates the folder; false after reporting.
+  bool MakeAbsolutePath(std::wstring& path);
+
+  CPatternSchemaCondition& GetCondition() { return condition_; }
+
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
@@ -132,8 +302,9 @@ public:
   // every schema, so that macro bodies ask as the main script does.
   int GetOverwriteAnswer() const { return TheRunState().OverwriteAnswer; }
   void SetOverwriteAnswer(int answer) { TheRunState().OverwriteAnswer = answer; }
-  int GetGeneratedGuidCount() const { return generatedGuidCount_; }
-  void SetGeneratedGuidCount(int count) { generatedGuidCount_ = count; }
+  // One GUID counter for the whole run, so that macro bodies never repeat a GUID.
+  int GetGeneratedGuidCount() const { return TheRunState().GeneratedGuidCount; }
+  void SetGeneratedGuidCount(int count) { TheRunState().GeneratedGuidCount = count; }
   bool PlaceholderWroteText() const { return placeholderWroteText_; }
   void SetPlaceholderWroteText(bool wrote) { placeholderWroteText_ = wrote; }
 
@@ -144,6 +315,8 @@ public:
 
   bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override;
   bool RunGeneration(const std::wstring& resolvedPath) override;
+  // Parses, checks and interprets the main script at scriptPath.
+  bool GenerateMainFile(const std::wstring& scriptPath);
 
 private:
   // The one block of command; its BEGIN and END indices. False after reporting.
@@ -154,12 +327,13 @@ private:
   bool RejectUnbuiltCommands() const;
 
   std::map<std::wstring, CTypeSchema*> loadedTypes_;
-  int generatedGuidCount_ = 0;
   bool placeholderWroteText_ = false;
   std::wstring runName_;
   std::vector<DeferredReplacement> replacements_;
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
+  std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
+  CPatternSchemaCondition condition_;
 };
 
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same
@@ -187,6 +361,23 @@ void SetMainScriptFolder(const std::wstring& folder);
 
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);
+
+// The main schema of the run, once its check has passed; null before.
+CPatternSchema* CurrentMainSchema();
+void SetCurrentMainSchema(CPatternSchema* schema);
+// name in the main schema's table (nothing reported; none without a main schema).
+CVariable* FindMainVariable(const std::wstring& name, int& cache);
+// A line end removed with every blank and control character before it, right to left.
+std::wstring StripBlanksBeforeLineEnds(std::wstring text);
+// Every span from begin to the next end (both included) replaced; inserted text is
+// never searched again. Both delimiters empty leaves the text as it is.
+void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const std::wstring& end,
+                           const std::wstring& replacement);
+// The path of fileName in each folder of a ';'-separated directory value, forward
+// slashes, joined with ';'. A relative folder is made full; false when the last such
+// attempt failed (reported).
+bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::wstring& fileName,
+                               std::wstring& paths);
 
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {

@@ -88,4 +88,14 @@ public:
       : CTextVariable(VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, group, first, last) {}
 };
 
+// A folder path, or several joined with ';'. Without a path of its own it stands for the
+// folder of the running main script.
+class CVariableZOPDirectory final : public CTextVariable {
+public:
+  explicit CVariableZOPDirectory(std::wstring name) : CTextVariable(VariableKind::Directory, std::move(name)) {}
+  const std::wstring& GetValue() const override;
+  const std::wstring& GetFolderPath() const { return CTextVariable::GetValue(); }
+  void SetFolderPath(const std::wstring& path) { SetValue(path); }
+};
+
 } // namespace zop

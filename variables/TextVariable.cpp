@@ -31,6 +31,13 @@ void CTextVariable::SetValue(const std::wstring& text) {
     *value_ = text;
 }
 
+void CTextVariable::AppendValue(const std::wstring& text) {
+  if (!value_)
+    value_ = std::make_shared<std::wstring>(text);
+  else
+    value_->append(text);
+}
+
 const std::wstring& CTextVariable::GetValue() const {
   static const std::wstring kNone;
   return value_ ? *value_ : kNone;

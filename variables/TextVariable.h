@@ -22,6 +22,7 @@ public:
   // Makes the text empty.
   void ClearValue() override;
   void SetValue(const std::wstring& text) override;
+  void AppendValue(const std::wstring& text) override;
   const std::wstring& GetValue() const override;
 
   bool HasValue() const { return value_ != nullptr; }

@@ -46,6 +46,8 @@ public:
   virtual void ReleaseValue();
   virtual void ClearValue() = 0;
   virtual void SetValue(const std::wstring& text) = 0;
+  // Appends text to the value; a text kind does it in place.
+  virtual void AppendValue(const std::wstring& text) { SetValue(GetValue() + text); }
   // The value as text; "" when there is none.
   virtual const std::wstring& GetValue() const = 0;
 

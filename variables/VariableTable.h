@@ -70,6 +70,22 @@ public:
   CVariable* FindVariable(CachedIndex& cached, bool& ambiguous, const std::wstring& name);
   // One candidate: chosen, true. Several: the last is chosen, the ambiguity reported,
   // false. None: false.
+  // The same with a bare slot number that the caller keeps for this table (-1 unknown):
+  // the compiled commands cache their slots this way and reset them when they run
+  // against another table.
+  CVariable* FindVariable(std::int32_t& slot, bool& ambiguous, const std::wstring& name) {
+    CachedIndex cached{slot, generation_};
+    CVariable* variable = FindVariable(cached, ambiguous, name);
+    slot = variable ? cached.slot : -1;
+    return variable;
+  }
+  CVariable* Find(std::int32_t& slot, const std::wstring& key) {
+    CachedIndex cached{slot, generation_};
+    CVariable* variable = Find(cached, key);
+    slot = variable ? cached.slot : -1;
+    return variable;
+  }
+  CachedIndex CacheOfSlot(std::int32_t slot) const { return {slot, generation_}; }
   bool PickShortcutCandidate(const std::vector<ShortcutCandidate>& candidates,
                              ShortcutCandidate& chosen, const std::wstring& name);
 

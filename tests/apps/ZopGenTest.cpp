@@ -165,20 +165,25 @@ TEST_F(ZopGen, LogAndStatisticsFiles) {
   ProgramResult run = Run("m.zop", "zopgen_logfile=yes zopgen_statfile=yes");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string log = test::ReadBytes(dir / "LogFiles/m.zop.log.txt");
-  const std::string head = "\r\nParsing File m.zop\r\n( " + dir.path() + "/m.zop )\r\n";
-  const std::string parsed = "Main Script File Parsed Successfully. \r\n\r\n" + std::string(38, '_') +
-                             "\telapsed time: ";
+  const std::string logHead = "LogFile " + dir.path() + "/LogFiles/m.zop.log.txt. \r\nCreated: ";
+  // The 24-character time, an empty line, then the run.
+  const std::string afterTime = "\r\n\r\n\r\nParsing File m.zop\r\n( " + dir.path() + "/m.zop )\r\n";
+  const std::string parsed = "Main Script File Parsed Successfully. \r\n";
   const std::string tail = " seconds.\r\n\r\n\r\n" + std::string(77, '/') + "\r\n";
-  ASSERT_GT(log.size(), head.size() + tail.size()) << log;
-  EXPECT_EQ(log.substr(0, head.size()), head);
+  ASSERT_GT(log.size(), logHead.size() + 24 + afterTime.size() + tail.size()) << log;
+  EXPECT_EQ(log.substr(0, logHead.size()), logHead);
+  EXPECT_EQ(log.substr(logHead.size() + 24, afterTime.size()), afterTime);
   EXPECT_NE(log.find(parsed), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
   // The main script is read once.
   const std::string size = std::to_string(test::ReadBytes(dir / "m.zop").size());
-  EXPECT_EQ(test::ReadBytes(dir / "StatFiles/m.zop.stat.txt"),
-            std::string(10 - size.size(), ' ') + size + ",       read from file, " + dir.path() + "/m.zop\r\n" +
-                std::string(77, '/') + "\r\nTotal Bytes In:" + std::string(11 - size.size(), ' ') + size +
-                "\r\nTotalBytesOut:          0\r\n");
+  const std::string stat = test::ReadBytes(dir / "StatFiles/m.zop.stat.txt");
+  const std::string statHead = "StatFile " + dir.path() + "/StatFiles/m.zop.stat.txt. \r\nCreated: ";
+  EXPECT_EQ(stat.substr(0, statHead.size()), statHead);
+  const std::string statBody = "\r\n\r\n" + std::string(10 - size.size(), ' ') + size + ",       read from file, " +
+                               dir.path() + "/m.zop\r\n" + std::string(77, '/') + "\r\nTotal Bytes In:" +
+                               std::string(11 - size.size(), ' ') + size + "\r\nTotalBytesOut:          0\r\n";
+  EXPECT_EQ(stat.substr(statHead.size() + 24), statBody);
 }
 
 TEST_F(ZopGen, RegressionModeBannerIsTheSameEverywhere) {

@@ -1,0 +1,241 @@
+// Assignments: both sides resolved, the rules on const parameters and casts, the file
+// forms, the structural forms, and the operator for everything else.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "patterns/CommandKind.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <cwctype>
+
+namespace zop {
+namespace {
+
+constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
+constexpr int kInstance = static_cast<int>(VariableKind::TypeInstance);
+
+// The LIST a variable stands for: itself, or the first entry of its instance.
+CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
+  if (!variable)
+    return nullptr;
+  if (CVariableZOPCategoryList* list = AsCategoryList(variable))
+    return list;
+  if (variable->GetKind() != VariableKind::TypeInstance)
+    return nullptr;
+  auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema());
+  if (!schema || schema->GetInstanceEntries().empty())
+    return nullptr;
+  CVariableZOPCategoryList* list = AsCategoryList(schema->GetInstanceEntries().front().variable);
+  if (list)
+    list->SetDeclaredKind(variable->GetDeclaredKind());
+  return list;
+}
+
+// "%d" would read a number at the start of text.
+bool StartsWithInteger(const std::wstring& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::iswspace(text[i]))
+    ++i;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+    ++i;
+  return i < text.size() && std::iswdigit(text[i]);
+}
+
+// The caches a successful run keeps, so that the next run goes straight to the slots.
+void KeepCaches(PatternElement& target, const PatternElement& source) {
+  target.leftOperandCache = source.leftOperandCache;
+  target.rightOperandCache = source.rightOperandCache;
+  target.declaredTypeCache = source.declaredTypeCache;
+  target.unqualifiedMacroCache = source.unqualifiedMacroCache;
+  for (std::size_t i = 0; i < target.workTexts.size(); ++i)
+    target.workTexts[i] = source.workTexts[i];
+}
+
+} // namespace
+
+void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
+  MessageLocation location = GetSourceLocation();
+  location.name = name;
+  CMessage message(Twin(-600210), location);
+  message.Report();
+}
+
+bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
+  PatternElement command = commands_[index];
+  CVariable* variable =
+      DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true, false,
+                           run, command.leftOperandName, command.declaredTypeText);
+  if (!variable)
+    return false;
+  command.leftVariable = variable;
+  command.leftConstantKind = static_cast<int>(variable->GetKind());
+  if (!ExecuteAssignment(command, run))
+    return false;
+  KeepCaches(commands_[index], command);
+  return true;
+}
+
+bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
+  PatternElement command = commands_[index];
+  if (!ExecuteAssignment(command, run))
+    return false;
+  KeepCaches(commands_[index], command);
+  return true;
+}
+
+bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext& run) {
+  if (command.macroOperand || command.macroCallForm)
+    WriteTextLine(command.commandText, command.command);
+
+  // The left side: a variable, or the value of a method such as FILE.
+  std::wstring leftName = command.leftOperandName;
+  CVariable* left = nullptr;
+  std::wstring leftText;
+  std::vector<std::wstring> leftList;
+  int leftKind = 0;
+  if (!ResolveOperand(command, leftName, command.leftOperandCache, false, left, command.leftOperands, run, leftText,
+                      leftList, leftKind, false))
+    return false;
+  command.leftVariable = left;
+  const std::wstring leftKindName = left->GetKindName();
+  const std::wstring leftLabel = left->GetItemLabel();
+  const std::wstring castName = left->GetKind() == VariableKind::Static ? left->GetName() : leftKindName;
+  CVariableZOPCategoryList* leftListVariable = GetListOfVariable(left);
+
+  if (!run.calls.empty())
+    for (const MacroParameter& parameter : run.calls.back().parameters) {
+      if (parameter.changeableReference)
+        continue;
+      const bool member = left->IsDeclared() && left->GetTypeSchema() &&
+                          dynamic_cast<CVREntity*>(left->GetTypeSchema()) &&
+                          dynamic_cast<CVREntity*>(left->GetTypeSchema())->GetInstanceName() == parameter.name;
+      if (parameter.name == left->GetName() || member) {
+        ReportConstParameterAssigned(left->GetName());
+        return false;
+      }
+    }
+
+  const std::wstring& cast = command.castTypeText;
+  const bool castMatches = cast == castName || cast == L"ZOP:" + castName;
+  if (!cast.empty() && !castMatches) {
+    MessageLocation location = GetSourceLocation();
+    location.type = castName;
+    location.secondType = cast;
+    CMessage message(Twin(-600308), location);
+    message.Report();
+    return false;
+  }
+
+  // The right side.
+  std::wstring value;
+  std::vector<std::wstring> valueList;
+  int rightKind = 0;
+  if (!EvaluateExpression(command, true, command.rightVariable, run, value, valueList, rightKind,
+                          leftListVariable != nullptr))
+    return false;
+  CVariable* right = command.rightVariable;
+  bool constant = rightKind != static_cast<int>(VariableKind::List) && rightKind != kInstance &&
+                  rightKind != static_cast<int>(VariableKind::Type);
+  bool macroValue = false;
+  if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
+      (rightKind == static_cast<int>(VariableKind::Pattern) || rightKind == static_cast<int>(VariableKind::Static))) {
+    macroValue = true;
+    command.rightConstantKind = static_cast<int>(VariableKind::Stream);
+  }
+  if (right && !right->GetItemLabel().empty() && !constant)
+    rightKind = kInstance;
+  const std::wstring rightKindName = right ? right->GetKindName() : std::wstring();
+  const std::wstring rightLabel = right ? right->GetItemLabel() : std::wstring();
+  CVariableZOPCategoryList* rightListVariable = GetListOfVariable(right);
+
+  FileOperandInputs in;
+  in.leftVariable = left;
+  in.leftKind = static_cast<int>(left->GetKind());
+  in.leftContentKind = static_cast<int>(left->GetDeclaredKind());
+  in.leftList = leftListVariable;
+  in.leftText = leftText;
+  in.op = command.operatorKind;
+  in.rightVariable = right;
+  in.rightKind = macroValue && right ? static_cast<int>(right->GetKind()) : rightKind;
+  in.rightContentKind = right ? static_cast<int>(right->GetDeclaredKind()) : 0;
+  if (right && right->GetParent() && rightKind != kInstance)
+    in.rightContentKind = static_cast<int>(right->GetKind());
+  in.rightList = rightListVariable;
+  in.rightText = value;
+  bool handled = false;
+  const bool fileResult = ExecuteFileOperand(command, in, run, handled);
+  if (handled)
+    return fileResult;
+
+  const int leftK = static_cast<int>(left->GetKind());
+  if (command.operatorKind == Kind(CommandKind::cmd_operator_assign)) {
+    CVariableZOPCategoryList* leftEnclosing = left->GetParent();
+    CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
+    if (leftEnclosing) {
+      std::int32_t index = 0;
+      if (CPatternSchemaLoop* loop = leftEnclosing->FindLoopPositionByList(run.loops, index))
+        if (loop->secondList == leftEnclosing)
+          leftEnclosing->SetChangedRecursive(true);
+    }
+    auto labelsMatch = [](const std::wstring& a, const std::wstring& b) { return !a.empty() && a == b; };
+    auto missing = [&](const wchar_t* form) {
+      ReportMissingImplementation(command.commandText + form);
+      return false;
+    };
+    if ((leftListVariable && rightListVariable) || (leftListVariable && !rightListVariable && rightKind == kInstance) ||
+        (!leftListVariable && rightListVariable && leftK == kInstance))
+      return missing(L""); // list copies come with the list built-ins
+    if (leftK == kInstance && rightKind == kInstance && !rightEnclosing)
+      return GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
+    if (rightEnclosing && !leftEnclosing &&
+        ((leftK == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
+      return missing(L"");
+    if (leftEnclosing && !rightEnclosing &&
+        ((rightKind == kInstance && rightKindName == leftLabel) || labelsMatch(rightLabel, leftLabel)))
+      return missing(L"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");
+    if (leftEnclosing && rightEnclosing &&
+        ((leftK == kInstance && rightKind == kInstance && leftKindName == rightLabel && rightKindName == leftLabel) ||
+         labelsMatch(leftLabel, rightLabel)))
+      return missing(L"(AssignListRecordSubtypeEqualListRecordSubtype)");
+    if ((leftK == kInstance && leftKindName == rightLabel && right) ||
+        (right && leftLabel == rightKindName && rightKind == kInstance))
+      return GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
+    if (leftListVariable && !rightListVariable && rightKind == static_cast<int>(VariableKind::Static) &&
+        !valueList.empty())
+      return missing(L"");
+  }
+
+  // STREAM += text appends in place: the accumulated text is never copied.
+  if (command.operatorKind == Kind(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
+      !left->GetParent() && cast.empty()) {
+    left->AppendValue(value);
+    return true;
+  }
+
+  std::wstring leftValue;
+  std::vector<std::wstring> unused;
+  int leftValueKind = 0;
+  int leftCache = -1;
+  const bool createElement = command.operatorKind >= Kind(CommandKind::cmd_operator_assign) &&
+                             command.operatorKind <= Kind(CommandKind::cmd_operator_and);
+  PatternElement leftCommand;
+  if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
+                       false, false))
+    return false;
+  int operationKind = constant ? rightKind : command.rightConstantKind;
+  if (macroValue)
+    operationKind = static_cast<int>(VariableKind::Stream);
+  if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&
+      StartsWithInteger(value))
+    operationKind = static_cast<int>(VariableKind::Integer);
+  std::wstring result;
+  bool truth = false;
+  if (!EvaluateBinaryOperator(leftValue, static_cast<VariableKind>(leftValueKind), command.operatorKind, value,
+                              static_cast<VariableKind>(operationKind), result, truth))
+    return false;
+  return SetVariableValue(*left, run.loops, result);
+}
+
+} // namespace zop

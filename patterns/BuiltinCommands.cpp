@@ -1,0 +1,152 @@
+#include "patterns/PatternSchema.h"
+
+#include "foundation/BuildStamp.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/RunState.h"
+#include "foundation/Uuid.h"
+#include "patterns/CommandKind.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+#include <ctime>
+
+namespace zop {
+namespace {
+
+constexpr int kFirstBuiltin = 54;
+constexpr int kLastBuiltin = 107;
+
+bool InRegressionTestMode() { return TheRunState().RegressionTestSetting == kYes; }
+
+std::wstring VersionText() { return InRegressionTestMode() ? L"10.20.30" : L"19.0.0"; }
+
+std::wstring BuildNumberText() {
+  if (InRegressionTestMode())
+    return L"9999";
+  int build = 0;
+  std::tm time{};
+  ParseBuildStamp(build, time, kBuildStamp);
+  return std::to_wstring(build);
+}
+
+// The local date or time in format; the test mode fixes it at 2100-01-01 01:02:03. False
+// when the clock cannot be read as local time.
+bool FormatClock(const wchar_t* format, std::wstring& text) {
+  text.clear();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  bool converted = ::localtime_r(&now, &local) != nullptr;
+  if (InRegressionTestMode()) {
+    local = std::tm{};
+    local.tm_year = 2100 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 1;
+    local.tm_hour = 1;
+    local.tm_min = 2;
+    local.tm_sec = 3;
+    converted = true;
+  }
+  if (!converted)
+    return false;
+  wchar_t buffer[64];
+  std::size_t length = std::wcsftime(buffer, 64, format, &local);
+  text.assign(buffer, length);
+  return true;
+}
+
+// Leading blanks, then decimal digits up to the first other character; 0 without any.
+wchar_t CharacterOfCode(const std::wstring& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::iswspace(text[i]))
+    ++i;
+  unsigned long code = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+    if (code <= 0x10FFFF)
+      code = code * 10 + static_cast<unsigned long>(text[i] - L'0');
+  return static_cast<wchar_t>(code);
+}
+
+} // namespace
+
+bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int kind, BuiltinResult& result,
+                                           ExecutionContext& run) {
+  result.text.clear();
+  if (kind < kFirstBuiltin || kind > kLastBuiltin)
+    return false;
+
+  switch (static_cast<CommandKind>(kind)) {
+  case CommandKind::cmd_generation_zop_version_number:
+    result.text = VersionText();
+    break;
+  case CommandKind::cmd_generation_zop_build_number:
+    result.text = BuildNumberText();
+    break;
+  case CommandKind::cmd_generation_date:
+  case CommandKind::cmd_generation_time:
+    if (!FormatClock(kind == ToInt(CommandKind::cmd_generation_date) ? L"%Y.%m.%d" : L"%H:%M:%S", result.text)) {
+      result.alternativeText.clear();
+      return true;
+    }
+    break;
+  case CommandKind::cmd_generation_guid:
+    if (InRegressionTestMode()) {
+      // One counter for the whole run, so that macro bodies never repeat a GUID.
+      SetGeneratedGuidCount(GetGeneratedGuidCount() + 1);
+      wchar_t digits[32];
+      std::swprintf(digits, 32, L"%012d", GetGeneratedGuidCount());
+      result.text = TheRunState().TestGuidPrefix + digits;
+      result.alternativeText = result.text;
+    } else {
+      result.text = NewUuidText();
+      result.alternativeText = NewUuidText();
+    }
+    return true;
+  case CommandKind::cmd_generation_trace_off:
+  case CommandKind::cmd_generation_trace_on:
+    SwitchTrace(kind == ToInt(CommandKind::cmd_generation_trace_on), element);
+    return true;
+  case CommandKind::cmd_stream_replace:
+    return ExecuteStreamReplace(element, run, result);
+  case CommandKind::cmd_stream_replace2:
+    return ExecuteStreamReplace2(element, run, result);
+  case CommandKind::cmd_directory_method_file:
+    return ExecuteDirectoryFile(result.arguments, result.keyword, result.secondKeyword, run, result);
+  case CommandKind::cmd_wrongdollar:
+    result.text.assign(1, CharacterOfCode(element.placeholderText));
+    break;
+  case CommandKind::cmd_newline:
+    result.text = L"\r\n";
+    break;
+  case CommandKind::cmd_continueline:
+    result.alternativeText.clear();
+    return true;
+  default: {
+    const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+    ReportMissingImplementation(record ? std::wstring(record->keyword) : std::wstring());
+    return false;
+  }
+  }
+  // The caller may write this marker in place of the value.
+  result.alternativeText = NewUuidText();
+  return true;
+}
+
+void CPatternSchema::SwitchTrace(bool on, const PatternElement& element) {
+  MessageRecord record;
+  record.kind = on ? kRecordProgressEnd : kRecordProgressStart;
+  record.messageId = -1;
+  record.messageSymbol = L" ";
+  record.helpPage = L" ";
+  record.sourceFile1 = GetCurrentFilePath();
+  record.line1 = GetCurrentLine();
+  record.column1 = -1;
+  record.sourceFile2 = L" ";
+  record.line2 = -1;
+  record.column2 = -1;
+  // On the console, switching off starts the progress line that swallows the output
+  // until tracing is on again.
+  WriteConsoleColored(element.commandText, kColourWhite, &record);
+}
+
+} // namespace zop

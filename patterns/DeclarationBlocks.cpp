@@ -1,0 +1,254 @@
+// The blocks that hold text (the file frame, separators, comments) and the declaration
+// block of a MAIN script or macro, which binds the call's arguments to the declared
+// parameters before its body runs.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "foundation/RunFiles.h"
+#include "foundation/RunState.h"
+#include "patterns/CommandKind.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+namespace zop {
+namespace {
+
+constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
+
+bool IsLiteralKind(int kind) { return kind >= 9 && kind <= 12; }
+
+// A text kind of a type item passed to a parameter declared as one of these texts.
+bool IsTextTypeName(const std::wstring& typeName, const std::wstring& actualKindName) {
+  return actualKindName != L"STREAM" && (typeName == L"DISTANCE" || typeName == L"STRING" ||
+                                         typeName == L"IDENTIFIER" || typeName == L"WHITESPACES");
+}
+
+bool IsTextItemKind(int kind) {
+  return kind == static_cast<int>(VariableKind::Distance) || kind == static_cast<int>(VariableKind::String) ||
+         kind == static_cast<int>(VariableKind::Identifier) || kind == static_cast<int>(VariableKind::WhiteSpaces);
+}
+
+CVariableZOPCategoryList* ListOf(CVariable* variable) {
+  if (CVariableZOPCategoryList* list = AsCategoryList(variable))
+    return list;
+  if (!variable || variable->GetKind() != VariableKind::TypeInstance)
+    return nullptr;
+  auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema());
+  return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
+}
+
+bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::wstring& typeName) {
+  if (list.GetAuxText() == typeName)
+    return true;
+  for (const auto& [index, member] : list.GetMembers())
+    if (member.variable && member.variable->GetKindName() == typeName)
+      return true;
+  return false;
+}
+
+bool CopyTextParameterValue(int parameterKind, int actualKind, CVariable& parameter, CVariable* actual,
+                            const std::wstring& name) {
+  if (parameterKind != static_cast<int>(VariableKind::Stream) || !IsTextItemKind(actualKind))
+    return false;
+  parameter.SetValue(name);
+  if (actual)
+    parameter.SetValue(actual->GetValue());
+  return true;
+}
+
+} // namespace
+
+bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
+  if (commands_[begin].command != Kind(CommandKind::cmd_zop_file_version))
+    return false;
+  return ExecuteCommandRange(begin + 1, end - 1, run);
+}
+
+bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
+  for (int i = begin + 1; i < end; ++i) {
+    const PatternElement& command = commands_[i];
+    const bool placeholder = command.elementKind >= Kind(CommandKind::cmd_kind_placeholder_normal) &&
+                             command.elementKind <= Kind(CommandKind::cmd_kind_placeholder_expression);
+    if (placeholder || command.command == Kind(CommandKind::cmd_wrongdollar) ||
+        command.command == Kind(CommandKind::cmd_newline) || command.command == Kind(CommandKind::cmd_continueline) ||
+        command.command == Kind(CommandKind::cmd_stream))
+      continue;
+    SetCurrentLine(command.line);
+    ReportMissingImplementation(L"SEPARATOR");
+    return false;
+  }
+  return true;
+}
+
+bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
+  const int command = commands_[begin].command;
+  if (command == Kind(CommandKind::cmd_comment) || command == 44)
+    return true;
+  if (!CheckVerbatimStreamBlock(begin, end))
+    return false;
+  // No separator follows the last element of the innermost loop.
+  if (command == Kind(CommandKind::cmd_separator) && !run.loops.empty() && run.loops.back() &&
+      (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
+    if (begin + 1 < end && !commands_[begin + 1].streamText.empty() &&
+        commands_[begin].line != commands_[end].line)
+      run.output->append(TheRunState().ContinueLineMarker);
+    return true;
+  }
+  return ExecuteCommandRange(begin + 1, end - 1, run);
+}
+
+bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
+  PatternElement& declaration = commands_[begin];
+  for (MacroParameter& parameter : declaration.parameters)
+    parameter.typeIndexCache = parameter.variableIndexCache = -1;
+  const int command = declaration.command;
+  if (command != Kind(CommandKind::cmd_declare_main_macro) && command != Kind(CommandKind::cmd_declare_script_macro) &&
+      command != Kind(CommandKind::cmd_declare_pattern_macro))
+    return true;
+
+  std::wstring text = declaration.commandText;
+  for (const std::wstring* name : {&declaration.mainName, &declaration.scriptName, &declaration.patternName}) {
+    const std::size_t at = name->empty() ? std::wstring::npos : text.find(*name);
+    if (at != std::wstring::npos)
+      text.erase(0, at);
+  }
+  WriteLogLine(L"\n" + text + L"\n");
+  SetRunName(text);
+
+  CallFrame& frame = run.calls.back();
+  frame.parameters = declaration.parameters;
+  const std::wstring* declared = &declaration.mainName;
+  const std::wstring* expected = &frame.mainShortName;
+  if (command == Kind(CommandKind::cmd_declare_script_macro)) {
+    declared = &declaration.scriptName;
+    expected = &frame.scriptShortName;
+  } else if (command == Kind(CommandKind::cmd_declare_pattern_macro)) {
+    declared = &declaration.patternName;
+    expected = &frame.patternShortName;
+  }
+  if (*declared != *expected) {
+    MessageLocation location = GetSourceLocation();
+    location.commandText = L"Actual - Formal Macro/Pattern Name Mismatch. ";
+    CMessage message(-100201, location);
+    message.Report();
+    return false;
+  }
+  if (!CheckActualParameters(frame) || !BindDeclaredParameters(run))
+    return false;
+  return ExecuteCommandRange(begin + 1, end - 1, run);
+}
+
+bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
+  if (frame.actualOperands.size() != frame.parameters.size()) {
+    MessageLocation location = GetSourceLocation();
+    location.lineText = frame.callerLineText;
+    CMessage message(Twin(-600902), location);
+    message.Report();
+    return false;
+  }
+  for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
+    PatternOperand& actual = frame.actualOperands[i];
+    MacroParameter& parameter = frame.parameters[i];
+    if (IsLiteralKind(actual.kind)) {
+      if (parameter.changeableReference) {
+        MessageLocation location = GetSourceLocation();
+        location.name = actual.text;
+        location.type = actual.kindName;
+        CMessage message(-600905, location);
+        message.Report();
+        return false;
+      }
+      // The constant kinds 9 to 12 bind as STREAM, INTEGER, FLOAT and BOOL.
+      static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
+                                                VariableKind::Bool};
+      actual.kind = static_cast<int>(kBound[actual.kind - 9]);
+      actual.kindName = GetVariableKindName(static_cast<VariableKind>(actual.kind));
+    }
+    bool passes = actual.kindName == parameter.typeName || actual.itemLabel == parameter.typeName;
+    if (!passes) {
+      if (CVariableZOPCategoryList* list = ListOf(actual.variable))
+        passes = ListHoldsKind(*list, parameter.typeName);
+      else
+        passes = IsTextTypeName(parameter.typeName, actual.kindName);
+    }
+    if (!passes) {
+      MessageLocation location = GetSourceLocation();
+      location.type = actual.kindName;
+      location.name = actual.text;
+      location.secondType = parameter.typeName;
+      location.secondName = parameter.name;
+      CMessage message(Twin(-600903), location);
+      message.Report();
+      return false;
+    }
+    if (IsTextTypeName(parameter.typeName, actual.kindName)) {
+      parameter.kind = static_cast<int>(VariableKind::Stream);
+      parameter.typeName = L"STREAM";
+      parameter.variableSubKind = actual.variableSubKind;
+      parameter.text.clear();
+    } else {
+      parameter.kind = actual.kind;
+      parameter.variableSubKind = actual.variableSubKind;
+      parameter.typeName = actual.kindName;
+      parameter.text = actual.itemLabel;
+    }
+    parameter.boundVariable = actual.variable;
+  }
+  return true;
+}
+
+bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
+  CallFrame& frame = run.calls.back();
+  for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
+    MacroParameter& parameter = frame.parameters[i];
+    PatternOperand& actual = frame.actualOperands[i];
+    CVariable* variable =
+        DeclareTypedVariable(parameter.variableIndexCache, parameter.typeIndexCache,
+                             parameter.variableSubKind != 0 ? static_cast<int>(VariableKind::List) : 0, false, true,
+                             run, parameter.name, parameter.typeName);
+    if (!variable)
+      return false;
+    CVariable* bound = actual.variable;
+    if (bound) {
+      if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text))
+        continue;
+      if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared()) {
+        variable->SetIndexRange(-1, -1);
+      } else if (AsCategoryList(variable) && AsCategoryList(bound)) {
+        // Lists passed to macros come with the macro calls.
+        ReportMissingImplementation(actual.text);
+        return false;
+      } else {
+        variable->DeleteValue();
+        variable->SetItemLabel(bound->GetItemLabel());
+        variable->SetIndexRange(bound->GetFirstIndex(), bound->GetLastIndex());
+        variable->SetParent(bound->GetParent());
+      }
+    }
+    if (variable->GetKind() == VariableKind::Directory) {
+      if (frame.caller) {
+        std::wstring name = actual.text;
+        int cache = -1;
+        if (CVariable* shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName)) {
+          variable->DeleteValue();
+          variable->ShareValueOf(*shared);
+          variable->SetOwnsValue(false);
+        }
+      }
+      continue;
+    }
+    if (!bound) {
+      variable->SetValue(actual.text);
+      continue;
+    }
+    if (!bound->GetTypeSchema())
+      variable->DeleteValue();
+    actual.ownedValueBeforeCall = bound->OwnsValue();
+    variable->ShareValueOf(*bound);
+    variable->SetOwnsValue(false);
+  }
+  return true;
+}
+
+} // namespace zop

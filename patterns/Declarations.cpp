@@ -1,0 +1,188 @@
+// Declaring variables in a running schema: type names to kinds, the class of each kind,
+// and the rules for a name that is already in use.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "variables/CategoryVariables.h"
+#include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternVariables.h"
+#include "variables/TypeVariables.h"
+
+namespace zop {
+namespace {
+
+std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstring& name,
+                                             const std::wstring& typeName) {
+  switch (kind) {
+  case VariableKind::Stream: return std::make_unique<CVariableZOPStream>(name);
+  case VariableKind::String: return std::make_unique<CVariableZOPString>(name);
+  case VariableKind::Integer: return std::make_unique<CVariableZOPInteger>(name);
+  case VariableKind::Float: return std::make_unique<CVariableZOPFloat>(name);
+  case VariableKind::Bool: return std::make_unique<CVariableZOPBool>(name);
+  case VariableKind::Identifier: return std::make_unique<CVariableZOPIdentifier>(name);
+  case VariableKind::WhiteSpaces: return std::make_unique<CVariableZOPWhiteSpace>(name);
+  case VariableKind::RecursionId: return std::make_unique<CVariableZOPRecursionIdentifier>(name);
+  case VariableKind::Sequence: return std::make_unique<CVariableZOPCategorySequence>(name);
+  case VariableKind::AddOn: return std::make_unique<CVariableZOPCategoryAddOn>(name);
+  case VariableKind::Nested: return std::make_unique<CVariableZOPCategoryNested>(name);
+  case VariableKind::List: return std::make_unique<CVariableZOPCategoryList>(name);
+  case VariableKind::Choice: return std::make_unique<CVariableZOPCategoryChoice>(name);
+  case VariableKind::Permutation: return std::make_unique<CVariableZOPCategoryPermutation>(name);
+  case VariableKind::Distance: return std::make_unique<CVariableZOPCategoryDistance>(name);
+  case VariableKind::CategoryStream: return std::make_unique<CVariableZOPCategoryStream>(name);
+  case VariableKind::Option: return std::make_unique<CVariableZOPCategoryOption>(name);
+  case VariableKind::Line: return std::make_unique<CVariableZOPCategoryLine>(name);
+  case VariableKind::Recursion: return std::make_unique<CVariableZOPCategoryRecursion>(name);
+  case VariableKind::Directory: return std::make_unique<CVariableZOPDirectory>(name);
+  case VariableKind::Type: return std::make_unique<CVariableZOPType>(name);
+  case VariableKind::Pattern: return std::make_unique<CVariableZOPPattern>(name);
+  case VariableKind::TypeInstance: return std::make_unique<CVariableZOPTypeInstance>(name, typeName);
+  case VariableKind::Script: return std::make_unique<CVariableZOPScript>(name);
+  case VariableKind::Static: return std::make_unique<CVariableZOPStaticMacro>(name);
+  default: return nullptr;
+  }
+}
+
+// A built-in kind name, else a TYPE of the main script (an exact key, no shortcut).
+bool ResolveDeclaredKind(int& typeCache, VariableKind& kind, CVariable*& typeVariable, const std::wstring& typeName) {
+  typeVariable = nullptr;
+  kind = VariableKind::Unknown;
+  if (std::optional<VariableKind> builtin = FindKindByName(typeName)) {
+    kind = *builtin;
+    return true;
+  }
+  CPatternSchema* main = CurrentMainSchema();
+  if (!main)
+    return false;
+  CachedIndex cached = main->GetVariables().CacheOfSlot(typeCache);
+  if (!main->GetVariables().FindTypeVariable(cached, kind, typeVariable, typeName))
+    return false;
+  typeCache = cached.slot;
+  return true;
+}
+
+} // namespace
+
+VariableKind CPatternSchema::ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
+                                                 const std::wstring& typeName) {
+  VariableKind kind = VariableKind::Unknown;
+  if (ResolveDeclaredKind(typeCache, kind, typeVariable, typeName))
+    return kind;
+  MessageLocation location = GetSourceLocation();
+  location.name = name;
+  location.type = typeName;
+  CMessage message(Twin(-600303), location);
+  message.Report();
+  return VariableKind::Unknown;
+}
+
+std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, const std::wstring& name,
+                                                          const std::wstring& typeName) {
+  std::unique_ptr<CVariable> variable = NewVariableOfKind(kind, name, typeName);
+  if (!variable) {
+    MessageLocation location = GetSourceLocation();
+    location.commandText = L"Failure To Create Variable: " + name + L"::" + typeName;
+    CMessage message(-100201, location);
+    message.Report();
+    return nullptr;
+  }
+  variable->CreateValue();
+  variable->SetOwner(*this);
+  return variable;
+}
+
+CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind,
+                                           bool errorIfExists, const std::wstring& name, const std::wstring& typeName) {
+  if (!name.empty() && name.front() == L':') {
+    MessageLocation location = GetSourceLocation();
+    location.commandText = L"Cannot Declare variable With Short Label " + name;
+    CMessage message(-100201, location);
+    message.Report();
+    return nullptr;
+  }
+  CVariable* typeVariable = nullptr;
+  kind = ResolveVariableKind(typeCache, typeVariable, name, typeName);
+  if (kind == VariableKind::Unknown)
+    return nullptr;
+
+  bool ambiguous = false;
+  CVariable* existing = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous)
+    return nullptr;
+  if (existing) {
+    const bool sameKind = existing->GetKind() == kind;
+    if (sameKind)
+      existing->SetCreatedNow(false);
+    if (sameKind && !errorIfExists)
+      return existing;
+    MessageLocation location = GetSourceLocation();
+    location.name = name;
+    location.type = typeName;
+    location.relatedLineNumber = existing->GetDeclarationLine();
+    CMessage message(Twin(-600302), location);
+    message.Report();
+    return nullptr;
+  }
+
+  VariableKind createKind = kind;
+  if (contentKind == static_cast<int>(VariableKind::TypeInstance)) {
+    contentKind = static_cast<int>(kind);
+    createKind = VariableKind::TypeInstance;
+  }
+  std::unique_ptr<CVariable> variable = CreateVariable(createKind, name, typeName);
+  if (!variable)
+    return nullptr;
+  variable->SetDeclaredKind(static_cast<VariableKind>(contentKind));
+  variable->SetCreatedNow(true);
+  CVariable* added = variable.get();
+  cache = GetVariables().Add(added->GetQualifiedName(), std::move(variable));
+  return added;
+}
+
+CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, int listKind, bool enterMembers,
+                                                bool anywhere, ExecutionContext& run, const std::wstring& name,
+                                                const std::wstring& typeName) {
+  (void)enterMembers;
+  if (listKind == static_cast<int>(VariableKind::List)) {
+    ReportMissingImplementation(name + L"::" + typeName + L"[]");
+    return nullptr;
+  }
+  if (!FindKindByName(typeName))
+    return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName);
+  const bool mainOnly =
+      typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
+  if (mainOnly && GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
+    MessageLocation location = GetSourceLocation();
+    location.name = name;
+    location.type = typeName;
+    CMessage message(Twin(-600315), location);
+    message.Report();
+    return nullptr;
+  }
+  VariableKind kind = VariableKind::Unknown;
+  return DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
+}
+
+bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
+  PatternElement& command = commands_[index];
+  if (command.declaredListKind != 0) {
+    // Lists of a declared size come with the list built-ins.
+    ReportMissingImplementation(command.commandText);
+    return false;
+  }
+  CVariable* variable =
+      DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true,
+                           false, run, command.leftOperandName, command.declaredTypeText);
+  if (!variable)
+    return false;
+  switch (variable->GetKind()) {
+  case VariableKind::Integer:
+  case VariableKind::Float: variable->ClearValue(); break;
+  case VariableKind::Bool: variable->SetValue(L"FALSE"); break;
+  default: break;
+  }
+  return true;
+}
+
+} // namespace zop

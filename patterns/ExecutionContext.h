@@ -1,0 +1,44 @@
+// What every executing command of a MAIN, PATTERN or SCRIPT schema receives besides its
+// own arguments: the text that takes generated output, the active list loops and the
+// active calls.
+#pragma once
+
+#include "foundation/PatternOperand.h"
+#include "patterns/PatternElement.h"
+#include "variables/LoopStack.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchema;
+
+// One running MAIN script or macro body.
+struct CallFrame {
+  std::vector<PatternOperand> actualOperands;
+  std::vector<MacroParameter> parameters; // the callee's declared parameters, once bound
+  std::wstring mainShortName;
+  std::wstring scriptShortName;
+  std::wstring patternShortName;
+  std::wstring mainName;
+  std::wstring scriptName;
+  std::wstring patternName;
+  CPatternSchema* caller = nullptr; // not owned
+  std::wstring calleeSource;
+  std::wstring callerSource;
+  std::wstring callerLineText;
+  int callerLine = -1;
+};
+
+// Innermost call last; a deque keeps the frames in place while more are pushed.
+using CallStack = std::deque<CallFrame>;
+
+struct ExecutionContext {
+  std::wstring* output = nullptr; // never null while commands run
+  LoopStack& loops;
+  CallStack& calls;
+};
+
+} // namespace zop

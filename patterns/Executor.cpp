@@ -1,0 +1,253 @@
+// The command executor: walks a schema's command array, hands each block to its driver
+// and each single command to its handler. Every operation returns false to stop the run;
+// the first one that fails has reported why.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternParser.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <cwctype>
+
+namespace zop {
+namespace {
+
+constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
+
+bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
+
+// Messages counted so far: a failure that added none still needs one.
+int CountedMessages() {
+  const MessageState& state = TheMessageState();
+  return state.ErrorCount + state.WarningCount;
+}
+
+} // namespace
+
+bool CPatternSchema::ExecuteCommandRange(int first, int last, ExecutionContext& run) {
+  for (int i = first; i <= last;) {
+    if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_begin)) {
+      const int end = FindBlockEnd(i);
+      if (end < 0 || !ExecuteBlock(i, end, run))
+        return false;
+      i = end + 1;
+      continue;
+    }
+    if (!ExecuteCommand(i, run))
+      return false;
+    ++i;
+  }
+  return true;
+}
+
+void CPatternSchema::IndexBlockEnds() {
+  blockEnds_.clear();
+  blockEnds_.reserve(blockTable_.size());
+  for (const BlockPair& pair : blockTable_)
+    blockEnds_.emplace(pair.begin.blockId, pair.endIndex);
+}
+
+int CPatternSchema::FindBlockEnd(int index) {
+  if (blockEnds_.size() != blockTable_.size())
+    IndexBlockEnds();
+  auto found = blockEnds_.find(commands_[index].blockId);
+  if (found != blockEnds_.end())
+    return found->second;
+  // A BEGIN without END never passes the checks; running on would loop for ever.
+  MessageLocation location = GetSourceLocation();
+  location.commandText = L"FindBlockEnd";
+  CMessage message(-100201, location);
+  message.Report();
+  return -1;
+}
+
+bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
+  SetCurrentLine(commands_[begin].line);
+  switch (static_cast<CommandKind>(commands_[begin].elementKind)) {
+  case CommandKind::cmd_kind_begin_end_loop_list_condition:
+  case CommandKind::cmd_kind_begin_end_loop_list: {
+    auto loop = std::make_unique<CPatternSchemaLoop>();
+    loop->stepList = [this](CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
+                            LoopStack& loops) { return AdvanceListLoop(list, position, record, loops); };
+    run.loops.push_back(loop.get());
+    bool ok = PrepareLoop(begin, *loop, run.loops) && loop->Start(run.loops);
+    while (ok && !loop->IsFinished()) {
+      if (loop->conditionForm == 0)
+        ok = ExecuteCommandRange(begin + 1, end - 1, run);
+      if (!ok)
+        break;
+      loop->StoreCurrentElements();
+      ok = loop->Next(run.loops);
+    }
+    run.loops.pop_back();
+    return ok;
+  }
+  case CommandKind::cmd_kind_begin_end_if_condition: {
+    if (!PrepareIfCondition(begin, condition_, run))
+      return false;
+    const int result = EvaluateCondition(begin, run);
+    if (result == Kind(CommandKind::condition_error))
+      return false;
+    if (result != Kind(CommandKind::condition_true))
+      return true;
+    return ExecuteCommandRange(begin + 1, end - 1, run);
+  }
+  case CommandKind::cmd_kind_begin_end_verb_constant_string: return ExecuteVerbatimStringBlock(begin, end, run);
+  case CommandKind::cmd_kind_begin_end_verb_stream: return ExecuteVerbatimStreamBlock(begin, end, run);
+  case CommandKind::cmd_kind_begin_end_declare_macro: return ExecuteDeclarationBlock(begin, end, run);
+  default: return false;
+  }
+}
+
+bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
+  SetCurrentLine(commands_[index].line);
+  switch (static_cast<CommandKind>(commands_[index].elementKind)) {
+  case CommandKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
+  case CommandKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
+  case CommandKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
+  case CommandKind::cmd_kind_variable_operand1_type_operand2: return ExecuteDeclareAndAssign(index, run);
+  case CommandKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
+  case CommandKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
+  case CommandKind::cmd_kind_macro:
+    if (commands_[index].command == Kind(CommandKind::cmd_literal_macro))
+      return ExecuteLiteralMacro(index, run);
+    {
+      // The call works on a copy: a macro body may run this schema's commands again.
+      PatternElement command = commands_[index];
+      if (!CallMacro(command, run))
+        return false;
+      commands_[index].macroCache = command.macroCache;
+      commands_[index].unqualifiedMacroCache = command.unqualifiedMacroCache;
+      return true;
+    }
+  case CommandKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
+  case CommandKind::cmd_kind_dummy_stream:
+  case CommandKind::cmd_kind_new_comment: return true;
+  default: return false;
+  }
+}
+
+// The literal's text names the call; it may hold placeholders, so it is expanded and
+// parsed on every run and the command itself never changes.
+bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
+  PatternElement literal = commands_[index];
+  std::wstring text;
+  if (!ExpandEmbeddedTexts(literal, L"LITERALMACRO", literal.embeddedTexts, text, run))
+    return false;
+  text = ReplaceAll(L"$" + text + L"$", L"\"\"", L"\"");
+  CPatternParser parser;
+  std::unique_ptr<CPatternSchema> parsed;
+  if (!parser.ParsePatternText(static_cast<int>(GetEntityKind()), text, parsed, *this, GetCurrentSourceName()) ||
+      !parsed || parsed->GetCommands().empty())
+    return false;
+  PatternElement call = literal;
+  const PatternElement& first = parsed->GetCommands().front();
+  call.command = first.command;
+  call.macroName = first.macroName;
+  call.arguments = first.arguments;
+  call.macroCache = -1;
+  call.unqualifiedMacroCache = -1;
+  ClearEmbeddedTexts(call.embeddedTexts);
+  return CallMacro(call, run);
+}
+
+bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run) {
+  PatternElement command = commands_[index];
+  BuiltinResult result;
+  const int before = CountedMessages();
+  const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
+  if (command.command == Kind(CommandKind::cmd_continueline))
+    result.text = TheRunState().ContinueLineMarker;
+  if (!ok) {
+    // A handler that failed has said why; only an unknown command needs a message.
+    if (CountedMessages() == before)
+      ReportUndeclaredVariable(command.commandText);
+    return false;
+  }
+  if (!result.text.empty() && command.command != Kind(CommandKind::cmd_newline) &&
+      command.command != Kind(CommandKind::cmd_continueline))
+    SetPlaceholderWroteText(true);
+  if (command.alternativeResult) {
+    run.output->append(result.alternativeText);
+    commands_[index].outputProduced = true;
+  } else if (!result.text.empty()) {
+    run.output->append(result.text);
+    commands_[index].outputProduced = true;
+  }
+  return true;
+}
+
+bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
+  const std::wstring& text = commands_[index].streamText;
+  if (IsScriptEntity() || text.empty())
+    return true;
+  std::wstring& output = *run.output;
+  const std::size_t lineStart = output.rfind(L'\n') == std::wstring::npos ? 0 : output.rfind(L'\n') + 1;
+  bool lineHasContent = false;
+  for (std::size_t i = lineStart; i < output.size() && !lineHasContent; ++i)
+    lineHasContent = !IsBlankOrControl(output[i]);
+  bool firstLineEnd = true;
+  for (wchar_t c : text) {
+    if (c != L'\n') {
+      output.push_back(c);
+      lineHasContent = lineHasContent || !IsBlankOrControl(c);
+      continue;
+    }
+    if (firstLineEnd && !lineHasContent) {
+      // A line of commands and blanks only leaves no line behind.
+      if (!PlaceholderWroteText())
+        while (!output.empty() && output.back() != L'\n' && IsBlankOrControl(output.back()))
+          output.pop_back();
+    } else {
+      output.append(L"\r\n");
+    }
+    firstLineEnd = false;
+  }
+  SetPlaceholderWroteText(false);
+  return true;
+}
+
+bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, int kind, const std::wstring& keyword,
+                                        const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
+                                        std::wstring& resultText, std::vector<std::wstring>& resultList,
+                                        ExecutionContext& run) {
+  resultText.clear();
+  PatternElement caller = command;
+  if (!BindActualArguments(caller, arguments, run, true))
+    return false;
+  BuiltinResult result;
+  result.keyword = keyword;
+  result.secondKeyword = secondKeyword;
+  result.arguments = std::move(arguments);
+  if (!ExecuteBuiltinCommand(caller, kind, result, run))
+    return false;
+  resultText = std::move(result.text);
+  resultList = std::move(result.texts);
+  return true;
+}
+
+bool CPatternSchema::DeclareBuiltinCommands() {
+  for (const CommandKindRecord& record : CommandKindTable()) {
+    if (record.HasKeyword()) {
+      int cache = -1;
+      int typeCache = -1;
+      VariableKind kind = VariableKind::Unknown;
+      CVariable* variable =
+          DeclareVariable(cache, typeCache, 0, kind, true, std::wstring(record.keyword), L"ZOP:STATIC");
+      if (!variable)
+        return false;
+      variable->SetCommandKind(static_cast<int>(record.kind));
+      variable->SetSecondTypeKeyword(std::wstring(record.hint));
+      variable->SetValueFlag(record.valueFlag != 0);
+      variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+    }
+    if (record.kind == CommandKind::cmd_mark_end)
+      break;
+  }
+  return true;
+}
+
+} // namespace zop

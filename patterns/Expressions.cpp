@@ -1,0 +1,238 @@
+// Right-hand expressions (postfix terms) and texts with embedded commands.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "foundation/StringUtils.h"
+#include "patterns/CommandKind.h"
+#include "patterns/OperatorEvaluation.h"
+#include "patterns/PatternParseContext.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+namespace {
+
+struct TermValue {
+  std::wstring value;
+  int kind = 0;
+};
+
+bool IsNumericKind(int kind) { return kind == 3 || kind == 4 || kind == 10 || kind == 11; }
+
+// A unary minus negates numbers; on other kinds it stays a text prefix.
+void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
+  if (term.text != L"-")
+    return;
+  if (!IsNumericKind(operand.kind)) {
+    operand.value.insert(0, 1, L'-');
+    return;
+  }
+  if (operand.kind == 3 || operand.kind == 10) {
+    const std::int64_t negated = -static_cast<std::int64_t>(ReadIntegerText(operand.value));
+    operand.value = IntegerText(static_cast<std::int32_t>(static_cast<std::uint32_t>(negated)));
+  } else {
+    operand.value = FloatText(-ReadFloatText(operand.value));
+  }
+}
+
+} // namespace
+
+bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable,
+                                        ExecutionContext& run, std::wstring& value,
+                                        std::vector<std::wstring>& valueList, int& kind,
+                                        bool acceptInstanceElement) {
+  variable = nullptr;
+  value.clear();
+  valueList.clear();
+  kind = 0;
+  std::vector<ExpressionTerm>& terms = command.expressionTerms;
+  std::vector<TermValue> values(terms.size());
+  int operands = 0;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    ExpressionTerm& term = terms[i];
+    if (term.kind != kOperandTerm)
+      continue;
+    ++operands;
+    TermValue& operand = values[i];
+    if (term.secondValue >= 9 && term.secondValue <= 12) {
+      command.rightConstantKind = operand.kind = term.secondValue;
+      command.rightOperandText = term.secondText;
+      if (term.secondValue != kStringOperand) {
+        operand.value = term.secondText;
+        continue;
+      }
+      if (term.embeddedTexts.empty())
+        operand.value = term.secondText;
+      else if (!ExpandEmbeddedTexts(command, L"OPERAND2", term.embeddedTexts, operand.value, run))
+        return false;
+      continue;
+    }
+    std::wstring name = term.secondText;
+    int cache = -1;
+    std::vector<PatternOperand> arguments = term.arguments;
+    if (!ResolveOperand(command, name, cache, rightSide, variable, arguments, run, operand.value, valueList,
+                        operand.kind, acceptInstanceElement))
+      return false;
+    if (variable && !variable->GetItemLabel().empty())
+      operand.kind = static_cast<int>(VariableKind::TypeInstance);
+    command.rightConstantKind = operand.kind;
+  }
+
+  if (terms.size() == 1 && operands == 1) {
+    value = std::move(values[0].value);
+    kind = values[0].kind;
+    const bool constant = kind >= 9 && kind <= 12;
+    if (!constant && kind != static_cast<int>(VariableKind::TypeInstance) && variable &&
+        variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
+      kind = static_cast<int>(variable->GetDeclaredKind());
+    return true;
+  }
+
+  // Integers take part as floats once any operand is one.
+  auto promote = [&](int target, int source) {
+    bool any = false;
+    for (std::size_t i = 0; i < terms.size(); ++i)
+      any = any || (terms[i].kind == kOperandTerm && values[i].kind == target);
+    if (any)
+      for (std::size_t i = 0; i < terms.size(); ++i)
+        if (terms[i].kind == kOperandTerm && values[i].kind == source)
+          values[i].kind = target;
+  };
+  promote(11, 10);
+  promote(4, 3);
+
+  // Postfix order: each operator takes the nearest values before it that no operator
+  // has consumed yet, which is a stack.
+  std::vector<TermValue> stack;
+  stack.reserve(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const ExpressionTerm& term = terms[i];
+    TermValue x;
+    if (term.kind != kOperandTerm && !stack.empty()) {
+      x = std::move(stack.back());
+      stack.pop_back();
+    }
+    switch (term.kind) {
+    case kOperandTerm: stack.push_back(std::move(values[i])); break;
+    case kUnaryTerm:
+      ApplyUnary(term, x);
+      stack.push_back(std::move(x));
+      break;
+    case kParenthesisTerm: stack.push_back(std::move(x)); break;
+    case kBinaryTerm: {
+      TermValue y;
+      if (!stack.empty()) {
+        y = std::move(stack.back());
+        stack.pop_back();
+      }
+      TermValue result;
+      bool truth = false;
+      if (!EvaluateBinaryOperator(y.value, static_cast<VariableKind>(y.kind), term.firstValue, x.value,
+                                  static_cast<VariableKind>(x.kind), result.value, truth))
+        return false;
+      VariableKind common = VariableKind::Unknown;
+      result.kind = CommonOperandKind(static_cast<VariableKind>(y.kind), static_cast<VariableKind>(x.kind), common)
+                        ? static_cast<int>(common)
+                        : y.kind;
+      stack.push_back(std::move(result));
+      break;
+    }
+    default: break;
+    }
+  }
+  if (!stack.empty()) {
+    value = std::move(stack.back().value);
+    kind = stack.back().kind;
+  }
+  return true;
+}
+
+bool CPatternSchema::ExpandEmbeddedTexts(PatternElement& command, const std::wstring& key,
+                                         std::vector<EmbeddedText>& texts, std::wstring& text,
+                                         ExecutionContext& run) {
+  for (EmbeddedText& embedded : texts)
+    if (embedded.key == key && !ExpandEmbeddedText(command, embedded, text, run))
+      return false;
+  return true;
+}
+
+bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& embedded, std::wstring& text,
+                                        ExecutionContext& run) {
+  text.clear();
+  for (EmbeddedCommand& piece : embedded.commands) {
+    switch (static_cast<CommandKind>(piece.elementKind)) {
+    case CommandKind::cmd_kind_placeholder_normal: {
+      BuiltinResult result;
+      if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
+        ReportUndeclaredVariable(piece.name);
+        return false;
+      }
+      text += result.text;
+      break;
+    }
+    case CommandKind::cmd_kind_placeholder_identifier:
+    case CommandKind::cmd_kind_placeholder_expression: {
+      std::wstring value;
+      std::vector<std::wstring> list;
+      int kind = 0;
+      if (!EvaluateOperand(command, piece.name, piece.nameCache, value, list, kind, run, false, false, false))
+        return false;
+      if (!(kind >= 1 && kind <= 7) && !IsStructuredPlaceholderVariable(piece.name)) {
+        ReportWithName(600403, piece.name);
+        return false;
+      }
+      text += value;
+      break;
+    }
+    case CommandKind::cmd_kind_stream: {
+      std::wstring literal = piece.literalText;
+      UnescapeString(literal);
+      text += literal;
+      break;
+    }
+    case CommandKind::cmd_kind_macro: {
+      bool ambiguous = false;
+      CPatternSchema* main = CurrentMainSchema();
+      CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)
+                              : nullptr;
+      if (!macro) {
+        ReportWithName(-600901, piece.macroName);
+        return false;
+      }
+      if (macro->GetKind() == VariableKind::Script) {
+        ReportWithName(-600404, piece.macroName);
+        return false;
+      }
+      std::wstring value;
+      std::vector<std::wstring> list;
+      if (!EvaluateCallOperand(command, *macro, piece.arguments, value, list, run))
+        return false;
+      text += value;
+      break;
+    }
+    default: break;
+    }
+  }
+  return true;
+}
+
+bool CPatternSchema::IsStructuredPlaceholderVariable(const std::wstring& name) {
+  bool ambiguous = false;
+  int cache = -1;
+  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous)
+    return false;
+  if (!variable) {
+    ReportUndeclaredVariable(name);
+    return false;
+  }
+  if (variable->GetKind() == VariableKind::TypeInstance && !variable->GetParent())
+    if (auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()))
+      if (CVariable* root = schema->GetRootVariable())
+        variable = root;
+  auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema());
+  return CVariable::IsCategoryKind(variable->GetKind()) && schema && variable->GetFirstIndex() != -1 &&
+         variable->GetLastIndex() != -1 && schema->HasNamedVariables();
+}
+
+} // namespace zop

@@ -1,0 +1,307 @@
+// Assignments whose operands are files, streams, loadable sources or generated patterns:
+// which form takes the command, and the file operations the forms share.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/FileFacts.h"
+#include "foundation/FullPath.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TextFileRead.h"
+#include "patterns/CommandKind.h"
+#include "patterns/OutputFiles.h"
+#include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <optional>
+
+namespace zop {
+namespace {
+
+// Empty: the form does not take the command; otherwise the command's result.
+using Outcome = std::optional<bool>;
+
+constexpr int kAssign = ToInt(CommandKind::cmd_operator_assign);
+
+// The work texts of the command that the type forms fill, each with its cache.
+constexpr std::size_t kTypeCheckText = 2;
+constexpr std::size_t kTypeNameText = 3;
+constexpr std::size_t kVariableNameText = 4;
+
+constexpr int Kind(VariableKind kind) { return static_cast<int>(kind); }
+
+bool IsElementaryKind(int kind) { return kind >= Kind(VariableKind::Stream) && kind <= Kind(VariableKind::WhiteSpaces); }
+
+// The built-in FILE as an operand of "=".
+bool IsFileBuiltin(const CVariable* variable, int kind, int op) {
+  return variable && kind == Kind(VariableKind::Static) && op == kAssign && variable->GetName() == L"FILE";
+}
+
+Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
+  schema.ReportMissingImplementation(commandText);
+  return false;
+}
+
+// Whether kindName is a TYPE of the main script, which makes a variable of that kind
+// name an instance of it. Only type instances bear such kind names, so the main table is
+// searched for them alone.
+bool IsLoadedTypeName(std::wstring& kindName, int& cache, int leftKind) {
+  CPatternSchema* main = CurrentMainSchema();
+  return leftKind == Kind(VariableKind::TypeInstance) && main &&
+         main->FindVariableOfKind(kindName, cache, L"ZOP:TYPE") != nullptr;
+}
+
+bool IsLoadedInstance(PatternElement& command, const FileOperandInputs& in) {
+  PatternElement::WorkText& check = command.workTexts[kTypeCheckText];
+  check.text = in.leftVariable->GetKindName();
+  return IsLoadedTypeName(check.text, check.cache, in.leftKind);
+}
+
+enum class InstanceTarget { Instance, LoopList, NotLoadable };
+
+// A loaded-type instance whose root list a double loop extends or changes takes the data
+// into that loop's list; a declared list outside every loop cannot take it yet.
+InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopStack& loops) {
+  if (in.leftKind != Kind(VariableKind::TypeInstance) || !in.leftList)
+    return InstanceTarget::Instance;
+  if (const CPatternSchemaLoop* loop = FindLoopForList(*in.leftList, loops)) {
+    if (loop->secondList == in.leftList &&
+        (loop->loopMode == kLoopModeDoubleExtend || loop->loopMode == kLoopModeDoubleChange))
+      return InstanceTarget::LoopList;
+  } else if (!in.leftList->GetParent() && in.leftList->GetDeclaredKind() != VariableKind::Unknown) {
+    return InstanceTarget::NotLoadable;
+  }
+  return InstanceTarget::Instance;
+}
+
+void SetTypeTexts(PatternElement& command, const CVariable& left) {
+  command.workTexts[kTypeNameText].text = left.GetKindName();
+  command.workTexts[kVariableNameText].text = left.GetName();
+}
+
+// Whether an operand is the FILE method of a directory that names a zip archive. False
+// with failed set when the directory cannot be found (reported).
+bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& failed) {
+  failed = false;
+  if (operand.GetSecondTypeKeyword() != L"ZOP:DIRECTORY")
+    return false;
+  std::wstring name = operand.GetTypeKeyword();
+  int cache = -1;
+  CVariable* found = nullptr;
+  if (!schema.LookupVariable(name, cache, found, false, L"ZOP:DIRECTORY")) {
+    failed = true;
+    return false;
+  }
+  const auto* directory = dynamic_cast<const CVariableZOPDirectory*>(found);
+  if (!directory || directory->GetFolderPath().empty())
+    return false;
+  // A directory path that names a file can only be an archive.
+  bool isFolder = false;
+  return PathExists(directory->GetFolderPath(), isFolder) && !isFolder;
+}
+
+// FILE on the right: its text is a search path.
+Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
+                     ExecutionContext& run) {
+  CVariable& left = *in.leftVariable;
+  if (in.leftKind == Kind(VariableKind::Script) || in.leftKind == Kind(VariableKind::Pattern))
+    return ReportMissing(schema, command.commandText);
+  if (in.leftKind == Kind(VariableKind::Type)) {
+    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
+  }
+  if (IsLoadedInstance(command, in)) {
+    switch (ClassifyInstanceTarget(in, run.loops)) {
+    case InstanceTarget::LoopList: return ReportMissing(schema, command.commandText);
+    case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
+    case InstanceTarget::Instance: break;
+    }
+    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    if (path.empty())
+      return false;
+    SetTypeTexts(command, left);
+    PatternElement::WorkText& type = command.workTexts[kTypeNameText];
+    PatternElement::WorkText& variable = command.workTexts[kVariableNameText];
+    return schema.LoadFileIntoInstance(type.cache, variable.cache, run, path, type.text, variable.text);
+  }
+  if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
+    return ReportMissing(schema, command.commandText);
+  if (in.leftKind == Kind(VariableKind::Stream)) {
+    bool failed = false;
+    if (NamesArchiveMember(schema, *in.rightVariable, failed))
+      return ReportMissing(schema, command.commandText);
+    if (failed)
+      return false;
+    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    if (path.empty())
+      return false;
+    left.ClearValue();
+    return schema.ReadFileIntoStream(left, path);
+  }
+  if (in.leftKind == Kind(VariableKind::Bool)) // existence test
+    return ReportMissing(schema, command.commandText);
+  return std::nullopt;
+}
+
+// The built-ins that yield a stream value.
+bool IsStreamValueBuiltin(const FileOperandInputs& in) {
+  if (!in.rightVariable || in.rightKind != Kind(VariableKind::Static) || in.op != kAssign)
+    return false;
+  const std::wstring& name = in.rightVariable->GetName();
+  return (name == L"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == Kind(VariableKind::Integer)) ||
+         (name == L"ZOP:STREAM:DELETE_STREAM" && in.leftKind == Kind(VariableKind::Stream));
+}
+
+// The text of a stream-like right operand; null for other operands.
+const std::wstring* StreamSource(const FileOperandInputs& in) {
+  if (in.op != kAssign)
+    return nullptr;
+  const bool ownValue = in.rightVariable && !(in.rightKind == Kind(VariableKind::Stream) && in.rightVariable->GetParent());
+  switch (static_cast<VariableKind>(in.rightKind)) {
+  case VariableKind::TypeInstance:
+    return in.rightContentKind == Kind(VariableKind::Stream) ? &in.rightText : nullptr;
+  case VariableKind::Stream:
+  case VariableKind::CategoryStream: return ownValue ? &in.rightVariable->GetValue() : &in.rightText;
+  default: return nullptr;
+  }
+}
+
+bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops) {
+  return list && FindLoopForList(*list, loops);
+}
+
+// A stream-like right operand, source its text.
+Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
+                       const std::wstring& source, ExecutionContext& run) {
+  const int leftKind = in.leftKind;
+  if (leftKind == Kind(VariableKind::Script) || leftKind == Kind(VariableKind::Pattern) ||
+      leftKind == Kind(VariableKind::Type))
+    return ReportMissing(schema, command.commandText);
+  if (IsLoadedInstance(command, in)) {
+    if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
+      return ReportMissing(schema, L"");
+    return ReportMissing(schema, command.commandText);
+  }
+  if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
+    bool failed = false;
+    if (NamesArchiveMember(schema, *in.leftVariable, failed))
+      return ReportMissing(schema, command.commandText);
+    if (failed)
+      return false;
+    return schema.WriteTextToFile(source, 0, false, in.leftText);
+  }
+  if (IsElementaryKind(in.leftContentKind)) {
+    if (LoopWalksList(in.leftList, run.loops))
+      return std::nullopt;
+    return ReportMissing(schema, command.commandText); // list filled from the text
+  }
+  return std::nullopt;
+}
+
+// Constants into lists, and a pattern's output into a file.
+Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& command,
+                                  const FileOperandInputs& in, const LoopStack& loops) {
+  if (in.op != kAssign)
+    return std::nullopt;
+  if (in.rightKind == Kind(VariableKind::ConstantString)) {
+    if (IsElementaryKind(in.leftContentKind) && !LoopWalksList(in.leftList, loops))
+      return ReportMissing(schema, command.commandText);
+    return std::nullopt;
+  }
+  if (in.rightKind == Kind(VariableKind::Pattern) && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
+    return ReportMissing(schema, command.commandText);
+  return std::nullopt;
+}
+
+} // namespace
+
+bool CPatternSchema::ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
+                                        bool& handled) {
+  handled = false;
+  if (!in.leftVariable || (in.leftList && in.rightList))
+    return false;
+  Outcome outcome;
+  if (IsFileBuiltin(in.rightVariable, in.rightKind, in.op))
+    outcome = LoadFromFile(*this, command, in, run);
+  if (!outcome && IsStreamValueBuiltin(in))
+    outcome = ReportMissing(*this, command.commandText);
+  if (!outcome)
+    if (const std::wstring* source = StreamSource(in))
+      outcome = LoadFromStream(*this, command, in, *source, run);
+  if (!outcome)
+    outcome = LoadFromConstantOrPattern(*this, command, in, run.loops);
+  handled = outcome.has_value();
+  return outcome.value_or(false);
+}
+
+std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath) {
+  MessageLocation location = GetSourceLocation();
+  if (searchPath.empty()) {
+    CMessage(-700401, location).Report();
+    return {};
+  }
+  std::vector<std::wstring> items;
+  SplitBySemicolon(items, searchPath);
+  if (items.empty())
+    return {};
+  const std::wstring fileName = GetPathPart(items.front(), PathPart::FileName);
+  std::vector<std::wstring> searched;
+  std::vector<std::wstring> found;
+  for (const std::wstring& item : items) {
+    searched.push_back(GetPathPart(item, PathPart::DriveAndFolder));
+    const FileAccessInfo access = QueryFileAccess(item);
+    if (access.hasInvalidCharacter) {
+      if (!GetFullPath(item, location.fileName))
+        location.fileName = item;
+      location.character = std::wstring(1, access.invalidCharacter);
+      CMessage(-700404, location).Report();
+      return {};
+    }
+    if (access.exists)
+      found.push_back(searched.back());
+  }
+  location.fileName = fileName;
+  location.path = JoinPathList(searched);
+  if (found.empty()) {
+    CMessage(-700401, location).Report();
+    for (std::wstring folder : searched) {
+      ToForwardSlashes(folder);
+      bool isFolder = false;
+      // A bare file name lies in the current folder, which exists.
+      if (folder.empty() || PathExists(folder, isFolder))
+        continue;
+      MessageLocation missing = GetSourceLocation();
+      missing.folderPath = folder;
+      CMessage(-700405, missing).Report();
+    }
+    return {};
+  }
+  if (found.size() > 1) {
+    location.path1 = ToForwardSlashPath(found[0]);
+    location.path2 = ToForwardSlashPath(found[1]);
+    CMessage(700402, location).Report();
+  }
+  return found.front() + fileName;
+}
+
+bool CPatternSchema::ReadFileIntoStream(CVariable& stream, const std::wstring& path) {
+  std::wstring text;
+  int status = 0;
+  const bool ok = CTextFileRead(path).ReadAll(text, status, this);
+  stream.SetValue(text);
+  return ok;
+}
+
+bool CPatternSchema::WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark,
+                                     const std::wstring& path) {
+  std::wstring folder = GetPathPart(path, PathPart::DriveAndFolder);
+  if (!MakeAbsolutePath(folder))
+    return false;
+  const bool ok = CreateOutputFile(*this, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
+  if (GetWhitespaceDumpSwitch())
+    WriteWhitespaceDump(*this, path);
+  return ok;
+}
+
+} // namespace zop

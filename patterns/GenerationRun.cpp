@@ -1,0 +1,186 @@
+// The road from the main script named on the command line to its interpretation: the
+// script resolved, the run log and statistics files opened, the script parsed, checked
+// and run. Also the folder operations the run and the file commands share.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/FileFacts.h"
+#include "foundation/FullPath.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
+#include "foundation/Uuid.h"
+#include "patterns/OutputFiles.h"
+#include "patterns/RunLogFiles.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace zop {
+namespace {
+
+void Report(int id, const MessageLocation& location) {
+  CMessage message(id, location);
+  message.Report();
+}
+
+bool EndsWithZop(std::wstring path) {
+  MakeLower(path);
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, L".zop") == 0;
+}
+
+// The terminal's title names the script; only a terminal understands the sequence.
+void SetConsoleTitle(const std::wstring& title) {
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  if (!TheOutputState().terminal || TheOutputState().recordMode)
+    return;
+  std::string text = "\x1b]0;" + WideToUtf8(title) + "\x07";
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// "<folder of script>/<folderName>", made absolute and created; "" when that failed.
+std::wstring PrepareRunFolder(CPatternSchema& schema, const std::wstring& script, const wchar_t* folderName) {
+  std::wstring folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
+  return schema.MakeAbsolutePath(folder) ? folder : std::wstring();
+}
+
+} // namespace
+
+bool CreateDirectories(const std::wstring& path) {
+  std::wstring folder = path;
+  while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\'))
+    folder.pop_back();
+  if (folder.empty())
+    return true;
+  FileFacts facts = StatPath(folder);
+  if (facts.exists)
+    return facts.isFolder;
+  std::size_t separator = folder.find_last_of(L"/\\");
+  if (separator != std::wstring::npos)
+    CreateDirectories(folder.substr(0, separator));
+  std::string native = ToNativePath(folder);
+  return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && StatPath(folder).isFolder);
+}
+
+bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
+  std::wstring full;
+  if (!GetFullPath(path, full)) {
+    CMessage message(-100201, L"MakeAbsolutePath(" + path + L")");
+    message.Report();
+    return false;
+  }
+  wchar_t invalid = 0;
+  if (FindInvalidNameCharacter(full, invalid)) {
+    MessageLocation location = GetSourceLocation();
+    location.folderPath = path;
+    location.character = std::wstring(1, invalid);
+    Report(-700407, location);
+    return false;
+  }
+  if (!CreateDirectories(full)) {
+    MessageLocation location = GetSourceLocation();
+    location.folderPath = ToForwardSlashPath(path);
+    Report(-700406, location);
+    return false;
+  }
+  path = full;
+  return true;
+}
+
+bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) {
+  resolved.clear();
+  if (!EndsWithZop(path)) {
+    MessageLocation location = GetSourceLocation();
+    location.argument = path;
+    Report(-200101, location);
+    return false;
+  }
+  std::wstring forward = path;
+  ToForwardSlashes(forward);
+  if (!GetFullPath(forward, resolved)) {
+    MessageLocation location = GetSourceLocation();
+    location.commandText = L"MakeAbsolutePath(" + forward + L")";
+    Report(-100201, location);
+    return false;
+  }
+
+  FileAccessInfo access = QueryFileAccess(resolved);
+  if (!access.exists) {
+    MessageLocation location;
+    location.fileName = GetPathPart(resolved, PathPart::FileName);
+    location.path = GetPathPart(resolved, PathPart::DriveAndFolder);
+    Report(-700401, location);
+    std::wstring folder = GetFolderOfPath(resolved);
+    ToForwardSlashes(folder);
+    bool isFolder = false;
+    if (!PathExists(folder, isFolder)) {
+      location.folderPath = folder;
+      Report(-700405, location);
+    }
+    return false;
+  }
+  if (access.hasInvalidCharacter) {
+    MessageLocation location = GetSourceLocation();
+    location.fileName = resolved;
+    location.character = std::wstring(1, access.invalidCharacter);
+    Report(-700404, location);
+    return false;
+  }
+  if (!access.readable && access.writable)
+    return false; // nothing to say about a file that can only be written
+  // In record mode the editor may start a run on a script it has not saved yet.
+  if (GetFileSizeOf(resolved) == 0 && !TheOutputState().recordMode) {
+    ReportFileError(kMsgFileEmpty, resolved);
+    return false;
+  }
+  return true;
+}
+
+bool CPatternSchema::RunGeneration(const std::wstring& resolvedPath) {
+  SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + L"    " + resolvedPath);
+  const RunState& state = TheRunState();
+  const std::wstring fileName = GetPathPart(resolvedPath, PathPart::FileName);
+  if (state.LogFileSetting == kYes) {
+    std::wstring folder = PrepareRunFolder(*this, resolvedPath, L"LogFiles");
+    if (!folder.empty())
+      OpenRunLogFile(*this, folder + L"/" + fileName + L".log.txt");
+  }
+  if (state.StatFileSetting == kYes) {
+    std::wstring folder = PrepareRunFolder(*this, resolvedPath, L"StatFiles");
+    if (!folder.empty())
+      OpenRunStatFile(*this, folder + L"/" + fileName + L".stat.txt");
+  }
+  // Generated files get a dump of their characters while the run keeps a log.
+  SetWhitespaceDumpSwitch(TheRunFileState().logFile != nullptr);
+  return GenerateMainFile(resolvedPath);
+}
+
+bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath) {
+  SetEntityKind(EntityKind::MainScript);
+  SetMainScriptFolder(GetPathPart(scriptPath, PathPart::DriveAndFolder));
+  ParseTarget target;
+  std::unique_ptr<CPatternSchema> main;
+  if (!LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
+    return false;
+  main->SetEntityKind(EntityKind::MainScript);
+  TheRunState().ContinueLineMarker = L"${" + NewUuidText() + L"}$";
+  std::wstring name;
+  if (!main->Check(name))
+    return false;
+  main->IndexBlockEnds();
+  ReportParseProgress(target);
+  SetCurrentMainSchema(main.get());
+  main->SetMainNames(L"", name);
+  LoopStack loops;
+  const bool ok = main->InterpretMain(loops);
+  // Nothing may look into the schema once it is gone.
+  SetCurrentMainSchema(nullptr);
+  main->Clear();
+  return ok;
+}
+
+} // namespace zop

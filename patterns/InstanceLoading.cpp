@@ -1,0 +1,179 @@
+// Type instances made at run time: data files parsed by a TYPE of the main script, and
+// the binding of a new instance to its variable with its members entered in the table.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/CharacterTests.h"
+#include "foundation/Message.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextFileRead.h"
+#include "patterns/OutputFiles.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+namespace {
+
+CTypeSchema* TypeSchemaOf(const CVariable& variable) { return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()); }
+
+// A TYPE variable without its schema: only a missing schema factory leaves one.
+void ReportMissingSchema(CPatternSchema& schema, const std::wstring& typeName) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.commandText = L"Type Without Schema: " + typeName;
+  CMessage(-100201, location).Report();
+}
+
+// A copy of type, instantiated under instanceName; null after reporting.
+std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const std::wstring& instanceName) {
+  auto instance = std::make_shared<CTypeSchema>();
+  instance->CopyFrom(type);
+  instance->SetName(type.GetName());
+  instance->SetInstanceName(instanceName);
+  if (!instance->CreateInstance(instanceName))
+    return nullptr;
+  return instance;
+}
+
+} // namespace
+
+bool CPatternSchema::LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run,
+                                          const std::wstring& path, const std::wstring& typeName,
+                                          const std::wstring& variableName) {
+  // The own table of a macro is not the main table that the declaration searches with
+  // the same cache, so the lookup here keeps its slot to itself.
+  int ownTypeCache = -1;
+  int& lookupCache = this == CurrentMainSchema() ? typeCache : ownTypeCache;
+  std::wstring name = typeName;
+  CVariable* typeVariable = nullptr;
+  if (!LookupVariable(name, lookupCache, typeVariable, false, L"ZOP:TYPE"))
+    return false;
+  CTypeSchema* type = TypeSchemaOf(*typeVariable);
+  if (!type) {
+    ReportMissingSchema(*this, typeName);
+    return false;
+  }
+
+  std::wstring text;
+  int status = 0;
+  if (!CTextFileRead(path).ReadAll(text, status, this))
+    return false;
+  if (text.empty()) {
+    ReportFileError(kMsgFileEmpty, path);
+    return false;
+  }
+  if (GetWhitespaceDumpSwitch())
+    WriteWhitespaceDump(*this, path);
+  if (TheRunState().StatFileSetting == kYes)
+    WriteWhitespaceDump(*this, path);
+
+  const std::wstring fileName = GetPathPart(path, PathPart::FileName);
+  type->SetDataSource(type->GetDataStreamName(), path, fileName);
+  return BuildInstanceFromText(*type, std::move(text), typeCache, variableCache, false, run, fileName, typeName,
+                               variableName);
+}
+
+bool CPatternSchema::BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache,
+                                           bool errorIfExists, ExecutionContext& run, const std::wstring& sourceName,
+                                           const std::wstring& typeName, const std::wstring& variableName) {
+  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
+  if (!instance)
+    return false;
+  instance->GetInput().SetText(std::move(text), 0);
+  if (!instance->ParseCreateInstanceFromType(*this, sourceName, typeName, variableName))
+    return false;
+  return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), 0, errorIfExists, run, true,
+                                 variableName, typeName) != nullptr;
+}
+
+CVariable* CPatternSchema::DeclareInstanceVariable(int& variableCache, int& typeCache,
+                                                   std::shared_ptr<CTypeSchema> instance, int contentKind,
+                                                   bool errorIfExists, ExecutionContext& run, bool enterMembers,
+                                                   const std::wstring& name, const std::wstring& typeName) {
+  VariableKind kind = VariableKind::Unknown;
+  CVariable* variable = DeclareVariable(variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
+  if (!variable)
+    return nullptr;
+
+  // The old instance's members leave the table before the instance goes.
+  if (CTypeSchema* old = TypeSchemaOf(*variable)) {
+    if (!old->GetInstanceName().empty())
+      GetVariables().RemoveByPrefix(old->GetInstanceName());
+    auto recorded = loadedTypes_.find(old->GetInstanceName());
+    if (recorded != loadedTypes_.end() && recorded->second == old)
+      loadedTypes_.erase(recorded);
+  }
+  variable->DeleteValue();
+  variable->SetTypeSchema(instance);
+
+  // A '&' parameter passes what it was loaded with on to the caller's variable.
+  if (!variable->IsCreatedNow() && !run.calls.empty()) {
+    for (const MacroParameter& parameter : run.calls.back().parameters) {
+      if (parameter.name != variable->GetName() || !parameter.changeableReference)
+        continue;
+      if (parameter.boundVariable)
+        if (CHeldTypeSchema* bound = parameter.boundVariable->GetTypeSchema())
+          bound->AssignInstanceValues(*instance, &run.loops);
+      variable->SetOwnsValue(true);
+      break;
+    }
+  }
+
+  // The previous instance's root list is gone with it.
+  const std::vector<InstanceEntry>& entries = instance->GetInstanceEntries();
+  CVariable* root = entries.empty() ? nullptr : entries.front().variable;
+  variable->SetParent(root && root->GetKind() == VariableKind::List ? AsCategoryList(root) : nullptr);
+
+  loadedTypes_.emplace(instance->GetInstanceName(), instance.get());
+  if (enterMembers && !entries.empty())
+    EnterInstanceVariables(*instance, 0, static_cast<int>(entries.size()) - 1, L"", L"");
+  return variable;
+}
+
+bool CPatternSchema::EnterInstanceVariables(CTypeSchema& instance, int first, int last, const std::wstring& oldPrefix,
+                                            const std::wstring& newPrefix) {
+  if (!newPrefix.empty())
+    instance.RegisterInstanceVariables(first, last, nullptr, oldPrefix, newPrefix);
+  const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
+  for (int index = 0; index < static_cast<int>(entries.size()); ++index) {
+    const InstanceEntry& entry = entries[static_cast<std::size_t>(index)];
+    if (entry.marker == EntryMarker::GroupEnd || IsAllDigits(entry.variable->GetName()))
+      continue;
+    // Members refer to their instance; only the instance variable owns it.
+    entry.variable->SetInstanceSchema(&instance);
+    if (index >= first && index <= last)
+      EnterInstanceVariable(*entry.variable);
+  }
+  return true;
+}
+
+void CPatternSchema::EnterInstanceVariable(CVariable& member) {
+  member.SetOwner(*this);
+  const std::wstring key = member.GetQualifiedName();
+  int slot = -1;
+  CVariable* entered = GetVariables().Find(slot, key);
+  if (!entered) {
+    GetVariables().AddInstanceVariable(key, member);
+    return;
+  }
+  // Only a list takes the place of a variable of its own kind; an owned one goes then.
+  if (!member.GetAuxText().empty() && entered->GetKind() == member.GetKind())
+    GetVariables().Replace(key, member);
+}
+
+CVariable* CPatternSchema::CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run,
+                                                      const std::wstring& name, const std::wstring& typeName) {
+  std::wstring lookupName = typeName;
+  CVariable* typeVariable = nullptr;
+  if (!LookupMainVariable(lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
+    return nullptr;
+  CTypeSchema* type = TypeSchemaOf(*typeVariable);
+  if (!type) {
+    ReportMissingSchema(*this, typeName);
+    return nullptr;
+  }
+  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
+  if (!instance)
+    return nullptr;
+  return DeclareInstanceVariable(cache, typeCache, std::move(instance), 0, true, run, true, name, typeName);
+}
+
+} // namespace zop

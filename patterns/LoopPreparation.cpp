@@ -1,0 +1,210 @@
+// Binding a loop to its lists and an IF block to its condition before they run, and the
+// condition terms that need the interpreter's operand resolution.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/FileFacts.h"
+#include "foundation/Message.h"
+#include "patterns/CommandKind.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+namespace zop {
+namespace {
+
+constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
+
+int CountedMessages() {
+  const MessageState& state = TheMessageState();
+  return state.ErrorCount + state.WarningCount;
+}
+
+// The root LIST of a type instance; null when the root is something else.
+CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
+  auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
+  return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
+}
+
+// The placeholder and macro terms of a condition, run by the schema that owns it.
+class SchemaConditionOperands final : public CConditionOperands {
+public:
+  SchemaConditionOperands(CPatternSchema& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
+  std::int32_t EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
+                                            const PatternElement& command) override {
+    return schema_.EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
+  }
+  std::int32_t EvaluateMacroCondition(const CPatternSchemaCondition& condition,
+                                      const PatternElement& command) override {
+    return schema_.EvaluateMacroTerm(command, condition.negation, condition.macroArguments, run_,
+                                     condition.macroText);
+  }
+
+private:
+  CPatternSchema& schema_;
+  ExecutionContext& run_;
+};
+
+} // namespace
+
+CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, int& cache, LoopStack& loops) {
+  bool ambiguous = false;
+  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (!variable) {
+    if (!ambiguous)
+      ReportUndeclaredVariable(name);
+    return nullptr;
+  }
+  CVariableZOPCategoryList* list = AsCategoryList(variable);
+  if (!list)
+    list = variable->GetParent();
+  if (!list && variable->GetKind() == VariableKind::TypeInstance)
+    list = InstanceRootList(*variable);
+  if (!list) {
+    ReportWithName(-600501, name);
+    return nullptr;
+  }
+  if (list->GetEnclosingList() && !list->GetParentLoopElement(loops, nullptr))
+    return nullptr;
+  return list;
+}
+
+bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
+  PatternElement& command = commands_[begin];
+  command.firstListCache = -1;
+  command.secondListCache = -1;
+  CVariableZOPCategoryList* first = FindLoopList(command.firstListName, command.firstListCache, loops);
+  if (!first)
+    return false;
+  CVariableZOPCategoryList* second = nullptr;
+  if (command.loopMode != Kind(CommandKind::cmd_loop_mode_single)) {
+    second = FindLoopList(command.secondListName, command.secondListCache, loops);
+    if (!second)
+      return false;
+    second->SetChangedRecursive(false);
+  }
+  if (first == second) {
+    ReportWithName(-600502, first->GetName());
+    return false;
+  }
+  loop.loopMode = command.loopMode;
+  loop.firstList = first;
+  loop.secondList = second;
+  loop.enclosingLoops = loops;
+  loop.conditionForm = command.command == Kind(CommandKind::cmd_with_list_and_condition) ? command.conditionKind : 0;
+  loop.commandValue = command.negation;
+  return true;
+}
+
+bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
+  PatternElement command = commands_[begin];
+  condition = CPatternSchemaCondition();
+  condition.loops = run.loops;
+  condition.runningLoops = &run.loops;
+  condition.owner = this;
+  condition.macroText = command.macroName;
+  condition.macroArguments = command.arguments;
+  condition.negation = command.negation;
+
+  switch (static_cast<CommandKind>(command.command)) {
+  case CommandKind::cmd_with_condition_operand1_operand2: {
+    std::vector<std::wstring> list;
+    int kind = command.leftConstantKind;
+    condition.firstText = command.leftOperandName;
+    if (kind == 0 && !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache,
+                                      condition.firstText, list, kind, run, false, false, false))
+      return false;
+    CVariable* right = nullptr;
+    int rightKind = 0;
+    if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
+      return false;
+    condition.firstKind = static_cast<VariableKind>(kind);
+    condition.secondKind = static_cast<VariableKind>(rightKind);
+    condition.form = command.conditionKind;
+    condition.op = command.operatorKind;
+    commands_[begin].leftOperandCache = command.leftOperandCache;
+    return true;
+  }
+  case CommandKind::cmd_with_condition_operand_macro:
+    condition.macroOperand = Kind(CommandKind::cmd_with_condition_operand_macro);
+    condition.form = Kind(CommandKind::cmd_condition_macro_return_is_not_empty);
+    condition.placeholderText = command.conditionOperandText;
+    return true;
+  case CommandKind::cmd_with_condition_operand_identifier: {
+    std::wstring name = command.conditionOperandText;
+    CVariable* variable = nullptr;
+    if (!ResolveVariable(name, commands_[begin].conditionOperandCache, variable))
+      return false;
+    CVariableZOPCategoryList* list = AsCategoryList(variable);
+    if (!list && variable->GetKind() == VariableKind::TypeInstance) {
+      CVariableZOPCategoryList* root = InstanceRootList(*variable);
+      const VariableKind sub = root ? root->GetDeclaredKind() : VariableKind::Unknown;
+      if (root && (sub == VariableKind::Unknown || sub == VariableKind::Type))
+        list = root;
+    }
+    if (list) {
+      condition.listOperand = Kind(CommandKind::cmd_with_condition_operand_list);
+      condition.form = Kind(CommandKind::cmd_condition_list_is_not_empty);
+      condition.list = list;
+    } else {
+      condition.placeholderOperand = Kind(CommandKind::cmd_with_condition_operand_placeholder_identifier);
+      condition.form = Kind(CommandKind::cmd_condition_placeholder_identifier_is_empty);
+      condition.placeholderText = command.conditionOperandText;
+    }
+    return true;
+  }
+  default: return false;
+  }
+}
+
+int CPatternSchema::EvaluateCondition(int begin, ExecutionContext& run) {
+  SchemaConditionOperands operands(*this, run);
+  condition_.operands = &operands;
+  const int result = condition_.Evaluate(commands_[begin]);
+  condition_.operands = nullptr;
+  return result;
+}
+
+int CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, int negation, ExecutionContext& run,
+                                               const std::wstring& name) {
+  PatternElement copy = command;
+  std::wstring value;
+  std::vector<std::wstring> list;
+  int kind = 0;
+  const int before = CountedMessages();
+  if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
+    if (CountedMessages() == before)
+      ReportUndeclaredVariable(name);
+    return Kind(CommandKind::condition_error);
+  }
+  bool truth = !value.empty();
+  if (kind == static_cast<int>(VariableKind::Bool))
+    truth = value == L"TRUE";
+  if (negation == Kind(CommandKind::cmd_condition_negation_yes))
+    truth = !truth;
+  return Kind(truth ? CommandKind::condition_true : CommandKind::condition_false);
+}
+
+int CPatternSchema::EvaluateMacroTerm(const PatternElement& command, int negation,
+                                      std::vector<PatternOperand> arguments, ExecutionContext& run,
+                                      const std::wstring& macroName) {
+  PatternElement copy = command;
+  if (!BindActualArguments(copy, arguments, run, false))
+    return Kind(CommandKind::condition_error);
+  std::wstring name = macroName;
+  CVariable* variable = nullptr;
+  std::wstring text;
+  std::vector<std::wstring> list;
+  int kind = 0;
+  if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
+    return Kind(CommandKind::condition_error);
+  // FILE yields a path: it counts only when something exists there.
+  if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&
+      !QueryFileAccess(text).exists)
+    text.clear();
+  bool truth = !text.empty();
+  if (negation == Kind(CommandKind::cmd_condition_negation_yes))
+    truth = !truth;
+  return Kind(truth ? CommandKind::condition_true : CommandKind::condition_false);
+}
+
+} // namespace zop

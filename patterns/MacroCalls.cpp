@@ -1,0 +1,109 @@
+// Calls: a command that calls a macro or a built-in, the binding of its arguments, and
+// operands whose value comes from running what they name. PATTERN and SCRIPT macros
+// are not built yet; only built-ins and directory methods run.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/StringUtils.h"
+#include "patterns/CommandKind.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+namespace {
+
+void ResetArgumentCaches(std::vector<PatternOperand>& arguments) {
+  for (PatternOperand& argument : arguments) {
+    argument.variableIndexCache = -1;
+    argument.typeIndexCache = -1;
+    argument.cache = -1;
+  }
+}
+
+} // namespace
+
+bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
+  const std::wstring& name = command.macroName;
+  CVariable* macro = FindMainVariable(name, command.macroCache);
+  if (!macro) {
+    const std::wstring method = StripQualifier(name);
+    if (method != name) {
+      command.unqualifiedMacroName = method;
+      macro = FindMainVariable(method, command.unqualifiedMacroCache);
+      if (macro)
+        macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+    }
+  }
+  const VariableKind kind = macro ? macro->GetKind() : VariableKind::Unknown;
+  if (kind != VariableKind::Script && kind != VariableKind::Pattern && kind != VariableKind::Static) {
+    ReportWithName(-600901, name);
+    return false;
+  }
+  if (kind != VariableKind::Static) {
+    ReportMissingImplementation(command.commandText);
+    return false;
+  }
+  // In scripts a value must be assigned; in a pattern it is output.
+  if (IsScriptEntity() && macro->HasValueFlag()) {
+    ReportWithName(-600904, macro->GetName());
+    return false;
+  }
+  std::wstring text;
+  std::vector<std::wstring> list;
+  if (!CallBuiltinAsMacro(command, macro->GetCommandKind(), macro->GetTypeKeyword(), macro->GetSecondTypeKeyword(),
+                          command.arguments, text, list, run))
+    return false;
+  run.output->append(text);
+  return true;
+}
+
+bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<PatternOperand>& arguments,
+                                         ExecutionContext& run, bool skipOverlap) {
+  (void)skipOverlap; // the overlap of instance parts comes with the macro calls
+  ResetArgumentCaches(arguments);
+  for (PatternOperand& argument : arguments) {
+    if (argument.kind >= 9 && argument.kind <= 12) {
+      argument.variable = nullptr;
+      argument.kindName.clear();
+      if (argument.kind == PatternOperand::kConstantString &&
+          !ExpandEmbeddedTexts(command, L"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
+        return false;
+      continue;
+    }
+    bool ambiguous = false;
+    CVariable* variable = GetVariables().FindVariable(argument.variableIndexCache, ambiguous, argument.text);
+    if (ambiguous)
+      return false;
+    if (!variable) {
+      ReportUndeclaredVariable(argument.text);
+      return false;
+    }
+    argument.variable = variable;
+    argument.text = variable->GetName();
+    argument.kind = static_cast<int>(variable->GetKind());
+    argument.kindName = variable->GetKindName();
+    argument.itemLabel = variable->GetItemLabel();
+    argument.variableSubKind = static_cast<int>(variable->GetDeclaredKind());
+    CVariableZOPCategoryList* list = AsCategoryList(variable);
+    if (list && list->GetEnclosingList() && !FindLoopForList(*list->GetEnclosingList(), run.loops)) {
+      ReportListOutsideLoop(argument.text, argument.text);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CPatternSchema::EvaluateCallOperand(const PatternElement& command, CVariable& variable,
+                                         std::vector<PatternOperand> arguments, std::wstring& text,
+                                         std::vector<std::wstring>& list, ExecutionContext& run) {
+  text.clear();
+  list.clear();
+  switch (variable.GetKind()) {
+  case VariableKind::Static:
+    return CallBuiltinAsMacro(command, variable.GetCommandKind(), variable.GetTypeKeyword(),
+                              variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
+  case VariableKind::Pattern:
+  case VariableKind::Script: ReportMissingImplementation(command.commandText); return false;
+  default: return true;
+  }
+}
+
+} // namespace zop

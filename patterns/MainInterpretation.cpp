@@ -1,0 +1,207 @@
+// Running a parsed MAIN script: its parameters from the command line, one call frame,
+// the built-in commands declared, then its declaration block. Also the preparations
+// every schema body gets before it runs.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/ConsoleOutput.h"
+#include "foundation/FullPath.h"
+#include "foundation/Message.h"
+#include "foundation/RunState.h"
+#include "patterns/CommandKind.h"
+#include "patterns/OutputFiles.h"
+
+#include <cstdlib>
+#include <cwctype>
+
+namespace zop {
+namespace {
+
+constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
+
+bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
+
+bool IsDeclarationCommand(int command) {
+  return command == Kind(CommandKind::cmd_declare_main_macro) ||
+         command == Kind(CommandKind::cmd_declare_script_macro) ||
+         command == Kind(CommandKind::cmd_declare_pattern_macro);
+}
+
+void ResetOperandCaches(std::vector<PatternOperand>& operands);
+
+void ResetEmbeddedTextCaches(std::vector<EmbeddedText>& texts) {
+  for (EmbeddedText& text : texts)
+    for (EmbeddedCommand& command : text.commands) {
+      command.nameCache = -1;
+      command.macroCache = -1;
+      ResetOperandCaches(command.arguments);
+    }
+}
+
+void ResetOperandCaches(std::vector<PatternOperand>& operands) {
+  for (PatternOperand& operand : operands) {
+    operand.typeIndexCache = -1;
+    operand.variableIndexCache = -1;
+    operand.cache = -1;
+    ResetEmbeddedTextCaches(operand.embeddedTexts);
+  }
+}
+
+void ResetCommandCaches(PatternElement& command) {
+  for (PatternElement::WorkText& text : command.workTexts)
+    text.cache = -1;
+  command.unqualifiedMacroCache = -1;
+  command.firstListCache = -1;
+  command.secondListCache = -1;
+  command.placeholderCache = -1;
+  command.conditionOperandCache = -1;
+  command.leftOperandCache = -1;
+  command.listDeclarationCache = -1;
+  command.declaredTypeCache = -1;
+  command.rightOperandCache = -1;
+  command.macroCache = -1;
+  ResetEmbeddedTextCaches(command.embeddedTexts);
+  ResetOperandCaches(command.leftOperands);
+  ResetOperandCaches(command.rightOperands);
+  ResetOperandCaches(command.arguments);
+  for (ExpressionTerm& term : command.expressionTerms) {
+    ResetOperandCaches(term.arguments);
+    ResetEmbeddedTextCaches(term.embeddedTexts);
+  }
+  for (MacroParameter& parameter : command.parameters) {
+    parameter.typeIndexCache = -1;
+    parameter.variableIndexCache = -1;
+  }
+}
+
+} // namespace
+
+std::wstring StripBlanksBeforeLineEnds(std::wstring text) {
+  // One forward pass: a run of blanks and control characters is kept only when
+  // something other than a line end follows it.
+  std::wstring out;
+  out.reserve(text.size());
+  std::size_t pending = 0;
+  for (wchar_t c : text) {
+    if (c != L'\n' && IsBlankOrControl(c)) {
+      out.push_back(c);
+      ++pending;
+      continue;
+    }
+    if (c == L'\n')
+      out.resize(out.size() - pending);
+    pending = 0;
+    out.push_back(c);
+  }
+  return out;
+}
+
+void CPatternSchema::ResetVariableCaches() {
+  for (PatternElement& command : commands_)
+    ResetCommandCaches(command);
+}
+
+bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
+  first = last = -1;
+  for (int i = 0; i < static_cast<int>(commands_.size()); ++i) {
+    if (!IsDeclarationCommand(commands_[i].command))
+      continue;
+    if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_begin))
+      first = i;
+    else if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_end))
+      last = i;
+  }
+  if (first >= 0 && first + 1 < static_cast<int>(commands_.size()) &&
+      commands_[first + 1].command == Kind(CommandKind::cmd_stream)) {
+    // The blank rest of the declaration's own line does not reach the output.
+    std::wstring& text = commands_[first + 1].streamText;
+    const std::size_t lineEnd = text.find(L'\n');
+    if (lineEnd != std::wstring::npos) {
+      bool blank = true;
+      for (std::size_t i = 0; i < lineEnd && blank; ++i)
+        blank = IsBlankOrControl(text[i]);
+      if (blank)
+        text.erase(0, lineEnd + 1);
+    }
+  }
+  return first >= 0 && last >= 0;
+}
+
+void CPatternSchema::StripStreamTextBlanks(int last) {
+  for (int i = 0; i <= last && i < static_cast<int>(commands_.size()); ++i)
+    if (commands_[i].command == Kind(CommandKind::cmd_stream))
+      commands_[i].streamText = StripBlanksBeforeLineEnds(std::move(commands_[i].streamText));
+}
+
+bool CPatternSchema::InterpretMain(LoopStack& loops) {
+  SetCurrentSource(GetFilePath(), GetFileName(), GetStreamName());
+  int first = -1;
+  int last = -1;
+  if (!FindDeclarationBlock(first, last)) {
+    // Without a declaration block nothing can run; say so rather than fail silently.
+    DeclarationMessageLocation location;
+    location.entityKind = static_cast<int>(GetEntityKind());
+    location.entityName = GetCurrentSourceName();
+    location.scriptName = GetMainNames().shortName;
+    CMessage message(Twin(-600106), location);
+    message.Report();
+    return false;
+  }
+  PatternElement& declaration = commands_[first];
+  if (!declaration.scriptName.empty()) {
+    declaration.mainName = declaration.scriptName;
+    declaration.scriptName.clear();
+  }
+
+  CallFrame frame;
+  frame.mainName = GetMainNames().full;
+  frame.mainShortName = GetMainNames().shortName;
+  frame.scriptName = GetScriptNames().full;
+  frame.scriptShortName = GetScriptNames().shortName;
+  frame.patternName = GetPatternNames().full;
+  frame.patternShortName = GetPatternNames().shortName;
+  frame.calleeSource = GetCurrentSourceName();
+
+  // Parameters take the command-line values by position; names are not compared.
+  const std::vector<ArgumentRecord> arguments = TheRunState().ArgumentRecords;
+  for (std::size_t i = 0; i < declaration.parameters.size(); ++i) {
+    const MacroParameter& parameter = declaration.parameters[i];
+    int cache = -1;
+    int typeCache = -1;
+    VariableKind kind = VariableKind::Unknown;
+    CVariable* variable = DeclareVariable(cache, typeCache, 0, kind, true, L"AA_" + parameter.name, parameter.typeName);
+    if (!variable)
+      return false;
+    variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());
+    PatternOperand& operand = frame.actualOperands.emplace_back();
+    operand.kind = static_cast<int>(kind);
+    operand.kindName = variable->GetKindName();
+    operand.text = variable->GetName();
+    operand.variable = variable;
+    operand.variableFlag = true;
+  }
+  CallStack calls;
+  calls.push_back(std::move(frame));
+
+  std::wstring path = GetCurrentSourceName();
+  std::wstring full;
+  if (GetFullPath(path, full))
+    path = full;
+  std::wstring banner(76, L'_');
+  banner += L"\n\nInterpreting " + GetEntityKindName(GetEntityKind()) + L" " + path + L"\n\n";
+  WriteConsoleColored(banner, kColourWhite);
+
+  if (TheRunState().AskBeforeOverwrite && ConfirmOverwrite() == 4)
+    std::exit(1);
+  if (!DeclareBuiltinCommands())
+    return false;
+  ResetVariableCaches();
+
+  std::wstring output;
+  output.reserve(2048);
+  ExecutionContext run{&output, loops, calls};
+  const bool ok = ExecuteCommandRange(first, last, run);
+  calls.pop_back();
+  return ok;
+}
+
+} // namespace zop

@@ -1,0 +1,276 @@
+// Names to values: resolving an operand (running the macro or built-in it names on a
+// right side), evaluating a variable at the current loop position, storing a value, and
+// the placeholders that write a variable into the output.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/StringUtils.h"
+#include "foundation/Uuid.h"
+#include "patterns/CommandKind.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <cwctype>
+
+namespace zop {
+namespace {
+
+bool IsElementaryKind(int kind) { return kind >= 1 && kind <= 7; }
+bool IsCategoryKind(int kind) { return kind >= 16 && kind <= 26; }
+
+CTypeSchema* InstanceSchemaOf(const CVariable& variable) {
+  return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
+}
+
+// The record the loop holds for list: its first side when list is both.
+const ElementRecord* LoopRecordFor(const CPatternSchemaLoop& loop, const CVariableZOPCategoryList* list) {
+  if (loop.firstList == list)
+    return &loop.firstRecord;
+  if (loop.secondList == list)
+    return &loop.secondRecord;
+  return nullptr;
+}
+
+// Placeholders show numbers and booleans in one form.
+void NormaliseValue(int kind, std::wstring& value) {
+  if (kind == static_cast<int>(VariableKind::Integer) || kind == static_cast<int>(VariableKind::Float)) {
+    if (value.empty() || value == L"FALSE")
+      value = L"0";
+    else if (value == L"TRUE")
+      value = L"1";
+  } else if (kind == static_cast<int>(VariableKind::Bool)) {
+    value = value.empty() || value == L"FALSE" || value == L"0" ? L"FALSE" : L"TRUE";
+  }
+}
+
+bool IsBlankOnly(const std::wstring& value) {
+  for (wchar_t c : value)
+    if (!std::iswspace(c) && !std::iswcntrl(c))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide,
+                                    CVariable*& variable, std::vector<PatternOperand>& arguments,
+                                    ExecutionContext& run, std::wstring& value, std::vector<std::wstring>& valueList,
+                                    int& kind, bool acceptInstanceElement) {
+  variable = nullptr;
+  value.clear();
+  valueList.clear();
+  kind = 0;
+  if (!BindActualArguments(command, arguments, run, IsBuiltinKeyword(name)))
+    return false;
+  bool ambiguous = false;
+  variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous)
+    return false;
+
+  auto runMethodOrSelf = [&](CVariable& self) {
+    const std::wstring method = StripQualifier(name);
+    if (method != name) {
+      command.unqualifiedMacroName = method;
+      CVariable* found = FindMainVariable(method, command.unqualifiedMacroCache);
+      if (found && IsDirectoryMethod(method)) {
+        found->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+        return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
+      }
+    }
+    return EvaluateCallOperand(command, self, arguments, value, valueList, run);
+  };
+
+  if (variable) {
+    kind = static_cast<int>(variable->GetKind());
+    name = variable->GetName();
+    if (rightSide) {
+      const VariableKind k = variable->GetKind();
+      const bool runs = k == VariableKind::Pattern ||
+                        (k == VariableKind::Static && (variable->HasValueFlag() || variable->HasSecondCommandFlag()));
+      if (runs && !runMethodOrSelf(*variable))
+        return false;
+      if (k == VariableKind::Script && !EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
+        return false;
+    }
+  } else {
+    int mainCache = this == CurrentMainSchema() ? cache : -1;
+    variable = FindMainVariable(name, mainCache);
+    if (variable) {
+      kind = static_cast<int>(variable->GetKind());
+      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
+        return false;
+    } else {
+      const std::wstring method = StripQualifier(name);
+      if (method == name) {
+        ReportUndeclaredVariable(name);
+        return false;
+      }
+      command.unqualifiedMacroName = method;
+      variable = FindMainVariable(method, command.unqualifiedMacroCache);
+      if (!variable || !IsDirectoryMethod(method)) {
+        ReportUndeclaredVariable(name);
+        return false;
+      }
+      kind = static_cast<int>(variable->GetKind());
+      variable->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
+        return false;
+    }
+  }
+
+  kind = static_cast<int>(variable->GetKind());
+  if (rightSide) {
+    const int content = static_cast<int>(variable->GetDeclaredKind());
+    if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(content)) {
+      name = variable->GetName();
+      if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
+        return false;
+    } else if (variable->GetParent() && (IsElementaryKind(kind) || IsCategoryKind(kind))) {
+      if (variable->GetKind() == VariableKind::List)
+        return true;
+      name = variable->GetName();
+      if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
+        return false;
+    }
+  }
+  if (value.empty())
+    value = variable->GetValue();
+  return true;
+}
+
+bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
+                                     std::vector<std::wstring>& valueList, int& kind, ExecutionContext& run,
+                                     bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
+  value.clear();
+  valueList.clear();
+  if (!command.expressionTerms.empty() && name.empty()) {
+    CVariable*& target = createElement ? command.leftVariable : command.rightVariable;
+    if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
+      return false;
+    if (adoptContentKind && kind == static_cast<int>(VariableKind::TypeInstance) && command.rightVariable &&
+        command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
+      kind = static_cast<int>(command.rightVariable->GetDeclaredKind());
+    return true;
+  }
+  bool ambiguous = false;
+  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous)
+    return false;
+  if (!variable) {
+    ReportUndeclaredVariable(name);
+    return false;
+  }
+  const std::wstring written = name;
+  name = variable->GetName();
+
+  CVariableZOPCategoryList* list = variable->GetParent();
+  if (!list) {
+    kind = static_cast<int>(variable->GetKind());
+    const CVariable* source = variable;
+    if (variable->GetKind() == VariableKind::TypeInstance)
+      if (CTypeSchema* schema = InstanceSchemaOf(*variable))
+        if (CVariable* root = schema->GetRootVariable()) {
+          source = root;
+          kind = static_cast<int>(root->GetKind());
+        }
+    value = source->GetValue();
+    return true;
+  }
+
+  const VariableKind content = variable->GetDeclaredKind();
+  kind = static_cast<int>(content != VariableKind::Unknown ? content : variable->GetKind());
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* enclosing = nullptr;
+  list->GetLoopPositions(own, enclosing, run.loops);
+  if (own) {
+    const ElementRecord* record = LoopRecordFor(*own, list);
+    const std::wstring* text = record ? record->FindText(*variable) : nullptr;
+    if (text)
+      value = *text;
+    else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
+      ReportUndeclaredVariable(written);
+      return false;
+    }
+  } else if (createElement) {
+    if (list->GetEnclosingList()) {
+      ReportMissingImplementation(command.commandText);
+      return false;
+    }
+    ElementRecord record;
+    list->MakeEmptyRecord(record);
+    list->PutElement(list->MakeAppendPosition(PositionPath()), record);
+  } else {
+    CVariableZOPCategoryList* asList = AsCategoryList(variable);
+    const bool allowed =
+        (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
+        (variable->GetKind() == VariableKind::TypeInstance && (content == VariableKind::Unknown || acceptInstanceElement));
+    if (!allowed) {
+      ReportListOutsideLoop(variable->GetName(), list->GetName());
+      return false;
+    }
+  }
+  if (AsCategoryList(variable) && value == L"$?$") {
+    ReportListOutsideLoop(variable->GetName(), list->GetName());
+    return false;
+  }
+  return true;
+}
+
+bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value) {
+  CVariableZOPCategoryList* list = variable.GetParent();
+  if (!list) {
+    variable.SetValue(value);
+    if (variable.GetKind() == VariableKind::TypeInstance)
+      if (CTypeSchema* schema = InstanceSchemaOf(variable))
+        if (!schema->GetInstanceEntries().empty() && schema->GetInstanceEntries().front().variable)
+          schema->GetInstanceEntries().front().variable->SetValue(value);
+    return true;
+  }
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* enclosing = nullptr;
+  list->GetLoopPositions(own, enclosing, loops);
+  PositionPath position;
+  ElementRecord record;
+  if (own) {
+    own->GetPositionForList(list, position, record);
+  } else if (list->GetFirstElement(position, record)) {
+    return true; // an empty list keeps nothing
+  }
+  return list->SetMemberTextAtPosition(position, variable, loops, value) || !own;
+}
+
+bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
+  PatternElement command = commands_[index];
+  std::wstring value;
+  std::vector<std::wstring> list;
+  int kind = 0;
+  if (!EvaluateOperand(command, command.placeholderText, command.placeholderCache, value, list, kind, run, false,
+                       false, false))
+    return false;
+  if (commands_[index].elementKind == static_cast<int>(CommandKind::cmd_kind_placeholder_expression) &&
+      (kind == static_cast<int>(VariableKind::TypeInstance) || kind == static_cast<int>(VariableKind::List)) &&
+      command.rightVariable && command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
+    kind = static_cast<int>(command.rightVariable->GetDeclaredKind());
+  NormaliseValue(kind, value);
+  if (!value.empty()) {
+    SetPlaceholderWroteText(true);
+    commands_[index].outputProduced = true;
+    if (IsBlankOnly(value)) {
+      // Blank values are put back only when the body is complete, so that no line
+      // trimming on the way can take them.
+      std::wstring token = L"${" + NewUuidText() + L"}$";
+      GetDeferredReplacements().push_back({value, token});
+      run.output->append(token);
+    } else {
+      run.output->append(value);
+    }
+  }
+  commands_[index].placeholderCache = command.placeholderCache;
+  return true;
+}
+
+bool CPatternSchema::ExecuteExpressionPlaceholder(int index, ExecutionContext& run) {
+  return ExecuteIdentifierPlaceholder(index, run);
+}
+
+} // namespace zop

@@ -1,0 +1,176 @@
+#include "patterns/PatternSchema.h"
+
+#include "foundation/StringUtils.h"
+#include "patterns/CommandKind.h"
+
+#include <optional>
+
+namespace zop {
+namespace {
+
+// What an operand position of a stream built-in accepts.
+enum class OperandRole { Stream, Text, Count };
+
+bool IsTextValuedKind(VariableKind kind) {
+  switch (kind) {
+  case VariableKind::String:
+  case VariableKind::Integer:
+  case VariableKind::Float:
+  case VariableKind::Bool:
+  case VariableKind::Identifier:
+  case VariableKind::WhiteSpaces:
+  case VariableKind::Sequence:
+  case VariableKind::AddOn:
+  case VariableKind::Nested:
+  case VariableKind::Choice:
+  case VariableKind::Permutation:
+  case VariableKind::Distance:
+  case VariableKind::CategoryStream:
+  case VariableKind::Option:
+  case VariableKind::Line:
+  case VariableKind::Recursion:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool AcceptsVariable(OperandRole role, const CVariable& variable) {
+  VariableKind kind = variable.GetKind();
+  VariableKind content = variable.GetDeclaredKind();
+  if (role == OperandRole::Count)
+    return kind == VariableKind::Integer || (kind == VariableKind::TypeInstance && content == VariableKind::Integer);
+  return kind == VariableKind::Stream || IsTextValuedKind(kind) ||
+         (kind == VariableKind::TypeInstance && content == VariableKind::Stream);
+}
+
+bool AcceptsConstant(OperandRole role, int kind) {
+  auto constant = static_cast<VariableKind>(kind);
+  switch (role) {
+  case OperandRole::Stream:
+    return constant == VariableKind::ConstantString;
+  case OperandRole::Text:
+    return constant >= VariableKind::ConstantString && constant <= VariableKind::ConstantBool;
+  case OperandRole::Count:
+    return constant == VariableKind::ConstantInteger;
+  }
+  return false;
+}
+
+// Operands of kinds 73 to 82; 0 for any other kind.
+std::size_t StreamOperandCount(int kind) {
+  switch (static_cast<CommandKind>(kind)) {
+  case CommandKind::cmd_stream_merge:
+  case CommandKind::cmd_stream_replace2:
+    return 4;
+  case CommandKind::cmd_stream_replace:
+    return 3;
+  case CommandKind::cmd_stream_delete:
+  case CommandKind::cmd_stream_left:
+  case CommandKind::cmd_stream_right:
+    return 2;
+  case CommandKind::cmd_stream_clear:
+  case CommandKind::cmd_stream_uppercase:
+  case CommandKind::cmd_stream_lowercase:
+  case CommandKind::cmd_stream_length:
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int kind,
+                                            const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                                            std::array<std::wstring, 4>& texts) {
+  for (std::wstring& text : texts)
+    text.clear();
+  if (operands.empty()) {
+    ReportParameterCountMismatch(GetSourceLocation());
+    return false;
+  }
+  const bool countSecond =
+      kind == ToInt(CommandKind::cmd_stream_left) || kind == ToInt(CommandKind::cmd_stream_right);
+  // Variable evaluation may update the command's caches; the caller's element stays as it is.
+  std::optional<PatternElement> command;
+  for (std::size_t i = 0; i < operands.size() && i < texts.size(); ++i) {
+    // The count is checked once the stream operand has been evaluated.
+    if (i == 1 && operands.size() != StreamOperandCount(kind)) {
+      ReportParameterCountMismatch(GetSourceLocation());
+      return false;
+    }
+    const PatternOperand& operand = operands[i];
+    OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
+    if (!operand.variable) {
+      if (!AcceptsConstant(role, operand.kind)) {
+        ReportParameterTypeMismatch(GetSourceLocation());
+        return false;
+      }
+      texts[i] = operand.text;
+      continue;
+    }
+    if (!AcceptsVariable(role, *operand.variable)) {
+      ReportParameterTypeMismatch(GetSourceLocation());
+      return false;
+    }
+    if (!command)
+      command.emplace(element);
+    int cache = operand.variableIndexCache;
+    std::vector<std::wstring> list;
+    int valueKind = 0;
+    if (!EvaluateOperand(*command, operand.text, cache, texts[i], list, valueKind, run, false, false, false))
+      return false;
+  }
+  if (operands.size() != StreamOperandCount(kind)) {
+    ReportParameterCountMismatch(GetSourceLocation());
+    return false;
+  }
+  return true;
+}
+
+bool CPatternSchema::ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run,
+                                          BuiltinResult& result) {
+  std::array<std::wstring, 4> texts;
+  if (!EvaluateStreamOperands(element, ToInt(CommandKind::cmd_stream_replace), result.arguments, run, texts))
+    return false;
+  result.text = ReplaceAll(std::move(texts[0]), texts[1], texts[2]);
+  return true;
+}
+
+bool CPatternSchema::ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run,
+                                           BuiltinResult& result) {
+  std::array<std::wstring, 4> texts;
+  if (!EvaluateStreamOperands(element, ToInt(CommandKind::cmd_stream_replace2), result.arguments, run, texts))
+    return false;
+  ReplaceDelimitedSpans(texts[0], texts[1], texts[2], texts[3]);
+  result.text = std::move(texts[0]);
+  return true;
+}
+
+// Built into a new text so that the cost stays linear; the search goes on in the
+// original text behind each span, which never reaches the inserted text.
+void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const std::wstring& end,
+                           const std::wstring& replacement) {
+  if (begin.empty() && end.empty())
+    return;
+  std::wstring result;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t start = text.find(begin, from);
+    if (start == std::wstring::npos)
+      break;
+    std::size_t close = text.find(end, start + begin.size());
+    if (close == std::wstring::npos)
+      break;
+    result.append(text, from, start - from);
+    result += replacement;
+    from = close + end.size();
+  }
+  if (from == 0)
+    return;
+  result.append(text, from, std::wstring::npos);
+  text = std::move(result);
+}
+
+} // namespace zop

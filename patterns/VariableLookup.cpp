@@ -1,0 +1,108 @@
+// Turning the names of a running schema into its variables (or the main script's), and
+// the reports that point at the running command.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+
+namespace zop {
+namespace {
+
+CPatternSchema*& MainSchemaPointer() {
+  static CPatternSchema* schema = nullptr;
+  return schema;
+}
+
+} // namespace
+
+CPatternSchema* CurrentMainSchema() { return MainSchemaPointer(); }
+void SetCurrentMainSchema(CPatternSchema* schema) { MainSchemaPointer() = schema; }
+
+CVariable* FindMainVariable(const std::wstring& name, int& cache) {
+  CPatternSchema* main = CurrentMainSchema();
+  if (!main)
+    return nullptr;
+  bool ambiguous = false;
+  return main->GetVariables().FindVariable(cache, ambiguous, name);
+}
+
+int CPatternSchema::Twin(int scriptId) const {
+  if (IsScriptEntity())
+    return scriptId;
+  return scriptId < 0 ? scriptId - 200000 : scriptId + 200000;
+}
+
+void CPatternSchema::ReportWithName(int scriptId, const std::wstring& name) {
+  MessageLocation location = GetSourceLocation();
+  location.name = name;
+  CMessage message(Twin(scriptId), location);
+  message.Report();
+}
+
+CVariable* CPatternSchema::FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName) {
+  bool ambiguous = false;
+  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (!variable || ambiguous)
+    return nullptr;
+  name = variable->GetName();
+  return variable->GetKindName() == kindName ? variable : nullptr;
+}
+
+bool CPatternSchema::ResolveVariable(std::wstring& name, int& cache, CVariable*& variable) {
+  bool ambiguous = false;
+  variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (!variable) {
+    ReportUndeclaredVariable(name);
+    return false;
+  }
+  if (ambiguous)
+    return false;
+  name = variable->GetName();
+  return true;
+}
+
+bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& variable, bool quiet,
+                                    const std::wstring& kindName) {
+  bool ambiguous = false;
+  variable = GetVariables().FindVariable(cache, ambiguous, name);
+  if (variable) {
+    if (ambiguous)
+      return false;
+    name = variable->GetName();
+    if (variable->GetKindName() == kindName)
+      return true;
+  } else if (ambiguous || quiet) {
+    return false;
+  }
+  if (!quiet) {
+    MessageLocation location = GetSourceLocation();
+    location.type = name;
+    CMessage message(Twin(-600303), location);
+    message.Report();
+  }
+  return false;
+}
+
+bool CPatternSchema::LookupMainVariable(std::wstring& name, int& cache, CVariable*& variable,
+                                        const std::wstring& kindName) {
+  variable = nullptr;
+  CPatternSchema* main = CurrentMainSchema();
+  bool found = main && main->LookupVariable(name, cache, variable, true, kindName);
+  if (!found && !variable) {
+    MessageLocation location = GetSourceLocation();
+    location.type = name;
+    CMessage message(Twin(-600303), location);
+    message.Report();
+  }
+  return found;
+}
+
+void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(-600305, name); }
+
+void CPatternSchema::ReportMissingImplementation(const std::wstring& commandText) {
+  MessageLocation location = GetSourceLocation();
+  location.commandText = commandText;
+  CMessage message(-700209, location);
+  message.Report();
+}
+
+} // namespace zop

@@ -1,0 +1,32 @@
+// TYPE sources loaded at run time into the variables that hold them.
+#include "patterns/PatternSchema.h"
+
+#include "foundation/Message.h"
+#include "foundation/StringUtils.h"
+#include "types/TypeSchema.h"
+
+namespace zop {
+
+bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext&, const std::wstring& path) {
+  ParseTarget target;
+  std::unique_ptr<CTypeSchema> schema;
+  if (!LoadTypeFile(schema, target, path))
+    return false;
+  std::wstring declaredName;
+  if (!schema->Check(declaredName))
+    return false;
+  ReportParseProgress(target);
+  if (declaredName != StripQualifier(variable.GetName())) {
+    MessageLocation location = GetSourceLocation();
+    location.name = variable.GetName();
+    location.type = declaredName;
+    CMessage(-600311, location).Report();
+    return false;
+  }
+  schema->SetName(variable.GetName());
+  variable.DeleteValue();
+  variable.SetTypeSchema(std::shared_ptr<CTypeSchema>(std::move(schema)));
+  return true;
+}
+
+} // namespace zop
