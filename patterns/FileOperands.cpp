@@ -31,7 +31,9 @@ constexpr std::size_t kVariableNameText = 4;
 
 constexpr int Kind(VariableKind kind) { return static_cast<int>(kind); }
 
-bool IsElementaryKind(int kind) { return kind >= Kind(VariableKind::Stream) && kind <= Kind(VariableKind::WhiteSpaces); }
+bool IsElementaryKind(int kind) {
+  return kind >= Kind(VariableKind::Stream) && kind <= Kind(VariableKind::WhiteSpaces);
+}
 
 // The built-in FILE as an operand of "=".
 bool IsFileBuiltin(const CVariable* variable, int kind, int op) {
@@ -157,7 +159,9 @@ bool IsStreamValueBuiltin(const FileOperandInputs& in) {
 const std::wstring* StreamSource(const FileOperandInputs& in) {
   if (in.op != kAssign)
     return nullptr;
-  const bool ownValue = in.rightVariable && !(in.rightKind == Kind(VariableKind::Stream) && in.rightVariable->GetParent());
+  // A list member's text is the one its loop shows, not the variable's own value.
+  const bool ownValue =
+      in.rightVariable && !(in.rightKind == Kind(VariableKind::Stream) && in.rightVariable->GetParent());
   switch (static_cast<VariableKind>(in.rightKind)) {
   case VariableKind::TypeInstance:
     return in.rightContentKind == Kind(VariableKind::Stream) ? &in.rightText : nullptr;
@@ -171,7 +175,7 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
   return list && FindLoopForList(*list, loops);
 }
 
-// A stream-like right operand, source its text.
+// A stream-like right operand whose text is source.
 Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
                        const std::wstring& source, ExecutionContext& run) {
   const int leftKind = in.leftKind;

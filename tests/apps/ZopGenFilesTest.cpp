@@ -1,0 +1,180 @@
+// zopGen's files end to end: finding the main script, overwrite questions answered on
+// standard input, run log, statistics and whitespace dumps.
+#include "tests/apps/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::ProgramResult;
+using test::Quote;
+
+std::string ZopGenPath() {
+  char resolved[PATH_MAX];
+  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
+}
+
+std::string Main(const std::string& body) {
+  return "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN MAIN m()$\n" + body + "\n$END MAIN m()$\n$END ZOP VERSION=\"1.0.0\"$\n";
+}
+
+// The symbols of all errors and warnings, in the order shown.
+std::vector<std::string> Messages(const std::string& output) {
+  std::vector<std::string> symbols;
+  for (std::size_t at = 0; (at = output.find("\n", at)) != std::string::npos; ++at) {
+    for (const std::string prefix : {"ERROR: ", "WARNING: "})
+      if (output.compare(at + 1, prefix.size(), prefix) == 0) {
+        const std::size_t start = at + 1 + prefix.size();
+        symbols.push_back(output.substr(start, output.find('\n', start) - start));
+      }
+  }
+  return symbols;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+class ZopGenRunFiles : public ::testing::Test {
+protected:
+  // zopGen in the fixture folder in regression mode; input is all of standard input.
+  ProgramResult Run(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
+    const std::string command = "cd " + Quote(dir.path()) +
+                                " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                                environment + " " + Quote(ZopGenPath()) + " " + arguments;
+    return test::RunShell(input.empty() ? command + " </dev/null"
+                                        : "printf '%s' " + Quote(input) + " | { " + command + "; }");
+  }
+
+  std::string Read(const std::string& name) const { return test::ReadBytes(dir / name); }
+
+  test::TempDir dir;
+};
+
+const std::string kWritesNew = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out.txt\") = s$");
+
+TEST_F(ZopGenRunFiles, OverwriteAnswers) {
+  const struct {
+    const char* what;
+    const char* input;
+    const char* overwrite;
+    const char* text;
+    int exitCode;
+    const char* shown;    // "" or a text the run shows
+    const char* notShown; // "" or a text the run does not show
+  } cases[] = {
+      {"ask, then no", "an", "no", "old", 0, "Do you agree to overwrite this file?", ""},
+      {"ask, then yes", "ay", "no", "new", 0, "Do you agree to overwrite this file?", ""},
+      {"Enter", "\n", "no", "new", 0, "This ZOP script might overwrite some files!", "Do you agree"},
+      {"Esc", "\x1b", "no", "old", 1, "", ""},
+      {"no input", "", "no", "old", 0, "No answer on standard input", ""},
+      {"switch", "", "yes", "new", 0, "", "Press key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(dir / "m.zop", kWritesNew);
+    test::WriteBytes(dir / "out.txt", "old");
+    ProgramResult run = Run(std::string("m.zop -zop_overwrite=") + c.overwrite, c.input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+    if (*c.shown) {
+      EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    }
+    if (*c.notShown) {
+      EXPECT_EQ(run.output.find(c.notShown), std::string::npos) << run.output;
+    }
+  }
+
+  // No write bit makes a file read-only, even for root.
+  test::WriteBytes(dir / "out.txt", "old");
+  ::chmod((dir / "out.txt").c_str(), 0444);
+  ProgramResult run = Run("m.zop -zop_overwrite=yes");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_3"}) << run.output;
+  EXPECT_EQ(Read("out.txt"), "old");
+}
+
+TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
+  std::filesystem::create_directories(dir / "x/y");
+  test::WriteBytes(dir / "x/y/main.zop",
+                   Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"a b\\r\\n\"$\n$d:FILE(\"out.txt\") = s$"));
+  const std::string files = "zopgen_logfile=yes zopgen_statfile=yes";
+  ProgramResult first = Run("x/y/main.zop -zop_overwrite=yes", "", files);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(Read("x/y/out.txt"), "a b\r\n");
+  EXPECT_TRUE(Exists(dir / "x/y/StatFiles/main.zop.stat.txt"));
+  const std::string log = Read("x/y/LogFiles/main.zop.log.txt");
+  const std::string head = "LogFile " + (dir / "x/y/LogFiles/main.zop.log.txt") + ". \r\nCreated: ";
+  ASSERT_GE(log.size(), head.size() + 28) << log;
+  EXPECT_EQ(log.substr(0, head.size()), head);
+  EXPECT_EQ(log.substr(head.size() + 24, 4), "\r\n\r\n") << log; // the time, then an empty line
+
+  // The dump names one character a line.
+  std::vector<std::string> lines;
+  const std::string dump = Read("x/y/out.txt.dump");
+  for (std::size_t at = 0; at < dump.size();) {
+    std::size_t end = dump.find('\n', at);
+    end = end == std::string::npos ? dump.size() : end;
+    std::string line = dump.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 5u) << dump;
+  EXPECT_EQ(lines.front(), "0 a");
+  EXPECT_EQ(lines.back(), "4 NEW LINE -------------------- LINE 1");
+
+  ProgramResult second = Run("x/y/main.zop -zop_overwrite=yes", "", files);
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(Read("x/y/LogFiles/main.zop.log_old.txt"), log);
+
+  std::filesystem::remove_all(dir / "x/y/LogFiles");
+  std::filesystem::remove_all(dir / "x/y/StatFiles");
+  EXPECT_EQ(Run("x/y/main.zop -zop_overwrite=yes").exitCode, 0);
+  EXPECT_FALSE(Exists(dir / "x/y/LogFiles"));
+  EXPECT_FALSE(Exists(dir / "x/y/StatFiles"));
+}
+
+TEST_F(ZopGenRunFiles, FindingTheMainScript) {
+  for (const char* name : {"a.ZOP", "a.zop.bak", "a.zo", "zop"})
+    test::WriteBytes(dir / name, Main("text"));
+  test::WriteBytes(dir / "empty.zop", "");
+  const struct {
+    const char* argument;
+    int exitCode;
+    std::vector<std::string> symbols;
+  } cases[] = {
+      {"a.ZOP", 0, {}},
+      {"a.zop.bak", 1, {"ERR_EXEC_COMMAND_ARG_1"}},
+      {"a.zo", 1, {"ERR_EXEC_COMMAND_ARG_1"}},
+      {"zop", 1, {"ERR_EXEC_COMMAND_ARG_1"}},
+      {"nodir/m.zop", 1, {"ERR_EXEC_SCRIPT_FILE_1", "ERR_EXEC_SCRIPT_FILE_5"}},
+      {"m.zop", 1, {"ERR_EXEC_SCRIPT_FILE_1"}},
+      {"empty.zop", 1, {"ERR_EXEC_SCRIPT_FILE_8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ProgramResult run = Run(c.argument);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_EQ(Messages(run.output), c.symbols) << run.output;
+    if (c.symbols == std::vector<std::string>{"ERR_EXEC_COMMAND_ARG_1"}) {
+      EXPECT_NE(run.output.find("First command line argument \"" + (dir / c.argument) +
+                                "\" is not a valid ZOP script file name with *.zop as file extension."),
+                std::string::npos)
+          << run.output;
+    }
+  }
+}
+
+} // namespace
+} // namespace zop

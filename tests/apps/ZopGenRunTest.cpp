@@ -1,0 +1,321 @@
+// zopGen interpreting MAIN scripts end to end: parameters, expressions, conditions, loops
+// and built-ins, judged by the files a run writes and the messages it shows.
+#include "tests/apps/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::ProgramResult;
+using test::Quote;
+
+std::string ZopGenPath() {
+  char resolved[PATH_MAX];
+  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
+}
+
+// A script whose MAIN m holds body; the body starts at line 3.
+std::string Main(const std::string& body, const std::string& parameters = "") {
+  const std::string declaration = "MAIN m(" + parameters + ")$\n";
+  return "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + declaration + body + "\n$END " + declaration +
+         "$END ZOP VERSION=\"1.0.0\"$\n";
+}
+
+// The symbols of all errors and warnings, in the order shown.
+std::vector<std::string> Messages(const std::string& output) {
+  std::vector<std::string> symbols;
+  for (std::size_t at = 0; (at = output.find("\n", at)) != std::string::npos; ++at) {
+    for (const std::string prefix : {"ERROR: ", "WARNING: "})
+      if (output.compare(at + 1, prefix.size(), prefix) == 0) {
+        const std::size_t start = at + 1 + prefix.size();
+        symbols.push_back(output.substr(start, output.find('\n', start) - start));
+      }
+  }
+  return symbols;
+}
+
+// The "At line ..." line after the first message with symbol.
+std::string AtLine(const std::string& output, const std::string& symbol) {
+  const std::size_t message = output.find(": " + symbol + "\n");
+  const std::size_t at = output.find("\nAt line ", message == std::string::npos ? output.size() : message);
+  return at == std::string::npos ? "" : output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+}
+
+const std::string kHello = R"($BEGIN ZOP VERSION="1.0.0"$
+$BEGIN MAIN hello(#who::STREAM, #count::INTEGER)$
+$d :: ZOP:DIRECTORY$
+$n :: INTEGER = count * 2 + 1$
+$msg :: STREAM = "Hello, $who$!\n"$
+$BEGIN IF n > 5$
+$msg += "n is $n$\n"$
+$END IF n > 5$
+$BEGIN IF n <= 5$
+$msg += "n is small\n"$
+$END IF n <= 5$
+$d:FILE("hello.txt") = msg$
+$END MAIN hello(#who::STREAM, #count::INTEGER)$
+$END ZOP VERSION="1.0.0"$
+)";
+
+// Lines 3 to 5 of a body: the script folder and the three colours as a list.
+const std::string kColors = "$d :: ZOP:DIRECTORY$\n"
+                            "$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n"
+                            "$colors :: Colors = d:FILE(\"colors.txt\")$\n";
+
+class ZopGenRun : public ::testing::Test {
+protected:
+  // zopGen in the fixture folder in regression mode; input is all of standard input.
+  ProgramResult Run(const std::string& arguments, const std::string& input = "") {
+    const std::string command = "cd " + Quote(dir.path()) +
+                                " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                                Quote(ZopGenPath()) + " " + arguments;
+    return test::RunShell(input.empty() ? command + " </dev/null"
+                                        : "printf '%s' " + Quote(input) + " | { " + command + "; }");
+  }
+
+  // Runs m.zop after removing the file the previous run wrote.
+  ProgramResult RunMain(const std::string& body, const std::string& parameters = "",
+                        const std::string& arguments = "-zop_overwrite=yes", const std::string& output = "") {
+    if (!output.empty())
+      std::filesystem::remove(dir / output);
+    test::WriteBytes(dir / "m.zop", Main(body, parameters));
+    return Run("m.zop " + arguments);
+  }
+
+  // A run that shows exactly one message, symbol at line, and ends with exit code 1.
+  void ExpectOnly(const ProgramResult& run, const std::string& symbol, int line) {
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{symbol}) << run.output;
+    const std::string at = "At line " + std::to_string(line) + " ";
+    EXPECT_EQ(AtLine(run.output, symbol).substr(0, at.size()), at) << run.output;
+  }
+
+  std::string Read(const std::string& name) const { return test::ReadBytes(dir / name); }
+
+  void WriteColorTypes() {
+    test::WriteBytes(dir / "Colors.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n"
+                                         "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "colors.txt", "Red Green Blue");
+    test::WriteBytes(dir / "More.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::More = ::LIST{ w::IDENTIFIER }\n"
+                                       "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "more.txt", "a b c d e");
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(ZopGenRun, HelloWritesItsFile) {
+  test::WriteBytes(dir / "hello.zop", kHello);
+  const struct {
+    const char* count;
+    const char* text;
+  } cases[] = {{"3", "Hello, World!\nn is 7\n"}, {"1", "Hello, World!\nn is small\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::filesystem::remove(dir / "hello.txt");
+    ProgramResult run = Run(std::string("hello.zop who=World count=") + c.count + " -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Read("hello.txt"), c.text);
+    const std::size_t interpreting = run.output.find("Interpreting Main Script " + (dir / "hello.zop") + "\n");
+    const std::size_t file = run.output.find("File: " + (dir / "hello.txt") + "\n", interpreting);
+    ASSERT_NE(interpreting, std::string::npos) << run.output;
+    ASSERT_NE(file, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Created Successfully. ", file), std::string::npos) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  }
+}
+
+// The one place where constants and expressions go to a file directly; elsewhere a STREAM
+// variable carries the text.
+TEST_F(ZopGenRun, FileTakesConstantsAndExpressions) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"\"plain\"", "plain"},
+      {"\"a b $v$\\r\\n\"", "a b 7\r\n"},
+      {"\"a\" + \"b\"", "ab"},
+      {"s + \"q\"", "pq"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ProgramResult run = RunMain(std::string("$d :: ZOP:DIRECTORY$\n$v :: INTEGER = 7$\n$s :: STREAM = \"p\"$\n"
+                                            "$d:FILE(\"out.txt\") = ") +
+                                    c.value + "$",
+                                "", "-zop_overwrite=yes", "out.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+}
+
+TEST_F(ZopGenRun, ColorsExampleGivesTheCommittedHeader) {
+  const char* root = std::getenv("ZOP_TEST_SOURCE_DIR");
+  ASSERT_NE(root, nullptr) << "ZOP_TEST_SOURCE_DIR names the source folder";
+  const std::string example = std::string(root) + "/examples/colors/";
+  for (const char* name : {"Colors.zdt", "colors.txt", "colors.zop"})
+    std::filesystem::copy_file(example + name, dir / name);
+  ProgramResult run = Run("colors.zop ename=Color -zop_overwrite=yes");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string expected = test::ReadBytes(example + "expected/Color.h");
+  EXPECT_EQ(expected, "enum Color {\n    Red,\n    Blue\n};\n");
+  EXPECT_EQ(Read("Color.h"), expected);
+}
+
+// Arguments bind to the parameters by position, switches included.
+TEST_F(ZopGenRun, ArgumentsBindByPosition) {
+  const std::string body = "$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"$a$|$b$\"$\n$d:FILE(\"out.txt\") = s$";
+  const struct {
+    const char* arguments;
+    const char* text;
+  } cases[] = {{"b=2 a=1", "2|1"}, {"x=9", "9|"}, {"a=1 b=2 c=3", "1|2"}, {"x=9 -zop_overwrite=yes", "9|yes"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ProgramResult run = RunMain(body, "#a::STREAM, #b::STREAM", c.arguments, "out.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+
+  std::string hello = kHello;
+  hello.insert(hello.find("$n ::"), "$who :: STREAM$\n");
+  test::WriteBytes(dir / "hello.zop", hello);
+  ExpectOnly(Run("hello.zop who=World count=3 -zop_overwrite=yes"), "ERR_DECL_SCRIPT_VAR_2", 4);
+}
+
+// Each row sets r and the run writes its text to r.txt; or the row's last line fails
+// with symbol.
+TEST_F(ZopGenRun, OperatorsAndConversions) {
+  const struct {
+    const char* lines;
+    const char* text;
+    const char* symbol;
+  } cases[] = {
+      {"$r :: INTEGER = 7 - 10$", "-3", ""},
+      {"$r :: INTEGER = 7 / 2$", "3", ""},
+      {"$r :: INTEGER = -7 / 2$", "-3", ""},
+      {"$r :: INTEGER = -7 % 2$", "-1", ""},
+      {"$r :: INTEGER = 7 % -2$", "1", ""},
+      {"$r :: INTEGER = 2147483647 + 1$", "-2147483648", ""},
+      {"$r :: FLOAT = 1.0 / 3$", "0.333333", ""},
+      {"$r :: FLOAT = 1e7 + 0.0$", "1e+007", ""},
+      {"$i :: INTEGER = 1$\n$r :: FLOAT = i + 0.5$", "1.5", ""},
+      {"$x :: INTEGER = -5$\n$r :: INTEGER = -x$", "5", ""},
+      {"$a :: STRING = \"x\"$\n$b :: STRING = \"y\"$\n$r :: STREAM = a + b + a$", "xyx", ""},
+      {"$s :: STREAM = \"12ab\"$\n$n :: INTEGER = (::INTEGER) s$\n$r :: INTEGER = n + 1$", "13", ""},
+      {"$r :: BOOL = 0$", "TRUE", ""},
+      {"$f :: FLOAT = 0.9$\n$r :: BOOL = f$", "FALSE", ""},
+      {"$s :: STREAM = \"12ab\"$\n$r :: INTEGER = (::FLOAT) s$", "", "ERR_DECL_SCRIPT_VAR_8"},
+      {"$r :: INTEGER = 5 / 0$", "", "ERR_EXEC_SCRIPT_VAR_1"},
+      {"$s :: STREAM = \"x\"$\n$r :: INTEGER = 1$\n$r += s$", "", "ERR_DECL_SCRIPT_VAR_9"},
+      {"$r :: BOOL = TRUE && TRUE$", "", "ERR_DECL_SCRIPT_VAR_9"},
+      {"$r :: STRING = \"a b\"$", "", "ERR_DECL_SCRIPT_VAR_9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string body =
+        std::string("$d :: ZOP:DIRECTORY$\n") + c.lines + "\n$o :: STREAM = \"$r$\"$\n$d:FILE(\"r.txt\") = o$";
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "r.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, 4 + static_cast<int>(std::count(c.lines, c.lines + std::strlen(c.lines), '\n')));
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("r.txt"), c.text) << run.output;
+  }
+}
+
+// Each body, from line 6 on, builds "out" and writes it to out.txt; or the run fails with
+// symbol at line.
+TEST_F(ZopGenRun, ConditionsAndLoops) {
+  WriteColorTypes();
+  const std::string more = "$::More :: ZOP:TYPE = d:FILE(\"More.zdt\")$\n$words :: More = d:FILE(\"more.txt\")$\n";
+  const struct {
+    std::string lines;
+    const char* text;
+    const char* symbol;
+    int line;
+  } cases[] = {
+      {"$b :: BOOL = FALSE$\n$out :: STREAM = \"-\"$\n$BEGIN IF b$\n$out += \"if\"$\n$END IF b$\n"
+       "$BEGIN IF !b$\n$out += \"not\"$\n$END IF !b$",
+       "-not", "", 0},
+      {"$x :: STREAM = \"ab\"$\n$y :: STREAM = \"abc\"$\n$u :: STREAM = \"B\"$\n$v :: STREAM = \"a\"$\n"
+       "$out :: STREAM$\n$BEGIN IF x < y$\n$out += \"1\"$\n$END IF x < y$\n"
+       "$BEGIN IF u < v$\n$out += \"2\"$\n$END IF u < v$",
+       "12", "", 0},
+      {more + "$out :: STREAM$\n$BEGIN ALL colors , words$\n$out += \"x\"$\n$END ALL colors , words$", "xxx", "", 0},
+      {"$out :: STREAM$\n$BEGIN ALL colors , colors$\n$out += \"x\"$\n$END ALL colors , colors$", "",
+       "ERR_DECL_SCRIPT_LIST_2", 7},
+      {"$n :: INTEGER = 1$\n$out :: STREAM$\n$BEGIN ALL n$\n$out += \"x\"$\n$END ALL n$", "", "ERR_DECL_SCRIPT_LIST_1",
+       8},
+      {"$out :: STREAM = colors:name$", "", "ERR_DECL_SCRIPT_LIST_5", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramResult run =
+        RunMain(kColors + c.lines + "\n$d:FILE(\"out.txt\") = out$", "", "-zop_overwrite=yes", "out.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, c.line);
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+
+  // The second pass meets the declaration of line 7 again.
+  ProgramResult run = RunMain(kColors + "$BEGIN ALL colors$\n$x :: STREAM$\n$END ALL colors$");
+  ExpectOnly(run, "ERR_DECL_SCRIPT_VAR_2", 7);
+  EXPECT_NE(run.output.find("Variable name x already in use\nPrevious declaration in line 7\n"), std::string::npos)
+      << run.output;
+}
+
+TEST_F(ZopGenRun, BuiltIns) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"\"$ZOP:GENERATION:VERSION_NUMBER()$ $ZOP:GENERATION:BUILD_NUMBER()$ $ZOP:GENERATION:DATE()$ "
+       "$ZOP:GENERATION:TIME()$ $ZOP:GENERATION:GUID()$ $ZOP:GENERATION:GUID()$\"",
+       "10.20.30 9999 2100.01.01 01:02:03 4F511F9E_EBD6_4CE9_8938_000000000001 "
+       "4F511F9E_EBD6_4CE9_8938_000000000002"},
+      {"ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\",\"b\")", "ba"},
+      {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"[\",\"]\",\"#\")", "x#y#z"},
+      {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"\",\"\",\"#\")", "x[1]y[2]z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string body =
+        std::string("$d :: ZOP:DIRECTORY$\n$s :: STREAM = ") + c.value + "$\n$d:FILE(\"s.txt\") = s$";
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "s.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("s.txt"), c.text) << run.output;
+  }
+
+  const struct {
+    const char* body;
+    const char* symbol;
+    int line;
+  } failing[] = {
+      {"$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\")$", "ERR_DECL_SCRIPT_MACRO_2", 3},
+      {"$ZOP:GENERATION:DATE()$", "ERR_DECL_SCRIPT_MACRO_4", 3},
+      {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"x $d$\"$", "WARN_DECL_SCRIPT_LIT_3", 4},
+  };
+  for (const auto& c : failing) {
+    SCOPED_TRACE(c.body);
+    ExpectOnly(RunMain(c.body), c.symbol, c.line);
+  }
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,357 @@
+#include "patterns/PatternSchema.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/types/DataParseSupport.h"
+#include "types/TypeSchema.h"
+#include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
+#include "variables/PatternVariables.h"
+#include "variables/TypeVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::MessageSymbols;
+using test::Symbols;
+
+const std::string kColorsType = "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n$\n"
+                                "$END ZOP VERSION=\"1.0.0\"$\n";
+
+// A main script with the schema factory of a run, and the built-in FILE.
+class FileOperands : public test::MessageFixture {
+protected:
+  FileOperands() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
+    schema.SetEntityKind(EntityKind::MainScript);
+    SetCurrentMainSchema(&schema);
+  }
+  ~FileOperands() override {
+    schema.Clear();
+    SetCurrentMainSchema(nullptr);
+    SetHeldSchemaFactory(previousFactory_);
+  }
+
+  // path below the temp folder; "%" in text stands for the folder.
+  std::wstring Path(const std::string& name) const { return dir.wide(name); }
+  std::wstring Expand(const std::wstring& text) const {
+    std::wstring out;
+    for (wchar_t c : text)
+      out += c == L'%' ? dir.wide() : std::wstring(1, c);
+    return out;
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
+    test::WriteBytes(dir / name, bytes);
+  }
+
+  // A variable of kind entered in the schema's table.
+  CVariable& Declare(VariableKind kind, const std::wstring& name) {
+    std::unique_ptr<CVariable> variable = schema.CreateVariable(kind, name, L"");
+    CVariable& entered = *variable;
+    schema.GetVariables().Add(entered.GetQualifiedName(), std::move(variable));
+    return entered;
+  }
+
+  FileOperandInputs FileToLeft(CVariable& left, const std::wstring& searchPath) {
+    FileOperandInputs in;
+    in.leftVariable = &left;
+    in.leftKind = static_cast<int>(left.GetKind());
+    in.leftContentKind = static_cast<int>(left.GetDeclaredKind());
+    in.leftList = left.GetKind() == VariableKind::TypeInstance ? left.GetParent() : AsCategoryList(&left);
+    in.op = 110;
+    in.rightVariable = &file;
+    in.rightKind = static_cast<int>(VariableKind::Static);
+    in.rightText = searchPath;
+    return in;
+  }
+
+  // Runs the command; the console text goes to output, its message symbols to symbols.
+  bool Execute(const FileOperandInputs& in, bool& handled) {
+    const bool ok = schema.ExecuteFileOperand(command, in, run, handled);
+    output = Output();
+    symbols = MessageSymbols(output);
+    return ok;
+  }
+
+  test::TempDir dir;
+  CPatternSchema schema;
+  CVariableZOPStaticMacro file{L"FILE"};
+  PatternElement command;
+  LoopStack loops;
+  CallStack calls;
+  std::wstring generated;
+  ExecutionContext run{&generated, loops, calls};
+  std::string output;
+  std::vector<std::string> symbols;
+
+private:
+  std::shared_ptr<CHeldSchemaFactory> previousFactory_;
+};
+
+TEST_F(FileOperands, SearchPathNamesOneExistingFile) {
+  Write("a1/keep.txt", "");
+  Write("b1/x.txt", "b1");
+  Write("a2/x.txt", "a2");
+  Write("b2/x.txt", "b2");
+  struct Case {
+    const char* name;
+    std::wstring searchPath;
+    std::wstring found;
+    std::vector<int> ids;
+  } cases[] = {
+      {"second of two", L"%/a1/x.txt;%/b1/x.txt", L"%/b1/x.txt", {}},
+      {"both exist", L"%/a2/x.txt;%/b2/x.txt", L"%/a2/x.txt", {700402}},
+      {"neither, folders missing", L"%/m1/x.txt;%/m2/x.txt", L"", {-700401, -700405, -700405}},
+      {"neither, folders exist", L"%/a1/y.txt;%/b1/y.txt", L"", {-700401}},
+      {"one folder missing", L"%/a1/y.txt;%/m1/y.txt", L"", {-700401, -700405}},
+      {"empty", L"", L"", {-700401}},
+      {"separators only", L";;", L"", {}},
+      {"invalid character after a hit", L"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", L"", {-700404}},
+  };
+  for (const Case& c : cases) {
+    const std::wstring found = schema.FindFileInSearchPath(Expand(c.searchPath));
+    output = Output();
+    EXPECT_EQ(found, Expand(c.found)) << c.name;
+    EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << c.name << "\n" << output;
+  }
+
+  schema.FindFileInSearchPath(Expand(L"%/a2/x.txt;%/b2/x.txt"));
+  output = Output();
+  EXPECT_NE(output.find("Take file " + dir.path() + "/a2/x.txt"), std::string::npos) << output;
+  EXPECT_NE(output.find("but not " + dir.path() + "/b2/x.txt"), std::string::npos) << output;
+  schema.FindFileInSearchPath(Expand(L"%/m1/x.txt;%/a1/x.txt"));
+  output = Output();
+  EXPECT_NE(output.find("File x.txt can not be found within search path " + dir.path() + "/m1/;" + dir.path() + "/a1/"),
+            std::string::npos) << output;
+  EXPECT_NE(output.find("Directory " + dir.path() + "/m1/ does not exist"), std::string::npos) << output;
+  schema.FindFileInSearchPath(Expand(L"%/b2/x?.txt"));
+  output = Output();
+  EXPECT_NE(output.find("File name " + dir.path() + "/b2/x?.txt contains invalid character '?'"), std::string::npos)
+      << output;
+}
+
+TEST_F(FileOperands, StreamFromFileTakesTheFileOnlyWhenFound) {
+  Write("in.txt", "first line\nsecond\n");
+  struct Case {
+    const char* name;
+    std::wstring searchPath;
+    bool ok;
+    std::wstring value;
+  } cases[] = {
+      {"found", L"%/elsewhere/in.txt;%/in.txt", true, L"first line\nsecond\n"},
+      {"not found", L"%/elsewhere/in.txt", false, L"old"},
+  };
+  for (const Case& c : cases) {
+    CVariable& stream = Declare(VariableKind::Stream, L"s");
+    stream.SetValue(L"old");
+    bool handled = false;
+    EXPECT_EQ(Execute(FileToLeft(stream, Expand(c.searchPath)), handled), c.ok) << c.name << "\n" << output;
+    EXPECT_TRUE(handled) << c.name;
+    EXPECT_EQ(stream.GetValue(), c.value) << c.name;
+    schema.GetVariables().Clear();
+  }
+}
+
+TEST_F(FileOperands, StreamToFileWritesExactlyItsText) {
+  Write("out/o.txt", "an older and much longer content\n");
+  const std::wstring texts[] = {L"a\nb\r\n\tc", L"x"};
+  for (const std::wstring& text : texts) {
+    CVariable& stream = Declare(VariableKind::Stream, L"s");
+    stream.SetValue(text);
+    FileOperandInputs in;
+    in.leftVariable = &file;
+    in.leftKind = static_cast<int>(VariableKind::Static);
+    in.leftText = Path("out/o.txt");
+    in.op = 110;
+    in.rightVariable = &stream;
+    in.rightKind = static_cast<int>(VariableKind::Stream);
+    bool handled = false;
+    EXPECT_TRUE(Execute(in, handled)) << output;
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(test::ReadBytes(dir / "out/o.txt"), std::string(text.begin(), text.end()));
+    schema.GetVariables().Clear();
+  }
+}
+
+TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
+  Write("types/Colors.zdt", kColorsType);
+  struct Case {
+    const wchar_t* variable;
+    bool ok;
+    std::vector<int> ids;
+  } cases[] = {
+      {L"Colors", true, {}},
+      {L"app:Colors", true, {}},
+      {L"Other", false, {-600311}},
+  };
+  for (const Case& c : cases) {
+    CVariable& type = Declare(VariableKind::Type, c.variable);
+    for (int load = 0; load < 2; ++load) { // a second load replaces the first
+      const CHeldTypeSchema* before = type.GetTypeSchema();
+      bool handled = false;
+      EXPECT_EQ(Execute(FileToLeft(type, Path("types/Colors.zdt")), handled), c.ok) << test::Narrow(c.variable);
+      EXPECT_TRUE(handled);
+      EXPECT_EQ(symbols, Symbols(c.ids)) << output;
+      // The name is checked after the parse.
+      EXPECT_NE(output.find("Type File Parsed Successfully. \n"), std::string::npos) << output;
+      ASSERT_NE(type.GetTypeSchema(), nullptr);
+      if (c.ok)
+        EXPECT_EQ(type.GetTypeSchema()->GetSchemaName(), c.variable);
+      else
+        EXPECT_EQ(type.GetTypeSchema(), before);
+    }
+    schema.GetVariables().Clear();
+  }
+}
+
+// Which assignments the file forms take: the ones not built yet report -700209, the
+// others are left to the ordinary assignment.
+TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
+  CVariableZOPStream stream{L"s"};
+  CVariableZOPBool flag{L"b"};
+  CVariableZOPInteger number{L"i"};
+  CVariableZOPString text{L"t"};
+  CVariableZOPType type{L"T"};
+  CVariableZOPScript script{L"S"};
+  CVariableZOPPattern pattern{L"P"};
+  CVariableZOPStaticMacro length{L"ZOP:STREAM:LENGTH_STREAM"};
+  CVariableZOPCategoryList integers{L"integers"};
+  CVariableZOPCategoryList others{L"others"};
+  integers.SetDeclaredKind(VariableKind::Integer);
+  CPatternSchemaLoop loop;
+  loop.firstList = &integers;
+
+  constexpr int kConstant = static_cast<int>(VariableKind::ConstantString);
+  constexpr int kAddTo = 111;
+  struct Case {
+    const char* name;
+    CVariable* left;
+    CVariable* right;
+    int rightKind = 0; // 0: the right variable's kind
+    int op = 110;
+    bool inLoop = false;
+    bool handled = true;
+    std::vector<int> ids = {-700209};
+  } cases[] = {
+      {"SCRIPT from FILE", &script, &file},
+      {"BOOL from FILE", &flag, &file},
+      {"FILE from FILE", &file, &file},
+      {"INTEGER from FILE", &number, &file, 0, 110, false, false, {}},
+      {"INTEGER from LENGTH_STREAM", &number, &length},
+      {"STRING from LENGTH_STREAM", &text, &length, 0, 110, false, false, {}},
+      {"TYPE from a stream", &type, &stream},
+      {"INTEGER list from a stream", &integers, &stream},
+      {"INTEGER list from a stream in a loop over it", &integers, &stream, 0, 110, true, false, {}},
+      {"INTEGER list from a constant", &integers, nullptr, kConstant},
+      {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, 110, true, false, {}},
+      {"STREAM from a constant", &stream, nullptr, kConstant, 110, false, false, {}},
+      {"FILE from a pattern", &file, &pattern},
+      {"STREAM added from a stream", &stream, &stream, 0, kAddTo, false, false, {}},
+      {"list from a list", &integers, &others, 0, 110, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    FileOperandInputs in;
+    in.leftVariable = c.left;
+    in.leftKind = static_cast<int>(c.left->GetKind());
+    in.leftContentKind = static_cast<int>(c.left->GetDeclaredKind());
+    in.leftList = AsCategoryList(c.left);
+    in.op = c.op;
+    in.rightVariable = c.right;
+    in.rightKind = c.rightKind ? c.rightKind : static_cast<int>(c.right->GetKind());
+    in.rightList = AsCategoryList(c.right);
+    if (c.inLoop)
+      loops.push_back(&loop);
+    bool handled = !c.handled;
+    EXPECT_FALSE(Execute(in, handled)) << c.name;
+    EXPECT_EQ(handled, c.handled) << c.name;
+    EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
+    loops.clear();
+  }
+}
+
+class InstanceFromFile : public FileOperands {
+protected:
+  InstanceFromFile() {
+    Write("Colors.zdt", kColorsType);
+    CVariable& type = Declare(VariableKind::Type, L"Colors");
+    EXPECT_TRUE(schema.LoadTypeFileIntoVariable(type, run, Path("Colors.zdt"))) << Output();
+    int cache = -1;
+    int typeCache = -1;
+    instance = schema.CreateInstanceOfLoadedType(cache, typeCache, run, L"c", L"Colors");
+    Output();
+  }
+
+  // Loads data into c; the number of elements of its list afterwards, -1 without one.
+  int Load(const std::string& data, bool expectOk) {
+    Write("data.txt", data);
+    bool handled = false;
+    EXPECT_EQ(Execute(FileToLeft(*instance, Path("data.txt")), handled), expectOk) << output;
+    EXPECT_TRUE(handled);
+    CVariableZOPCategoryList* list = instance->GetParent();
+    return list ? static_cast<int>(list->GetElements().size()) : -1;
+  }
+
+  // The variable that the table holds under name's key; null when none.
+  CVariable* Entered(const CVariable& variable) {
+    int slot = -1;
+    return schema.GetVariables().Find(slot, variable.GetQualifiedName());
+  }
+
+  CVariable* instance = nullptr;
+};
+
+TEST_F(InstanceFromFile, DataFileFillsTheInstance) {
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(Load("Red Green Blue", true), 3);
+  EXPECT_TRUE(symbols.empty()) << output;
+  EXPECT_NE(output.find("Create Variable c::Colors From data.txt"), std::string::npos) << output;
+  EXPECT_EQ(Entered(*instance), instance);
+}
+
+// The variable stays; the old instance goes and none of its members stays entered.
+TEST_F(InstanceFromFile, SecondLoadReplacesTheInstance) {
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(Load("Red Green Blue", true), 3);
+  const CHeldTypeSchema* first = instance->GetTypeSchema();
+  EXPECT_EQ(Load("Cyan Magenta", true), 2);
+  EXPECT_NE(instance->GetTypeSchema(), first);
+  // Every member but the root list (whose name is the instance variable's) is entered,
+  // as the new instance's; an old member left in the table would be touched freed.
+  for (const InstanceEntry& entry : dynamic_cast<CTypeSchema&>(*instance->GetTypeSchema()).GetInstanceEntries())
+    if (entry.variable->GetName() != instance->GetName())
+      EXPECT_EQ(Entered(*entry.variable), entry.variable) << test::Narrow(entry.variable->GetName());
+  EXPECT_EQ(Entered(*instance), instance);
+}
+
+TEST_F(InstanceFromFile, EmptyDataFileKeepsTheInstance) {
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(Load("Red Green Blue", true), 3);
+  const CHeldTypeSchema* loaded = instance->GetTypeSchema();
+  EXPECT_EQ(Load("", false), 3);
+  EXPECT_EQ(symbols, Symbols({-700408})) << output;
+  EXPECT_EQ(instance->GetTypeSchema(), loaded);
+}
+
+TEST_F(InstanceFromFile, DeclaringTheInstanceTwiceIsRefused) {
+  ASSERT_NE(instance, nullptr);
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* type;
+    int id;
+  } cases[] = {{L"c", L"Colors", -600302}, {L"d", L"Shapes", -600303}};
+  for (const Case& c : cases) {
+    int cache = -1;
+    int typeCache = -1;
+    EXPECT_EQ(schema.CreateInstanceOfLoadedType(cache, typeCache, run, c.name, c.type), nullptr);
+    EXPECT_EQ(MessageSymbols(Output()), Symbols({c.id})) << test::Narrow(c.name);
+  }
+}
+
+} // namespace
+} // namespace zop
