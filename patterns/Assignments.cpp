@@ -33,6 +33,10 @@ CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
   return list;
 }
 
+bool IsTextKind(int kind) {
+  return kind == 1 || kind == 2 || kind == 6 || kind == 7 || kind == static_cast<int>(VariableKind::ConstantString);
+}
+
 // "%d" would read a number at the start of text.
 bool StartsWithInteger(const std::wstring& text) {
   std::size_t i = 0;
@@ -41,16 +45,6 @@ bool StartsWithInteger(const std::wstring& text) {
   if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
     ++i;
   return i < text.size() && std::iswdigit(text[i]);
-}
-
-// The caches a successful run keeps, so that the next run goes straight to the slots.
-void KeepCaches(PatternElement& target, const PatternElement& source) {
-  target.leftOperandCache = source.leftOperandCache;
-  target.rightOperandCache = source.rightOperandCache;
-  target.declaredTypeCache = source.declaredTypeCache;
-  target.unqualifiedMacroCache = source.unqualifiedMacroCache;
-  for (std::size_t i = 0; i < target.workTexts.size(); ++i)
-    target.workTexts[i] = source.workTexts[i];
 }
 
 } // namespace
@@ -62,8 +56,11 @@ void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
   message.Report();
 }
 
+// Both run on the command itself: what an assignment writes into it (variables, kinds,
+// bound arguments, caches) is worked out anew on every run, and the caches are what the
+// next run should find. A macro body runs on its own copy of the commands.
 bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  PatternElement command = commands_[index];
+  PatternElement& command = commands_[index];
   CVariable* variable =
       DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true, false,
                            run, command.leftOperandName, command.declaredTypeText);
@@ -71,18 +68,11 @@ bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
     return false;
   command.leftVariable = variable;
   command.leftConstantKind = static_cast<int>(variable->GetKind());
-  if (!ExecuteAssignment(command, run))
-    return false;
-  KeepCaches(commands_[index], command);
-  return true;
+  return ExecuteAssignment(command, run);
 }
 
 bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
-  PatternElement command = commands_[index];
-  if (!ExecuteAssignment(command, run))
-    return false;
-  KeepCaches(commands_[index], command);
-  return true;
+  return ExecuteAssignment(commands_[index], run);
 }
 
 bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext& run) {
@@ -164,6 +154,15 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     in.rightContentKind = static_cast<int>(right->GetKind());
   in.rightList = rightListVariable;
   in.rightText = value;
+  // A file takes any text: a constant string or a computed expression goes to FILE as
+  // an unnamed stream holding the value (not as the first operand's own text).
+  const bool fileOnLeft = left->GetKind() == VariableKind::Static && left->GetName() == L"FILE";
+  const bool computed = command.expressionTerms.size() > 1 || rightKind == static_cast<int>(VariableKind::ConstantString);
+  if (fileOnLeft && computed && !macroValue && IsTextKind(rightKind)) {
+    in.rightKind = static_cast<int>(VariableKind::Stream);
+    in.rightVariable = nullptr;
+    in.rightContentKind = 0;
+  }
   bool handled = false;
   const bool fileResult = ExecuteFileOperand(command, in, run, handled);
   if (handled)

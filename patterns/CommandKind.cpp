@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <unordered_set>
+
 namespace zop {
 namespace {
 
@@ -195,18 +197,27 @@ std::wstring_view GetCommandKindName(CommandKind kind) {
   return record ? record->name : std::wstring_view();
 }
 
+// The answers of a walk over the table, looked up in sets built once: operand
+// resolution asks for every name it meets.
 bool IsBuiltinKeyword(std::wstring_view name) {
-  for (const CommandKindRecord& r : kTable)
-    if (r.keyword == name)
-      return true;
-  return false;
+  static const std::unordered_set<std::wstring_view> keywords = [] {
+    std::unordered_set<std::wstring_view> set;
+    for (const CommandKindRecord& r : kTable)
+      set.insert(r.keyword);
+    return set;
+  }();
+  return keywords.contains(name);
 }
 
 bool IsDirectoryMethod(std::wstring_view name) {
-  for (const CommandKindRecord& r : kTable)
-    if (r.keyword == name && r.hint == kDirectoryMethodOwner)
-      return true;
-  return false;
+  static const std::unordered_set<std::wstring_view> methods = [] {
+    std::unordered_set<std::wstring_view> set;
+    for (const CommandKindRecord& r : kTable)
+      if (r.hint == kDirectoryMethodOwner)
+        set.insert(r.keyword);
+    return set;
+  }();
+  return methods.contains(name);
 }
 
 } // namespace zop

@@ -133,7 +133,11 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
         return false;
     }
   }
-  if (value.empty())
+  // A left side needs no copy of its value (a large STREAM would be copied on every
+  // append); only what a call gave back, such as FILE's path, is its text.
+  const bool call = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
+                    variable->GetKind() == VariableKind::Script;
+  if (value.empty() && (rightSide || call))
     value = variable->GetValue();
   return true;
 }
