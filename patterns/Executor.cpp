@@ -141,7 +141,7 @@ bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
   CPatternParser parser;
   std::unique_ptr<CPatternSchema> parsed;
   if (!parser.ParsePatternText(static_cast<int>(GetEntityKind()), text, parsed, *this, GetCurrentSourceName()) ||
-      !parsed || parsed->GetCommands().empty())
+      !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(*parsed))
     return false;
   PatternElement call = literal;
   const PatternElement& first = parsed->GetCommands().front();

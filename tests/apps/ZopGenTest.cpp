@@ -231,6 +231,17 @@ TEST_F(ZopGen, RecordsForTheEditor) {
     for (const Record& record : records)
       EXPECT_EQ(record.text.find(L"Please press"), std::wstring::npos);
   }
+  // The run log's announcement goes through the console writer: a record, no raw text.
+  {
+    ProgramResult run = Run("m.zop", "zopgen_logfile=yes", "zopEdit");
+    std::vector<Record> records;
+    ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records)) << run.output;
+    bool announced = false;
+    for (const Record& record : records)
+      announced = announced || record.text.find(L"Created Successful.") != std::wstring::npos;
+    EXPECT_TRUE(announced);
+    EXPECT_EQ(run.output.find("Created Successful."), std::string::npos);
+  }
   for (const char* parent : {"ZOPEDIT", "zopEditor"}) {
     SCOPED_TRACE(parent);
     ProgramResult run = Run("m.zop a", "", parent);

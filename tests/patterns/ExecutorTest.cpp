@@ -52,6 +52,49 @@ protected:
     return variable;
   }
 
+  // Parses a PATTERN file whose body is body and checks it.
+  std::unique_ptr<CPatternSchema> ParsePattern(const std::wstring& body) {
+    const std::wstring text = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN p()$\n" + body +
+                              L"\n$END PATTERN p()$\n$END ZOP VERSION=\"1.0.0\"$\n";
+    CPatternSchema loader;
+    loader.SetEntityKind(EntityKind::MainScript);
+    std::unique_ptr<CPatternSchema> parsed;
+    ParseTarget target;
+    std::wstring name;
+    if (!loader.LoadPatternText(static_cast<int>(EntityKind::MacroPattern), text, parsed, target, L"p") ||
+        !parsed->Check(name))
+      return nullptr;
+    return parsed;
+  }
+
+  // The list items whose member l holds values, entered in target's table.
+  static void AddList(CPatternSchema& target, std::initializer_list<const wchar_t*> values) {
+    auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
+    auto member = std::make_unique<CVariableZOPStream>(L"l");
+    items->SetEntryIndex(0);
+    member->SetEntryIndex(1);
+    member->CreateValue();
+    member->SetParent(items.get());
+    items->GetMembers().Insert(*member, L"");
+    for (const wchar_t* value : values) {
+      member->SetParsedText(value);
+      items->AppendElementFromMembers(false);
+    }
+    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(L"items"), std::move(items));
+    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(L"l"), std::move(member));
+  }
+
+  // Runs the first block of elementKind in parsed.
+  bool RunFirstBlock(CPatternSchema& parsed, CommandKind elementKind) {
+    for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
+      if (parsed.GetCommands()[i].elementKind == Kind(elementKind)) {
+        ExecutionContext run{&output, loops, calls};
+        const int end = parsed.FindBlockEnd(i);
+        return end > i && parsed.ExecuteCommandRange(i, end, run);
+      }
+    return false;
+  }
+
   CPatternSchema schema;
   LoopStack loops;
   CallStack calls;
@@ -128,42 +171,51 @@ TEST_F(ExecutorTest, UnknownNamesFailWithTheCatalogueMessage) {
 // A loop over the elements a, b, c of a list whose member is l: no separator after the
 // last element.
 TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
-  const std::wstring text = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN p()$\n"
-                            L"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$\n"
-                            L"$END PATTERN p()$\n$END ZOP VERSION=\"1.0.0\"$\n";
-  CPatternSchema loader;
-  loader.SetEntityKind(EntityKind::MainScript);
-  std::unique_ptr<CPatternSchema> parsed;
-  ParseTarget target;
-  ASSERT_TRUE(loader.LoadPatternText(Kind(CommandKind::cmd_none) + 8, text, parsed, target, L"p"));
-  std::wstring name;
-  ASSERT_TRUE(parsed->Check(name)) << Output();
-
-  auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
-  auto member = std::make_unique<CVariableZOPStream>(L"l");
-  items->SetEntryIndex(0);
-  member->SetEntryIndex(1);
-  member->CreateValue();
-  member->SetParent(items.get());
-  items->GetMembers().Insert(*member, L"");
-  for (const wchar_t* value : {L"a", L"b", L"c"}) {
-    member->SetParsedText(value);
-    items->AppendElementFromMembers(false);
-  }
-  parsed->GetVariables().Add(parsed->GetVariables().MakeQualifiedKey(L"items"), std::move(items));
-  parsed->GetVariables().Add(parsed->GetVariables().MakeQualifiedKey(L"l"), std::move(member));
-
-  int begin = -1;
-  for (int i = 0; i < static_cast<int>(parsed->GetCommands().size()) && begin < 0; ++i)
-    if (parsed->GetCommands()[i].elementKind == Kind(CommandKind::cmd_kind_begin_end_loop_list))
-      begin = i;
-  ASSERT_GE(begin, 0);
-  const int end = parsed->FindBlockEnd(begin);
-  ASSERT_GT(end, begin);
-  ExecutionContext run{&output, loops, calls};
-  ASSERT_TRUE(parsed->ExecuteCommandRange(begin, end, run)) << Output();
+  std::unique_ptr<CPatternSchema> parsed =
+      ParsePattern(L"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  AddList(*parsed, {L"a", L"b", L"c"});
+  ASSERT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(output, L"a,b,c");
   EXPECT_TRUE(loops.empty());
+}
+
+// The text of a literal macro may hold placeholders: it is expanded and parsed on every
+// run, so each element of a loop gets its own call.
+TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
+  CPatternSchema main;
+  main.SetEntityKind(EntityKind::MainScript);
+  ASSERT_TRUE(main.DeclareBuiltinCommands());
+  SetCurrentMainSchema(&main);
+  std::unique_ptr<CPatternSchema> parsed =
+      ParsePattern(L"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  AddList(*parsed, {L"a", L"b", L"ca"});
+  EXPECT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
+  SetCurrentMainSchema(nullptr);
+  EXPECT_EQ(output, L"xbcx") << Output();
+}
+
+// A BEGIN that the block table does not know stops the run instead of looping.
+TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
+  PatternElement begin;
+  begin.beginEndMarker = Kind(CommandKind::cmd_begin);
+  begin.elementKind = Kind(CommandKind::cmd_kind_begin_end_if_condition);
+  begin.blockId = 7;
+  EXPECT_FALSE(RunOne(begin));
+  const std::string text = Output();
+  EXPECT_NE(text.find("ERR_EXEC_ENVIRON_FATAL_1"), std::string::npos) << text;
+  EXPECT_NE(text.find("FindBlockEnd"), std::string::npos) << text;
+}
+
+// A main script without a declaration block says so.
+TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
+  schema.SetEntityKind(EntityKind::MainScript);
+  schema.GetCommands() = {Stream(L"text\n")};
+  SetCurrentMainSchema(&schema);
+  EXPECT_FALSE(schema.InterpretMain(loops));
+  SetCurrentMainSchema(nullptr);
+  EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);
 }
 
 } // namespace
