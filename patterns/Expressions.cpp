@@ -68,9 +68,8 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
       continue;
     }
     std::wstring name = term.secondText;
-    int cache = -1;
     std::vector<PatternOperand> arguments = term.arguments;
-    if (!ResolveOperand(command, name, cache, rightSide, variable, arguments, run, operand.value, valueList,
+    if (!ResolveOperand(command, name, term.cache, rightSide, variable, arguments, run, operand.value, valueList,
                         operand.kind, acceptInstanceElement))
       return false;
     if (variable && !variable->GetItemLabel().empty())

@@ -64,6 +64,7 @@ void ResetCommandCaches(PatternElement& command) {
   ResetOperandCaches(command.rightOperands);
   ResetOperandCaches(command.arguments);
   for (ExpressionTerm& term : command.expressionTerms) {
+    term.cache = -1;
     ResetOperandCaches(term.arguments);
     ResetEmbeddedTextCaches(term.embeddedTexts);
   }

@@ -48,6 +48,7 @@ struct ExpressionTerm {
   int thirdValue = 0;
   int fourthValue = 0;
   std::wstring fourthText;
+  int cache = -1; // the table slot of the operand's name
 };
 
 struct PatternElement {
