@@ -4,6 +4,8 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,27 @@ inline std::string Quote(const std::string& text) {
   for (char c : text)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+#ifdef ZOPGEN_PATH
+// The zopGen under test, symbolic links resolved.
+inline std::string ZopGenPath() {
+  char resolved[PATH_MAX];
+  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
+}
+#endif
+
+// The symbols of all errors and warnings in console output, in the order shown.
+inline std::vector<std::string> Messages(const std::string& output) {
+  std::vector<std::string> symbols;
+  for (std::size_t at = 0; (at = output.find("\n", at)) != std::string::npos; ++at) {
+    for (const std::string prefix : {"ERROR: ", "WARNING: "})
+      if (output.compare(at + 1, prefix.size(), prefix) == 0) {
+        const std::size_t start = at + 1 + prefix.size();
+        symbols.push_back(output.substr(start, output.find('\n', start) - start));
+      }
+  }
+  return symbols;
 }
 
 inline ProgramResult RunShell(const std::string& command) {

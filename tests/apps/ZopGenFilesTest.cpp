@@ -16,28 +16,14 @@ namespace {
 
 using test::ProgramResult;
 using test::Quote;
+using test::Messages;
+using test::ZopGenPath;
 
-std::string ZopGenPath() {
-  char resolved[PATH_MAX];
-  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
-}
 
 std::string Main(const std::string& body) {
   return "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN MAIN m()$\n" + body + "\n$END MAIN m()$\n$END ZOP VERSION=\"1.0.0\"$\n";
 }
 
-// The symbols of all errors and warnings, in the order shown.
-std::vector<std::string> Messages(const std::string& output) {
-  std::vector<std::string> symbols;
-  for (std::size_t at = 0; (at = output.find("\n", at)) != std::string::npos; ++at) {
-    for (const std::string prefix : {"ERROR: ", "WARNING: "})
-      if (output.compare(at + 1, prefix.size(), prefix) == 0) {
-        const std::size_t start = at + 1 + prefix.size();
-        symbols.push_back(output.substr(start, output.find('\n', start) - start));
-      }
-  }
-  return symbols;
-}
 
 bool Exists(const std::string& path) {
   struct stat st;

@@ -14,11 +14,8 @@ namespace {
 
 using test::ProgramResult;
 using test::Quote;
+using test::ZopGenPath;
 
-std::string ZopGenPath() {
-  char resolved[PATH_MAX];
-  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
-}
 
 const std::string kHeader = "$BEGIN ZOP VERSION=\"1.0.0\"$\n";
 const std::string kFooter = "$END ZOP VERSION=\"1.0.0\"$\n";

@@ -14,12 +14,9 @@ namespace {
 
 using test::ProgramResult;
 using test::Quote;
+using test::ZopGenPath;
 using test::Record;
 
-std::string ZopGenPath() {
-  char resolved[PATH_MAX];
-  return ::realpath(ZOPGEN_PATH, resolved) ? resolved : ZOPGEN_PATH;
-}
 
 const std::string kSummaryBar(78, '=');
 
