@@ -62,6 +62,17 @@ bool ResolveDeclaredKind(int& typeCache, VariableKind& kind, CVariable*& typeVar
   return true;
 }
 
+// A declaration message names the variable and its type.
+void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::wstring& name, const std::wstring& typeName,
+                       std::int32_t relatedLine = 0) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.name = name;
+  location.type = typeName;
+  location.relatedLineNumber = relatedLine;
+  CMessage message(schema.Twin(scriptId), location);
+  message.Report();
+}
+
 } // namespace
 
 VariableKind CPatternSchema::ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
@@ -69,11 +80,7 @@ VariableKind CPatternSchema::ResolveVariableKind(int& typeCache, CVariable*& typ
   VariableKind kind = VariableKind::Unknown;
   if (ResolveDeclaredKind(typeCache, kind, typeVariable, typeName))
     return kind;
-  MessageLocation location = GetSourceLocation();
-  location.name = name;
-  location.type = typeName;
-  CMessage message(Twin(-600303), location);
-  message.Report();
+  ReportDeclaration(*this, -600303, name, typeName);
   return VariableKind::Unknown;
 }
 
@@ -116,12 +123,7 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int conte
       existing->SetCreatedNow(false);
     if (sameKind && !errorIfExists)
       return existing;
-    MessageLocation location = GetSourceLocation();
-    location.name = name;
-    location.type = typeName;
-    location.relatedLineNumber = existing->GetDeclarationLine();
-    CMessage message(Twin(-600302), location);
-    message.Report();
+    ReportDeclaration(*this, -600302, name, typeName, existing->GetDeclarationLine());
     return nullptr;
   }
 
@@ -153,11 +155,7 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, int 
   const bool mainOnly =
       typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
   if (mainOnly && GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
-    MessageLocation location = GetSourceLocation();
-    location.name = name;
-    location.type = typeName;
-    CMessage message(Twin(-600315), location);
-    message.Report();
+    ReportDeclaration(*this, -600315, name, typeName);
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
