@@ -61,6 +61,11 @@ void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
 // next run should find. A macro body runs on its own copy of the commands.
 bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   PatternElement& command = commands_[index];
+  if (command.declaredListKind != 0) {
+    // Lists of a declared type come with the list built-ins.
+    ReportMissingImplementation(command.commandText);
+    return false;
+  }
   CVariable* variable =
       DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true, false,
                            run, command.leftOperandName, command.declaredTypeText);

@@ -3,6 +3,7 @@
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
+#include "patterns/CommandKind.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
@@ -179,6 +180,12 @@ bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
   case VariableKind::Float: variable->ClearValue(); break;
   case VariableKind::Bool: variable->SetValue(L"FALSE"); break;
   default: break;
+  }
+  // The "#name :: TYPE = value" form declares with a value, which must not be lost.
+  if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {
+    command.leftVariable = variable;
+    command.operatorKind = static_cast<int>(CommandKind::cmd_operator_assign);
+    return ExecuteAssignment(command, run);
   }
   return true;
 }
