@@ -72,9 +72,10 @@ bool CVREntity::AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& po
     return true;
   }
 
-  // One element ahead, on copies: is this the last one?
+  // One element ahead, on copies: is this the last one? (The step writes the record
+  // only when it finds one, so it starts empty.)
   PositionPath ahead = position;
-  ElementRecord aheadRecord = record;
+  ElementRecord aheadRecord;
   bool parentMissing = false;
   if (StepToNext(list, loops, ahead, aheadRecord, parentMissing)) {
     if (isFirst)
