@@ -184,6 +184,10 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       break;
     }
     case CommandKind::cmd_kind_stream: {
+      if (piece.literalText.find(L'\\') == std::wstring::npos) {
+        text += piece.literalText; // nothing to unescape
+        break;
+      }
       std::wstring literal = piece.literalText;
       UnescapeString(literal);
       text += literal;

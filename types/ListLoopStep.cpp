@@ -83,7 +83,16 @@ bool CVREntity::AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& po
     if (isSecond)
       loop->secondLastElement = true;
   }
-  loop->SetListState(&list, position, record);
+  // Work copies that are the loop's own side already hold the state; only a list that
+  // is both sides gives it to the second side as well.
+  PositionPath& ownPosition = isFirst ? loop->firstPosition : loop->secondPosition;
+  ElementRecord& ownRecord = isFirst ? loop->firstRecord : loop->secondRecord;
+  if (&position != &ownPosition || &record != &ownRecord) {
+    loop->SetListState(&list, position, record);
+  } else if (isFirst && isSecond) {
+    loop->secondPosition = position;
+    loop->secondRecord = record;
+  }
   return true;
 }
 
