@@ -193,7 +193,10 @@ GenRun RunZopGen(const std::string& folder, const std::string& script, const std
   if (error != 0)
     Fail(std::string("cannot start ") + ZOP_GEN_PATH);
   const std::string output = ReadFile(console);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.find(kParsed) == std::string::npos)
+  // The script is made to parse; running it stops at its first placeholder, whose
+  // variable it never declares. Only the parse has to be clean.
+  const std::string parse = output.substr(0, output.find("Interpreting "));
+  if (!WIFEXITED(status) || parse.find(kParsed) == std::string::npos || parse.find("ERROR") != std::string::npos)
     Fail("zopGen " + script + " did not parse cleanly (exit " +
          (WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : std::string("abnormal")) +
          "); it printed:\n" + output.substr(0, 3000));
