@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zop {
 
@@ -21,11 +22,14 @@ struct ElementMember {
 
 // Ordered and looked up by the member's entry index (taken when the member is entered):
 // two variables with one entry index are one key, so set the entry indices first.
+// A record holds a type's few members, so they sit in one sorted vector: a list of many
+// elements keeps one allocation per record, and copying a record is one allocation.
+// Entering a member moves the others: pointers into a record do not outlive an Insert.
 class ElementRecord {
 public:
-  using Map = std::map<std::int32_t, ElementMember>;
-  using iterator = Map::iterator;
-  using const_iterator = Map::const_iterator;
+  using Members = std::vector<std::pair<std::int32_t, ElementMember>>;
+  using iterator = Members::iterator;
+  using const_iterator = Members::const_iterator;
 
   // Enters member unless a member with its entry index is there; true when entered.
   bool Insert(CVariable& member, std::wstring text);
@@ -48,7 +52,10 @@ public:
   void clear() { members_.clear(); }
 
 private:
-  Map members_;
+  iterator LowerBound(std::int32_t index);
+  const_iterator LowerBound(std::int32_t index) const;
+
+  Members members_;
 };
 
 // Every key of one map has the same number of indices (the list's depth), so the order
