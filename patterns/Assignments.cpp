@@ -127,10 +127,13 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::wstring value;
   std::vector<std::wstring> valueList;
   int rightKind = 0;
+  bool rightOwn = false;
   if (!EvaluateExpression(command, true, command.rightVariable, run, value, valueList, rightKind,
-                          leftListVariable != nullptr))
+                          leftListVariable != nullptr, &rightOwn))
     return false;
   CVariable* right = command.rightVariable;
+  // A lone variable on the right is read in place: a large stream is never copied here.
+  const std::wstring& rightValue = rightOwn && right ? right->GetValue() : value;
   bool constant = rightKind != static_cast<int>(VariableKind::List) && rightKind != kInstance &&
                   rightKind != static_cast<int>(VariableKind::Type);
   bool macroValue = false;
@@ -158,7 +161,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (right && right->GetParent() && rightKind != kInstance)
     in.rightContentKind = static_cast<int>(right->GetKind());
   in.rightList = rightListVariable;
-  in.rightText = value;
+  in.rightValue = &rightValue;
   // A file takes any text: a constant string or a computed expression goes to FILE as
   // an unnamed stream holding the value (not as the first operand's own text).
   const bool fileOnLeft = left->GetKind() == VariableKind::Static && left->GetName() == L"FILE";
@@ -214,7 +217,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   // STREAM += text appends in place: the accumulated text is never copied.
   if (command.operatorKind == Kind(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
       !left->GetParent() && cast.empty()) {
-    left->AppendValue(value);
+    left->AppendValue(rightValue);
     return true;
   }
 
@@ -232,11 +235,11 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (macroValue)
     operationKind = static_cast<int>(VariableKind::Stream);
   if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&
-      StartsWithInteger(value))
+      StartsWithInteger(rightValue))
     operationKind = static_cast<int>(VariableKind::Integer);
   std::wstring result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(leftValue, static_cast<VariableKind>(leftValueKind), command.operatorKind, value,
+  if (!EvaluateBinaryOperator(leftValue, static_cast<VariableKind>(leftValueKind), command.operatorKind, rightValue,
                               static_cast<VariableKind>(operationKind), result, truth))
     return false;
   return SetVariableValue(*left, run.loops, result);

@@ -40,8 +40,10 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable,
                                         ExecutionContext& run, std::wstring& value,
                                         std::vector<std::wstring>& valueList, int& kind,
-                                        bool acceptInstanceElement) {
+                                        bool acceptInstanceElement, bool* ownValue) {
   variable = nullptr;
+  if (ownValue)
+    *ownValue = false;
   value.clear();
   valueList.clear();
   kind = 0;
@@ -69,8 +71,10 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
     }
     std::wstring name = term.secondText;
     std::vector<PatternOperand> arguments = term.arguments;
+    // A lone operand may hand back its variable's own text instead of a copy.
+    bool* own = terms.size() == 1 ? ownValue : nullptr;
     if (!ResolveOperand(command, name, term.cache, rightSide, variable, arguments, run, operand.value, valueList,
-                        operand.kind, acceptInstanceElement))
+                        operand.kind, acceptInstanceElement, own))
       return false;
     if (variable && !variable->GetItemLabel().empty())
       operand.kind = static_cast<int>(VariableKind::TypeInstance);

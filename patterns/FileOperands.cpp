@@ -110,7 +110,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
   if (in.leftKind == Kind(VariableKind::Script) || in.leftKind == Kind(VariableKind::Pattern))
     return ReportMissing(schema, command.commandText);
   if (in.leftKind == Kind(VariableKind::Type)) {
-    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
   }
   if (IsLoadedInstance(command, in)) {
@@ -119,7 +119,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
     case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
     case InstanceTarget::Instance: break;
     }
-    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     if (path.empty())
       return false;
     SetTypeTexts(command, left);
@@ -135,7 +135,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
       return ReportMissing(schema, command.commandText);
     if (failed)
       return false;
-    const std::wstring path = schema.FindFileInSearchPath(in.rightText);
+    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     if (path.empty())
       return false;
     left.ClearValue();
@@ -164,9 +164,9 @@ const std::wstring* StreamSource(const FileOperandInputs& in) {
       in.rightVariable && !(in.rightKind == Kind(VariableKind::Stream) && in.rightVariable->GetParent());
   switch (static_cast<VariableKind>(in.rightKind)) {
   case VariableKind::TypeInstance:
-    return in.rightContentKind == Kind(VariableKind::Stream) ? &in.rightText : nullptr;
+    return in.rightContentKind == Kind(VariableKind::Stream) ? &in.RightText() : nullptr;
   case VariableKind::Stream:
-  case VariableKind::CategoryStream: return ownValue ? &in.rightVariable->GetValue() : &in.rightText;
+  case VariableKind::CategoryStream: return ownValue ? &in.rightVariable->GetValue() : &in.RightText();
   default: return nullptr;
   }
 }

@@ -55,8 +55,10 @@ bool IsBlankOnly(const std::wstring& value) {
 bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide,
                                     CVariable*& variable, std::vector<PatternOperand>& arguments,
                                     ExecutionContext& run, std::wstring& value, std::vector<std::wstring>& valueList,
-                                    int& kind, bool acceptInstanceElement) {
+                                    int& kind, bool acceptInstanceElement, bool* ownValue) {
   variable = nullptr;
+  if (ownValue)
+    *ownValue = false;
   value.clear();
   valueList.clear();
   kind = 0;
@@ -119,16 +121,19 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
   }
 
   kind = static_cast<int>(variable->GetKind());
+  bool evaluated = false;
   if (rightSide) {
     const int content = static_cast<int>(variable->GetDeclaredKind());
     if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(content)) {
       name = variable->GetName();
+      evaluated = true;
       if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
         return false;
     } else if (variable->GetParent() && (IsElementaryKind(kind) || IsCategoryKind(kind))) {
       if (variable->GetKind() == VariableKind::List)
         return true;
       name = variable->GetName();
+      evaluated = true;
       if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
         return false;
     }
@@ -137,6 +142,10 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
   // append); only what a call gave back, such as FILE's path, is its text.
   const bool call = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
                     variable->GetKind() == VariableKind::Script;
+  if (value.empty() && ownValue && rightSide && !call && !evaluated) {
+    *ownValue = true;
+    return true;
+  }
   if (value.empty() && (rightSide || call))
     value = variable->GetValue();
   return true;

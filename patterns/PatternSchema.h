@@ -41,7 +41,13 @@ struct FileOperandInputs {
   int rightKind = 0;
   int rightContentKind = 0;
   CVariableZOPCategoryList* rightList = nullptr;
-  std::wstring rightText; // for FILE on the right: the search path
+  // The right side's value (for FILE on the right: the search path). Not owned: it may
+  // be a large stream's own text, which is not copied.
+  const std::wstring* rightValue = nullptr;
+  const std::wstring& RightText() const {
+    static const std::wstring kNone;
+    return rightValue ? *rightValue : kNone;
+  }
 };
 
 // A value written into the output under a unique key, put in place when the macro body
@@ -217,9 +223,12 @@ public:
   void ReportConstParameterAssigned(const std::wstring& name);
 
   // Operands and values.
+  // With ownValue given, a plain variable's value is not copied into value: ownValue is
+  // set and the caller reads the variable's own text.
   bool ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
                       std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
-                      std::vector<std::wstring>& valueList, int& kind, bool acceptInstanceElement);
+                      std::vector<std::wstring>& valueList, int& kind, bool acceptInstanceElement,
+                      bool* ownValue = nullptr);
   bool EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
                        std::vector<std::wstring>& valueList, int& kind, ExecutionContext& run, bool createElement,
                        bool acceptInstanceElement, bool adoptContentKind);
@@ -228,7 +237,7 @@ public:
   bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
   bool EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
                           std::wstring& value, std::vector<std::wstring>& valueList, int& kind,
-                          bool acceptInstanceElement);
+                          bool acceptInstanceElement, bool* ownValue = nullptr);
 
   // Texts with embedded commands.
   bool ExpandEmbeddedTexts(PatternElement& command, const std::wstring& key, std::vector<EmbeddedText>& texts,

@@ -199,6 +199,7 @@ TEST_F(ZopGenRun, OperatorsAndConversions) {
       {"$s :: STREAM = \"12ab\"$\n$n :: INTEGER = (::INTEGER) s$\n$r :: INTEGER = n + 1$", "13", ""},
       {"$r :: BOOL = 0$", "TRUE", ""},
       {"$#r :: INTEGER = 6 * 7$", "42", ""}, // a declaration with "#" keeps its value
+      {"$s :: STREAM = \"ab\"$\n$s += s$\n$r :: STREAM = s$\n$s = \"x\"$", "abab", ""}, // read in place
       {"$f :: FLOAT = 0.9$\n$r :: BOOL = f$", "FALSE", ""},
       {"$s :: STREAM = \"12ab\"$\n$r :: INTEGER = (::FLOAT) s$", "", "ERR_DECL_SCRIPT_VAR_8"},
       {"$r :: INTEGER = 5 / 0$", "", "ERR_EXEC_SCRIPT_VAR_1"},

@@ -58,6 +58,8 @@ protected:
     return entered;
   }
 
+  std::wstring searchPath_; // what the inputs of FileToLeft point at
+
   FileOperandInputs FileToLeft(CVariable& left, const std::wstring& searchPath) {
     FileOperandInputs in;
     in.leftVariable = &left;
@@ -67,7 +69,8 @@ protected:
     in.op = 110;
     in.rightVariable = &file;
     in.rightKind = static_cast<int>(VariableKind::Static);
-    in.rightText = searchPath;
+    searchPath_ = searchPath;
+    in.rightValue = &searchPath_;
     return in;
   }
 
