@@ -294,7 +294,6 @@ public:
   // Makes a folder path absolute and creates the folder; false after reporting.
   bool MakeAbsolutePath(std::wstring& path);
 
-
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
