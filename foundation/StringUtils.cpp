@@ -1,5 +1,7 @@
 #include "foundation/StringUtils.h"
 
+#include <cwctype>
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -73,6 +75,8 @@ void TrimRight(std::wstring& text) {
     --keep;
   text.resize(keep);
 }
+
+bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
 
 void Trim(std::wstring& text) {
   TrimLeft(text);

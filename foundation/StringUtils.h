@@ -23,6 +23,8 @@ std::wstring GetLineOfText(const std::wstring& text, int lineNumber);
 std::wstring StripEnclosingCharacters(const std::wstring& text);
 
 // Remove white-space and control characters at both ends, the start or the end.
+// White space or a control character, the characters that trimming removes.
+bool IsBlankOrControl(wchar_t c);
 void Trim(std::wstring& text);
 void TrimLeft(std::wstring& text);
 void TrimRight(std::wstring& text);

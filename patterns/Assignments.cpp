@@ -13,7 +13,6 @@
 namespace zop {
 namespace {
 
-constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
 constexpr int kInstance = static_cast<int>(VariableKind::TypeInstance);
 
 // The LIST a variable stands for: itself, or the first entry of its instance.
@@ -94,9 +93,10 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
                       leftList, leftKind, false))
     return false;
   command.leftVariable = left;
-  const std::wstring leftKindName = left->GetKindName();
-  const std::wstring leftLabel = left->GetItemLabel();
-  const std::wstring castName = left->GetKind() == VariableKind::Static ? left->GetName() : leftKindName;
+  // References, not copies: an assignment in a loop runs once per element.
+  const std::wstring& leftKindName = left->GetKindName();
+  const std::wstring& leftLabel = left->GetItemLabel();
+  const std::wstring& castName = left->GetKind() == VariableKind::Static ? left->GetName() : leftKindName;
   CVariableZOPCategoryList* leftListVariable = GetListOfVariable(left);
 
   if (!run.calls.empty())
@@ -113,7 +113,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     }
 
   const std::wstring& cast = command.castTypeText;
-  const bool castMatches = cast == castName || cast == L"ZOP:" + castName;
+  const bool castMatches = !cast.empty() && (cast == castName || cast == L"ZOP:" + castName);
   if (!cast.empty() && !castMatches) {
     MessageLocation location = GetSourceLocation();
     location.type = castName;
@@ -144,8 +144,9 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   }
   if (right && !right->GetItemLabel().empty() && !constant)
     rightKind = kInstance;
-  const std::wstring rightKindName = right ? right->GetKindName() : std::wstring();
-  const std::wstring rightLabel = right ? right->GetItemLabel() : std::wstring();
+  static const std::wstring kNone;
+  const std::wstring& rightKindName = right ? right->GetKindName() : kNone;
+  const std::wstring& rightLabel = right ? right->GetItemLabel() : kNone;
   CVariableZOPCategoryList* rightListVariable = GetListOfVariable(right);
 
   FileOperandInputs in;
@@ -177,7 +178,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     return fileResult;
 
   const int leftK = static_cast<int>(left->GetKind());
-  if (command.operatorKind == Kind(CommandKind::cmd_operator_assign)) {
+  if (command.operatorKind == ToInt(CommandKind::cmd_operator_assign)) {
     CVariableZOPCategoryList* leftEnclosing = left->GetParent();
     CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
     if (leftEnclosing) {
@@ -215,7 +216,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   }
 
   // STREAM += text appends in place: the accumulated text is never copied.
-  if (command.operatorKind == Kind(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
+  if (command.operatorKind == ToInt(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
       !left->GetParent() && cast.empty()) {
     left->AppendValue(rightValue);
     return true;
@@ -225,8 +226,8 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::vector<std::wstring> unused;
   int leftValueKind = 0;
   int leftCache = -1;
-  const bool createElement = command.operatorKind >= Kind(CommandKind::cmd_operator_assign) &&
-                             command.operatorKind <= Kind(CommandKind::cmd_operator_and);
+  const bool createElement = command.operatorKind >= ToInt(CommandKind::cmd_operator_assign) &&
+                             command.operatorKind <= ToInt(CommandKind::cmd_operator_and);
   PatternElement leftCommand;
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))

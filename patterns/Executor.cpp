@@ -10,26 +10,15 @@
 #include "patterns/PatternParser.h"
 #include "variables/PatternSchemaLoop.h"
 
-#include <cwctype>
 
 namespace zop {
 namespace {
-
-constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
-
-bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
-
-// Messages counted so far: a failure that added none still needs one.
-int CountedMessages() {
-  const MessageState& state = TheMessageState();
-  return state.ErrorCount + state.WarningCount;
-}
 
 } // namespace
 
 bool CPatternSchema::ExecuteCommandRange(int first, int last, ExecutionContext& run) {
   for (int i = first; i <= last;) {
-    if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_begin)) {
+    if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_begin)) {
       const int end = FindBlockEnd(i);
       if (end < 0 || !ExecuteBlock(i, end, run))
         return false;
@@ -89,9 +78,9 @@ bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
     if (!PrepareIfCondition(begin, condition_, run))
       return false;
     const int result = EvaluateCondition(begin, run);
-    if (result == Kind(CommandKind::condition_error))
+    if (result == ToInt(CommandKind::condition_error))
       return false;
-    if (result != Kind(CommandKind::condition_true))
+    if (result != ToInt(CommandKind::condition_true))
       return true;
     return ExecuteCommandRange(begin + 1, end - 1, run);
   }
@@ -112,7 +101,7 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
   case CommandKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
   case CommandKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
   case CommandKind::cmd_kind_macro:
-    if (commands_[index].command == Kind(CommandKind::cmd_literal_macro))
+    if (commands_[index].command == ToInt(CommandKind::cmd_literal_macro))
       return ExecuteLiteralMacro(index, run);
     {
       // The call works on a copy: a macro body may run this schema's commands again.
@@ -159,7 +148,7 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   BuiltinResult result;
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
-  if (command.command == Kind(CommandKind::cmd_continueline))
+  if (command.command == ToInt(CommandKind::cmd_continueline))
     result.text = TheRunState().ContinueLineMarker;
   if (!ok) {
     // A handler that failed has said why; only an unknown command needs a message.
@@ -167,8 +156,8 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
       ReportUndeclaredVariable(command.commandText);
     return false;
   }
-  if (!result.text.empty() && command.command != Kind(CommandKind::cmd_newline) &&
-      command.command != Kind(CommandKind::cmd_continueline))
+  if (!result.text.empty() && command.command != ToInt(CommandKind::cmd_newline) &&
+      command.command != ToInt(CommandKind::cmd_continueline))
     SetPlaceholderWroteText(true);
   if (command.alternativeResult) {
     run.output->append(result.alternativeText);

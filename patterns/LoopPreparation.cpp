@@ -12,13 +12,6 @@
 namespace zop {
 namespace {
 
-constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
-
-int CountedMessages() {
-  const MessageState& state = TheMessageState();
-  return state.ErrorCount + state.WarningCount;
-}
-
 // The root LIST of a type instance; null when the root is something else.
 CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
@@ -76,7 +69,7 @@ bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack&
   if (!first)
     return false;
   CVariableZOPCategoryList* second = nullptr;
-  if (command.loopMode != Kind(CommandKind::cmd_loop_mode_single)) {
+  if (command.loopMode != ToInt(CommandKind::cmd_loop_mode_single)) {
     second = FindLoopList(command.secondListName, command.secondListCache, loops);
     if (!second)
       return false;
@@ -90,7 +83,7 @@ bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack&
   loop.firstList = first;
   loop.secondList = second;
   loop.enclosingLoops = loops;
-  loop.conditionForm = command.command == Kind(CommandKind::cmd_with_list_and_condition) ? command.conditionKind : 0;
+  loop.conditionForm = command.command == ToInt(CommandKind::cmd_with_list_and_condition) ? command.conditionKind : 0;
   loop.commandValue = command.negation;
   return true;
 }
@@ -125,8 +118,8 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
     return true;
   }
   case CommandKind::cmd_with_condition_operand_macro:
-    condition.macroOperand = Kind(CommandKind::cmd_with_condition_operand_macro);
-    condition.form = Kind(CommandKind::cmd_condition_macro_return_is_not_empty);
+    condition.macroOperand = ToInt(CommandKind::cmd_with_condition_operand_macro);
+    condition.form = ToInt(CommandKind::cmd_condition_macro_return_is_not_empty);
     condition.placeholderText = command.conditionOperandText;
     return true;
   case CommandKind::cmd_with_condition_operand_identifier: {
@@ -142,12 +135,12 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
         list = root;
     }
     if (list) {
-      condition.listOperand = Kind(CommandKind::cmd_with_condition_operand_list);
-      condition.form = Kind(CommandKind::cmd_condition_list_is_not_empty);
+      condition.listOperand = ToInt(CommandKind::cmd_with_condition_operand_list);
+      condition.form = ToInt(CommandKind::cmd_condition_list_is_not_empty);
       condition.list = list;
     } else {
-      condition.placeholderOperand = Kind(CommandKind::cmd_with_condition_operand_placeholder_identifier);
-      condition.form = Kind(CommandKind::cmd_condition_placeholder_identifier_is_empty);
+      condition.placeholderOperand = ToInt(CommandKind::cmd_with_condition_operand_placeholder_identifier);
+      condition.form = ToInt(CommandKind::cmd_condition_placeholder_identifier_is_empty);
       condition.placeholderText = command.conditionOperandText;
     }
     return true;
@@ -174,14 +167,14 @@ int CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, in
   if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
     if (CountedMessages() == before)
       ReportUndeclaredVariable(name);
-    return Kind(CommandKind::condition_error);
+    return ToInt(CommandKind::condition_error);
   }
   bool truth = !value.empty();
   if (kind == static_cast<int>(VariableKind::Bool))
     truth = value == L"TRUE";
-  if (negation == Kind(CommandKind::cmd_condition_negation_yes))
+  if (negation == ToInt(CommandKind::cmd_condition_negation_yes))
     truth = !truth;
-  return Kind(truth ? CommandKind::condition_true : CommandKind::condition_false);
+  return ToInt(truth ? CommandKind::condition_true : CommandKind::condition_false);
 }
 
 int CPatternSchema::EvaluateMacroTerm(const PatternElement& command, int negation,
@@ -189,22 +182,22 @@ int CPatternSchema::EvaluateMacroTerm(const PatternElement& command, int negatio
                                       const std::wstring& macroName) {
   PatternElement copy = command;
   if (!BindActualArguments(copy, arguments, run, false))
-    return Kind(CommandKind::condition_error);
+    return ToInt(CommandKind::condition_error);
   std::wstring name = macroName;
   CVariable* variable = nullptr;
   std::wstring text;
   std::vector<std::wstring> list;
   int kind = 0;
   if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
-    return Kind(CommandKind::condition_error);
+    return ToInt(CommandKind::condition_error);
   // FILE yields a path: it counts only when something exists there.
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&
       !QueryFileAccess(text).exists)
     text.clear();
   bool truth = !text.empty();
-  if (negation == Kind(CommandKind::cmd_condition_negation_yes))
+  if (negation == ToInt(CommandKind::cmd_condition_negation_yes))
     truth = !truth;
-  return Kind(truth ? CommandKind::condition_true : CommandKind::condition_false);
+  return ToInt(truth ? CommandKind::condition_true : CommandKind::condition_false);
 }
 
 } // namespace zop

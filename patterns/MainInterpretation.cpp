@@ -7,23 +7,19 @@
 #include "foundation/FullPath.h"
 #include "foundation/Message.h"
 #include "foundation/RunState.h"
+#include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OutputFiles.h"
 
 #include <cstdlib>
-#include <cwctype>
 
 namespace zop {
 namespace {
 
-constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
-
-bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
-
 bool IsDeclarationCommand(int command) {
-  return command == Kind(CommandKind::cmd_declare_main_macro) ||
-         command == Kind(CommandKind::cmd_declare_script_macro) ||
-         command == Kind(CommandKind::cmd_declare_pattern_macro);
+  return command == ToInt(CommandKind::cmd_declare_main_macro) ||
+         command == ToInt(CommandKind::cmd_declare_script_macro) ||
+         command == ToInt(CommandKind::cmd_declare_pattern_macro);
 }
 
 void ResetOperandCaches(std::vector<PatternOperand>& operands);
@@ -106,13 +102,13 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
   for (int i = 0; i < static_cast<int>(commands_.size()); ++i) {
     if (!IsDeclarationCommand(commands_[i].command))
       continue;
-    if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_begin))
+    if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_begin))
       first = i;
-    else if (commands_[i].beginEndMarker == Kind(CommandKind::cmd_end))
+    else if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_end))
       last = i;
   }
   if (first >= 0 && first + 1 < static_cast<int>(commands_.size()) &&
-      commands_[first + 1].command == Kind(CommandKind::cmd_stream)) {
+      commands_[first + 1].command == ToInt(CommandKind::cmd_stream)) {
     // The blank rest of the declaration's own line does not reach the output.
     std::wstring& text = commands_[first + 1].streamText;
     const std::size_t lineEnd = text.find(L'\n');
@@ -129,7 +125,7 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
 
 void CPatternSchema::StripStreamTextBlanks(int last) {
   for (int i = 0; i <= last && i < static_cast<int>(commands_.size()); ++i)
-    if (commands_[i].command == Kind(CommandKind::cmd_stream))
+    if (commands_[i].command == ToInt(CommandKind::cmd_stream))
       commands_[i].streamText = StripBlanksBeforeLineEnds(std::move(commands_[i].streamText));
 }
 

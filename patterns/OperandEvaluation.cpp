@@ -10,7 +10,6 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
-#include <cwctype>
 
 namespace zop {
 namespace {
@@ -45,7 +44,7 @@ void NormaliseValue(int kind, std::wstring& value) {
 
 bool IsBlankOnly(const std::wstring& value) {
   for (wchar_t c : value)
-    if (!std::iswspace(c) && !std::iswcntrl(c))
+    if (!IsBlankOrControl(c))
       return false;
   return true;
 }

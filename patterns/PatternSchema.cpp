@@ -1,19 +1,8 @@
 #include "patterns/PatternSchema.h"
 
-#include "foundation/FileFacts.h"
-#include "foundation/FullPath.h"
 #include "foundation/Message.h"
-#include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
-#include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
-#include "foundation/TextFileReporter.h"
-#include "platform/FileSystem.h"
 #include "types/TypeSchema.h"
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace zop {
 namespace {

@@ -326,9 +326,11 @@ TEST_F(InstanceFromFile, SecondLoadReplacesTheInstance) {
   EXPECT_NE(instance->GetTypeSchema(), first);
   // Every member but the root list (whose name is the instance variable's) is entered,
   // as the new instance's; an old member left in the table would be touched freed.
-  for (const InstanceEntry& entry : dynamic_cast<CTypeSchema&>(*instance->GetTypeSchema()).GetInstanceEntries())
-    if (entry.variable->GetName() != instance->GetName())
+  for (const InstanceEntry& entry : dynamic_cast<CTypeSchema&>(*instance->GetTypeSchema()).GetInstanceEntries()) {
+    if (entry.variable->GetName() != instance->GetName()) {
       EXPECT_EQ(Entered(*entry.variable), entry.variable) << test::Narrow(entry.variable->GetName());
+    }
+  }
   EXPECT_EQ(Entered(*instance), instance);
 }
 
