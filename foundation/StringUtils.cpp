@@ -198,25 +198,4 @@ std::wstring AddressToText(const void* address) {
   return text;
 }
 
-std::wstring FormatArgumentList(std::vector<PatternOperand> operands, const std::wstring& name) {
-  std::wstring text = name;
-  text += L'(';
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    const PatternOperand& operand = operands[i];
-    if (i > 0)
-      text += L", ";
-    if (operand.kind == PatternOperand::kConstantString) {
-      text += L'"';
-      text += operand.text;
-      text += L'"';
-      continue;
-    }
-    text += operand.text;
-    if (operand.isArray)
-      text += L"[]";
-  }
-  text += L')';
-  return text;
-}
-
 } // namespace zop

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/PatternOperand.h"
 
 namespace zop {
 
@@ -57,8 +56,5 @@ std::wstring IntToText(std::int32_t value);
 
 // "" for null, else the 16 upper-case hex digits of the address.
 std::wstring AddressToText(const void* address);
-
-// name(op1, op2, ...): constant strings in double quotes, arrays followed by "[]".
-std::wstring FormatArgumentList(std::vector<PatternOperand> operands, const std::wstring& name);
 
 } // namespace zop

@@ -3,7 +3,7 @@
 // active calls.
 #pragma once
 
-#include "foundation/PatternOperand.h"
+#include "patterns/PatternOperand.h"
 #include "patterns/PatternElement.h"
 #include "variables/LoopStack.h"
 

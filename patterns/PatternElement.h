@@ -7,7 +7,7 @@
 // cache holds the table slot found last for the text before it, -1 until looked up.
 #pragma once
 
-#include "foundation/PatternOperand.h"
+#include "patterns/PatternOperand.h"
 
 #include <array>
 #include <cstdint>

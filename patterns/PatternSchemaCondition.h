@@ -5,7 +5,7 @@
 // the CConditionOperands that the interpreter provides.
 #pragma once
 
-#include "foundation/PatternOperand.h"
+#include "patterns/PatternOperand.h"
 #include "variables/LoopStack.h"
 #include "variables/VariableKind.h"
 

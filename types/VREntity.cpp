@@ -4,7 +4,6 @@
 #include "foundation/FileFacts.h"
 #include "foundation/Message.h"
 #include "foundation/PathUtils.h"
-#include "foundation/PatternOperand.h"
 #include "foundation/RunFiles.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/Uuid.h"
@@ -218,19 +217,6 @@ void WriteColoredText(int colour, const std::wstring& text) {
   std::wostringstream stream;
   stream << text;
   FlushStreamToConsole(stream, colour, nullptr, kNoCommandKind);
-}
-
-bool PrintOperandValues(const std::vector<PatternOperand>& operands,
-                        const std::vector<std::int32_t>& context, std::wstring& output) {
-  for (const PatternOperand& operand : operands) {
-    std::wostringstream stream;
-    if (operand.variable)
-      operand.variable->WriteTo(context, stream);
-    output = stream.str();
-    // Through the console writer, so that a record stream stays whole.
-    WriteConsoleColored(output + L"\n", kColourWhite);
-  }
-  return true;
 }
 
 } // namespace zop

@@ -21,7 +21,6 @@ namespace zop {
 
 class CVariable;
 class CVariableZOPCategoryList;
-struct PatternOperand;
 
 class CVREntity : public CVariableOwner, public CTextFileReporter {
 public:
@@ -154,9 +153,5 @@ void WriteColoredText(int colour, const std::wstring& text);
 
 // The innermost active loop (searched from the end) whose first or second list is list.
 CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
-
-// Writes each operand's variable into output (the last one wins) and to standard output.
-bool PrintOperandValues(const std::vector<PatternOperand>& operands,
-                        const std::vector<std::int32_t>& context, std::wstring& output);
 
 } // namespace zop

@@ -55,4 +55,11 @@ struct EmbeddedText {
   std::vector<EmbeddedCommand> commands;
 };
 
+// name(op1, op2, ...): constant strings in double quotes, arrays followed by "[]".
+std::wstring FormatArgumentList(const std::vector<PatternOperand>& operands, const std::wstring& name);
+
+// Writes each operand's variable into output (the last one wins) and to standard output.
+bool PrintOperandValues(const std::vector<PatternOperand>& operands, const std::vector<std::int32_t>& context,
+                        std::wstring& output);
+
 } // namespace zop
