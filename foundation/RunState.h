@@ -60,10 +60,6 @@ struct RunState {
   std::wstring TestGuidPrefix = L"4F511F9E_EBD6_4CE9_8938_";
   // Folder of the running main script ('/' form, closing '/'); "" before one is opened.
   std::wstring MainScriptFolder;
-  // The compiler's provisional block ids, and whether a command array may still be
-  // given its first room.
-  int NextBlockId = 0;
-  bool ReserveCommandRoom = true;
   // The answer to the overwrite prompts, one for the whole run (macro bodies too): 1
   // overwrite without asking, 2 ask for each existing file.
   int OverwriteAnswer = 1;

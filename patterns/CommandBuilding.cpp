@@ -1,7 +1,6 @@
 // The receiving side of the compiler: completed commands enter a schema's command
 // array, and the locations that declaration messages point at.
 #include "foundation/Message.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 
@@ -10,8 +9,6 @@ namespace {
 
 constexpr int kBegin = 6;
 constexpr int kEnd = 7;
-constexpr std::size_t kFirstRoom = 4096;
-
 
 bool IsLoopKind(int kind) {
   return kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list) ||
@@ -40,28 +37,21 @@ std::wstring ExtractLoopDefinition(const std::wstring& line) { return ExtractDef
 
 void SetMainScriptFolder(const std::wstring& folder) { TheRunState().MainScriptFolder = folder; }
 
-void CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line, bool fromConstantString) {
-  RunState& state = TheRunState();
-  if (!fromConstantString && state.ReserveCommandRoom) {
-    state.ReserveCommandRoom = false;
-    if (commands_.capacity() < kFirstRoom)
-      commands_.reserve(kFirstRoom);
-  }
+PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line) {
   const int stream = ToInt(CommandKind::cmd_stream);
   if (command.command == stream && !commands_.empty() && commands_.back().command == stream) {
     commands_.back().streamText += command.streamText;
-    return;
+    return nullptr;
   }
   PatternElement& added = commands_.emplace_back(command);
   added.fileName = GetFileName();
   added.sourceName = GetSourceName();
   added.line = line;
-  if (added.beginEndMarker == kBegin)
-    added.blockId = state.NextBlockId++;
   if (added.command == ToInt(CommandKind::cmd_declare_script_macro))
     SetEntityKind(EntityKind::MacroScript);
   else if (added.command == ToInt(CommandKind::cmd_declare_pattern_macro))
     SetEntityKind(EntityKind::MacroPattern);
+  return &added;
 }
 
 bool CPatternSchema::CheckConstantStringCommands() {

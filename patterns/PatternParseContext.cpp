@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kBegin = 6;
 constexpr int kPatternEntity = 8;
+// A main script is read once per run and is usually the largest text: room for its
+// commands up front saves the copies of growing.
+constexpr std::size_t kMainScriptRoom = 4096;
 
 } // namespace
 
@@ -30,7 +33,10 @@ std::wstring UnquoteLiteral(const std::wstring& literal) {
 }
 
 PatternParseContext::PatternParseContext(PoutScanX& scanner, CPatternSchema& target)
-    : scanner_(scanner), target_(target), constantString_(scanner.Source().IsConstantString()) {}
+    : scanner_(scanner), target_(target), constantString_(scanner.Source().IsConstantString()) {
+  if (!constantString_ && scanner.EntityKind() == static_cast<int>(EntityKind::MainScript))
+    target_.ReserveCommands(kMainScriptRoom);
+}
 
 int PatternParseContext::NextToken(std::wstring& value) {
   int code = scanner_.Lex();
@@ -61,7 +67,10 @@ bool PatternParseContext::Fail(int scriptId, int patternId) {
 }
 
 void PatternParseContext::Append(PatternElement& command, std::int32_t line) {
-  target_.AppendCommand(command, line, constantString_);
+  PatternElement* added = target_.AppendCommand(command, line);
+  // A provisional id; the block pass gives every BEGIN its index.
+  if (added && added->beginEndMarker == kBegin)
+    added->blockId = nextBlockId_++;
 }
 
 void PatternParseContext::AppendParsedCommand(const ScannedCommand& scanned) {

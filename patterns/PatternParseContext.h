@@ -145,6 +145,7 @@ private:
   unsigned written_ = 0;
   PatternElement scanned_; // the scanner's commands, built apart from command_
   bool actionFailed_ = false;
+  int nextBlockId_ = 0;
 
   // Working fields of the command being read.
   int listCount_ = 0;

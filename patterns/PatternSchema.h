@@ -77,10 +77,11 @@ public:
   void ClearCommands() { commands_.clear(); }
   void ClearBlockTable() { blockTable_.clear(); }
 
-  // Compiling. Appends a completed command from line: file and source names, a
-  // provisional block id for a BEGIN; a stream text right after another joins it; a
-  // script or pattern declaration makes this a macro script or pattern.
-  void AppendCommand(const PatternElement& command, std::int32_t line, bool fromConstantString);
+  // Compiling. Appends a completed command from line with the file and source names; a
+  // stream text right after another joins it; a script or pattern declaration makes this
+  // a macro script or pattern. The new command, or null when the text was joined.
+  PatternElement* AppendCommand(const PatternElement& command, std::int32_t line);
+  void ReserveCommands(std::size_t count) { commands_.reserve(count); }
   // A parsed constant string may hold text, macro calls and placeholders only; at the
   // first other command -600402 (-800402 in a pattern) and false.
   bool CheckConstantStringCommands();

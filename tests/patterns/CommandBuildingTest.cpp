@@ -26,13 +26,13 @@ PatternElement Begin(CommandKind kind) {
 
 using CommandBuilding = test::MessageFixture;
 
-TEST_F(CommandBuilding, StreamsMergeAndBeginsGetRunningIds) {
+TEST_F(CommandBuilding, StreamsMerge) {
   CPatternSchema schema;
   schema.SetFileOrigin(L"/s/m.zop");
-  schema.AppendCommand(Stream(L"a"), 1, false);
-  schema.AppendCommand(Stream(L"b"), 2, false); // joins, its line is lost
-  schema.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_if_condition), 3, false);
-  schema.AppendCommand(Stream(L"c"), 4, false); // after another command: a new one
+  schema.AppendCommand(Stream(L"a"), 1);
+  schema.AppendCommand(Stream(L"b"), 2); // joins, its line is lost
+  schema.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_if_condition), 3);
+  schema.AppendCommand(Stream(L"c"), 4); // after another command: a new one
   const auto& commands = schema.GetCommands();
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].streamText, L"ab");
@@ -40,10 +40,6 @@ TEST_F(CommandBuilding, StreamsMergeAndBeginsGetRunningIds) {
   EXPECT_EQ(commands[0].fileName, L"m.zop");
   EXPECT_EQ(commands[0].sourceName, L"/s/m.zop");
   EXPECT_EQ(commands[2].streamText, L"c");
-
-  CPatternSchema other;
-  other.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_loop_list), 1, false);
-  EXPECT_EQ(other.GetCommands()[0].blockId, commands[1].blockId + 1);
 }
 
 TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
@@ -51,10 +47,10 @@ TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
   schema.SetEntityKind(EntityKind::MacroScript);
   PatternElement declaration = Begin(CommandKind::cmd_kind_begin_end_declare_macro);
   declaration.command = ToInt(CommandKind::cmd_declare_pattern_macro);
-  schema.AppendCommand(declaration, 1, false);
+  schema.AppendCommand(declaration, 1);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroPattern);
   declaration.command = ToInt(CommandKind::cmd_declare_script_macro);
-  schema.AppendCommand(declaration, 5, false);
+  schema.AppendCommand(declaration, 5);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroScript);
 }
 

@@ -205,6 +205,20 @@ TEST_F(PatternParse, BlockHeads) {
   EXPECT_EQ(Commands()[4].secondListName, L"b");
 }
 
+// Each parse numbers its BEGINs from 0; nothing else gets an id, and a second parse
+// (a macro loaded later in the run) starts again.
+TEST_F(PatternParse, BeginsGetRunningIdsPerParse) {
+  const std::wstring text = L"$BEGIN IF x$a$BEGIN ALL l$$END ALL l$$END IF x$$BEGIN SEPARATOR$";
+  for (int parse = 0; parse < 2; ++parse) {
+    schema_.ClearCommands();
+    ASSERT_EQ(Parse(text), 0) << output_;
+    std::vector<int> ids;
+    for (const PatternElement& c : Commands())
+      ids.push_back(c.blockId);
+    EXPECT_EQ(ids, (std::vector<int>{0, -1, 1, -1, -1, 2}));
+  }
+}
+
 // Whatever a command wrote is gone when the next one starts.
 TEST_F(PatternParse, EachCommandStartsFresh) {
   const std::wstring forms[] = {
