@@ -305,5 +305,64 @@ TEST_F(ZopGenRun, BuiltIns) {
   }
 }
 
+// A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
+// structure, recursions included. Each row loads its files in order and parses v.txt by
+// the last one.
+TEST_F(ZopGenRun, TypesImportedFromMain) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const Files nested = {{"T", "::T = ::SEQUENCE{ n::IDENTIFIER e::U }\n"
+                              "::U = ::SEQUENCE{ '(' o::OPTION{ inner::U } ')' }"},
+                        {"R", "::R = ::SEQUENCE{ t::T ';' }"}};
+  const struct {
+    const char* what;
+    Files files;
+    const char* data;
+    const char* out; // the text written
+    const char* expected;
+    const char* symbol = "";
+  } cases[] = {
+      {"one import",
+       {{"B", "::B = ::SEQUENCE{ x::IDENTIFIER '=' y::INTEGER }"}, {"R", "::R = ::SEQUENCE{ b::B ';' }"}},
+       "k = 5;",
+       "$v:b:x$/$v:b:y$",
+       "k/5"},
+      {"a chain of three",
+       {{"A", "::A = ::SEQUENCE{ '<' n::INTEGER '>' }"},
+        {"B", "::B = ::SEQUENCE{ a::A '+' }"},
+        {"C", "::C = ::SEQUENCE{ b::B ';' }"}},
+       "<4> + ;",
+       "$v:b:a:n$",
+       "4"},
+      {"a sub-type recursion", nested, "a ((()));", "$v:t:n$/$v:t:e$", "a/((()))"},
+      {"a sub-type recursion that the data does not close", nested, "a ((());", "", "", "ERR_PARSE_TYPE_LIT_2"},
+      {"a recursive root",
+       {{"E", "::E = ::CHOICE{ num::INTEGER g::SEQUENCE{ '(' inner::E ')' } }"},
+        {"S", "::S = ::SEQUENCE{ e::E ';' }"}},
+       "((7));",
+       "$v:e$",
+       "((7))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body = "$d :: ZOP:DIRECTORY$\n";
+    for (const auto& [name, declarations] : c.files) {
+      test::WriteBytes(dir / (name + ".zdt"),
+                       "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + declarations + "\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+      body += "$::" + name + " :: ZOP:TYPE = d:FILE(\"" + name + ".zdt\")$\n";
+    }
+    test::WriteBytes(dir / "v.txt", c.data);
+    body += "$v :: " + c.files.back().first + " = d:FILE(\"v.txt\")$\n$o :: STREAM = \"" + c.out +
+            "\"$\n$d:FILE(\"out.txt\") = o$";
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "out.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, 1); // the line of the data
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.expected) << run.output;
+  }
+}
+
 } // namespace
 } // namespace zop
