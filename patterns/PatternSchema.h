@@ -374,6 +374,9 @@ CPatternSchema* CurrentMainSchema();
 void SetCurrentMainSchema(CPatternSchema* schema);
 // name in the main schema's table (nothing reported; none without a main schema).
 CVariable* FindMainVariable(const std::wstring& name, int& cache);
+// The character of an escape's decimal code: leading blanks, then digits up to the first
+// other character; 0 without any.
+wchar_t CharacterOfCode(const std::wstring& text);
 // A line end removed with every blank and control character before it, right to left.
 std::wstring StripBlanksBeforeLineEnds(std::wstring text);
 // Every span from begin to the next end (both included) replaced; inserted text is

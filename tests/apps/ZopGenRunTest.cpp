@@ -279,6 +279,9 @@ TEST_F(ZopGenRun, BuiltIns) {
       {"ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\",\"b\")", "ba"},
       {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"[\",\"]\",\"#\")", "x#y#z"},
       {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"\",\"\",\"#\")", "x[1]y[2]z"},
+      // An escape inside a constant string gives the character of its code.
+      {"\"a$\\u36$b$\\u65$c\"", "a$bAc"},
+      {"ZOP:STREAM:REPLACE_STREAM(\"a$\\u36$b\",\"$\\u36$\",\"-\")", "a-b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
