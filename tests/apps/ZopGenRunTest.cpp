@@ -308,6 +308,50 @@ TEST_F(ZopGenRun, BuiltIns) {
   }
 }
 
+// A list member written where no loop walks its list: the first element takes the value,
+// an empty list gets one element, and a nested list needs a loop over its enclosing list,
+// under whose current element it writes. Each row's lines start at line 7.
+TEST_F(ZopGenRun, ListMembersWrittenOutsideTheirLoop) {
+  test::WriteBytes(dir / "A.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::A = ::LIST{ a::IDENTIFIER }\n"
+                                  "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "a.txt", "p q r");
+  test::WriteBytes(dir / "N.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                  "::N = ::LIST{ g::IDENTIFIER ':' o::OPTION{ items::LIST{ i::INTEGER } } ';' }\n"
+                                  "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "n.txt", "a: 1 2; b: ;");
+  const std::string flat = "$BEGIN ALL la$\n$out += \"<$la:a$>\"$\n$END ALL la$";
+  const std::string nested = "$BEGIN ALL n$\n$out += \"$n:g$[\"$\n$BEGIN ALL n:o:items$\n"
+                             "$out += \"<$n:o:items:i$>\"$\n$END ALL n:o:items$\n$out += \"]\"$\n$END ALL n$";
+  const struct {
+    std::string lines;
+    const char* text;
+    const char* symbol;
+    int line;
+  } cases[] = {
+      {"$la :: A = d:FILE(\"a.txt\")$\n$la:a = \"F\"$\n" + flat, "<F><q><r>", "", 0},
+      {"$la :: A = d:FILE(\"a.txt\")$\n$la:a += \"x\"$\n" + flat, "<px><q><r>", "", 0},
+      {"$la :: A$\n$la:a = \"F\"$\n" + flat, "<F>", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n" +
+           std::string(nested).insert(nested.find("$out"), "$n:o:items:i = 9$\n"),
+       "a[<9><2>]b[<9>]", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$n:o:items:i = 9$\n" + nested, "", "ERR_DECL_SCRIPT_LIST_5", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramResult run = RunMain("$d :: ZOP:DIRECTORY$\n$::A :: ZOP:TYPE = d:FILE(\"A.zdt\")$\n"
+                                "$::N :: ZOP:TYPE = d:FILE(\"N.zdt\")$\n$out :: STREAM$\n" +
+                                    c.lines + "\n$d:FILE(\"out.txt\") = out$",
+                                "", "-zop_overwrite=yes", "out.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, c.line);
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+}
+
 // A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
 // structure, recursions included. Each row loads its files in order and parses v.txt by
 // the last one.
