@@ -309,9 +309,10 @@ TEST_F(ZopGenRun, BuiltIns) {
 }
 
 // A list member written where no loop walks its list: the first element takes the value,
-// an empty list gets one element, and a nested list needs a loop over its enclosing list,
-// under whose current element it writes. Each row's lines start at line 7.
-TEST_F(ZopGenRun, ListMembersWrittenOutsideTheirLoop) {
+// an empty list gets one element. A nested list needs a loop over its enclosing list, for
+// writes, IF and ALL alike; it writes and counts under that loop's current element. Each
+// row's lines start at line 7.
+TEST_F(ZopGenRun, ListsOutsideTheirLoops) {
   test::WriteBytes(dir / "A.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::A = ::LIST{ a::IDENTIFIER }\n"
                                   "$\n$END ZOP VERSION=\"1.0.0\"$\n");
   test::WriteBytes(dir / "a.txt", "p q r");
@@ -335,6 +336,13 @@ TEST_F(ZopGenRun, ListMembersWrittenOutsideTheirLoop) {
            std::string(nested).insert(nested.find("$out"), "$n:o:items:i = 9$\n"),
        "a[<9><2>]b[<9>]", "", 0},
       {"$n :: N = d:FILE(\"n.txt\")$\n$n:o:items:i = 9$\n" + nested, "", "ERR_DECL_SCRIPT_LIST_5", 8},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN ALL n$\n$BEGIN IF n:o:items$\n$out += \"$n:g$\"$\n"
+       "$END IF n:o:items$\n$END ALL n$",
+       "a", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN IF n:o:items$\n$out += \"x\"$\n$END IF n:o:items$", "",
+       "ERR_DECL_SCRIPT_LIST_5", 8},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN ALL n:o:items$\n$out += \"x\"$\n$END ALL n:o:items$", "",
+       "ERR_DECL_SCRIPT_LIST_5", 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
