@@ -268,6 +268,12 @@ public:
                                 std::wstring& directoryValue, std::wstring& argument);
   void ReportParameterCountMismatch(MessageLocation location);
   void ReportParameterTypeMismatch(MessageLocation location);
+  // -600903 naming what a built-in refused: the operand's kind and name, the kind its
+  // place takes and the command.
+  void ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
+                            const std::wstring& command);
+  void ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,
+                            const std::wstring& command);
 
   // File, stream and directory operands of assignments, and what they load.
   bool ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,

@@ -297,14 +297,27 @@ TEST_F(ZopGenRun, BuiltIns) {
     const char* body;
     const char* symbol;
     int line;
+    const char* text = ""; // of the message
   } failing[] = {
       {"$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\")$", "ERR_DECL_SCRIPT_MACRO_2", 3},
       {"$ZOP:GENERATION:DATE()$", "ERR_DECL_SCRIPT_MACRO_4", 3},
       {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"x $d$\"$", "WARN_DECL_SCRIPT_LIT_3", 4},
+      // An operand of the wrong kind is named with its kind, the kind expected and the command.
+      {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(\"x\",d,\"b\")$", "ERR_DECL_SCRIPT_MACRO_3", 4,
+       "Type ::ZOP:DIRECTORY of parameter d within macro call differs from type ::STREAM of parameter "
+       "ZOP:STREAM:REPLACE_STREAM within macro declaration\n"},
+      {"$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(7,\"a\",\"b\")$", "ERR_DECL_SCRIPT_MACRO_3", 3,
+       "Type ::INTEGER of parameter 7 within macro call differs from type ::STREAM of parameter "
+       "ZOP:STREAM:REPLACE_STREAM within macro declaration\n"},
+      {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(d)$", "ERR_DECL_SCRIPT_MACRO_3", 4,
+       "Type ::ZOP:DIRECTORY of parameter d within macro call differs from type ::STREAM of parameter d:FILE "
+       "within macro declaration\n"},
   };
   for (const auto& c : failing) {
     SCOPED_TRACE(c.body);
-    ExpectOnly(RunMain(c.body), c.symbol, c.line);
+    ProgramResult run = RunMain(c.body);
+    ExpectOnly(run, c.symbol, c.line);
+    EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
   }
 }
 
