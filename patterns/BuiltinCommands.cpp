@@ -55,7 +55,8 @@ bool FormatClock(const wchar_t* format, std::wstring& text) {
   return true;
 }
 
-// Leading blanks, then decimal digits up to the first other character; 0 without any.
+} // namespace
+
 wchar_t CharacterOfCode(const std::wstring& text) {
   std::size_t i = 0;
   while (i < text.size() && std::iswspace(text[i]))
@@ -66,8 +67,6 @@ wchar_t CharacterOfCode(const std::wstring& text) {
       code = code * 10 + static_cast<unsigned long>(text[i] - L'0');
   return static_cast<wchar_t>(code);
 }
-
-} // namespace
 
 bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int kind, BuiltinResult& result,
                                            ExecutionContext& run) {

@@ -103,10 +103,16 @@ bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& obje
     return false;
   }
 
+  const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+  std::wstring command = record ? std::wstring(record->keyword) : std::wstring();
   if (kind == ToInt(CommandKind::cmd_static_make_directory)) {
     const CVariable* directory = operands[0].variable;
-    if (!directory || directory->GetKind() != VariableKind::Directory || !ArgumentText(operands[1], argument)) {
-      ReportParameterTypeMismatch(GetSourceLocation());
+    if (!directory || directory->GetKind() != VariableKind::Directory) {
+      ReportRefusedOperand(operands[0], L"ZOP:DIRECTORY", command);
+      return false;
+    }
+    if (!ArgumentText(operands[1], argument)) {
+      ReportRefusedOperand(operands[1], L"STREAM", command);
       return false;
     }
     directoryValue = directory->GetValue();
@@ -118,14 +124,15 @@ bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& obje
   CVariable* directory = nullptr;
   if (!LookupVariable(name, cache, directory, false, objectKindName) || !directory)
     return false;
+  command = objectName + L":" + command;
   if (!operands.empty() && !ArgumentText(operands[0], argument)) {
-    ReportParameterTypeMismatch(GetSourceLocation());
+    ReportRefusedOperand(operands[0], L"STREAM", command);
     return false;
   }
   if (kind == ToInt(CommandKind::cmd_directory_method_set_path)) {
     auto* folder = dynamic_cast<CVariableZOPDirectory*>(directory);
     if (!folder) {
-      ReportParameterTypeMismatch(GetSourceLocation());
+      ReportRefusedOperand(*directory, L"ZOP:DIRECTORY", command);
       return false;
     }
     folder->SetFolderPath(argument);
@@ -144,6 +151,35 @@ void CPatternSchema::ReportParameterCountMismatch(MessageLocation location) {
 void CPatternSchema::ReportParameterTypeMismatch(MessageLocation location) {
   CMessage message(Twin(-600903), std::move(location));
   message.Report();
+}
+
+void CPatternSchema::ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
+                                          const std::wstring& command) {
+  if (operand.variable) {
+    ReportRefusedOperand(*operand.variable, acceptedType, command);
+    return;
+  }
+  // A literal is named by the kind it binds as, as in a macro call.
+  static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
+                                            VariableKind::Bool};
+  const bool literal = operand.kind >= PatternOperand::kConstantString && operand.kind <= 12;
+  MessageLocation location = GetSourceLocation();
+  location.type = GetVariableKindName(literal ? kBound[operand.kind - PatternOperand::kConstantString]
+                                              : static_cast<VariableKind>(operand.kind));
+  location.name = operand.text;
+  location.secondType = acceptedType;
+  location.secondName = command;
+  ReportParameterTypeMismatch(std::move(location));
+}
+
+void CPatternSchema::ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,
+                                          const std::wstring& command) {
+  MessageLocation location = GetSourceLocation();
+  location.type = variable.GetKindName();
+  location.name = variable.GetName();
+  location.secondType = acceptedType;
+  location.secondName = command;
+  ReportParameterTypeMismatch(std::move(location));
 }
 
 } // namespace zop

@@ -165,6 +165,12 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
   for (EmbeddedCommand& piece : embedded.commands) {
     switch (static_cast<CommandKind>(piece.elementKind)) {
     case CommandKind::cmd_kind_placeholder_normal: {
+      // An escape's code is the embedded command's own text; the command that holds
+      // the text does not carry it.
+      if (piece.command == ToInt(CommandKind::cmd_wrongdollar)) {
+        text += CharacterOfCode(piece.name);
+        break;
+      }
       BuiltinResult result;
       if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
         ReportUndeclaredVariable(piece.name);

@@ -135,6 +135,14 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
         list = root;
     }
     if (list) {
+      // A nested list counts its elements under the current element of a loop over its
+      // enclosing list; without such a loop it is used outside its loop, as in ALL.
+      std::int32_t index = 0;
+      if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
+          enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
+        ReportListOutsideLoop(list->GetName(), enclosing->GetName());
+        return false;
+      }
       condition.listOperand = ToInt(CommandKind::cmd_with_condition_operand_list);
       condition.form = ToInt(CommandKind::cmd_condition_list_is_not_empty);
       condition.list = list;

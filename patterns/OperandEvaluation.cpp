@@ -10,6 +10,7 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
+#include <optional>
 
 namespace zop {
 namespace {
@@ -28,6 +29,36 @@ const ElementRecord* LoopRecordFor(const CPatternSchemaLoop& loop, const CVariab
   if (loop.secondList == list)
     return &loop.secondRecord;
   return nullptr;
+}
+
+// The element a member of list stands for while no loop walks the list: the list's first
+// element, or for a nested list the first one under the element that the loop over the
+// enclosing list stands on. Without such an element, position is where one goes and the
+// record is empty. None for a nested list that no loop over its enclosing list reaches.
+struct FirstElement {
+  PositionPath position;
+  ElementRecord record;
+  bool exists = false;
+};
+
+std::optional<FirstElement> FirstElementOutsideLoop(CVariableZOPCategoryList& list, const LoopStack& loops) {
+  FirstElement first;
+  PositionPath parent;
+  if (list.GetEnclosingList()) {
+    CPatternSchemaLoop* own = nullptr;
+    CPatternSchemaLoop* enclosing = nullptr;
+    list.GetLoopPositions(own, enclosing, loops);
+    if (!enclosing || !list.GetParentLoopElement(loops, &parent))
+      return std::nullopt;
+    first.exists = !list.GetFirstChildElement(parent, first.position, first.record);
+  } else {
+    first.exists = !list.GetFirstElement(first.position, first.record);
+  }
+  if (!first.exists) {
+    first.position = list.MakeAppendPosition(parent);
+    list.MakeEmptyRecord(first.record);
+  }
+  return first;
 }
 
 // Placeholders show numbers and booleans in one form.
@@ -204,13 +235,17 @@ bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name,
       return false;
     }
   } else if (createElement) {
-    if (list->GetEnclosingList()) {
-      ReportMissingImplementation(command.commandText);
+    // The left side outside its loop: the first element's member, which the assignment
+    // then writes (SetVariableValue).
+    std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
+    if (!first) {
+      ReportListOutsideLoop(variable->GetName(), list->GetName());
       return false;
     }
-    ElementRecord record;
-    list->MakeEmptyRecord(record);
-    list->PutElement(list->MakeAppendPosition(PositionPath()), record);
+    if (const std::wstring* text = first->record.FindText(*variable))
+      value = *text;
+    else
+      list->GetMemberText(variable->GetName(), first->record, value);
   } else {
     CVariableZOPCategoryList* asList = AsCategoryList(variable);
     const bool allowed =
@@ -241,14 +276,21 @@ bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, con
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, loops);
+  if (!own) {
+    // Into the first element; an empty list gets one.
+    std::optional<FirstElement> first = FirstElementOutsideLoop(*list, loops);
+    if (!first) {
+      ReportListOutsideLoop(variable.GetName(), list->GetName());
+      return false;
+    }
+    if (list->SetMemberText(first->record, variable.GetName(), value))
+      list->PutElement(first->position, first->record);
+    return true;
+  }
   PositionPath position;
   ElementRecord record;
-  if (own) {
-    own->GetPositionForList(list, position, record);
-  } else if (list->GetFirstElement(position, record)) {
-    return true; // an empty list keeps nothing
-  }
-  return list->SetMemberTextAtPosition(position, variable, loops, value) || !own;
+  own->GetPositionForList(list, position, record);
+  return list->SetMemberTextAtPosition(position, variable, loops, value);
 }
 
 bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {

@@ -269,6 +269,12 @@ public:
                                 std::wstring& directoryValue, std::wstring& argument);
   void ReportParameterCountMismatch(MessageLocation location);
   void ReportParameterTypeMismatch(MessageLocation location);
+  // -600903 naming what a built-in refused: the operand's kind and name, the kind its
+  // place takes and the command.
+  void ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
+                            const std::wstring& command);
+  void ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,
+                            const std::wstring& command);
 
   // File, stream and directory operands of assignments, and what they load.
   bool ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
@@ -375,6 +381,9 @@ CPatternSchema* CurrentMainSchema();
 void SetCurrentMainSchema(CPatternSchema* schema);
 // name in the main schema's table (nothing reported; none without a main schema).
 CVariable* FindMainVariable(const std::wstring& name, int& cache);
+// The character of an escape's decimal code: leading blanks, then digits up to the first
+// other character; 0 without any.
+wchar_t CharacterOfCode(const std::wstring& text);
 // A line end removed with every blank and control character before it, right to left.
 std::wstring StripBlanksBeforeLineEnds(std::wstring text);
 // Every span from begin to the next end (both included) replaced; inserted text is

@@ -102,17 +102,15 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int k
     }
     const PatternOperand& operand = operands[i];
     OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
+    if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
+      const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+      ReportRefusedOperand(operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
+                           record ? std::wstring(record->keyword) : std::wstring());
+      return false;
+    }
     if (!operand.variable) {
-      if (!AcceptsConstant(role, operand.kind)) {
-        ReportParameterTypeMismatch(GetSourceLocation());
-        return false;
-      }
       texts[i] = operand.text;
       continue;
-    }
-    if (!AcceptsVariable(role, *operand.variable)) {
-      ReportParameterTypeMismatch(GetSourceLocation());
-      return false;
     }
     if (!command)
       command.emplace(element);

@@ -13,7 +13,7 @@ bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionCont
   if (!LoadTypeFile(schema, target, path))
     return false;
   std::wstring declaredName;
-  if (!schema->Check(declaredName))
+  if (!schema->Check(declaredName, CurrentMainSchema()))
     return false;
   ReportParseProgress(target);
   if (declaredName != StripQualifier(variable.GetName())) {

@@ -11,8 +11,6 @@
 namespace zop {
 namespace {
 
-CVREntity* gMainSchema = nullptr;
-
 // Calls visit for every sub-type reference among item's children, depth first; the
 // root item itself is no reference.
 template <typename Visit> void ForEachReference(const TypeItem& item, Visit&& visit) {
@@ -24,21 +22,11 @@ template <typename Visit> void ForEachReference(const TypeItem& item, Visit&& vi
   }
 }
 
-// The schema MAIN holds under a ZOP:TYPE variable whose type is name; null without.
-CTypeSchema* FindMainType(const std::wstring& name) {
-  if (!gMainSchema)
-    return nullptr;
-  CVariable* variable = gMainSchema->GetVariables().FindTypeSchema(name);
-  return variable ? dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()) : nullptr;
-}
-
 } // namespace
 
-CVREntity* GetMainSchema() { return gMainSchema; }
-
-CVREntity* SetMainSchema(CVREntity* schema) { return std::exchange(gMainSchema, schema); }
-
-bool CTypeSchema::Check(std::wstring& rootName) { return CTypeCheck(*this).Run(rootName); }
+bool CTypeSchema::Check(std::wstring& rootName, const CVREntity* mainSchema) {
+  return CTypeCheck(*this, mainSchema).Run(rootName);
+}
 
 bool CTypeCheck::Run(std::wstring& rootName) {
   CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
@@ -62,7 +50,9 @@ bool CTypeCheck::Run(std::wstring& rootName) {
 
 // Every referenced name that no declaration bears is looked up among MAIN's types; each
 // one found brings the whole first declaration list of its schema. Names MAIN does not
-// know are left to the resolution to report.
+// know are left to the resolution to report. A schema whose instance is built has passed
+// its own check: its one declaration is complete, recursions included, and is used as it
+// is (settled); its references are for its own recursions and are not followed here.
 void CTypeCheck::ImportReferencedTypes() {
   CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
   std::unordered_set<std::wstring> declared;
@@ -87,10 +77,13 @@ void CTypeCheck::ImportReferencedTypes() {
     CTypeSchema* source = FindMainType(name);
     if (!source || source == &schema_)
       continue;
+    const bool checked = source->GetRootVariable() != nullptr;
     for (const TypeDeclarationEntry& entry : source->GetDeclarations()) {
       declarations.push_back(entry.DeepCopy());
       schema_.GetSourceSchemas().push_back(source);
       declared.insert(entry.name);
+      if (checked)
+        settled_.insert(entry.name);
     }
   }
 }
@@ -128,8 +121,9 @@ void CTypeCheck::BuildGraph() {
   for (std::size_t i = 0; i < declarations.size(); ++i)
     nodeIndex_.emplace(declarations[i].name, static_cast<std::int32_t>(i));
   for (Node& node : nodes_) {
-    const TypeItem* root = RootOf(static_cast<std::int32_t>(&node - nodes_.data()));
-    if (!root)
+    const auto index = static_cast<std::int32_t>(&node - nodes_.data());
+    const TypeItem* root = RootOf(index);
+    if (!root || IsSettled(index))
       continue;
     ForEachReference(*root, [&](const TypeItem& reference) {
       used_.insert(reference.typeGroup.value);
@@ -214,7 +208,7 @@ void CTypeCheck::Walk(std::int32_t start, bool fromRoot) {
 // -300403 for the first reference, in declaration order, to a type declared nowhere.
 bool CTypeCheck::ReportUndeclaredReference() {
   for (std::int32_t node = 0; node < static_cast<std::int32_t>(nodes_.size()); ++node) {
-    const TypeItem* root = RootOf(node);
+    const TypeItem* root = IsSettled(node) ? nullptr : RootOf(node);
     if (root && FindUndeclared(*root))
       return true;
   }
@@ -241,7 +235,7 @@ bool CTypeCheck::FindUndeclared(const TypeItem& item) {
 // declaration is resolved once, from declarations that are resolved already.
 void CTypeCheck::ResolveSubtypes() {
   for (std::int32_t node : finishOrder_)
-    if (TypeItem* root = RootOf(node))
+    if (TypeItem* root = IsSettled(node) ? nullptr : RootOf(node))
       for (TypeItem& child : root->children)
         ResolveItem(child);
 }
@@ -288,6 +282,8 @@ void CTypeCheck::WarnUnusedSubtypes() {
 void CTypeCheck::MarkRecursions(TypeItem& item) {
   const std::wstring& rootName = schema_.GetDeclarations().front().name;
   for (TypeItem& child : item.children) {
+    if (child.IsCategory() && settled_.contains(child.originTypeName))
+      continue; // a copy of a type checked before: left as its check made it
     if (child.IsCategory()) {
       MarkRecursions(child);
       continue;
@@ -302,6 +298,18 @@ void CTypeCheck::MarkRecursions(TypeItem& item) {
     child.categoryKind = VariableKind::Recursion;
     child.elementKind = VariableKind::Unknown;
   }
+}
+
+// The schema MAIN holds under a ZOP:TYPE variable whose type is name; null without.
+CTypeSchema* CTypeCheck::FindMainType(const std::wstring& name) const {
+  if (!mainSchema_)
+    return nullptr;
+  CVariable* variable = mainSchema_->GetVariables().FindTypeSchema(name);
+  return variable ? dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()) : nullptr;
+}
+
+bool CTypeCheck::IsSettled(std::int32_t node) const {
+  return settled_.contains(schema_.GetDeclarations()[node].name);
 }
 
 TypeItem* CTypeCheck::RootOf(std::int32_t node) const {

@@ -1,5 +1,5 @@
 // The check of a parsed type schema (CTypeSchema::Check): it imports the types that the
-// MAIN script declares, rejects duplicate and undeclared type names, inlines every
+// MAIN script declares (a type MAIN checked already comes as that check left it), rejects duplicate and undeclared type names, inlines every
 // sub-type reference that closes no cycle, keeps the others as references (a reference
 // to the root) or RECURSION categories (a reference to a sub-type), warns about sub-types
 // nothing uses, keeps the root declaration alone in the first list and builds the
@@ -22,16 +22,12 @@ namespace zop {
 class CTypeSchema;
 class CVREntity;
 
-// The entity of the MAIN script being run: its variable table holds the ZOP:TYPE
-// variables that MAIN declares. Null until the interpreter sets it.
-CVREntity* GetMainSchema();
-// Returns the entity set before.
-CVREntity* SetMainSchema(CVREntity* schema);
-
 // The working state of one check of one schema.
 class CTypeCheck {
 public:
-  explicit CTypeCheck(CTypeSchema& schema) : schema_(schema) {}
+  // mainSchema, when given, is the MAIN script whose ZOP:TYPE variables supply the types
+  // that schema references but does not declare.
+  CTypeCheck(CTypeSchema& schema, const CVREntity* mainSchema) : schema_(schema), mainSchema_(mainSchema) {}
   CTypeCheck(const CTypeCheck&) = delete;
   CTypeCheck& operator=(const CTypeCheck&) = delete;
 
@@ -67,15 +63,20 @@ private:
   void WarnUnusedSubtypes();
   void MarkRecursions(TypeItem& item);
 
+  CTypeSchema* FindMainType(const std::wstring& name) const;
+  // Imported from a schema that passed its check: used as it is.
+  bool IsSettled(std::int32_t node) const;
   TypeItem* RootOf(std::int32_t node) const;
   std::int32_t FindNode(const std::wstring& name) const;
 
   CTypeSchema& schema_;
+  const CVREntity* mainSchema_;
   std::unordered_map<std::wstring, std::int32_t> nodeIndex_; // name -> node
   std::vector<Node> nodes_;
   std::vector<std::int32_t> finishOrder_;
   std::unordered_set<std::int32_t> recursive_; // nodes whose references stay
   std::unordered_set<std::wstring> used_;      // every name a reference uses
+  std::unordered_set<std::wstring> settled_;   // declarations imported checked
   std::int32_t visits_ = 0;
 };
 

@@ -117,9 +117,11 @@ public:
   void WrapRootInList();
 
   // Resolves the declarations into one self-contained root type and builds its
-  // instance (types/TypeCheck.h). False without declarations or after reporting why;
-  // rootName receives the root type's name once the resolution succeeded.
-  bool Check(std::wstring& rootName);
+  // instance (types/TypeCheck.h). Types referenced but not declared come from the
+  // ZOP:TYPE variables of mainSchema, the MAIN script being run; without one nothing is
+  // imported. False without declarations or after reporting why; rootName receives the
+  // root type's name once the resolution succeeded.
+  bool Check(std::wstring& rootName, const CVREntity* mainSchema = nullptr);
   // Lists the first declaration list on standard output (types/TypeDump.h).
   void Dump() const;
 

@@ -279,6 +279,9 @@ TEST_F(ZopGenRun, BuiltIns) {
       {"ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\",\"b\")", "ba"},
       {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"[\",\"]\",\"#\")", "x#y#z"},
       {"ZOP:STREAM:REPLACE2_STREAM(\"x[1]y[2]z\",\"\",\"\",\"#\")", "x[1]y[2]z"},
+      // An escape inside a constant string gives the character of its code.
+      {"\"a$\\u36$b$\\u65$c\"", "a$bAc"},
+      {"ZOP:STREAM:REPLACE_STREAM(\"a$\\u36$b\",\"$\\u36$\",\"-\")", "a-b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -294,14 +297,138 @@ TEST_F(ZopGenRun, BuiltIns) {
     const char* body;
     const char* symbol;
     int line;
+    const char* text = ""; // of the message
   } failing[] = {
       {"$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(\"aaa\",\"aa\")$", "ERR_DECL_SCRIPT_MACRO_2", 3},
       {"$ZOP:GENERATION:DATE()$", "ERR_DECL_SCRIPT_MACRO_4", 3},
       {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"x $d$\"$", "WARN_DECL_SCRIPT_LIT_3", 4},
+      // An operand of the wrong kind is named with its kind, the kind expected and the command.
+      {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(\"x\",d,\"b\")$", "ERR_DECL_SCRIPT_MACRO_3", 4,
+       "Type ::ZOP:DIRECTORY of parameter d within macro call differs from type ::STREAM of parameter "
+       "ZOP:STREAM:REPLACE_STREAM within macro declaration\n"},
+      {"$s :: STREAM = ZOP:STREAM:REPLACE_STREAM(7,\"a\",\"b\")$", "ERR_DECL_SCRIPT_MACRO_3", 3,
+       "Type ::INTEGER of parameter 7 within macro call differs from type ::STREAM of parameter "
+       "ZOP:STREAM:REPLACE_STREAM within macro declaration\n"},
+      {"$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(d)$", "ERR_DECL_SCRIPT_MACRO_3", 4,
+       "Type ::ZOP:DIRECTORY of parameter d within macro call differs from type ::STREAM of parameter d:FILE "
+       "within macro declaration\n"},
   };
   for (const auto& c : failing) {
     SCOPED_TRACE(c.body);
-    ExpectOnly(RunMain(c.body), c.symbol, c.line);
+    ProgramResult run = RunMain(c.body);
+    ExpectOnly(run, c.symbol, c.line);
+    EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
+  }
+}
+
+// A list member written where no loop walks its list: the first element takes the value,
+// an empty list gets one element. A nested list needs a loop over its enclosing list, for
+// writes, IF and ALL alike; it writes and counts under that loop's current element. Each
+// row's lines start at line 7.
+TEST_F(ZopGenRun, ListsOutsideTheirLoops) {
+  test::WriteBytes(dir / "A.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::A = ::LIST{ a::IDENTIFIER }\n"
+                                  "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "a.txt", "p q r");
+  test::WriteBytes(dir / "N.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                  "::N = ::LIST{ g::IDENTIFIER ':' o::OPTION{ items::LIST{ i::INTEGER } } ';' }\n"
+                                  "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "n.txt", "a: 1 2; b: ;");
+  const std::string flat = "$BEGIN ALL la$\n$out += \"<$la:a$>\"$\n$END ALL la$";
+  const std::string nested = "$BEGIN ALL n$\n$out += \"$n:g$[\"$\n$BEGIN ALL n:o:items$\n"
+                             "$out += \"<$n:o:items:i$>\"$\n$END ALL n:o:items$\n$out += \"]\"$\n$END ALL n$";
+  const struct {
+    std::string lines;
+    const char* text;
+    const char* symbol;
+    int line;
+  } cases[] = {
+      {"$la :: A = d:FILE(\"a.txt\")$\n$la:a = \"F\"$\n" + flat, "<F><q><r>", "", 0},
+      {"$la :: A = d:FILE(\"a.txt\")$\n$la:a += \"x\"$\n" + flat, "<px><q><r>", "", 0},
+      {"$la :: A$\n$la:a = \"F\"$\n" + flat, "<F>", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n" +
+           std::string(nested).insert(nested.find("$out"), "$n:o:items:i = 9$\n"),
+       "a[<9><2>]b[<9>]", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$n:o:items:i = 9$\n" + nested, "", "ERR_DECL_SCRIPT_LIST_5", 8},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN ALL n$\n$BEGIN IF n:o:items$\n$out += \"$n:g$\"$\n"
+       "$END IF n:o:items$\n$END ALL n$",
+       "a", "", 0},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN IF n:o:items$\n$out += \"x\"$\n$END IF n:o:items$", "",
+       "ERR_DECL_SCRIPT_LIST_5", 8},
+      {"$n :: N = d:FILE(\"n.txt\")$\n$BEGIN ALL n:o:items$\n$out += \"x\"$\n$END ALL n:o:items$", "",
+       "ERR_DECL_SCRIPT_LIST_5", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramResult run = RunMain("$d :: ZOP:DIRECTORY$\n$::A :: ZOP:TYPE = d:FILE(\"A.zdt\")$\n"
+                                "$::N :: ZOP:TYPE = d:FILE(\"N.zdt\")$\n$out :: STREAM$\n" +
+                                    c.lines + "\n$d:FILE(\"out.txt\") = out$",
+                                "", "-zop_overwrite=yes", "out.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, c.line);
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+}
+
+// A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
+// structure, recursions included. Each row loads its files in order and parses v.txt by
+// the last one.
+TEST_F(ZopGenRun, TypesImportedFromMain) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const Files nested = {{"T", "::T = ::SEQUENCE{ n::IDENTIFIER e::U }\n"
+                              "::U = ::SEQUENCE{ '(' o::OPTION{ inner::U } ')' }"},
+                        {"R", "::R = ::SEQUENCE{ t::T ';' }"}};
+  const struct {
+    const char* what;
+    Files files;
+    const char* data;
+    const char* out; // the text written
+    const char* expected;
+    const char* symbol = "";
+  } cases[] = {
+      {"one import",
+       {{"B", "::B = ::SEQUENCE{ x::IDENTIFIER '=' y::INTEGER }"}, {"R", "::R = ::SEQUENCE{ b::B ';' }"}},
+       "k = 5;",
+       "$v:b:x$/$v:b:y$",
+       "k/5"},
+      {"a chain of three",
+       {{"A", "::A = ::SEQUENCE{ '<' n::INTEGER '>' }"},
+        {"B", "::B = ::SEQUENCE{ a::A '+' }"},
+        {"C", "::C = ::SEQUENCE{ b::B ';' }"}},
+       "<4> + ;",
+       "$v:b:a:n$",
+       "4"},
+      {"a sub-type recursion", nested, "a ((()));", "$v:t:n$/$v:t:e$", "a/((()))"},
+      {"a sub-type recursion that the data does not close", nested, "a ((());", "", "", "ERR_PARSE_TYPE_LIT_2"},
+      {"a recursive root",
+       {{"E", "::E = ::CHOICE{ num::INTEGER g::SEQUENCE{ '(' inner::E ')' } }"},
+        {"S", "::S = ::SEQUENCE{ e::E ';' }"}},
+       "((7));",
+       "$v:e$",
+       "((7))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body = "$d :: ZOP:DIRECTORY$\n";
+    for (const auto& [name, declarations] : c.files) {
+      test::WriteBytes(dir / (name + ".zdt"),
+                       "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + declarations + "\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+      body += "$::" + name + " :: ZOP:TYPE = d:FILE(\"" + name + ".zdt\")$\n";
+    }
+    test::WriteBytes(dir / "v.txt", c.data);
+    body += "$v :: " + c.files.back().first + " = d:FILE(\"v.txt\")$\n$o :: STREAM = \"" + c.out +
+            "\"$\n$d:FILE(\"out.txt\") = o$";
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "out.txt");
+    if (*c.symbol) {
+      ExpectOnly(run, c.symbol, 1); // the line of the data
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.expected) << run.output;
   }
 }
 

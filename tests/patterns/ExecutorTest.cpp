@@ -196,6 +196,15 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   EXPECT_EQ(output, L"xbcx") << Output();
 }
 
+// An escape in the text writes the character of its code.
+TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
+  std::unique_ptr<CPatternSchema> parsed = ParsePattern(L"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  AddList(*parsed, {L"a", L"b"});
+  ASSERT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(output, L"x$yA|x$yA|");
+}
+
 // A BEGIN that the block table does not know stops the run instead of looping.
 TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
   PatternElement begin;

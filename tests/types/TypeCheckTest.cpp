@@ -34,8 +34,6 @@ std::vector<std::string> SplitMessages(const std::string& text) {
 
 class TypeCheck : public MessageFixture {
 protected:
-  ~TypeCheck() override { SetMainSchema(previousMain_); }
-
   void Declare(const Declarations& declarations) {
     for (const TypeDeclarationEntry& entry : declarations)
       schema.AddDeclaration(entry);
@@ -63,9 +61,6 @@ protected:
   CVREntity main;
   CTypeSchema schema;
   std::wstring rootName;
-
-private:
-  CVREntity* previousMain_ = SetMainSchema(&main);
 };
 
 struct CheckCase {
@@ -205,7 +200,7 @@ TEST_F(TypeCheck, ImportsEveryTypeMainDeclares) {
   CTypeSchema& b = MainDeclares(L"B", {Declaration(L"B", Sequence(L"", {Int(L"i")}))});
   Declare({Declaration(L"R", Sequence(L"", {Typed(L"b", L"B"), Typed(L"a", L"A")}))});
 
-  EXPECT_FALSE(schema.Check(rootName));
+  EXPECT_FALSE(schema.Check(rootName, &main));
   const std::vector<std::string> messages = SplitMessages(Output());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Type ::A for element a is not declared"), std::string::npos) << messages[0];
@@ -220,7 +215,7 @@ TEST_F(TypeCheck, ImportedDeclarationsAreCopiesCheckedLikeOwnOnes) {
                                            Declaration(L"D", Sequence(L"", {Int(L"j")}), 9)});
   Declare({Declaration(L"R", Sequence(L"", {Typed(L"b", L"B")}))});
 
-  ASSERT_TRUE(schema.Check(rootName));
+  ASSERT_TRUE(schema.Check(rootName, &main));
   const std::vector<std::string> messages = SplitMessages(Output());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Subtype ::D declared, but never used"), std::string::npos) << messages[0];
@@ -228,6 +223,33 @@ TEST_F(TypeCheck, ImportedDeclarationsAreCopiesCheckedLikeOwnOnes) {
   EXPECT_EQ(Dump(), "\n\nR = \n    ::SEQUENCE\n        b::SEQUENCE - B\n\n            c::SEQUENCE - C\n\n"
                     "                i::INTEGER\n\n");
   EXPECT_TRUE(b.GetDeclarations()[0].rootItem->children[0].IsSubtypeReference());
+}
+
+// A type MAIN checked before comes as its check left it: its references to itself stay
+// recursion identifiers, nothing of it becomes a RECURSION, and no declaration it inlined
+// is asked for again.
+TEST_F(TypeCheck, CheckedTypesComeAsTheyAre) {
+  CTypeSchema& expr = MainDeclares(
+      L"E", {Declaration(L"E", Choice(L"", {Int(L"num"), Sequence(L"g", {Literal(L"'('"), Typed(L"inner", L"E"),
+                                                                           Literal(L"')'")})}))});
+  CTypeSchema& outer = MainDeclares(L"O", {Declaration(L"O", Sequence(L"", {Typed(L"p", L"P")})),
+                                           Declaration(L"P", Sequence(L"", {Typed(L"q", L"P")}))});
+  std::wstring name;
+  ASSERT_TRUE(expr.Check(name));
+  ASSERT_TRUE(outer.Check(name));
+  Declare({Declaration(L"R", Sequence(L"", {Typed(L"e", L"E"), Typed(L"o", L"O")}))});
+
+  ASSERT_TRUE(schema.Check(rootName, &main)) << Output();
+  EXPECT_TRUE(SplitMessages(Output()).empty());
+  const TypeItem& e = schema.GetDeclarations()[0].rootItem->children[0];
+  EXPECT_EQ(e.categoryKind, VariableKind::Choice);
+  EXPECT_EQ(e.originTypeName, L"E");
+  const TypeItem& inner = e.children[1].children[1];
+  ASSERT_TRUE(inner.IsSubtypeReference());
+  EXPECT_EQ(inner.boundVariable->GetKind(), VariableKind::RecursionId);
+  const TypeItem& p = schema.GetDeclarations()[0].rootItem->children[1].children[0];
+  EXPECT_EQ(p.categoryKind, VariableKind::Recursion);
+  EXPECT_TRUE(p.children[0].IsSubtypeReference());
 }
 
 } // namespace
