@@ -3,6 +3,7 @@
 // are in PatternActions.cpp.
 #include "patterns/PatternParseContext.h"
 
+#include "foundation/MessageTwin.h"
 #include "patterns/PatternSchema.h"
 
 #include <cstring>
@@ -53,8 +54,8 @@ bool PatternParseContext::FailSyntax() {
   return false;
 }
 
-bool PatternParseContext::Fail(int scriptId, int patternId) {
-  scanner_.PrintMessage(std::wstring(), scanner_.EntityKind() == kPatternEntity ? patternId : scriptId,
+bool PatternParseContext::Fail(int scriptId) {
+  scanner_.PrintMessage(std::wstring(), TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
                         std::wstring());
   actionFailed_ = true;
   return false;
@@ -191,7 +192,7 @@ void PatternParseContext::SetParameterMode(bool byReference, const std::wstring&
   parameter_.referenceMark = mark;
 }
 
-void PatternParseContext::ReportMissingParameterMode() { Fail(-600209, -800209); }
+void PatternParseContext::ReportMissingParameterMode() { Fail(-600209); }
 
 void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
   parameter_.kind = 0;
@@ -201,7 +202,7 @@ void PatternParseContext::SetParameterType(const std::wstring& type, bool list) 
 
 bool PatternParseContext::NameParameter(const std::wstring& name) {
   if (name == L"void")
-    return Fail(-600203, -800203);
+    return Fail(-600203);
   parameter_.name = name;
   return true;
 }

@@ -3,6 +3,7 @@
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageTwin.h"
 
 namespace zop {
 namespace {
@@ -25,11 +26,7 @@ CVariable* FindMainVariable(const std::wstring& name, int& cache) {
   return main->GetVariables().FindVariable(cache, ambiguous, name);
 }
 
-int CPatternSchema::Twin(int scriptId) const {
-  if (IsScriptEntity())
-    return scriptId;
-  return scriptId < 0 ? scriptId - 200000 : scriptId + 200000;
-}
+int CPatternSchema::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
 
 void CPatternSchema::ReportWithName(int scriptId, const std::wstring& name) {
   MessageLocation location = GetSourceLocation();
