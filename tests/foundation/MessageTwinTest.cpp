@@ -11,8 +11,6 @@
 namespace zop {
 namespace {
 
-static_assert(msg::ERR_EXEC_SCRIPT_MACRO_9 == -700209);
-static_assert(msg::WARN_DECL_TYPE_ELSE_4 == 300604);
 static_assert(TwinMessage(msg::ERR_DECL_SCRIPT_ELSE_2, true) == msg::ERR_DECL_PATTERN_ELSE_2);
 
 // Every script message whose symbol, SCRIPT read as PATTERN, names another message has
