@@ -3,6 +3,7 @@
 // are in PatternActions.cpp.
 #include "patterns/PatternParseContext.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageTwin.h"
 #include "patterns/PatternSchema.h"
 
@@ -55,7 +56,8 @@ bool PatternParseContext::FailSyntax() {
 }
 
 bool PatternParseContext::Fail(int scriptId) {
-  scanner_.PrintMessage(std::wstring(), TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
+  scanner_.PrintMessage(std::wstring(),
+                        TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
                         std::wstring());
   actionFailed_ = true;
   return false;
@@ -192,7 +194,7 @@ void PatternParseContext::SetParameterMode(bool byReference, const std::wstring&
   parameter_.referenceMark = mark;
 }
 
-void PatternParseContext::ReportMissingParameterMode() { Fail(-600209); }
+void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRIPT_PARAM_9); }
 
 void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
   parameter_.kind = 0;
@@ -202,7 +204,7 @@ void PatternParseContext::SetParameterType(const std::wstring& type, bool list) 
 
 bool PatternParseContext::NameParameter(const std::wstring& name) {
   if (name == L"void")
-    return Fail(-600203);
+    return Fail(msg::ERR_DECL_SCRIPT_PARAM_3);
   parameter_.name = name;
   return true;
 }

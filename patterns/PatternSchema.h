@@ -82,7 +82,7 @@ public:
   // script or pattern declaration makes this a macro script or pattern.
   void AppendCommand(const PatternElement& command, std::int32_t line, bool fromConstantString);
   // A parsed constant string may hold text, macro calls and placeholders only; at the
-  // first other command -600402 (-800402 in a pattern) and false.
+  // first other command ERR_DECL_SCRIPT_LIT_2 (ERR_DECL_PATTERN_LIT_2 in a pattern) and false.
   bool CheckConstantStringCommands();
   // Where a declaration message points: the command's line, and the related command's.
   DeclarationMessageLocation MakeDeclarationLocation(const PatternElement* related,
@@ -137,8 +137,9 @@ public:
 
   // One binary operator (110 to 122) on two values with their kinds: categories count
   // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
-  // Comparisons set truth, the others write result. False after -600309/-800309 (or a
-  // division by zero), and always once the run has counted an error.
+  // Comparisons set truth, the others write result. False after
+  // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
+  // has counted an error.
   bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op, const std::wstring& right,
                               VariableKind rightKind, std::wstring& result, bool& truth);
   bool ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
@@ -152,7 +153,7 @@ public:
 
   // Runs commands first..last; a BEGIN runs its whole block.
   bool ExecuteCommandRange(int first, int last, ExecutionContext& run);
-  // Index of the END paired with the BEGIN at index; -1 after reporting -100201.
+  // Index of the END paired with the BEGIN at index; -1 after reporting ERR_EXEC_ENVIRON_FATAL_1.
   int FindBlockEnd(int index);
   bool ExecuteBlock(int begin, int end, ExecutionContext& run);
   bool ExecuteCommand(int index, ExecutionContext& run);

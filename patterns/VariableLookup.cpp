@@ -1,5 +1,6 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -73,7 +74,7 @@ bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& 
   if (!quiet) {
     MessageLocation location = GetSourceLocation();
     location.type = name;
-    CMessage message(Twin(-600303), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_3), location);
     message.Report();
   }
   return false;
@@ -87,18 +88,18 @@ bool CPatternSchema::LookupMainVariable(std::wstring& name, int& cache, CVariabl
   if (!found && !variable) {
     MessageLocation location = GetSourceLocation();
     location.type = name;
-    CMessage message(Twin(-600303), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_3), location);
     message.Report();
   }
   return found;
 }
 
-void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(-600305, name); }
+void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
 
 void CPatternSchema::ReportMissingImplementation(const std::wstring& commandText) {
   MessageLocation location = GetSourceLocation();
   location.commandText = commandText;
-  CMessage message(-700209, location);
+  CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);
   message.Report();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FullPath.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageTwin.h"
 #include "foundation/PathUtils.h"
 
@@ -26,8 +27,8 @@ std::wstring DeclarationPrefix(const CVariableOwner& owner) {
   return GetPathPart(path, PathPart::FileName);
 }
 
-void ReportPatternExecError309(CVariableOwner* owner) { ReportAtOwner(owner, -600309); }
+void ReportPatternExecError309(CVariableOwner* owner) { ReportAtOwner(owner, msg::ERR_DECL_SCRIPT_VAR_9); }
 
-void ReportPatternExecError310(CVariableOwner* owner) { ReportAtOwner(owner, -600310); }
+void ReportPatternExecError310(CVariableOwner* owner) { ReportAtOwner(owner, msg::ERR_DECL_SCRIPT_VAR_10); }
 
 } // namespace zop

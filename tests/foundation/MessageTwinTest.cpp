@@ -1,6 +1,7 @@
 #include "foundation/MessageTwin.h"
 
 #include "foundation/MessageCatalogue.h"
+#include "foundation/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(TwinMessage, LeavesIdsWithoutTwinAlone) {
     EXPECT_EQ(TwinMessage(id, true), id);
     EXPECT_EQ(TwinMessage(id, false), id);
   }
-  EXPECT_EQ(TwinMessage(msg::ERR_DECL_SCRIPT_COND_7, true), -800707);
+  EXPECT_EQ(TwinMessage(msg::ERR_DECL_SCRIPT_COND_7, true), msg::ERR_DECL_PATTERN_COND_7);
   EXPECT_EQ(TwinMessage(msg::WARN_DECL_SCRIPT_LIT_3, true), msg::WARN_DECL_PATTERN_LIT_3);
 }
 
