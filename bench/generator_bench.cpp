@@ -8,6 +8,7 @@
 #include "BenchHarness.h"
 #include "foundation/ConsoleOutput.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageLocation.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunFiles.h"
@@ -51,7 +52,7 @@ using namespace zop::bench;
 constexpr int kStartRuns = 20;
 constexpr double kStartBudgetMs = 3.0;
 constexpr long kResidentGrowthLimitKiB = 1024;
-constexpr int kUndeclaredVariable = -600305;
+constexpr int kUndeclaredVariable = msg::ERR_DECL_SCRIPT_VAR_5;
 
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};

@@ -5,6 +5,7 @@
 #include "foundation/FullPath.h"
 #include "foundation/MainSchema.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 
@@ -26,12 +27,12 @@ bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSc
   record = ArgumentRecord();
   record.text = argument;
   if (argument == L"-overwrite") {
-    ReportArgument(-200121, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, schema);
     return false;
   }
   std::size_t equals = argument.find(L'=');
   if (equals == std::wstring::npos || equals == 0 || equals + 1 == argument.size()) {
-    ReportArgument(-200111, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_11, argument, schema);
     return false;
   }
   record.name = argument.substr(0, equals);
@@ -42,7 +43,7 @@ bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSc
   if (name == L"-zop_overwrite" || name == L"-zop_hidden") {
     record.isSwitch = true;
     if (!yesNo) {
-      ReportArgument(-200114, argument, schema);
+      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_14, argument, schema);
       return false;
     }
     (name == L"-zop_overwrite" ? record.isOverwrite : record.isHidden) = true;
@@ -54,11 +55,11 @@ bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSc
     return true;
   }
   if (name.compare(0, 5, L"-zop_") == 0) {
-    ReportArgument(-200113, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_13, argument, schema);
     return false;
   }
   if (name == L"-overwrite") {
-    ReportArgument(-200121, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, schema);
     return false;
   }
   return true;
@@ -92,7 +93,7 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& s
   const std::vector<ArgumentRecord>& records = state.ArgumentRecords;
   for (std::size_t i = 0; i + 1 < records.size(); ++i) {
     if (records[i].isSwitch && !records[i + 1].isSwitch) {
-      ReportArgument(-200112, records[i + 1].text, schema);
+      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_12, records[i + 1].text, schema);
       return false;
     }
   }

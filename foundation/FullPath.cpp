@@ -1,6 +1,7 @@
 #include "foundation/FullPath.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -47,7 +48,7 @@ bool GetFullPath(const std::wstring& path, std::wstring& fullPath) {
   } else {
     std::wstring current;
     if (!CurrentFolder(current)) {
-      CMessage message(-100201, std::wstring(L"_fullpath"));
+      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, std::wstring(L"_fullpath"));
       message.Report();
       return false;
     }

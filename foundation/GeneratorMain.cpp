@@ -7,6 +7,7 @@
 #include "foundation/FileFacts.h"
 #include "foundation/MainSchema.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/ParameterTable.h"
 #include "foundation/PathUtils.h"
@@ -31,7 +32,7 @@ void ReportFatal(const wchar_t* reason) {
   MessageLocation location = schema->GetSourceLocation();
   location.commandText = reason;
   {
-    CMessage message(-100201, location);
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
   }
   WaitForEnter();
@@ -54,7 +55,7 @@ void CancelListenerThread() {
     if (TheMessageState().listenerOff)
       continue;
     BeepOnTerminal();
-    CMessage message(-100204, std::wstring());
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::wstring());
     message.Report();
   }
 }

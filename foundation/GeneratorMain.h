@@ -15,8 +15,8 @@ int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory);
 // Reads the environment, prints the banner, runs the command line and the end of run.
 bool RunGenerator(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory);
 
-// Starts the thread that reports each cancel request (SIGUSR1) as -100204. The signal
-// must be blocked already (BlockCancelSignal).
+// Starts the thread that reports each cancel request (SIGUSR1) as ERR_EXEC_ENVIRON_FATAL_4. The
+// signal must be blocked already (BlockCancelSignal).
 void StartCancelListener();
 
 // Sets the parent flags from the parent's program file name.

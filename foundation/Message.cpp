@@ -1,22 +1,18 @@
 #include "foundation/Message.h"
 
 #include "foundation/ConsoleOutput.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cwchar>
-#include <initializer_list>
 
 namespace zop {
 namespace {
-
-bool IdIn(int id, std::initializer_list<int> ids) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 void Set(MessageParameter parameter, const std::wstring& value) {
   SetMessageParameter(parameter, value);
@@ -35,6 +31,211 @@ void SetEntityPosition(const std::wstring& name, int line, const std::wstring& l
   Set(ERRSTR_ENTITYLINEPOSITION, position);
 }
 
+// One parameter a message takes from a field of its location, a text or a number.
+template <typename Location>
+struct LocationField {
+  constexpr LocationField() = default;
+  constexpr LocationField(MessageParameter parameter, std::wstring Location::*text)
+      : parameter(parameter), text(text) {}
+  constexpr LocationField(MessageParameter parameter, int Location::*number)
+      : parameter(parameter), number(number) {}
+
+  MessageParameter parameter = ERRSTR_ISWARNING;
+  std::wstring Location::*text = nullptr;
+  int Location::*number = nullptr;
+};
+
+// The messages (ids packed at the front, 0 after the last) that fill these parameters
+// from their location, beyond the position every message fills.
+template <typename Location>
+struct ParameterFill {
+  int ids[12];
+  LocationField<Location> fields[5];
+};
+
+template <typename Location>
+constexpr bool HasId(const ParameterFill<Location>& fill, int id) {
+  for (int known : fill.ids) {
+    if (known == 0)
+      return false;
+    if (known == id)
+      return true;
+  }
+  return false;
+}
+
+// No message in two rows, so the row that has it says all it fills.
+template <typename Location, std::size_t N>
+constexpr bool EachIdOnce(const ParameterFill<Location> (&fills)[N]) {
+  for (std::size_t row = 0; row < N; ++row) {
+    for (int id : fills[row].ids) {
+      for (std::size_t later = row + 1; id != 0 && later < N; ++later) {
+        if (HasId(fills[later], id))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+template <typename Location, std::size_t N>
+void FillParameters(const ParameterFill<Location> (&fills)[N], int id, const Location& location) {
+  for (const ParameterFill<Location>& fill : fills) {
+    if (!HasId(fill, id))
+      continue;
+    for (const LocationField<Location>& field : fill.fields) {
+      if (field.text)
+        Set(field.parameter, location.*field.text);
+      else if (field.number)
+        Set(field.parameter, location.*field.number);
+    }
+    return;
+  }
+}
+
+using TypeLoc = TypeMessageLocation;
+constexpr ParameterFill<TypeLoc> kTypeFills[] = {
+    {{msg::ERR_DECL_SCRIPT_VAR_2}, {{ERRSTR_VAR_NAME, &TypeLoc::subjectText}}},
+    {{msg::WARN_DECL_TYPE_ELSE_4}, {{ERRSTR_VAR_TYPE, &TypeLoc::subjectText}}},
+    {{msg::ERR_DECL_TYPE_ELEM_6}, {{ERRSTR_VAR_NAME, &TypeLoc::elementName}}},
+    {{msg::ERR_DECL_TYPE_ELEM_3},
+     {{ERRSTR_VAR_TYPE, &TypeLoc::subjectText}, {ERRSTR_VAR_NAME, &TypeLoc::elementName}}},
+    {{msg::ERR_DECL_TYPE_CAT_2, msg::ERR_DECL_TYPE_CAT_3, msg::ERR_DECL_TYPE_CAT_6,
+      msg::ERR_DECL_TYPE_CAT_7},
+     {{ERRSTR_CATEGORY, &TypeLoc::subjectText}}},
+    {{msg::ERR_DECL_TYPE_ELSE_2}, {{ERRSTR_FEATURE, &TypeLoc::featureText}}},
+};
+static_assert(EachIdOnce(kTypeFills));
+
+using DataLoc = DataMessageLocation;
+constexpr ParameterFill<DataLoc> kDataFills[] = {
+    {{msg::ERR_PARSE_TYPE_ELEM_2},
+     {{ERRSTR_LABEL_FULL, &DataLoc::outerLabel},
+      {ERRSTR_LABEL_POSITION, &DataLoc::innerLabel},
+      {ERRSTR_VAR_TYPE, &DataLoc::categoryOrType}}},
+    {{msg::ERR_PARSE_TYPE_LIT_1, msg::ERR_PARSE_TYPE_LIT_2},
+     {{ERRSTR_LABEL_FULL, &DataLoc::innerLabel},
+      {ERRSTR_LABEL_POSITION, &DataLoc::userTypePosition},
+      {ERRSTR_LITERAL, &DataLoc::literal}}},
+    {{msg::ERR_PARSE_TYPE_CAT_4}, {{ERRSTR_LIST_ID, &DataLoc::elementLabel}}},
+    {{msg::ERR_PARSE_TYPE_ELEM_1},
+     {{ERRSTR_LABEL_FULL, &DataLoc::elementLabel}, {ERRSTR_VAR_TYPE, &DataLoc::categoryOrType}}},
+    {{msg::ERR_PARSE_TYPE_CAT_1},
+     {{ERRSTR_LABEL_FULL, &DataLoc::elementLabel}, {ERRSTR_CATEGORY, &DataLoc::categoryOrType}}},
+    {{msg::ERR_PARSE_TYPE_CAT_2},
+     {{ERRSTR_LABEL_FULL, &DataLoc::elementLabel},
+      {ERRSTR_CATEGORY, &DataLoc::categoryOrType},
+      {ERRSTR_LITERAL_BEGIN, &DataLoc::beginLiteral},
+      {ERRSTR_LITERAL_END, &DataLoc::endLiteral},
+      {ERRSTR_LINE_RELATED_NUMBER, &DataLoc::beginLiteralLineNumber}}},
+    {{msg::ERR_DECL_TYPE_CAT_1}, {{ERRSTR_CATEGORY, &DataLoc::categoryOrType}}},
+    {{msg::ERR_EXEC_ENVIRON_FATAL_1}, {{ERRSTR_FATAL_REASON, &DataLoc::reason}}},
+};
+static_assert(EachIdOnce(kDataFills));
+
+using DeclLoc = DeclarationMessageLocation;
+constexpr ParameterFill<DeclLoc> kDeclarationFills[] = {
+    {{msg::ERR_DECL_SCRIPT_HEADER_6}, {{ERRSTR_SCRIPT_NAME, &DeclLoc::scriptName}}},
+    {{msg::ERR_DECL_PATTERN_HEADER_6}, {{ERRSTR_PATTERN_NAME, &DeclLoc::patternName}}},
+    {{msg::ERR_DECL_SCRIPT_HEADER_7}, {{ERRSTR_BEGIN_SCRIPT_DEFINITION, &DeclLoc::scriptName}}},
+    {{msg::ERR_DECL_PATTERN_HEADER_7}, {{ERRSTR_BEGIN_PATTERN_DEFINITION, &DeclLoc::patternName}}},
+    {{msg::ERR_DECL_SCRIPT_HEADER_10, msg::ERR_DECL_PATTERN_HEADER_10, msg::ERR_DECL_SCRIPT_HEADER_12,
+      msg::ERR_DECL_PATTERN_HEADER_12},
+     {{ERRSTR_SCRIPT_NAME, &DeclLoc::scriptName},
+      {ERRSTR_PATTERN_NAME, &DeclLoc::patternName},
+      {ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber}}},
+    {{msg::ERR_DECL_SCRIPT_LIST_7, msg::ERR_DECL_PATTERN_LIST_7},
+     {{ERRSTR_END_LOOP_DEFINITION, &DeclLoc::closingLoop}}},
+    {{msg::ERR_DECL_SCRIPT_LIST_8, msg::ERR_DECL_PATTERN_LIST_8, msg::ERR_DECL_SCRIPT_LIST_10,
+      msg::ERR_DECL_PATTERN_LIST_10},
+     {{ERRSTR_BEGIN_LOOP_DEFINITION, &DeclLoc::openLoop},
+      {ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber}}},
+    {{msg::ERR_DECL_SCRIPT_LIST_9, msg::ERR_DECL_PATTERN_LIST_9},
+     {{ERRSTR_BEGIN_LOOP_DEFINITION, &DeclLoc::beginLoop},
+      {ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber},
+      {ERRSTR_END_LOOP_DEFINITION, &DeclLoc::closingLoop}}},
+    {{msg::ERR_DECL_SCRIPT_COND_7, msg::ERR_DECL_PATTERN_COND_7},
+     {{ERRSTR_END_CONDITION_DEFINITION, &DeclLoc::closingCondition}}},
+    {{msg::ERR_DECL_SCRIPT_COND_8, msg::ERR_DECL_PATTERN_COND_8, msg::ERR_DECL_SCRIPT_COND_10,
+      msg::ERR_DECL_PATTERN_COND_10},
+     {{ERRSTR_BEGIN_CONDITION_DEFINITION, &DeclLoc::openCondition},
+      {ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber}}},
+    {{msg::ERR_DECL_SCRIPT_COND_9, msg::ERR_DECL_PATTERN_COND_9},
+     {{ERRSTR_BEGIN_CONDITION_DEFINITION, &DeclLoc::beginCondition},
+      {ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber},
+      {ERRSTR_END_CONDITION_DEFINITION, &DeclLoc::closingCondition}}},
+    {{msg::ERR_DECL_PATTERN_SEPAR_2}, {{ERRSTR_LINE_RELATED_NUMBER, &DeclLoc::relatedLineNumber}}},
+    {{msg::ERR_DECL_SCRIPT_PARAM_5, msg::ERR_DECL_PATTERN_PARAM_5},
+     {{ERRSTR_VAR_NAME, &DeclLoc::variableName}}},
+};
+static_assert(EachIdOnce(kDeclarationFills));
+
+using Loc = MessageLocation;
+constexpr ParameterFill<Loc> kFills[] = {
+    {{msg::ERR_EXEC_ENVIRON_VAR_1}, {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_VAR_VALUE, &Loc::value}}},
+    {{msg::ERR_EXEC_ENVIRON_FATAL_1}, {{ERRSTR_FATAL_REASON, &Loc::commandText}}},
+    {{msg::ERR_EXEC_COMMAND_ARG_1, msg::ERR_EXEC_COMMAND_ARG_11, msg::ERR_EXEC_COMMAND_ARG_12,
+      msg::ERR_EXEC_COMMAND_ARG_13, msg::ERR_EXEC_COMMAND_ARG_14},
+     {{ERRSTR_ARGUMENT, &Loc::argument}}},
+    {{msg::ERR_DECL_SCRIPT_VAR_2, msg::ERR_DECL_PATTERN_VAR_2},
+     {{ERRSTR_VAR_NAME, &Loc::name},
+      {ERRSTR_VAR_TYPE, &Loc::type},
+      {ERRSTR_LINE_RELATED_NUMBER, &Loc::relatedLineNumber}}},
+    {{msg::ERR_DECL_SCRIPT_VAR_3, msg::ERR_DECL_PATTERN_VAR_3, msg::ERR_DECL_SCRIPT_VAR_11,
+      msg::ERR_DECL_SCRIPT_VAR_12, msg::ERR_DECL_SCRIPT_VAR_13, msg::ERR_DECL_SCRIPT_VAR_15,
+      msg::ERR_DECL_PATTERN_VAR_15, msg::ERR_DECL_SCRIPT_MACRO_5},
+     {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_VAR_TYPE, &Loc::type}}},
+    {{msg::ERR_DECL_SCRIPT_PARAM_10, msg::ERR_DECL_PATTERN_PARAM_10, msg::ERR_DECL_SCRIPT_VAR_5,
+      msg::ERR_DECL_PATTERN_VAR_5, msg::ERR_DECL_SCRIPT_VAR_14, msg::ERR_DECL_PATTERN_VAR_14,
+      msg::ERR_DECL_SCRIPT_MACRO_8, msg::ERR_DECL_PATTERN_MACRO_8, msg::ERR_DECL_SCRIPT_MACRO_11,
+      msg::ERR_DECL_PATTERN_MACRO_11, msg::WARN_DECL_SCRIPT_LIT_3, msg::WARN_DECL_PATTERN_LIT_3},
+     {{ERRSTR_VAR_NAME, &Loc::name}}},
+    {{msg::ERR_DECL_SCRIPT_VAR_7, msg::ERR_DECL_PATTERN_VAR_7},
+     {{ERRSTR_LABEL_SHORT, &Loc::shortLabel},
+      {ERRSTR_LABEL_FULL1, &Loc::fullLabel1},
+      {ERRSTR_LABEL_FULL2, &Loc::fullLabel2}}},
+    {{msg::ERR_DECL_SCRIPT_VAR_8, msg::ERR_DECL_PATTERN_VAR_8},
+     {{ERRSTR_VAR_TYPE1, &Loc::type}, {ERRSTR_VAR_TYPE2, &Loc::secondType}}},
+    {{msg::ERR_DECL_SCRIPT_LIST_1, msg::ERR_DECL_PATTERN_LIST_1, msg::ERR_DECL_SCRIPT_LIST_2,
+      msg::ERR_DECL_PATTERN_LIST_2},
+     {{ERRSTR_LIST_ID, &Loc::name}}},
+    {{msg::ERR_DECL_SCRIPT_LIST_5, msg::ERR_DECL_PATTERN_LIST_5, msg::ERR_DECL_SCRIPT_MACRO_10,
+      msg::ERR_DECL_PATTERN_MACRO_10},
+     {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_LIST_ID, &Loc::listId}}},
+    {{msg::ERR_DECL_SCRIPT_MACRO_1, msg::ERR_DECL_PATTERN_MACRO_1},
+     {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_MACRO_NAME, &Loc::name}}},
+    {{msg::ERR_DECL_SCRIPT_MACRO_4, msg::ERR_EXEC_SCRIPT_MACRO_1, msg::ERR_EXEC_PATTERN_MACRO_1},
+     {{ERRSTR_MACRO_NAME, &Loc::name}}},
+    {{msg::ERR_DECL_SCRIPT_MACRO_2, msg::ERR_DECL_PATTERN_MACRO_2},
+     {{ERRSTR_MACRO_DECLARATION, &Loc::lineText}}},
+    {{msg::ERR_DECL_SCRIPT_MACRO_3, msg::ERR_DECL_PATTERN_MACRO_3},
+     {{ERRSTR_VAR_TYPE, &Loc::type},
+      {ERRSTR_VAR_NAME, &Loc::name},
+      {ERRSTR_VAR_TYPE2, &Loc::secondType},
+      {ERRSTR_VAR_NAME2, &Loc::secondName},
+      {ERRSTR_MACRO_DECLARATION, &Loc::lineText}}},
+    {{msg::ERR_EXEC_SCRIPT_MACRO_9}, {{ERRSTR_COMMAND, &Loc::commandText}}},
+    {{msg::ERR_EXEC_SCRIPT_FUNC_1, msg::ERR_EXEC_PATTERN_FUNC_1}, {{ERRSTR_ERROR_CODE, &Loc::errorCode}}},
+    {{msg::ERR_EXEC_SCRIPT_FILE_1}, {{ERRSTR_FILE_NAME, &Loc::fileName}, {ERRSTR_PATH, &Loc::path}}},
+    {{msg::WARN_EXEC_SCRIPT_FILE_2},
+     {{ERRSTR_FILE_NAME, &Loc::fileName},
+      {ERRSTR_PATH, &Loc::path},
+      {ERRSTR_PATH1, &Loc::path1},
+      {ERRSTR_PATH2, &Loc::path2}}},
+    {{msg::ERR_EXEC_SCRIPT_FILE_3, msg::ERR_EXEC_SCRIPT_FILE_8, msg::ERR_EXEC_SCRIPT_FILE_10,
+      msg::ERR_EXEC_SCRIPT_FILE_11, msg::ERR_EXEC_SCRIPT_FILE_12, msg::ERR_EXEC_SCRIPT_FILE_15},
+     {{ERRSTR_FILE_NAME, &Loc::fileName}}},
+    {{msg::ERR_EXEC_SCRIPT_FILE_4},
+     {{ERRSTR_FILE_NAME, &Loc::fileName}, {ERRSTR_CHARACTER, &Loc::character}}},
+    {{msg::ERR_EXEC_SCRIPT_FILE_5, msg::ERR_EXEC_SCRIPT_FILE_6}, {{ERRSTR_PATH, &Loc::folderPath}}},
+    {{msg::ERR_EXEC_SCRIPT_FILE_7}, {{ERRSTR_PATH, &Loc::folderPath}, {ERRSTR_CHARACTER, &Loc::character}}},
+    {{msg::WARN_EXEC_SCRIPT_FILE_16},
+     {{ERRSTR_VAR_NAME, &Loc::name},
+      {ERRSTR_FILE_NAME, &Loc::fileName},
+      {ERRSTR_PATTERN_ENCODING, &Loc::patternEncoding},
+      {ERRSTR_FILE_ENCODING, &Loc::fileEncoding}}},
+};
+static_assert(EachIdOnce(kFills));
 
 } // namespace
 
@@ -79,16 +280,16 @@ CMessage::CMessage(int id, ScanMessageLocation location, const std::wstring& det
     Set(ERRSTR_ENTITYTYPE, L"Type");
   } else if (location.fileKind == 0 || location.fileKind == 6) {
     Set(ERRSTR_ENTITYTYPE, L"Script");
-    if (current == -801002)
-      current = -600802;
+    if (current == msg::ERR_DECL_PATTERN_ELSE_2)
+      current = msg::ERR_DECL_SCRIPT_ELSE_2;
   } else {
     Set(ERRSTR_ENTITYTYPE, L"Pattern");
-    if (current == -600802)
-      current = -801002;
+    if (current == msg::ERR_DECL_SCRIPT_ELSE_2)
+      current = msg::ERR_DECL_PATTERN_ELSE_2;
   }
-  if (current == -600802 || current == -801002)
+  if (current == msg::ERR_DECL_SCRIPT_ELSE_2 || current == msg::ERR_DECL_PATTERN_ELSE_2)
     Set(ERRSTR_FEATURE, detail);
-  if (id == -100201)
+  if (id == msg::ERR_EXEC_ENVIRON_FATAL_1)
     Set(ERRSTR_FATAL_REASON, detail);
 }
 
@@ -96,49 +297,14 @@ CMessage::CMessage(int id, TypeMessageLocation location) : CMessage(id) {
   SetEntityPosition(location.entityName, location.lineNumber, location.lineText,
                     location.positionMark, location.position);
   Set(ERRSTR_ENTITYTYPE, L"Type");
-  if (id == -600302)
-    Set(ERRSTR_VAR_NAME, location.subjectText);
-  else if (id == 300604)
-    Set(ERRSTR_VAR_TYPE, location.subjectText);
-  else if (id == -300406)
-    Set(ERRSTR_VAR_NAME, location.elementName);
-  else if (id == -300403) {
-    Set(ERRSTR_VAR_TYPE, location.subjectText);
-    Set(ERRSTR_VAR_NAME, location.elementName);
-  } else if (IdIn(id, {-300202, -300203, -300206, -300207}))
-    Set(ERRSTR_CATEGORY, location.subjectText);
-  else if (id == -300602)
-    Set(ERRSTR_FEATURE, location.featureText);
+  FillParameters(kTypeFills, id, location);
 }
 
 CMessage::CMessage(int id, DataMessageLocation location) : CMessage(id) {
   SetEntityPosition(location.inputName, location.inputLineNumber, location.inputLineText,
                     location.inputPositionMark, location.inputPosition);
   Set(ERRSTR_ENTITYTYPE, L"Data");
-  if (id == -400202) {
-    Set(ERRSTR_LABEL_FULL, location.outerLabel);
-    Set(ERRSTR_LABEL_POSITION, location.innerLabel);
-  }
-  if (id == -400101 || id == -400102) {
-    Set(ERRSTR_LABEL_FULL, location.innerLabel);
-    Set(ERRSTR_LABEL_POSITION, location.userTypePosition);
-    Set(ERRSTR_LITERAL, location.literal);
-  }
-  if (id == -400304)
-    Set(ERRSTR_LIST_ID, location.elementLabel);
-  if (IdIn(id, {-400201, -400301, -400302}))
-    Set(ERRSTR_LABEL_FULL, location.elementLabel);
-  if (IdIn(id, {-400301, -400302, -300201}))
-    Set(ERRSTR_CATEGORY, location.categoryOrType);
-  if (id == -400201 || id == -400202)
-    Set(ERRSTR_VAR_TYPE, location.categoryOrType);
-  if (id == -400302) {
-    Set(ERRSTR_LITERAL_BEGIN, location.beginLiteral);
-    Set(ERRSTR_LITERAL_END, location.endLiteral);
-    Set(ERRSTR_LINE_RELATED_NUMBER, location.beginLiteralLineNumber);
-  }
-  if (id == -100201)
-    Set(ERRSTR_FATAL_REASON, location.reason);
+  FillParameters(kDataFills, id, location);
   Set(ERRSTR_USERTYPELINE, location.userTypeLineText);
   Set(ERRSTR_USERTYPELINEPOSITIONMARK, location.userTypePositionMark);
   Set(ERRSTR_USERTYPELINENUMBER, location.userTypeLineNumber);
@@ -150,127 +316,22 @@ CMessage::CMessage(int id, DeclarationMessageLocation location) : CMessage(id) {
   SetEntityPosition(location.entityName, location.lineNumber, location.lineText,
                     location.positionMark, location.position);
   Set(ERRSTR_ENTITYTYPE, EntityTypeText(location.entityKind));
-  auto related = [&] { Set(ERRSTR_LINE_RELATED_NUMBER, location.relatedLineNumber); };
-  if (id == -600106) {
-    Set(ERRSTR_SCRIPT_NAME, location.scriptName);
-  } else if (id == -800106) {
-    Set(ERRSTR_PATTERN_NAME, location.patternName);
-  } else if (id == -600107) {
-    Set(ERRSTR_BEGIN_SCRIPT_DEFINITION, location.scriptName);
-  } else if (id == -800107) {
-    Set(ERRSTR_BEGIN_PATTERN_DEFINITION, location.patternName);
-  } else if (IdIn(id, {-600110, -800110, -600112, -800112})) {
-    Set(ERRSTR_SCRIPT_NAME, location.scriptName);
-    Set(ERRSTR_PATTERN_NAME, location.patternName);
-    related();
-  } else if (id == -600507 || id == -800507) {
-    Set(ERRSTR_END_LOOP_DEFINITION, location.closingLoop);
-  } else if (IdIn(id, {-600508, -800508, -600510, -800510})) {
-    Set(ERRSTR_BEGIN_LOOP_DEFINITION, location.openLoop);
-    related();
-  } else if (id == -600509 || id == -800509) {
-    Set(ERRSTR_BEGIN_LOOP_DEFINITION, location.beginLoop);
-    related();
-    Set(ERRSTR_END_LOOP_DEFINITION, location.closingLoop);
-  } else if (id == -600607 || id == -800707) {
-    Set(ERRSTR_END_CONDITION_DEFINITION, location.closingCondition);
-  } else if (IdIn(id, {-600608, -800708, -600610, -800710})) {
-    Set(ERRSTR_BEGIN_CONDITION_DEFINITION, location.openCondition);
-    related();
-  } else if (id == -600609 || id == -800709) {
-    Set(ERRSTR_BEGIN_CONDITION_DEFINITION, location.beginCondition);
-    related();
-    Set(ERRSTR_END_CONDITION_DEFINITION, location.closingCondition);
-  } else if (id == -800602) {
-    related();
-  } else if (id == -600205 || id == -800205) {
-    Set(ERRSTR_VAR_NAME, location.variableName);
-  }
+  FillParameters(kDeclarationFills, id, location);
 }
 
 CMessage::CMessage(int id, MessageLocation location) : CMessage(id) {
   SetEntityPosition(location.entityName, location.lineNumber, location.lineText,
                     location.positionMark, location.position);
   Set(ERRSTR_ENTITYTYPE, EntityTypeText(location.entityKind));
-  const MessageLocation& l = location;
-  if (id == -100101) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_VAR_VALUE, l.value);
-  } else if (id == -100201) {
-    Set(ERRSTR_FATAL_REASON, l.commandText);
-  } else if (IdIn(id, {-200101, -200111, -200112, -200113, -200114})) {
-    Set(ERRSTR_ARGUMENT, l.argument);
-  } else if (id == -600302 || id == -800302) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_VAR_TYPE, l.type);
-    Set(ERRSTR_LINE_RELATED_NUMBER, l.relatedLineNumber);
-  } else if (IdIn(id, {-600303, -800303, -600311, -600312, -600313, -600315, -800315, -600905})) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_VAR_TYPE, l.type);
-  } else if (IdIn(id, {-600210, -800210, -600305, -800305, -600314, -800314, -600908, -800908,
-                       -600911, -800911, 600403, 800403})) {
-    Set(ERRSTR_VAR_NAME, l.name);
-  } else if (id == -600307 || id == -800307) {
-    Set(ERRSTR_LABEL_SHORT, l.shortLabel);
-    Set(ERRSTR_LABEL_FULL1, l.fullLabel1);
-    Set(ERRSTR_LABEL_FULL2, l.fullLabel2);
-  } else if (id == -600308 || id == -800308) {
-    Set(ERRSTR_VAR_TYPE1, l.type);
-    Set(ERRSTR_VAR_TYPE2, l.secondType);
-  } else if (IdIn(id, {-600501, -800501, -600502, -800502})) {
-    Set(ERRSTR_LIST_ID, l.name);
-  } else if (IdIn(id, {-600505, -800505, -600910, -800910})) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_LIST_ID, l.listId);
-  } else if (id == -600901 || id == -800901) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_MACRO_NAME, l.name);
-  } else if (IdIn(id, {-600904, -700201, -900201})) {
-    Set(ERRSTR_MACRO_NAME, l.name);
-  } else if (id == -600902 || id == -800902) {
-    Set(ERRSTR_MACRO_DECLARATION, l.lineText);
-  } else if (id == -600903 || id == -800903) {
-    Set(ERRSTR_VAR_TYPE, l.type);
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_VAR_TYPE2, l.secondType);
-    Set(ERRSTR_VAR_NAME2, l.secondName);
-    Set(ERRSTR_MACRO_DECLARATION, l.lineText);
-  } else if (id == -700209) {
-    Set(ERRSTR_COMMAND, l.commandText);
-  } else if (id == -700301 || id == -900301) {
-    Set(ERRSTR_ERROR_CODE, l.errorCode);
-  } else if (id == -700401) {
-    Set(ERRSTR_FILE_NAME, l.fileName);
-    Set(ERRSTR_PATH, l.path);
-  } else if (id == 700402) {
-    Set(ERRSTR_FILE_NAME, l.fileName);
-    Set(ERRSTR_PATH, l.path);
-    Set(ERRSTR_PATH1, l.path1);
-    Set(ERRSTR_PATH2, l.path2);
-  } else if (IdIn(id, {-700403, -700408, -700410, -700411, -700412, -700415})) {
-    Set(ERRSTR_FILE_NAME, l.fileName);
-  } else if (id == -700404) {
-    Set(ERRSTR_FILE_NAME, l.fileName);
-    Set(ERRSTR_CHARACTER, l.character);
-  } else if (id == -700405 || id == -700406) {
-    Set(ERRSTR_PATH, l.folderPath);
-  } else if (id == -700407) {
-    Set(ERRSTR_PATH, l.folderPath);
-    Set(ERRSTR_CHARACTER, l.character);
-  } else if (id == 700416) {
-    Set(ERRSTR_VAR_NAME, l.name);
-    Set(ERRSTR_FILE_NAME, l.fileName);
-    Set(ERRSTR_PATTERN_ENCODING, l.patternEncoding);
-    Set(ERRSTR_FILE_ENCODING, l.fileEncoding);
-  }
+  FillParameters(kFills, id, location);
 }
 
 CMessage::CMessage(int id, const std::wstring& reason) : CMessage(id) {
-  if (id != -100201 && id != -100204)
+  if (id != msg::ERR_EXEC_ENVIRON_FATAL_1 && id != msg::ERR_EXEC_ENVIRON_FATAL_4)
     return;
   Set(ERRSTR_ENTITYLINEPOSITION, L"-2");
   Set(ERRSTR_ENTITYTYPE, L"");
-  if (id == -100201)
+  if (id == msg::ERR_EXEC_ENVIRON_FATAL_1)
     Set(ERRSTR_FATAL_REASON, reason);
 }
 

@@ -18,7 +18,8 @@ public:
   CMessage(int id, DataMessageLocation location);
   CMessage(int id, DeclarationMessageLocation location);
   CMessage(int id, MessageLocation location);
-  // Messages about the process as a whole: -100201 (with the reason) and -100204.
+  // Messages about the process as a whole: ERR_EXEC_ENVIRON_FATAL_1 (with the reason) and
+  // ERR_EXEC_ENVIRON_FATAL_4.
   CMessage(int id, const std::wstring& reason);
   virtual ~CMessage();
   CMessage(const CMessage&) = delete;

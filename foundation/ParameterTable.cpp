@@ -1,6 +1,7 @@
 #include "foundation/ParameterTable.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "platform/Process.h"
@@ -27,7 +28,7 @@ void ReportWrongValue(const ParameterRecord& record, const std::wstring& text) {
   location.value = text;
   location.lineNumber = -1;
   location.position = -1;
-  CMessage message(-100101, location);
+  CMessage message(msg::ERR_EXEC_ENVIRON_VAR_1, location);
   message.Report();
 }
 

@@ -22,7 +22,7 @@ inline constexpr int kParameterEnd = 8;
 extern const ParameterRecord ParameterTable[9];
 
 // Reads every parameter into its setting; false when a value was rejected (and reported
-// as -100101).
+// as ERR_EXEC_ENVIRON_VAR_1).
 bool ReadEnvironmentParameters();
 
 bool ReadYesNoParameter(int& setting, const ParameterRecord& record);

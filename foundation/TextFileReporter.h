@@ -2,14 +2,16 @@
 // implement it; a null reporter means that nothing is reported.
 #pragma once
 
+#include "foundation/MessageIds.h"
+
 #include <string>
 
 namespace zop {
 
 // Message ids raised by the text-file classes.
-inline constexpr int kMsgFileEmpty = -700408;       // ERR_EXEC_SCRIPT_FILE_8
-inline constexpr int kMsgFileUnreadable = -700411;  // ERR_EXEC_SCRIPT_FILE_11
-inline constexpr int kMsgFileWriteFailed = -700412; // ERR_EXEC_SCRIPT_FILE_12
+inline constexpr int kMsgFileEmpty = msg::ERR_EXEC_SCRIPT_FILE_8;
+inline constexpr int kMsgFileUnreadable = msg::ERR_EXEC_SCRIPT_FILE_11;
+inline constexpr int kMsgFileWriteFailed = msg::ERR_EXEC_SCRIPT_FILE_12;
 
 class CTextFileReporter {
 public:

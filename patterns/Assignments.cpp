@@ -1,5 +1,6 @@
 // Assignments: both sides resolved, the rules on const parameters and casts, the file
 // forms, the structural forms, and the operator for everything else.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -51,7 +52,7 @@ bool StartsWithInteger(const std::wstring& text) {
 void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
   MessageLocation location = GetSourceLocation();
   location.name = name;
-  CMessage message(Twin(-600210), location);
+  CMessage message(Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
   message.Report();
 }
 
@@ -118,7 +119,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     MessageLocation location = GetSourceLocation();
     location.type = castName;
     location.secondType = cast;
-    CMessage message(Twin(-600308), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
     message.Report();
     return false;
   }

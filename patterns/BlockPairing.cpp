@@ -2,6 +2,8 @@
 // open block must close first. COMMENT and SEPARATOR blocks are opaque: what they hold
 // is neither paired nor numbered.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 
@@ -221,19 +223,21 @@ void CPatternSchema::ReportMissingBegin(const PatternElement* related, const Pat
     message.Report();
   };
   if (command.command == ToInt(CommandKind::cmd_zop_file_version))
-    report(script ? -600101 : -800101);
+    report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_1, !script));
   if (command.command == ToInt(CommandKind::cmd_declare_script_macro))
-    report(-600106);
+    report(msg::ERR_DECL_SCRIPT_HEADER_6);
   if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro))
-    report(-800106);
+    report(msg::ERR_DECL_PATTERN_HEADER_6);
   if (IsLoopKind(command.elementKind))
-    report(related ? (script ? -600509 : -800509) : (script ? -600507 : -800507));
+    report(related ? TwinMessage(msg::ERR_DECL_SCRIPT_LIST_9, !script)
+                   : TwinMessage(msg::ERR_DECL_SCRIPT_LIST_7, !script));
   if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition))
-    report(related ? (script ? -600609 : -800709) : (script ? -600607 : -800707));
+    report(related ? TwinMessage(msg::ERR_DECL_SCRIPT_COND_9, !script)
+                   : TwinMessage(msg::ERR_DECL_SCRIPT_COND_7, !script));
   if (command.command == ToInt(CommandKind::cmd_separator))
-    report(-800601);
+    report(msg::ERR_DECL_PATTERN_SEPAR_1);
   if (command.command == ToInt(CommandKind::cmd_comment))
-    report(script ? -600702 : -800802);
+    report(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_2, !script));
 }
 
 void CPatternSchema::ReportMissingEnd(const PatternElement* related, const PatternElement& command) const {
@@ -251,23 +255,25 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
     std::swap(location.lineText, location.relatedLineText);
   };
   if (command.command == ToInt(CommandKind::cmd_zop_file_version)) {
-    id = script ? -600102 : -800102;
+    id = TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_2, !script);
   } else if (command.command == ToInt(CommandKind::cmd_declare_script_macro)) {
-    id = -600107;
+    id = msg::ERR_DECL_SCRIPT_HEADER_7;
   } else if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro)) {
-    id = -800107;
+    id = msg::ERR_DECL_PATTERN_HEADER_7;
   } else if (command.command == ToInt(CommandKind::cmd_declare_main_macro)) {
-    id = -500107; // an unclosed MAIN declaration is no silent failure
+    id = msg::ERR_DECL_MAIN_HEADER_7; // an unclosed MAIN declaration is no silent failure
   } else if (command.command == ToInt(CommandKind::cmd_separator)) {
     if (!related)
       location.relatedLineNumber = location.lineNumber;
-    id = -800602;
+    id = msg::ERR_DECL_PATTERN_SEPAR_2;
   } else if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition)) {
     pointAtRelated();
-    id = related ? (script ? -600610 : -800710) : (script ? -600608 : -800708);
+    id = related ? TwinMessage(msg::ERR_DECL_SCRIPT_COND_10, !script)
+                 : TwinMessage(msg::ERR_DECL_SCRIPT_COND_8, !script);
   } else if (IsLoopKind(command.elementKind)) {
     pointAtRelated();
-    id = related ? (script ? -600510 : -800510) : (script ? -600508 : -800508);
+    id = related ? TwinMessage(msg::ERR_DECL_SCRIPT_LIST_10, !script)
+                 : TwinMessage(msg::ERR_DECL_SCRIPT_LIST_8, !script);
   }
   if (id == 0)
     return;
@@ -278,14 +284,16 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
 void CPatternSchema::ReportDuplicateHeader(const PatternElement& command) const {
   if (command.command != ToInt(CommandKind::cmd_zop_file_version))
     return;
-  CMessage message(IsScriptEntity() ? -600103 : -800103, MakeDeclarationLocation(nullptr, command));
+  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_3, !IsScriptEntity()),
+                   MakeDeclarationLocation(nullptr, command));
   message.Report();
 }
 
 void CPatternSchema::ReportDuplicateFooter(const PatternElement& command) const {
   if (command.command != ToInt(CommandKind::cmd_zop_file_version))
     return;
-  CMessage message(IsScriptEntity() ? -600104 : -800104, MakeDeclarationLocation(nullptr, command));
+  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_4, !IsScriptEntity()),
+                   MakeDeclarationLocation(nullptr, command));
   message.Report();
 }
 

@@ -1,6 +1,8 @@
 // The receiving side of the compiler: completed commands enter a schema's command
 // array, and the locations that declaration messages point at.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 
@@ -68,7 +70,8 @@ bool CPatternSchema::CheckConstantStringCommands() {
     }
     PatternElement at;
     at.line = command.line;
-    CMessage message(IsScriptEntity() ? -600402 : -800402, MakeDeclarationLocation(nullptr, at));
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !IsScriptEntity()),
+                     MakeDeclarationLocation(nullptr, at));
     message.Report();
     return false;
   }

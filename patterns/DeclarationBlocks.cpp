@@ -1,6 +1,7 @@
 // The blocks that hold text (the file frame, separators, comments) and the declaration
 // block of a MAIN script or macro, which binds the call's arguments to the declared
 // parameters before its body runs.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -128,7 +129,7 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
   if (*declared != *expected) {
     MessageLocation location = GetSourceLocation();
     location.commandText = L"Actual - Formal Macro/Pattern Name Mismatch. ";
-    CMessage message(-100201, location);
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return false;
   }
@@ -141,7 +142,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
     MessageLocation location = GetSourceLocation();
     location.lineText = frame.callerLineText;
-    CMessage message(Twin(-600902), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
     message.Report();
     return false;
   }
@@ -153,7 +154,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
         MessageLocation location = GetSourceLocation();
         location.name = actual.text;
         location.type = actual.kindName;
-        CMessage message(-600905, location);
+        CMessage message(msg::ERR_DECL_SCRIPT_MACRO_5, location);
         message.Report();
         return false;
       }
@@ -176,7 +177,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
       location.name = actual.text;
       location.secondType = parameter.typeName;
       location.secondName = parameter.name;
-      CMessage message(Twin(-600903), location);
+      CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_3), location);
       message.Report();
       return false;
     }

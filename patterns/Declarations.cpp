@@ -1,5 +1,6 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -81,7 +82,7 @@ VariableKind CPatternSchema::ResolveVariableKind(int& typeCache, CVariable*& typ
   VariableKind kind = VariableKind::Unknown;
   if (ResolveDeclaredKind(typeCache, kind, typeVariable, typeName))
     return kind;
-  ReportDeclaration(*this, -600303, name, typeName);
+  ReportDeclaration(*this, msg::ERR_DECL_SCRIPT_VAR_3, name, typeName);
   return VariableKind::Unknown;
 }
 
@@ -91,7 +92,7 @@ std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, con
   if (!variable) {
     MessageLocation location = GetSourceLocation();
     location.commandText = L"Failure To Create Variable: " + name + L"::" + typeName;
-    CMessage message(-100201, location);
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return nullptr;
   }
@@ -105,7 +106,7 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int conte
   if (!name.empty() && name.front() == L':') {
     MessageLocation location = GetSourceLocation();
     location.commandText = L"Cannot Declare variable With Short Label " + name;
-    CMessage message(-100201, location);
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return nullptr;
   }
@@ -124,7 +125,7 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int conte
       existing->SetCreatedNow(false);
     if (sameKind && !errorIfExists)
       return existing;
-    ReportDeclaration(*this, -600302, name, typeName, existing->GetDeclarationLine());
+    ReportDeclaration(*this, msg::ERR_DECL_SCRIPT_VAR_2, name, typeName, existing->GetDeclarationLine());
     return nullptr;
   }
 
@@ -156,7 +157,7 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, int 
   const bool mainOnly =
       typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
   if (mainOnly && GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
-    ReportDeclaration(*this, -600315, name, typeName);
+    ReportDeclaration(*this, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;

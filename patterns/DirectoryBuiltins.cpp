@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/FullPath.h"
@@ -144,12 +145,12 @@ bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& obje
 }
 
 void CPatternSchema::ReportParameterCountMismatch(MessageLocation location) {
-  CMessage message(Twin(-600902), std::move(location));
+  CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_2), std::move(location));
   message.Report();
 }
 
 void CPatternSchema::ReportParameterTypeMismatch(MessageLocation location) {
-  CMessage message(Twin(-600903), std::move(location));
+  CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_3), std::move(location));
   message.Report();
 }
 

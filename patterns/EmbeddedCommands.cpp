@@ -1,6 +1,8 @@
 // The second pass over a parsed text: placeholders inside escaped literals become
 // embedded commands, parsed once at load time instead of at every run.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -103,7 +105,8 @@ void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed
   position.position = -1;
   position.entityName = parsed.GetSourceName();
   position.fileKind = static_cast<int>(parsed.GetEntityKind());
-  CMessage message(IsScriptEntity() ? -600402 : -800402, position, std::wstring());
+  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !IsScriptEntity()), position,
+                   std::wstring());
   message.Report();
 }
 

@@ -1,6 +1,8 @@
 // Sources loaded while a generation runs (MAIN, PATTERN, SCRIPT and TYPE files and
 // texts), and the text of a variable for the user input and output built-ins.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/PathUtils.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -67,7 +69,7 @@ bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack&
   if (!value) {
     MessageLocation location = GetSourceLocation();
     location.name = variable.GetName();
-    CMessage message(IsScriptEntity() ? -600305 : -800305, location);
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !IsScriptEntity()), location);
     message.Report();
     return false;
   }

@@ -1,6 +1,7 @@
 // The command executor: walks a schema's command array, hands each block to its driver
 // and each single command to its handler. Every operation returns false to stop the run;
 // the first one that fails has reported why.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -48,7 +49,7 @@ int CPatternSchema::FindBlockEnd(int index) {
   // A BEGIN without END never passes the checks; running on would loop for ever.
   MessageLocation location = GetSourceLocation();
   location.commandText = L"FindBlockEnd";
-  CMessage message(-100201, location);
+  CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
   message.Report();
   return -1;
 }

@@ -1,4 +1,5 @@
 // Right-hand expressions (postfix terms) and texts with embedded commands.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -187,7 +188,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       if (!EvaluateOperand(command, piece.name, piece.nameCache, value, list, kind, run, false, false, false))
         return false;
       if (!(kind >= 1 && kind <= 7) && !IsStructuredPlaceholderVariable(piece.name)) {
-        ReportWithName(600403, piece.name);
+        ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
       text += value;
@@ -209,11 +210,11 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)
                               : nullptr;
       if (!macro) {
-        ReportWithName(-600901, piece.macroName);
+        ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
         return false;
       }
       if (macro->GetKind() == VariableKind::Script) {
-        ReportWithName(-600404, piece.macroName);
+        ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
       std::wstring value;

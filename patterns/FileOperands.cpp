@@ -1,5 +1,6 @@
 // Assignments whose operands are files, streams, loadable sources or generated patterns:
 // which form takes the command, and the file operations the forms share.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/FileFacts.h"
@@ -242,7 +243,7 @@ bool CPatternSchema::ExecuteFileOperand(PatternElement& command, const FileOpera
 std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath) {
   MessageLocation location = GetSourceLocation();
   if (searchPath.empty()) {
-    CMessage(-700401, location).Report();
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
     return {};
   }
   std::vector<std::wstring> items;
@@ -259,7 +260,7 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
       if (!GetFullPath(item, location.fileName))
         location.fileName = item;
       location.character = std::wstring(1, access.invalidCharacter);
-      CMessage(-700404, location).Report();
+      CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
       return {};
     }
     if (access.exists)
@@ -268,7 +269,7 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
   location.fileName = fileName;
   location.path = JoinPathList(searched);
   if (found.empty()) {
-    CMessage(-700401, location).Report();
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
     for (std::wstring folder : searched) {
       ToForwardSlashes(folder);
       bool isFolder = false;
@@ -277,14 +278,14 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
         continue;
       MessageLocation missing = GetSourceLocation();
       missing.folderPath = folder;
-      CMessage(-700405, missing).Report();
+      CMessage(msg::ERR_EXEC_SCRIPT_FILE_5, missing).Report();
     }
     return {};
   }
   if (found.size() > 1) {
     location.path1 = ToForwardSlashPath(found[0]);
     location.path2 = ToForwardSlashPath(found[1]);
-    CMessage(700402, location).Report();
+    CMessage(msg::WARN_EXEC_SCRIPT_FILE_2, location).Report();
   }
   return found.front() + fileName;
 }

@@ -1,6 +1,7 @@
 // The road from the main script named on the command line to its interpretation: the
 // script resolved, the run log and statistics files opened, the script parsed, checked
 // and run. Also the folder operations the run and the file commands share.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/FileFacts.h"
@@ -69,7 +70,7 @@ bool CreateDirectories(const std::wstring& path) {
 bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
   std::wstring full;
   if (!GetFullPath(path, full)) {
-    CMessage message(-100201, L"MakeAbsolutePath(" + path + L")");
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(" + path + L")");
     message.Report();
     return false;
   }
@@ -78,13 +79,13 @@ bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
     MessageLocation location = GetSourceLocation();
     location.folderPath = path;
     location.character = std::wstring(1, invalid);
-    Report(-700407, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_7, location);
     return false;
   }
   if (!CreateDirectories(full)) {
     MessageLocation location = GetSourceLocation();
     location.folderPath = ToForwardSlashPath(path);
-    Report(-700406, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_6, location);
     return false;
   }
   path = full;
@@ -96,7 +97,7 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
   if (!EndsWithZop(path)) {
     MessageLocation location = GetSourceLocation();
     location.argument = path;
-    Report(-200101, location);
+    Report(msg::ERR_EXEC_COMMAND_ARG_1, location);
     return false;
   }
   std::wstring forward = path;
@@ -104,7 +105,7 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
   if (!GetFullPath(forward, resolved)) {
     MessageLocation location = GetSourceLocation();
     location.commandText = L"MakeAbsolutePath(" + forward + L")";
-    Report(-100201, location);
+    Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     return false;
   }
 
@@ -113,13 +114,13 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
     MessageLocation location;
     location.fileName = GetPathPart(resolved, PathPart::FileName);
     location.path = GetPathPart(resolved, PathPart::DriveAndFolder);
-    Report(-700401, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_1, location);
     std::wstring folder = GetFolderOfPath(resolved);
     ToForwardSlashes(folder);
     bool isFolder = false;
     if (!PathExists(folder, isFolder)) {
       location.folderPath = folder;
-      Report(-700405, location);
+      Report(msg::ERR_EXEC_SCRIPT_FILE_5, location);
     }
     return false;
   }
@@ -127,7 +128,7 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
     MessageLocation location = GetSourceLocation();
     location.fileName = resolved;
     location.character = std::wstring(1, access.invalidCharacter);
-    Report(-700404, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return false;
   }
   if (!access.readable && access.writable)

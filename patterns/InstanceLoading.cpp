@@ -1,5 +1,6 @@
 // Type instances made at run time: data files parsed by a TYPE of the main script, and
 // the binding of a new instance to its variable with its members entered in the table.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/CharacterTests.h"
@@ -19,7 +20,7 @@ CTypeSchema* TypeSchemaOf(const CVariable& variable) { return dynamic_cast<CType
 void ReportMissingSchema(CPatternSchema& schema, const std::wstring& typeName) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = L"Type Without Schema: " + typeName;
-  CMessage(-100201, location).Report();
+  CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
 // A copy of type, instantiated under instanceName; null after reporting.

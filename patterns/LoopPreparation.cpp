@@ -1,5 +1,6 @@
 // Binding a loop to its lists and an IF block to its condition before they run, and the
 // condition terms that need the interpreter's operand resolution.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/FileFacts.h"
@@ -53,7 +54,7 @@ CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, int& c
   if (!list && variable->GetKind() == VariableKind::TypeInstance)
     list = InstanceRootList(*variable);
   if (!list) {
-    ReportWithName(-600501, name);
+    ReportWithName(msg::ERR_DECL_SCRIPT_LIST_1, name);
     return nullptr;
   }
   if (list->GetEnclosingList() && !list->GetParentLoopElement(loops, nullptr))
@@ -76,7 +77,7 @@ bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack&
     second->SetChangedRecursive(false);
   }
   if (first == second) {
-    ReportWithName(-600502, first->GetName());
+    ReportWithName(msg::ERR_DECL_SCRIPT_LIST_2, first->GetName());
     return false;
   }
   loop.loopMode = command.loopMode;

@@ -1,6 +1,7 @@
 // Calls: a command that calls a macro or a built-in, the binding of its arguments, and
 // operands whose value comes from running what they name. PATTERN and SCRIPT macros
 // are not built yet; only built-ins and directory methods run.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/StringUtils.h"
@@ -34,7 +35,7 @@ bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   }
   const VariableKind kind = macro ? macro->GetKind() : VariableKind::Unknown;
   if (kind != VariableKind::Script && kind != VariableKind::Pattern && kind != VariableKind::Static) {
-    ReportWithName(-600901, name);
+    ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, name);
     return false;
   }
   if (kind != VariableKind::Static) {
@@ -43,7 +44,7 @@ bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   }
   // In scripts a value must be assigned; in a pattern it is output.
   if (IsScriptEntity() && macro->HasValueFlag()) {
-    ReportWithName(-600904, macro->GetName());
+    ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
     return false;
   }
   std::wstring text;

@@ -1,6 +1,7 @@
 // Running a parsed MAIN script: its parameters from the command line, one call frame,
 // the built-in commands declared, then its declaration block. Also the preparations
 // every schema body gets before it runs.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/ConsoleOutput.h"
@@ -139,7 +140,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
     location.entityKind = static_cast<int>(GetEntityKind());
     location.entityName = GetCurrentSourceName();
     location.scriptName = GetMainNames().shortName;
-    CMessage message(Twin(-600106), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
     message.Report();
     return false;
   }

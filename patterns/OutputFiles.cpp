@@ -4,6 +4,7 @@
 #include "foundation/FileFacts.h"
 #include "foundation/FullPath.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
@@ -184,7 +185,7 @@ bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMa
     location.fileName = path;
     location.patternEncoding = L"ANSI";
     location.fileEncoding = L"UTF-8";
-    CMessage warning(700416, location);
+    CMessage warning(msg::WARN_EXEC_SCRIPT_FILE_16, location);
     warning.Report();
   }
 

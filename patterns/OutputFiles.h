@@ -40,8 +40,9 @@ bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMa
 // its code) or the character itself; single bytes ('?' above U+00FF), CR LF line ends.
 bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path);
 
-// Why path could not be written: -700410, -700403, -700404 or -100201 with the system's
-// error text. Call it while errno still holds the failure.
+// Why path could not be written: ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_3,
+// ERR_EXEC_SCRIPT_FILE_4 or ERR_EXEC_ENVIRON_FATAL_1 with the system's error text. Call it while
+// errno still holds the failure.
 void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path);
 
 // The full path of a file as files are announced: forward slashes, no drive.

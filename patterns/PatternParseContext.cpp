@@ -3,6 +3,8 @@
 // are in PatternActions.cpp.
 #include "patterns/PatternParseContext.h"
 
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "patterns/PatternSchema.h"
 
 #include <cstring>
@@ -59,8 +61,9 @@ bool PatternParseContext::FailSyntax() {
   return false;
 }
 
-bool PatternParseContext::Fail(int scriptId, int patternId) {
-  scanner_.PrintMessage(std::wstring(), scanner_.EntityKind() == kPatternEntity ? patternId : scriptId,
+bool PatternParseContext::Fail(int scriptId) {
+  scanner_.PrintMessage(std::wstring(),
+                        TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
                         std::wstring());
   actionFailed_ = true;
   return false;
@@ -200,7 +203,7 @@ void PatternParseContext::SetParameterMode(bool byReference, const std::wstring&
   parameter_.referenceMark = mark;
 }
 
-void PatternParseContext::ReportMissingParameterMode() { Fail(-600209, -800209); }
+void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRIPT_PARAM_9); }
 
 void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
   parameter_.kind = 0;
@@ -210,7 +213,7 @@ void PatternParseContext::SetParameterType(const std::wstring& type, bool list) 
 
 bool PatternParseContext::NameParameter(const std::wstring& name) {
   if (name == L"void")
-    return Fail(-600203, -800203);
+    return Fail(msg::ERR_DECL_SCRIPT_PARAM_3);
   parameter_.name = name;
   return true;
 }

@@ -136,7 +136,8 @@ private:
   static void ResetGroups(PatternElement& command, unsigned groups);
   // "Syntax error" at the scanner's position; the parse then ends with -2.
   bool FailSyntax();
-  bool Fail(int scriptId, int patternId);
+  // scriptId, or its twin in a pattern, at the scanner's position.
+  bool Fail(int scriptId);
 
   PoutScanX& scanner_;
   CPatternSchema& target_;

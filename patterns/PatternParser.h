@@ -34,7 +34,8 @@ public:
   bool ParsePatternText(int entityKind, const std::wstring& text, std::unique_ptr<CPatternSchema>& schema,
                         CPatternSchema& caller, const std::wstring& name);
   // The text of a literal macro, silently: messageId receives the id a failure recorded.
-  // The commands must be text, placeholders and macro calls only (-600402/-800402).
+  // The commands must be text, placeholders and macro calls only
+  // (ERR_DECL_SCRIPT_LIT_2/ERR_DECL_PATTERN_LIT_2).
   bool ParseConstantString(int entityKind, const std::wstring& text, const CVREntity& source,
                            std::unique_ptr<CPatternSchema>& schema, int& messageId);
 

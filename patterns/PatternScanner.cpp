@@ -1,7 +1,9 @@
 #include "patterns/PatternScanner.h"
 
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageLocation.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/StringUtils.h"
 #include "patterns/PatternTokens.h"
 
@@ -23,8 +25,8 @@ constexpr int kCommandContinueLine = 107;
 constexpr int kCommandStream = 128;
 
 // The id that CScan turns into a syntax error or a fatal error by its text.
-constexpr int kTextMessageId = -100202;
-constexpr int kSyntaxErrorId = -801101;
+constexpr int kTextMessageId = msg::ERR_EXEC_ENVIRON_FATAL_2;
+constexpr int kSyntaxErrorId = msg::ERR_DECL_PATTERN_SYNTAX_1;
 
 // The token of each rule from kRuleNewlineEscape to kRuleColonTilde.
 constexpr int kOperatorTokens[] = {
@@ -208,7 +210,7 @@ std::optional<int> PoutScanX::ScanSlashStarComment() {
   for (;;) {
     const int c = Input();
     if (c < 0)
-      return Fail(-800801);
+      return Fail(msg::ERR_DECL_PATTERN_COMM_1);
     body += static_cast<wchar_t>(c);
     if (beforeLast == '*' && last == '/' && c == '$')
       break;
@@ -237,7 +239,7 @@ std::optional<int> PoutScanX::ScanString() {
   for (;;) {
     const int c = Input();
     if (c < 0 || c == '\n')
-      return Fail(-300302);
+      return Fail(msg::ERR_DECL_TYPE_LIT_2);
     literal_ += static_cast<wchar_t>(c);
     if (c != '"')
       continue;
@@ -265,7 +267,7 @@ int PoutScanX::ReadBlockCommentBody() {
   for (;;) {
     const int c = Input();
     if (c < 0)
-      return Fail(entityKind_ == 8 ? -800801 : -600701);
+      return Fail(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_1, entityKind_ == 8));
     body += static_cast<wchar_t>(c);
     if (IsSpaceOrControlChar(c))
       continue;

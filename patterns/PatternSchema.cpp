@@ -1,6 +1,8 @@
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/TextFileRead.h"
 #include "types/TypeSchema.h"
 
@@ -55,14 +57,14 @@ MessageLocation CPatternSchema::GetSourceLocation() {
 }
 
 void CPatternSchema::ReportDivisionByZero() {
-  Report(IsScriptEntity() ? -700101 : -900101, GetSourceLocation());
+  Report(TwinMessage(msg::ERR_EXEC_SCRIPT_VAR_1, !IsScriptEntity()), GetSourceLocation());
 }
 
 void CPatternSchema::ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
   MessageLocation location = GetSourceLocation();
   location.name = std::move(variableName);
   location.listId = std::move(listName);
-  Report(IsScriptEntity() ? -600505 : -800505, location);
+  Report(TwinMessage(msg::ERR_DECL_SCRIPT_LIST_5, !IsScriptEntity()), location);
 }
 
 std::wstring CPatternSchema::GetCurrentSourceLine(std::int32_t line) const {

@@ -83,7 +83,7 @@ public:
   PatternElement* AppendCommand(const PatternElement& command, std::int32_t line);
   void ReserveCommands(std::size_t count) { commands_.reserve(count); }
   // A parsed constant string may hold text, macro calls and placeholders only; at the
-  // first other command -600402 (-800402 in a pattern) and false.
+  // first other command ERR_DECL_SCRIPT_LIT_2 (ERR_DECL_PATTERN_LIT_2 in a pattern) and false.
   bool CheckConstantStringCommands();
   // Where a declaration message points: the command's line, and the related command's.
   DeclarationMessageLocation MakeDeclarationLocation(const PatternElement* related,
@@ -138,8 +138,9 @@ public:
 
   // One binary operator (110 to 122) on two values with their kinds: categories count
   // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
-  // Comparisons set truth, the others write result. False after -600309/-800309 (or a
-  // division by zero), and always once the run has counted an error.
+  // Comparisons set truth, the others write result. False after
+  // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
+  // has counted an error.
   bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op, const std::wstring& right,
                               VariableKind rightKind, std::wstring& result, bool& truth);
   bool ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
@@ -153,7 +154,7 @@ public:
 
   // Runs commands first..last; a BEGIN runs its whole block.
   bool ExecuteCommandRange(int first, int last, ExecutionContext& run);
-  // Index of the END paired with the BEGIN at index; -1 after reporting -100201.
+  // Index of the END paired with the BEGIN at index; -1 after reporting ERR_EXEC_ENVIRON_FATAL_1.
   int FindBlockEnd(int index);
   bool ExecuteBlock(int begin, int end, ExecutionContext& run);
   bool ExecuteCommand(int index, ExecutionContext& run);
@@ -269,8 +270,8 @@ public:
                                 std::wstring& directoryValue, std::wstring& argument);
   void ReportParameterCountMismatch(MessageLocation location);
   void ReportParameterTypeMismatch(MessageLocation location);
-  // -600903 naming what a built-in refused: the operand's kind and name, the kind its
-  // place takes and the command.
+  // ERR_DECL_SCRIPT_MACRO_3 naming what a built-in refused: the operand's kind and name, the kind
+  // its place takes and the command.
   void ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
                             const std::wstring& command);
   void ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,

@@ -2,6 +2,7 @@
 
 #include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
+#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
@@ -105,13 +106,13 @@ bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0) {
-        failedId = -700411;
+        failedId = msg::ERR_EXEC_SCRIPT_FILE_11;
         return false;
       }
       if (n == 0)
         return true;
       if (!WriteAllBytes(out, block, static_cast<std::size_t>(n))) {
-        failedId = -700412;
+        failedId = msg::ERR_EXEC_SCRIPT_FILE_12;
         return false;
       }
     }
@@ -123,10 +124,10 @@ bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::
     return true;
   if (!opened)
     ReportFileWriteFailure(entity, target);
-  else if (failedId == -700411)
-    entity.ReportFileError(-700411, source);
+  else if (failedId == msg::ERR_EXEC_SCRIPT_FILE_11)
+    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source);
   else
-    entity.ReportFileError(-700412, target);
+    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target);
   return false;
 }
 

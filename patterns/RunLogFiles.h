@@ -23,8 +23,9 @@ bool OpenRunStatFile(CVREntity& entity, const std::wstring& path);
 bool KeepOldFile(CVREntity& entity, const std::wstring& path);
 
 // Copies source to target byte for byte; the target is replaced whole or not at all.
-// False after reporting: -700401/-700404/-700415 (source cannot be opened), the write
-// failure report for the target, -700411 (read failed) or -700412 (write failed).
+// False after reporting: ERR_EXEC_SCRIPT_FILE_1/ERR_EXEC_SCRIPT_FILE_4/ERR_EXEC_SCRIPT_FILE_15
+// (source cannot be opened), the write failure report for the target, ERR_EXEC_SCRIPT_FILE_11 (read
+// failed) or ERR_EXEC_SCRIPT_FILE_12 (write failed).
 bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::wstring& target);
 
 // "Wed Jan 02 02:03:55 1980": 24 characters, zero-padded day, English names.

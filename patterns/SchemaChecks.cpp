@@ -1,5 +1,7 @@
 // The check of a parsed MAIN, PATTERN or SCRIPT text before it runs.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/VersionCheck.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
@@ -72,7 +74,7 @@ bool CPatternSchema::RejectUnbuiltCommands() const {
     location.positionMark = L"^";
     location.entityKind = static_cast<int>(GetEntityKind());
     location.commandText = command.commandText;
-    CMessage message(-700209, location);
+    CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);
     message.Report();
     return false;
   }
@@ -99,14 +101,15 @@ bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& 
     DeclarationMessageLocation location = MakeDeclarationLocation(&pairs.front()->begin, last.begin);
     location.blockName = BlockName(command);
     location.scriptName = last.begin.mainName.empty() ? last.begin.scriptName : last.begin.mainName;
-    Report(script ? -600112 : -800112, location);
+    Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_12, !script), location);
     return false;
   }
   const BlockPair& pair = *pairs.front();
   if (command == ToInt(CommandKind::cmd_zop_file_version))
     for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
       if (attribute.key == L"VERSION" && !CheckVersion(attribute.secondText)) {
-        Report(script ? -600109 : -800109, MakeDeclarationLocation(nullptr, pair.begin));
+        Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_9, !script),
+               MakeDeclarationLocation(nullptr, pair.begin));
         return false;
       }
   begin = pair.beginIndex;
@@ -124,7 +127,8 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
   const bool marked = !script || GetEntityKind() == EntityKind::MainScript;
   for (const MacroParameter& parameter : declaration.parameters)
     if (marked && parameter.referenceMark != L"#") {
-      Report(script ? -600209 : -800209, MakeDeclarationLocation(nullptr, declaration));
+      Report(TwinMessage(msg::ERR_DECL_SCRIPT_PARAM_9, !script),
+             MakeDeclarationLocation(nullptr, declaration));
       return false;
     }
   std::vector<std::wstring> names;
@@ -136,7 +140,7 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
     return true;
   DeclarationMessageLocation location = MakeDeclarationLocation(nullptr, declaration);
   location.variableName = *twin;
-  Report(script ? -600205 : -800205, location);
+  Report(TwinMessage(msg::ERR_DECL_SCRIPT_PARAM_5, !script), location);
   return false;
 }
 
@@ -163,11 +167,11 @@ bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const
   location.relatedLineNumber = commands_[static_cast<std::size_t>(footer)].line;
   if (declarationCommand == ToInt(CommandKind::cmd_declare_pattern_macro)) {
     location.patternName = declaration.patternName;
-    Report(-800110, location);
+    Report(msg::ERR_DECL_PATTERN_HEADER_10, location);
   } else {
     if (declarationCommand == ToInt(CommandKind::cmd_declare_script_macro))
       location.scriptName = declaration.scriptName;
-    Report(-600110, location);
+    Report(msg::ERR_DECL_SCRIPT_HEADER_10, location);
   }
   return false;
 }
@@ -180,7 +184,8 @@ bool CPatternSchema::CheckAfterFooter() {
     if (command.command == ToInt(CommandKind::cmd_stream) || command.command == ToInt(CommandKind::cmd_comment) ||
         command.command == kNewCommentCommand || command.commandText.empty())
       continue;
-    Report(IsScriptEntity() ? -600105 : -800105, MakeDeclarationLocation(nullptr, command));
+    Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_5, !IsScriptEntity()),
+           MakeDeclarationLocation(nullptr, command));
     return false;
   }
   return true;

@@ -1,8 +1,10 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageTwin.h"
 
 namespace zop {
 namespace {
@@ -25,11 +27,7 @@ CVariable* FindMainVariable(const std::wstring& name, int& cache) {
   return main->GetVariables().FindVariable(cache, ambiguous, name);
 }
 
-int CPatternSchema::Twin(int scriptId) const {
-  if (IsScriptEntity())
-    return scriptId;
-  return scriptId < 0 ? scriptId - 200000 : scriptId + 200000;
-}
+int CPatternSchema::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
 
 void CPatternSchema::ReportWithName(int scriptId, const std::wstring& name) {
   MessageLocation location = GetSourceLocation();
@@ -76,7 +74,7 @@ bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& 
   if (!quiet) {
     MessageLocation location = GetSourceLocation();
     location.type = name;
-    CMessage message(Twin(-600303), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_3), location);
     message.Report();
   }
   return false;
@@ -90,18 +88,18 @@ bool CPatternSchema::LookupMainVariable(std::wstring& name, int& cache, CVariabl
   if (!found && !variable) {
     MessageLocation location = GetSourceLocation();
     location.type = name;
-    CMessage message(Twin(-600303), location);
+    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_3), location);
     message.Report();
   }
   return found;
 }
 
-void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(-600305, name); }
+void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
 
 void CPatternSchema::ReportMissingImplementation(const std::wstring& commandText) {
   MessageLocation location = GetSourceLocation();
   location.commandText = commandText;
-  CMessage message(-700209, location);
+  CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);
   message.Report();
 }
 

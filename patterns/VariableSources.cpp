@@ -1,4 +1,5 @@
 // TYPE sources loaded at run time into the variables that hold them.
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
@@ -20,7 +21,7 @@ bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionCont
     MessageLocation location = GetSourceLocation();
     location.name = variable.GetName();
     location.type = declaredName;
-    CMessage(-600311, location).Report();
+    CMessage(msg::ERR_DECL_SCRIPT_VAR_11, location).Report();
     return false;
   }
   schema->SetName(variable.GetName());

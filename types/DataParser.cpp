@@ -3,6 +3,7 @@
 #include "types/DataParser.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/RunFiles.h"
 #include "foundation/StringUtils.h"
 #include "variables/ListVariable.h"
@@ -253,7 +254,7 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     DataMessageLocation location = schema_.MakeDataLocation(index, index);
     location.reason = L"Recursion depth limit " + std::to_wstring(kMaxRecursionDepth) + L" reached at " +
                       identifier.GetName();
-    Raise(-100201, std::move(location));
+    Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
     aborted_ = true;
     return false;
   }

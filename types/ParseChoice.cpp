@@ -1,6 +1,7 @@
 // CHOICE (the first item that matches), OPTION (all items in order, or nothing) and
 // PERMUTATION (all items in the first order that matches). Each decides with trial
 // passes from where it was entered, then parses its choice again when storing.
+#include "foundation/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 
@@ -42,7 +43,7 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
   if (!winner.variable) {
     input_.SetCursor(s0);
     if (!IsInsideFallibleCategory())
-      Raise(-400301, schema_.MakeDataLocation(first, last));
+      Raise(msg::ERR_PARSE_TYPE_CAT_1, schema_.MakeDataLocation(first, last));
     schema_.ResetInstanceRange(first + 1, last - 1);
     return false;
   }
@@ -157,7 +158,7 @@ bool CDataParser::ParsePermutation(std::int32_t first, std::int32_t last, bool s
     if (!IsInsideFallibleCategory()) {
       DataMessageLocation location = schema_.MakeDataLocation(first, last);
       location.reason = L"::PERMUTATION Missmatch. ";
-      Raise(-100201, std::move(location));
+      Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
     }
     schema_.ResetInstanceRange(first + 1, last - 1);
     return false;

@@ -2,6 +2,7 @@
 // their inner items match (without inner items, the rest of the input). DISTANCE keeps
 // the text as it is and needs some; STREAM trims it and may take none.
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
@@ -92,7 +93,7 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   if (!found) {
     input_.SetCursor(s0);
     if (!IsInsideFallibleCategory())
-      Raise(-400303, schema_.MakeDataLocation(first, last));
+      Raise(msg::ERR_PARSE_TYPE_CAT_3, schema_.MakeDataLocation(first, last));
     return false;
   }
   if (stream || !text.empty()) {
@@ -107,7 +108,7 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
     Log(L"\r\nDISTANCE Is Zero. \r\n");
   input_.SetCursor(s0);
   if (!IsInsideFallibleCategory())
-    Raise(-400305, schema_.MakeDataLocation(first, last));
+    Raise(msg::ERR_PARSE_TYPE_CAT_5, schema_.MakeDataLocation(first, last));
   return false;
 }
 

@@ -1,6 +1,7 @@
 // The six elementary types: one scanner each and an acceptance test on the text read.
 // Values are the text as read ("+007" stays "+007").
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "platform/CharClass.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
@@ -139,7 +140,7 @@ bool CDataParser::ParseElementary(std::int32_t index, bool store) {
   if (IsInsideFallibleCategory())
     return false;
   DataMessageLocation location = schema_.MakeDataLocation(index, index);
-  const int id = IsAllDigits(location.elementLabel) ? -400202 : -400201;
+  const int id = IsAllDigits(location.elementLabel) ? msg::ERR_PARSE_TYPE_ELEM_2 : msg::ERR_PARSE_TYPE_ELEM_1;
   Raise(id, std::move(location));
   return false;
 }

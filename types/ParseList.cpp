@@ -1,6 +1,7 @@
 // LIST reads its element items again and again, one list element per repetition; LINE
 // parses its items on the next line of the input alone.
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
@@ -19,7 +20,7 @@ bool CDataParser::ParseList(std::int32_t first, std::int32_t last, bool store, b
     return true;
   }
   if (!list.GetEnclosingList() && list.GetParsedElementCount() == 0 && !IsInsideFallibleCategory())
-    Raise(-400304, schema_.MakeDataLocation(first, last));
+    Raise(msg::ERR_PARSE_TYPE_CAT_4, schema_.MakeDataLocation(first, last));
   return false;
 }
 

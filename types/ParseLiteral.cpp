@@ -2,6 +2,7 @@
 // after white space, each white-space run in it standing for any non-empty run of the
 // input.
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
@@ -31,7 +32,7 @@ bool CDataParser::ParseStrictLiteral(std::int32_t index) {
   const int saved = input_.Cursor();
   const std::wstring& text = DerivedLiteral(index, true);
   if (text.empty()) {
-    Raise(-300303, schema_.MakeDataLocation(index, index));
+    Raise(msg::ERR_DECL_TYPE_LIT_3, schema_.MakeDataLocation(index, index));
     return false;
   }
   const LiteralMatch match = MatchLiteralAtCursor(text);
@@ -52,7 +53,7 @@ bool CDataParser::MatchLiteralText(CVariable& variable, bool anchored, int saved
                                    LiteralMatch& match) {
   const std::int32_t index = variable.GetFirstIndex();
   if (text.empty()) {
-    Raise(-300303, schema_.MakeDataLocation(index, index));
+    Raise(msg::ERR_DECL_TYPE_LIT_3, schema_.MakeDataLocation(index, index));
     return false;
   }
   match = FindLiteral(text, anchored);
@@ -157,9 +158,9 @@ bool CDataParser::LiteralNotFound(std::int32_t index, int savedCursor) {
   const CVariable& variable = VariableAt(index);
   int id = 0;
   if (variable.GetKind() == VariableKind::LiteralStrict)
-    id = -400101;
+    id = msg::ERR_PARSE_TYPE_LIT_1;
   else if (variable.GetKind() == VariableKind::LiteralWeak)
-    id = -400102;
+    id = msg::ERR_PARSE_TYPE_LIT_2;
   if (id == 0)
     return false;
   DataMessageLocation location = schema_.MakeDataLocation(index, index);

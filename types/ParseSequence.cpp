@@ -1,6 +1,7 @@
 // SEQUENCE (and RECURSION, which parses the same way) and NESTED: a category between a
 // begin and its balancing end literal whose content is parsed as an input of its own.
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
@@ -104,7 +105,7 @@ bool CDataParser::ParseNested(std::int32_t first, std::int32_t last, bool store,
       location.beginLiteral = beginVariable.GetValue();
       location.endLiteral = endVariable.GetValue();
       location.beginLiteralLineNumber = GetInputPositionAt(input_, contentStart).line;
-      Raise(-400302, std::move(location));
+      Raise(msg::ERR_PARSE_TYPE_CAT_2, std::move(location));
       return false;
     }
     depth += which == 1 ? 1 : -1;
@@ -125,7 +126,7 @@ bool CDataParser::ParseNested(std::int32_t first, std::int32_t last, bool store,
   if (result)
     return true;
   if (!IsInsideFallibleCategory())
-    Raise(-300201, schema_.MakeDataLocation(first, last));
+    Raise(msg::ERR_DECL_TYPE_CAT_1, schema_.MakeDataLocation(first, last));
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ConsoleOutput.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 
 namespace zop {
@@ -12,10 +13,10 @@ const std::wstring kNoText;
 // The general syntax error of a TYPE, a MAIN or SCRIPT, or a PATTERN file.
 int GeneralSyntaxError(int fileKind) {
   if (fileKind == 1)
-    return -300701;
+    return msg::ERR_DECL_TYPE_SYNTAX_1;
   if (fileKind == 0 || fileKind == 6)
-    return -601001;
-  return -801101;
+    return msg::ERR_DECL_SCRIPT_SYNTAX_1;
+  return msg::ERR_DECL_PATTERN_SYNTAX_1;
 }
 
 } // namespace
@@ -69,7 +70,7 @@ void CScan::ReportSyntaxError(int id, ScanMessageLocation location, const std::w
     CMessage(id, location, detail).Report();
   } else {
     const int reported = message == L"Syntax error" ? GeneralSyntaxError(location.fileKind)
-                                                    : -100201;
+                                                    : msg::ERR_EXEC_ENVIRON_FATAL_1;
     CMessage(reported, location, message).Report();
   }
   ClearTokenStart();

@@ -4,6 +4,7 @@
 // error into the right catalogue message.
 #pragma once
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageLocation.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace zop {
 class CScan {
 public:
   // What RecordedId() gives while no message was suppressed.
-  static constexpr int kNoRecordedId = -601001;
+  static constexpr int kNoRecordedId = msg::ERR_DECL_SCRIPT_SYNTAX_1;
 
   CScan() = default;
 
@@ -57,8 +58,8 @@ public:
 
   // Reports a syntax error at location. A non-empty message is the whole error: "Syntax
   // error" raises the general syntax error of the location's file kind, any other
-  // text the fatal error -100201 with it as reason. An empty message raises id with
-  // detail. Afterwards the token start is cleared. A line end goes to the console
+  // text the fatal error ERR_EXEC_ENVIRON_FATAL_1 with it as reason. An empty message raises id
+  // with detail. Afterwards the token start is cleared. A line end goes to the console
   // first, quiet or not.
   void ReportSyntaxError(int id, ScanMessageLocation location, const std::wstring& message,
                          const std::wstring& detail);

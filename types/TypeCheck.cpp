@@ -1,6 +1,7 @@
 #include "types/TypeCheck.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "types/TypeSchema.h"
 #include "variables/Variable.h"
@@ -88,8 +89,8 @@ void CTypeCheck::ImportReferencedTypes() {
   }
 }
 
-// -600302 for every declaration whose name an earlier one bears, naming the line of the
-// declaration before it; in name order, then in declaration order.
+// ERR_DECL_SCRIPT_VAR_2 for every declaration whose name an earlier one bears, naming the line of
+// the declaration before it; in name order, then in declaration order.
 bool CTypeCheck::ReportDuplicateTypeNames() {
   const CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
   std::unordered_map<std::wstring, std::size_t> last; // name -> latest declaration
@@ -105,7 +106,7 @@ bool CTypeCheck::ReportDuplicateTypeNames() {
     return CompareDeclarationNames(declarations[a.first], declarations[b.first]);
   });
   for (const auto& [index, previous] : duplicates) {
-    CMessage message(-600302, schema_.MakeDeclarationLocation(declarations[index]));
+    CMessage message(msg::ERR_DECL_SCRIPT_VAR_2, schema_.MakeDeclarationLocation(declarations[index]));
     // The type location has no field for the related line.
     SetMessageParameter(ERRSTR_LINE_RELATED_NUMBER, std::to_wstring(declarations[previous].line));
     message.Report();
@@ -205,7 +206,7 @@ void CTypeCheck::Walk(std::int32_t start, bool fromRoot) {
   }
 }
 
-// -300403 for the first reference, in declaration order, to a type declared nowhere.
+// ERR_DECL_TYPE_ELEM_3 for the first reference, in declaration order, to a type declared nowhere.
 bool CTypeCheck::ReportUndeclaredReference() {
   for (std::int32_t node = 0; node < static_cast<std::int32_t>(nodes_.size()); ++node) {
     const TypeItem* root = IsSettled(node) ? nullptr : RootOf(node);
@@ -224,7 +225,7 @@ bool CTypeCheck::FindUndeclared(const TypeItem& item) {
     }
     if (!child.IsSubtypeReference() || FindNode(child.typeGroup.value) >= 0)
       continue;
-    CMessage message(-300403, schema_.MakeItemLocation(child));
+    CMessage message(msg::ERR_DECL_TYPE_ELEM_3, schema_.MakeItemLocation(child));
     message.Report();
     return true;
   }
@@ -260,8 +261,8 @@ void CTypeCheck::ResolveItem(TypeItem& item) {
   item = std::move(inlined);
 }
 
-// 300604 for each sub-type nothing references, and for each one on a cycle that the root
-// does not reach; in name order.
+// WARN_DECL_TYPE_ELSE_4 for each sub-type nothing references, and for each one on a cycle that the
+// root does not reach; in name order.
 void CTypeCheck::WarnUnusedSubtypes() {
   const CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
   std::vector<std::int32_t> unused;
@@ -272,7 +273,7 @@ void CTypeCheck::WarnUnusedSubtypes() {
     return CompareDeclarationNames(declarations[a], declarations[b]);
   });
   for (std::int32_t node : unused) {
-    CMessage message(300604, schema_.MakeDeclarationLocation(declarations[node]));
+    CMessage message(msg::WARN_DECL_TYPE_ELSE_4, schema_.MakeDeclarationLocation(declarations[node]));
     message.Report();
   }
 }

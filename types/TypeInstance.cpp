@@ -2,6 +2,7 @@
 // depth first, named after the element names.
 #include "foundation/CharacterTests.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
 #include "types/TypeSchema.h"
 #include "variables/CategoryVariables.h"
@@ -231,11 +232,11 @@ bool CTypeSchema::CheckCategoryRule(const TypeItem& item) {
   int id = 0;
   const std::size_t count = item.children.size();
   if (count < MinimumElements(item.categoryKind))
-    id = MinimumElements(item.categoryKind) == 2 ? -300203 : -300202;
+    id = MinimumElements(item.categoryKind) == 2 ? msg::ERR_DECL_TYPE_CAT_3 : msg::ERR_DECL_TYPE_CAT_2;
   else if (item.categoryKind == VariableKind::Nested && !item.children.front().IsLiteral())
-    id = -300206;
+    id = msg::ERR_DECL_TYPE_CAT_6;
   else if (item.categoryKind == VariableKind::Nested && !item.children.back().IsLiteral())
-    id = -300207;
+    id = msg::ERR_DECL_TYPE_CAT_7;
   if (id == 0)
     return true;
   TypeMessageLocation location = MakeItemLocation(item);
@@ -249,9 +250,9 @@ bool CTypeSchema::CheckLiteral(const TypeItem& item) {
   const std::wstring text = StripEnclosingCharacters(item.literalGroup.value);
   int id = 0;
   if (text.empty())
-    id = -300303;
+    id = msg::ERR_DECL_TYPE_LIT_3;
   else if (item.form == TypeItemForm::NormalLiteral && IsBlank(text))
-    id = -300304;
+    id = msg::ERR_DECL_TYPE_LIT_4;
   if (id == 0)
     return true;
   CMessage message(id, MakeItemLocation(item));
@@ -262,7 +263,7 @@ bool CTypeSchema::CheckLiteral(const TypeItem& item) {
 bool CTypeSchema::RejectItem(const TypeItem& item) {
   TypeMessageLocation location = MakeItemLocation(item);
   location.featureText = FeatureText(item);
-  CMessage message(-300602, location);
+  CMessage message(msg::ERR_DECL_TYPE_ELSE_2, location);
   message.Report();
   return false;
 }
@@ -276,7 +277,7 @@ bool CTypeSchema::RegisterElementName(CVariable& variable, const TypeItem& item)
   at.typeGroup.value = item.typeGroup.value;
   at.offset = item.nameGroup.offset;
   at.sourceText = item.nameGroup.source;
-  CMessage message(-300406, MakeItemLocation(at));
+  CMessage message(msg::ERR_DECL_TYPE_ELEM_6, MakeItemLocation(at));
   message.Report();
   return false;
 }

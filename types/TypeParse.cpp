@@ -3,6 +3,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/ConsoleOutput.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "platform/WorkerThread.h"
@@ -49,7 +50,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring so
     if (!messageRaised && !ReportRemainder()) {
       MessageLocation location = caller.GetSourceLocation();
       location.commandText = L"ParseCreateInstanceFromType()";
-      CMessage message(-100201, location);
+      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
       message.Report();
     }
     return false;
@@ -90,7 +91,7 @@ bool CTypeSchema::ReportRemainder() {
     blank = IsSpaceOrControl(input_.At(i));
   if (blank)
     return false;
-  CMessage message(-400303, MakeDataLocation(0, static_cast<std::int32_t>(entries_.size()) - 1));
+  CMessage message(msg::ERR_PARSE_TYPE_CAT_3, MakeDataLocation(0, static_cast<std::int32_t>(entries_.size()) - 1));
   message.Report();
   return true;
 }

@@ -1,7 +1,9 @@
 #include "types/TypeParser.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageLocation.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/VersionCheck.h"
@@ -28,7 +30,7 @@ void ReportMissingHeader(const CVREntity& caller) {
   location.lineText = caller.GetSourceLine(location.lineNumber);
   location.positionMark = L"^";
   location.position = -1;
-  CMessage(caller.IsScriptEntity() ? -600101 : -800101, location).Report();
+  CMessage(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_1, !caller.IsScriptEntity()), location).Report();
 }
 
 } // namespace
@@ -69,7 +71,7 @@ bool TypeParseContext::CheckVersions() {
   const std::wstring header = StripEnclosingCharacters(record_.headerVersion);
   if (CheckVersion(header) && header == StripEnclosingCharacters(record_.footerVersion))
     return true;
-  CMessage(-300109, target_.MakeLineLocation(record_.headerLine)).Report();
+  CMessage(msg::ERR_DECL_TYPE_HEADER_9, target_.MakeLineLocation(record_.headerLine)).Report();
   versionFailed_ = true;
   return false;
 }

@@ -63,7 +63,7 @@ public:
 
   void SetHeader(const std::wstring& version);
   void SetFooter(const std::wstring& version);
-  // Header version acceptable and equal to the footer's; else -300109.
+  // Header version acceptable and equal to the footer's; else ERR_DECL_TYPE_HEADER_9.
   bool CheckVersions();
   void DeclareType(const TypeGrammarValue& typeName);
   bool AddDeclaration();
@@ -98,7 +98,7 @@ class CTypeParser {
 public:
   // Parses the scanner's text into target's first declaration list: 0 when accepted; 1
   // after a syntax error, a parser stack overflow or a scanner problem (each reported
-  // once); -2 when the header and footer versions do not match (-300109).
+  // once); -2 when the header and footer versions do not match (ERR_DECL_TYPE_HEADER_9).
   int Parse(PinScanX& scanner, CTypeSchema& target);
 
   // A new schema (entity kind Type) from a TYPE file; on failure schema is null. A file
@@ -106,8 +106,8 @@ public:
   bool ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std::wstring& path,
                      CTextFileReporter* reporter = nullptr);
   // A new schema of entityKind from text, which must outlive the call. An empty text is
-  // a missing header at caller's current line (-600101 for a script caller, else
-  // -800101). On failure schema is null.
+  // a missing header at caller's current line (ERR_DECL_SCRIPT_HEADER_1 for a script caller, else
+  // ERR_DECL_PATTERN_HEADER_1). On failure schema is null.
   bool ParseTypeStream(int entityKind, const std::wstring& text, std::unique_ptr<CTypeSchema>& schema,
                        CVREntity& caller, const std::wstring& streamName);
   bool ParseTypeStream(int, std::wstring&&, std::unique_ptr<CTypeSchema>&, CVREntity&,

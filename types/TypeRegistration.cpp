@@ -1,6 +1,7 @@
 // Registration of an instance: entry indices, names of unnamed variables, list
 // membership and the top-level variables; and renaming under another name prefix.
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
@@ -89,7 +90,7 @@ bool CTypeSchema::RegisterInstanceVariable(CVariable& variable, ListStack& lists
     TypeMessageLocation location = MakeLineLocation(variable.GetItemLine());
     location.elementName = variable.GetName();
     location.subjectText = variable.GetName();
-    CMessage message(-300406, location);
+    CMessage message(msg::ERR_DECL_TYPE_ELEM_6, location);
     message.Report();
     return false;
   }

@@ -1,6 +1,7 @@
 #include "types/TypeScanner.h"
 
 #include "foundation/CharacterTests.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageLocation.h"
 #include "foundation/StringUtils.h"
 #include "types/TypeTokens.h"
@@ -313,7 +314,7 @@ std::optional<int> PinScanX::SkipBlockComment() {
   for (int previous = 0;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), -300501, std::wstring());
+      PrintMessage(std::wstring(), msg::ERR_DECL_TYPE_COMM_1, std::wstring());
       return kFatal;
     }
     if (previous == L'*' && c == L'/')
@@ -344,7 +345,7 @@ std::optional<int> PinScanX::DollarOrComment() {
   for (;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), -800801, std::wstring());
+      PrintMessage(std::wstring(), msg::ERR_DECL_PATTERN_COMM_1, std::wstring());
       return kFatal;
     }
     if (IsSpaceOrControl(static_cast<wchar_t>(c)))
@@ -365,7 +366,7 @@ std::optional<int> PinScanX::ReadLiteral(wchar_t quote) {
   for (;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), quote == L'\'' ? -300301 : -300302, std::wstring());
+      PrintMessage(std::wstring(), quote == L'\'' ? msg::ERR_DECL_TYPE_LIT_1 : msg::ERR_DECL_TYPE_LIT_2, std::wstring());
       return kFatal;
     }
     literal_ += static_cast<wchar_t>(c);

@@ -138,7 +138,7 @@ public:
   const std::vector<InstanceEntry>& GetInstanceEntries() const { return entries_; }
   const NamedInstanceMap& GetNamedInstances() const { return namedInstances_; }
   // Enters variable under its name in the element-name index; a name in use is
-  // reported as -300406 at the item's element name, false.
+  // reported as ERR_DECL_TYPE_ELEM_6 at the item's element name, false.
   bool RegisterElementName(CVariable& variable, const TypeItem& item);
   // Renames the variables in the scope of oldPrefix within first..last to newPrefix,
   // each once: the rest of the name is kept, the registration text becomes oldPrefix,
@@ -169,7 +169,7 @@ public:
   // Parses entries first..last again from the input's cursor, storing values; no
   // progress lines, trace block or remainder check.
   bool ParseRange(std::int32_t first, std::int32_t last);
-  // -400303 when more than white space follows the root item's match; true then.
+  // ERR_PARSE_TYPE_CAT_3 when more than white space follows the root item's match; true then.
   bool ReportRemainder();
   // The data file path, else the data stream name.
   std::wstring GetDataSourceName() const;

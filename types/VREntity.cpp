@@ -3,6 +3,7 @@
 #include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/TextFileRead.h"
@@ -24,12 +25,12 @@ void Report(int id, const MessageLocation& location) {
 
 bool IsReportedFileError(int id) {
   switch (id) {
-  case -700401:
-  case -700408:
-  case -700410:
-  case -700411:
-  case -700412:
-  case -700415:
+  case msg::ERR_EXEC_SCRIPT_FILE_1:
+  case msg::ERR_EXEC_SCRIPT_FILE_8:
+  case msg::ERR_EXEC_SCRIPT_FILE_10:
+  case msg::ERR_EXEC_SCRIPT_FILE_11:
+  case msg::ERR_EXEC_SCRIPT_FILE_12:
+  case msg::ERR_EXEC_SCRIPT_FILE_15:
     return true;
   default:
     return false;
@@ -39,7 +40,7 @@ bool IsReportedFileError(int id) {
 // A file name as file messages show it: without drive, in forward-slash form.
 std::wstring ShownFileName(int id, const std::wstring& fileName) {
   std::wstring shown =
-      id == -700410 || id == -700415 ? fileName : GetPathPart(fileName, PathPart::PathWithoutDrive);
+      id == msg::ERR_EXEC_SCRIPT_FILE_10 || id == msg::ERR_EXEC_SCRIPT_FILE_15 ? fileName : GetPathPart(fileName, PathPart::PathWithoutDrive);
   ToForwardSlashes(shown);
   return shown;
 }
@@ -154,7 +155,7 @@ void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
   if (!IsReportedFileError(id))
     return;
   Report(id, location);
-  if (id != -700401)
+  if (id != msg::ERR_EXEC_SCRIPT_FILE_1)
     return;
   std::wstring folder = GetFolderOfPath(fileName);
   ToForwardSlashes(folder);
@@ -163,27 +164,27 @@ void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
     return;
   location.folderPath = folder;
   location.path = folder;
-  Report(-700405, location);
+  Report(msg::ERR_EXEC_SCRIPT_FILE_5, location);
 }
 
 void CVREntity::CheckFileAccess(const std::wstring& path) {
   FileAccessInfo access = QueryFileAccess(path);
   if (!access.exists) {
-    ReportFileError(-700401, path);
+    ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, path);
     return;
   }
   if (!access.readable) {
     // A file that can be written but not read gets no message.
     if (!access.writable)
-      ReportFileError(-700415, path);
+      ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
     return;
   }
   if (!access.hasInvalidCharacter)
     return;
   MessageLocation location = GetSourceLocation();
-  location.fileName = ShownFileName(-700404, path);
+  location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_4, path);
   location.character = std::wstring(1, access.invalidCharacter);
-  Report(-700404, location);
+  Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
 }
 
 void CVREntity::OpenOutputFile(const std::wstring& path) {
@@ -192,15 +193,15 @@ void CVREntity::OpenOutputFile(const std::wstring& path) {
   MessageLocation location = GetSourceLocation();
   location.fileName = path;
   if (access.exists && !access.readable && !access.writable) {
-    Report(-700410, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_10, location);
   } else if (access.exists && access.readable && !access.writable) {
-    Report(-700403, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_3, location);
   } else if (access.hasInvalidCharacter) {
     location.character = std::wstring(1, access.invalidCharacter);
-    Report(-700404, location);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
   } else {
     location.commandText = Utf8ToWide(std::strerror(lastError));
-    Report(-100201, location);
+    Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
   }
 }
 

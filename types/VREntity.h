@@ -56,8 +56,9 @@ public:
   std::int32_t GetCurrentLine() const override { return currentLine_; }
   EntityKind GetEntityKind() const override { return entityKind_; }
 
-  // File reports: -700401 (with -700405 for a missing folder), -700408, -700410,
-  // -700411, -700412 and -700415; other ids report nothing.
+  // File reports: ERR_EXEC_SCRIPT_FILE_1 (with ERR_EXEC_SCRIPT_FILE_5 for a missing folder),
+  // ERR_EXEC_SCRIPT_FILE_8, ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_11,
+  // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing.
   void ReportFileError(int id, const std::wstring& fileName) override;
   // Why a file cannot be read.
   void CheckFileAccess(const std::wstring& path) override;

@@ -2,15 +2,17 @@
 
 #include "foundation/FullPath.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/PathUtils.h"
 
 namespace zop {
 namespace {
 
-void ReportAtOwner(CVariableOwner* owner, int scriptId, int patternId) {
+void ReportAtOwner(CVariableOwner* owner, int scriptId) {
   MessageLocation location = owner ? owner->GetSourceLocation() : MessageLocation();
-  int id = location.entityKind == static_cast<int>(EntityKind::MacroPattern) ? patternId : scriptId;
-  CMessage message(id, location);
+  const bool inPattern = location.entityKind == static_cast<int>(EntityKind::MacroPattern);
+  CMessage message(TwinMessage(scriptId, inPattern), location);
   message.Report();
 }
 
@@ -25,8 +27,8 @@ std::wstring DeclarationPrefix(const CVariableOwner& owner) {
   return GetPathPart(path, PathPart::FileName);
 }
 
-void ReportPatternExecError309(CVariableOwner* owner) { ReportAtOwner(owner, -600309, -800309); }
+void ReportPatternExecError309(CVariableOwner* owner) { ReportAtOwner(owner, msg::ERR_DECL_SCRIPT_VAR_9); }
 
-void ReportPatternExecError310(CVariableOwner* owner) { ReportAtOwner(owner, -600310, -800310); }
+void ReportPatternExecError310(CVariableOwner* owner) { ReportAtOwner(owner, msg::ERR_DECL_SCRIPT_VAR_10); }
 
 } // namespace zop

@@ -33,11 +33,13 @@ public:
 // absolute one reduced to its file name, the stream name when there is no file path.
 std::wstring DeclarationPrefix(const CVariableOwner& owner);
 
-// "Operand types are not compatible with this operation" at owner's location: -800309
-// when the location's entity kind is MacroPattern, else -600309. owner may be null.
+// "Operand types are not compatible with this operation" at owner's location:
+// ERR_DECL_PATTERN_VAR_9 when the location's entity kind is MacroPattern, else
+// ERR_DECL_SCRIPT_VAR_9. owner may be null.
 void ReportPatternExecError309(CVariableOwner* owner);
 
-// "Type of left and right operand must be identical": -800310 or -600310, as above.
+// "Type of left and right operand must be identical": ERR_DECL_PATTERN_VAR_10 or
+// ERR_DECL_SCRIPT_VAR_10, as above.
 void ReportPatternExecError310(CVariableOwner* owner);
 
 } // namespace zop

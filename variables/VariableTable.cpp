@@ -1,6 +1,8 @@
 #include "variables/VariableTable.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/MessageTwin.h"
 #include "foundation/StringUtils.h"
 #include "variables/Variable.h"
 #include "variables/VariableOwner.h"
@@ -163,7 +165,7 @@ void VariableTable::ReportAmbiguity(const std::vector<ShortcutCandidate>& candid
   location.fullLabel1 = candidates[0].variable->GetName();
   location.fullLabel2 = candidates[1].variable->GetName();
   bool script = owner_ && IsScriptEntityKind(owner_->GetEntityKind());
-  CMessage message(script ? -600307 : -800307, location);
+  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_7, !script), location);
   message.Report();
 }
 

@@ -66,7 +66,8 @@ public:
   std::wstring MakeQualifiedKey(const std::wstring& name) const;
 
   // By cached index, by the owner's key, else by shortcut over every key. ambiguous is
-  // true afterwards only when several variables answered and -600307/-800307 was raised.
+  // true afterwards only when several variables answered and
+  // ERR_DECL_SCRIPT_VAR_7/ERR_DECL_PATTERN_VAR_7 was raised.
   CVariable* FindVariable(CachedIndex& cached, bool& ambiguous, const std::wstring& name);
   // One candidate: chosen, true. Several: the last is chosen, the ambiguity reported,
   // false. None: false.
@@ -106,7 +107,8 @@ public:
   // Assigns the members of source to those of target, paired by rank in key order.
   // Members are the entries whose key continues the variable's name (last occurrence)
   // with ':', that have no parent and are no type instance. A count or kind mismatch
-  // raises -600309/-800309 and gives false; pairs before it stay assigned.
+  // raises ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 and gives false; pairs before it stay
+  // assigned.
   bool AssignInstanceMembers(CVariable& target, CVariable& source, LoopStack* loops);
 
   // Drops every instance variable (or owned variable with the declared flag) whose key

@@ -2,6 +2,7 @@
 #include "foundation/GeneratorMain.h"
 #include "foundation/MainSchema.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "platform/Process.h"
@@ -118,7 +119,7 @@ TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
         location.entityKind = 0;
         location.name = L"x";
         for (int i = 0; i < kMessages; ++i) {
-          CMessage message(-600305, location);
+          CMessage message(msg::ERR_DECL_SCRIPT_VAR_5, location);
           message.Report();
         }
         std::lock_guard<std::recursive_mutex> lock(MessageLock());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 
 namespace zop {
@@ -99,6 +100,12 @@ TEST(MessageCatalogueTable, SymbolsFollowSignAreaAndNumber) {
   EXPECT_STREQ(FindCatalogueEntry(-200121)->symbol, L"ERR_EXEC_COMMAND_ARG_21");
   EXPECT_STREQ(FindCatalogueEntry(-801101)->symbol, L"ERR_DECL_PATTERN_SYNTAX_1");
 }
+
+// The generated constants carry the catalogue's ids under its symbols.
+static_assert(msg::ERR_DECL_TYPE_HEADER_1 == -300101);
+static_assert(msg::WARN_DECL_TYPE_ELSE_4 == 300604);
+static_assert(msg::ERR_EXEC_SCRIPT_MACRO_9 == -700209);
+static_assert(msg::ERR_DECL_PATTERN_SYNTAX_1 == -801101);
 
 TEST(MessageCatalogueTable, TextsAreSplitOnceAtEveryPlaceholder) {
   for (const CatalogueEntry* entry : AllRows()) {

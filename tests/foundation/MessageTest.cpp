@@ -1,5 +1,6 @@
 #include "foundation/ConsoleOutput.h"
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
@@ -78,12 +79,12 @@ MessageLocation ScriptLocation() {
 }
 
 TEST_F(MessageReport, RunTimeMessage) {
-  EXPECT_EQ(Report(-600305, ScriptLocation()),
+  EXPECT_EQ(Report(msg::ERR_DECL_SCRIPT_VAR_5, ScriptLocation()),
             "\nERROR: ERR_DECL_SCRIPT_VAR_5\nVariable x not declared\n\n$x$\n^\n"
             "At line 12 of Script /proj/main.zop\n\n");
-  MessageRecord record = RecordOf(-600305, ScriptLocation());
+  MessageRecord record = RecordOf(msg::ERR_DECL_SCRIPT_VAR_5, ScriptLocation());
   EXPECT_EQ(record.kind, kRecordError);
-  EXPECT_EQ(record.messageId, -600305);
+  EXPECT_EQ(record.messageId, msg::ERR_DECL_SCRIPT_VAR_5);
   EXPECT_EQ(record.helpPage, L"ZOP_Help_Fehlermeldung_ERR_DECL_SCRIPT_VAR_5.htm");
   EXPECT_EQ(record.sourceFile1, L"C:\\proj\\main.zop");
   EXPECT_EQ(record.line1, 12);
@@ -94,19 +95,19 @@ TEST_F(MessageReport, RunTimeMessage) {
 TEST_F(MessageReport, PositionAndEntityKind) {
   MessageLocation location = ScriptLocation();
   location.position = 5;
-  EXPECT_NE(Report(-600305, location)
+  EXPECT_NE(Report(msg::ERR_DECL_SCRIPT_VAR_5, location)
                 .find("$x$\n    ^\nAt line 12 near position 5 of Script /proj/main.zop\n\n"),
             std::string::npos);
   for (auto [kind, text] : {std::pair{2, "of Unknown "}, {8, "of Pattern "}, {6, "of Script "}}) {
     location.entityKind = kind;
-    EXPECT_NE(Report(-600305, location).find(text), std::string::npos) << kind;
+    EXPECT_NE(Report(msg::ERR_DECL_SCRIPT_VAR_5, location).find(text), std::string::npos) << kind;
   }
   // A value that looks like a placeholder is not replaced again.
   location.name = L"<VAR_TYPE>";
   location.type = L"INTEGER";
   location.secondType = L"STRING";
   location.secondName = L"y";
-  EXPECT_NE(Report(-600903, location).find("Type ::INTEGER of parameter <VAR_TYPE> within"),
+  EXPECT_NE(Report(msg::ERR_DECL_SCRIPT_MACRO_3, location).find("Type ::INTEGER of parameter <VAR_TYPE> within"),
             std::string::npos);
 }
 
@@ -123,14 +124,14 @@ TEST_F(MessageReport, DataMessageCarriesBothPositions) {
   location.inputPosition = 1;
   location.elementLabel = L"a.b";
   location.categoryOrType = L"INTEGER";
-  std::string text = Report(-400201, location);
+  std::string text = Report(msg::ERR_PARSE_TYPE_ELEM_1, location);
   const std::string tail = "At line 7 near position 1 of Data in.txt\n\n  b::INTEGER\n   ^\n"
                            "Declared at line 3 near position 4 of type types\n\n";
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_NE(text.find("a.b"), std::string::npos);
 
-  MessageRecord record = RecordOf(-400201, location);
+  MessageRecord record = RecordOf(msg::ERR_PARSE_TYPE_ELEM_1, location);
   EXPECT_EQ(record.sourceFile1, L"/d/in.txt");
   EXPECT_EQ(record.line1, 7);
   EXPECT_EQ(record.column1, 1);
@@ -140,8 +141,8 @@ TEST_F(MessageReport, DataMessageCarriesBothPositions) {
 }
 
 TEST_F(MessageReport, ReasonMessages) {
-  EXPECT_EQ(ReportReason(-100204, L""), "\nERROR: ERR_EXEC_ENVIRON_FATAL_4\nProcess canceled!!!\n\n");
-  EXPECT_EQ(ReportReason(-100201, L"Internal error. "),
+  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_4, L""), "\nERROR: ERR_EXEC_ENVIRON_FATAL_4\nProcess canceled!!!\n\n");
+  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_1, L"Internal error. "),
             "\nERROR: ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n\n");
 }
 
@@ -155,7 +156,7 @@ TEST_F(MessageReport, UnknownIdDumpsParameters) {
             0u);
   // Only parameters that hold a value follow, in their order.
   EXPECT_NE(text.find("vectorMessageParameters[ERRSTR_DOUBLEQUOTE] = \"\n"), std::string::npos);
-  EXPECT_EQ(text.find("ERRSTR_VAR_NAME"), std::string::npos); // -100101 ids fill it, 12345 does not
+  EXPECT_EQ(text.find("ERRSTR_VAR_NAME"), std::string::npos); // ERR_EXEC_ENVIRON_VAR_1 ids fill it, 12345 does not
   EXPECT_EQ(TheMessageState().ErrorCount, 1);
 }
 
@@ -166,10 +167,10 @@ TEST_F(MessageReport, ScanMessagesPickTheirTwin) {
     const char* symbol;
     const char* entityType;
   };
-  const Case cases[] = {{-600802, 8, "ERR_DECL_PATTERN_ELSE_2", "of Pattern"},
-                        {-801002, 0, "ERR_DECL_SCRIPT_ELSE_2", "of Script"},
-                        {-801002, 6, "ERR_DECL_SCRIPT_ELSE_2", "of Script"},
-                        {-600802, 1, "ERR_DECL_SCRIPT_ELSE_2", "of Type"}};
+  const Case cases[] = {{msg::ERR_DECL_SCRIPT_ELSE_2, 8, "ERR_DECL_PATTERN_ELSE_2", "of Pattern"},
+                        {msg::ERR_DECL_PATTERN_ELSE_2, 0, "ERR_DECL_SCRIPT_ELSE_2", "of Script"},
+                        {msg::ERR_DECL_PATTERN_ELSE_2, 6, "ERR_DECL_SCRIPT_ELSE_2", "of Script"},
+                        {msg::ERR_DECL_SCRIPT_ELSE_2, 1, "ERR_DECL_SCRIPT_ELSE_2", "of Type"}};
   for (const Case& c : cases) {
     ScanMessageLocation location;
     location.fileKind = c.fileKind;
@@ -190,10 +191,10 @@ TEST_F(MessageReport, ScanMessagesPickTheirTwin) {
 TEST_F(MessageReport, WarningRecordHasOnlyItsKind) {
   MessageLocation location;
   location.fileName = L"a.zpt";
-  std::string text = Report(700402, location);
+  std::string text = Report(msg::WARN_EXEC_SCRIPT_FILE_2, location);
   EXPECT_EQ(text.rfind("\nWARNING: WARN_EXEC_SCRIPT_FILE_2\n", 0), 0u);
   EXPECT_EQ(TheMessageState().WarningCount, 1);
-  MessageRecord record = RecordOf(700402, location);
+  MessageRecord record = RecordOf(msg::WARN_EXEC_SCRIPT_FILE_2, location);
   EXPECT_EQ(record.kind, kRecordWarning);
   EXPECT_EQ(record.messageId, 0);
   EXPECT_EQ(record.messageSymbol, L"szMessageID");

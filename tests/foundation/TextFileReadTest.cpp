@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "foundation/TextFileRead.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
@@ -104,7 +105,7 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_FALSE(CTextFileRead(backslashed).ReadAll(text, status, &reporter));
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(CTextFileRead(missing).ReadAll(text, status, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", -700408, empty},
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_8, empty},
                                                        {"CheckFileAccess", 0, missing}}));
   EXPECT_TRUE(stats.empty());
 

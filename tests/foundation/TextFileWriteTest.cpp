@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
 #include "tests/foundation/RecordingReporter.h"
@@ -168,7 +169,7 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
     bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt"))
                   .WriteAll(std::wstring(10000, L'x'), switched, &reporter);
     bool reported = reporter.calls == std::vector<ReporterCall>{
-                                          {"ReportFileError", -700412, dir.wide("out.txt")}};
+                                          {"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_12, dir.wide("out.txt")}};
     ::_exit(!ok && reported && !statsCalled ? 0 : 1);
   }
   int status = 0;
@@ -184,7 +185,7 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   bool switched;
   EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full")
                    .WriteAll(L"text", switched, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", -700412, L"/dev/full"}}));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_12, L"/dev/full"}}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));

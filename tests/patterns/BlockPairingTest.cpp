@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -102,21 +103,21 @@ TEST_F(BlockPairing, FirstFaultIsReported) {
     int id;
     const char* text; // a piece of the message
   } cases[] = {
-      {"...", EntityKind::MainScript, -600101, "At line 1"},
-      {"...", EntityKind::MacroPattern, -800101, "At line 1"},
-      {"H.H.h", EntityKind::MainScript, -600103, "At line 3"},
-      {"H.2.h", EntityKind::MainScript, -600102, ""}, // other attributes: a further open block
-      {"H.h.h", EntityKind::MainScript, -600104, "At line 5"},
-      {"HI.J.ih", EntityKind::MainScript, -600610, "at line 4"},  // inner IF open, outer closes
-      {"HA.I.ah", EntityKind::MainScript, -600608, "at line 4"},  // related line: its own
-      {"HA.bh", EntityKind::MainScript, -600509, "at line 2"},    // different loop lists
-      {"HI.ah", EntityKind::MainScript, -600507, ""},
-      {"HS.h", EntityKind::MacroPattern, -800602, "at line 2"},
+      {"...", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_1, "At line 1"},
+      {"...", EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_HEADER_1, "At line 1"},
+      {"H.H.h", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_3, "At line 3"},
+      {"H.2.h", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_2, ""}, // other attributes: a further open block
+      {"H.h.h", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_4, "At line 5"},
+      {"HI.J.ih", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_COND_10, "at line 4"},  // inner IF open, outer closes
+      {"HA.I.ah", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_COND_8, "at line 4"},  // related line: its own
+      {"HA.bh", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_LIST_9, "at line 2"},    // different loop lists
+      {"HI.ah", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_LIST_7, ""},
+      {"HS.h", EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_SEPAR_2, "at line 2"},
       {"HC.h", EntityKind::MainScript, 0, ""}, // footer inside the comment: header left open
-      {"HM.h", EntityKind::MainScript, -500107, "At line 2"},
-      {"H.ah", EntityKind::MainScript, -600507, ""},
-      {"Hs", EntityKind::MacroPattern, -800601, ""},
-      {"Hc", EntityKind::MacroPattern, -800802, ""},
+      {"HM.h", EntityKind::MainScript, msg::ERR_DECL_MAIN_HEADER_7, "At line 2"},
+      {"H.ah", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_LIST_7, ""},
+      {"Hs", EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_SEPAR_1, ""},
+      {"Hc", EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_COMM_2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codes);

@@ -1,4 +1,5 @@
 #include "foundation/FullPath.h"
+#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -156,7 +157,7 @@ TEST_F(BuiltinCommands, UnbuiltBuiltinsNameTheirKeyword) {
   } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {89, "ZOP:DIRECTORY:MKDIR"}, {93, "FILENAMES"}};
   for (const Case& c : cases) {
     EXPECT_FALSE(Run(c.kind)) << c.kind;
-    EXPECT_EQ(LastId(), -700209);
+    EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_MACRO_9);
     const std::string output = Output();
     EXPECT_NE(output.find(std::string("Missing further implementation for command ") + c.keyword),
               std::string::npos)
@@ -225,15 +226,15 @@ TEST_F(BuiltinCommands, StreamOperandCountAndKindsAreChecked) {
     std::vector<PatternOperand> operands;
     int id;
   } cases[] = {
-      {CommandKind::cmd_stream_replace, {}, -600902},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b")}, -600902},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b"), Text(L"c"), Text(L"d")}, -600902},
-      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c")}, -600902},
+      {CommandKind::cmd_stream_replace, {}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b"), Text(L"c"), Text(L"d")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_2},
       // The stream operand is evaluated before the count is checked.
-      {CommandKind::cmd_stream_replace, {Constant(10, L"42"), Text(L"b")}, -600903},
-      {CommandKind::cmd_stream_replace, {Bound(folder), Text(L"b"), Text(L"c")}, -600903},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Bound(folder), Text(L"c")}, -600903},
-      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c"), Constant(0, L"d")}, -600903},
+      {CommandKind::cmd_stream_replace, {Constant(10, L"42"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Bound(folder), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Text(L"a"), Bound(folder), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c"), Constant(0, L"d")}, msg::ERR_DECL_SCRIPT_MACRO_3},
   };
   for (const Case& c : cases) {
     int errors = Errors();
@@ -244,9 +245,9 @@ TEST_F(BuiltinCommands, StreamOperandCountAndKindsAreChecked) {
   }
   schema.SetEntityKind(EntityKind::MacroPattern);
   EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Text(L"a")}));
-  EXPECT_EQ(LastId(), -800902);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_2);
   EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Constant(11, L"1.0"), Text(L"a"), Text(L"b")}));
-  EXPECT_EQ(LastId(), -800903);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_3);
 }
 
 TEST_F(BuiltinCommands, ReplaceReadsVariablesAndLeavesThemAlone) {
@@ -323,12 +324,12 @@ TEST_F(DirectoryFile, OperandAndObjectErrors) {
     std::wstring object;
     int id;
   } cases[] = {
-      {{}, L"dir", -600902},
-      {{Text(L"a"), Text(L"b")}, L"dir", -600902},
-      {{Constant(10, L"1")}, L"dir", -600903},
-      {{Bound(text)}, L"dir", -600903}, // only a STREAM variable names a file
-      {{Text(L"a")}, L"nothing", -600303},
-      {{Text(L"a")}, L"text", -600303}, // not a directory
+      {{}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
+      {{Text(L"a"), Text(L"b")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
+      {{Constant(10, L"1")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3},
+      {{Bound(text)}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3}, // only a STREAM variable names a file
+      {{Text(L"a")}, L"nothing", msg::ERR_DECL_SCRIPT_VAR_3},
+      {{Text(L"a")}, L"text", msg::ERR_DECL_SCRIPT_VAR_3}, // not a directory
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(File(c.operands, c.object)) << c.object;

@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
@@ -67,8 +68,8 @@ TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
         ToInt(CommandKind::cmd_kind_macro), ToInt(CommandKind::cmd_kind_placeholder_expression)},
        true, 0},
       {EntityKind::MainScript,
-       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_variable_operand1_operand2)}, false, -600402},
-      {EntityKind::MacroPattern, {ToInt(CommandKind::cmd_kind_begin_end_if_condition)}, false, -800402},
+       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_variable_operand1_operand2)}, false, msg::ERR_DECL_SCRIPT_LIT_2},
+      {EntityKind::MacroPattern, {ToInt(CommandKind::cmd_kind_begin_end_if_condition)}, false, msg::ERR_DECL_PATTERN_LIT_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kinds.size());

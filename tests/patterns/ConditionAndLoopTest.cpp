@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchema.h"
@@ -377,7 +378,7 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   failing.firstKind = failing.secondKind = K::Integer;
   failing.negation = kNegate;
   EXPECT_EQ(failing.Evaluate(command), kError);
-  EXPECT_EQ(LastId(), -700101);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "tests/support/TempDir.h"
@@ -109,13 +110,13 @@ TEST_F(FileOperands, SearchPathNamesOneExistingFile) {
     std::vector<int> ids;
   } cases[] = {
       {"second of two", L"%/a1/x.txt;%/b1/x.txt", L"%/b1/x.txt", {}},
-      {"both exist", L"%/a2/x.txt;%/b2/x.txt", L"%/a2/x.txt", {700402}},
-      {"neither, folders missing", L"%/m1/x.txt;%/m2/x.txt", L"", {-700401, -700405, -700405}},
-      {"neither, folders exist", L"%/a1/y.txt;%/b1/y.txt", L"", {-700401}},
-      {"one folder missing", L"%/a1/y.txt;%/m1/y.txt", L"", {-700401, -700405}},
-      {"empty", L"", L"", {-700401}},
+      {"both exist", L"%/a2/x.txt;%/b2/x.txt", L"%/a2/x.txt", {msg::WARN_EXEC_SCRIPT_FILE_2}},
+      {"neither, folders missing", L"%/m1/x.txt;%/m2/x.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5, msg::ERR_EXEC_SCRIPT_FILE_5}},
+      {"neither, folders exist", L"%/a1/y.txt;%/b1/y.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
+      {"one folder missing", L"%/a1/y.txt;%/m1/y.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5}},
+      {"empty", L"", L"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"separators only", L";;", L"", {}},
-      {"invalid character after a hit", L"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", L"", {-700404}},
+      {"invalid character after a hit", L"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_4}},
   };
   for (const Case& c : cases) {
     const std::wstring found = schema.FindFileInSearchPath(Expand(c.searchPath));
@@ -191,7 +192,7 @@ TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
   } cases[] = {
       {L"Colors", true, {}},
       {L"app:Colors", true, {}},
-      {L"Other", false, {-600311}},
+      {L"Other", false, {msg::ERR_DECL_SCRIPT_VAR_11}},
   };
   for (const Case& c : cases) {
     CVariable& type = Declare(VariableKind::Type, c.variable);
@@ -213,7 +214,7 @@ TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
   }
 }
 
-// Which assignments the file forms take: the ones not built yet report -700209, the
+// Which assignments the file forms take: the ones not built yet report ERR_EXEC_SCRIPT_MACRO_9, the
 // others are left to the ordinary assignment.
 TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   CVariableZOPStream stream{L"s"};
@@ -240,7 +241,7 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     int op = 110;
     bool inLoop = false;
     bool handled = true;
-    std::vector<int> ids = {-700209};
+    std::vector<int> ids = {msg::ERR_EXEC_SCRIPT_MACRO_9};
   } cases[] = {
       {"SCRIPT from FILE", &script, &file},
       {"BOOL from FILE", &flag, &file},
@@ -339,7 +340,7 @@ TEST_F(InstanceFromFile, EmptyDataFileKeepsTheInstance) {
   ASSERT_EQ(Load("Red Green Blue", true), 3);
   const CHeldTypeSchema* loaded = instance->GetTypeSchema();
   EXPECT_EQ(Load("", false), 3);
-  EXPECT_EQ(symbols, Symbols({-700408})) << output;
+  EXPECT_EQ(symbols, Symbols({msg::ERR_EXEC_SCRIPT_FILE_8})) << output;
   EXPECT_EQ(instance->GetTypeSchema(), loaded);
 }
 
@@ -349,7 +350,7 @@ TEST_F(InstanceFromFile, DeclaringTheInstanceTwiceIsRefused) {
     const wchar_t* name;
     const wchar_t* type;
     int id;
-  } cases[] = {{L"c", L"Colors", -600302}, {L"d", L"Shapes", -600303}};
+  } cases[] = {{L"c", L"Colors", msg::ERR_DECL_SCRIPT_VAR_2}, {L"d", L"Shapes", msg::ERR_DECL_SCRIPT_VAR_3}};
   for (const Case& c : cases) {
     int cache = -1;
     int typeCache = -1;

@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -43,24 +44,24 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
       {L"-2147483648", VK::Integer, kDivide, L"-1", VK::Integer, true, L"-2147483648"},
       {L"-2147483648", VK::Integer, kModulo, L"-1", VK::Integer, true, L"0"},
       {L"1", VK::Integer, kPlus, L"0.5", VK::Float, true, L"1.5"}, // promoted to FLOAT
-      {L"1", VK::Integer, kPlus, L"x", VK::Stream, false, L"", -600309},
+      {L"1", VK::Integer, kPlus, L"x", VK::Stream, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
       {L"1", VK::Float, kDivide, L"3", VK::Float, true, L"0.333333"},
       {L"1e7", VK::Float, kPlus, L"0", VK::Float, true, L"1e+007"},
       {L"1", VK::Float, kPlus, L"1.23456789", VK::Stream, true, L"2.23457"}, // converted first
       {L"3e38", VK::Float, kMultiply, L"10", VK::Float, true, L"inf"},
-      {L"5", VK::Float, kModulo, L"2", VK::Float, false, L"", -600309},
+      {L"5", VK::Float, kModulo, L"2", VK::Float, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
       {L"TRUE", VK::Bool, kAnd, L"true", VK::Bool, true, L"FALSE"},  // case matters
       {L"TRUE", VK::Bool, kAnd, L"true", VK::Stream, true, L"TRUE"}, // a text is true
       {L"FALSE", VK::Bool, kOr, L"x", VK::Bool, true, L"TRUE"},
       {L"x", VK::Bool, kAssign, L"0.9", VK::Float, true, L"FALSE"},
       {L"x", VK::Bool, kAssign, L"0", VK::ConstantInteger, true, L"TRUE"},
       {L"ab", VK::Stream, kPlus, L"3", VK::Integer, true, L"ab3"},
-      {L"ab", VK::Stream, kMinus, L"3", VK::Integer, false, L"", -600309},
-      {L"", VK::String, kAssign, L"a b", VK::Stream, false, L"", -600309},
-      {L"", VK::Identifier, kAssign, L"9x", VK::Stream, false, L"", -600309},
-      {L"", VK::WhiteSpaces, kAssign, L" x", VK::Stream, false, L"", -600309},
+      {L"ab", VK::Stream, kMinus, L"3", VK::Integer, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
+      {L"", VK::String, kAssign, L"a b", VK::Stream, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
+      {L"", VK::Identifier, kAssign, L"9x", VK::Stream, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
+      {L"", VK::WhiteSpaces, kAssign, L" x", VK::Stream, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
       {L"", VK::WhiteSpaces, kAssign, L" \t", VK::Stream, true, L" \t"},
-      {L"TRUE", VK::ConstantBool, kEqual, L"TRUE", VK::ConstantBool, false, L"", -600309},
+      {L"TRUE", VK::ConstantBool, kEqual, L"TRUE", VK::ConstantBool, false, L"", msg::ERR_DECL_SCRIPT_VAR_9},
       {L"abc", VK::Sequence, kPlus, L"d", VK::Static, true, L"abcd"}, // categories count as STREAM
   };
   for (const Case& c : cases) {
@@ -103,8 +104,8 @@ TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   std::wstring result;
   bool truth = false;
   EXPECT_FALSE(schema.EvaluateBinaryOperator(L"5", VK::Integer, kDivide, L"abc", VK::Integer, result, truth));
-  EXPECT_EQ(LastId(), -700101);
-  EXPECT_EQ(Errors(), 1); // no -600309 after it
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
+  EXPECT_EQ(Errors(), 1); // no ERR_DECL_SCRIPT_VAR_9 after it
   // Once an error is counted, every evaluation fails quietly.
   EXPECT_FALSE(schema.EvaluateBinaryOperator(L"1", VK::Integer, kPlus, L"1", VK::Integer, result, truth));
   EXPECT_EQ(Errors(), 1);
@@ -113,7 +114,7 @@ TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   pattern.SetEntityKind(EntityKind::MacroPattern);
   test::StateGuard fresh;
   EXPECT_FALSE(pattern.EvaluateBinaryOperator(L"1", VK::Float, kDivide, L"0", VK::Float, result, truth));
-  EXPECT_EQ(LastId(), -900101);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_PATTERN_VAR_1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "patterns/OutputFiles.h"
 
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -198,7 +199,7 @@ TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {
   TheRunState().AskBeforeOverwrite = false;
   ASSERT_TRUE(Create("u.txt", L"x\u4e2d", TextEncoding::Ansi));
   EXPECT_EQ(test::ReadBytes(dir / "u.txt"), "x\xe4\xb8\xad");
-  EXPECT_EQ(LastId(), 700416);
+  EXPECT_EQ(LastId(), msg::WARN_EXEC_SCRIPT_FILE_16);
   EXPECT_EQ(TheMessageState().WarningCount, 1);
   EXPECT_NE(Output().find((dir / "u.txt")), std::string::npos);
 }
@@ -208,11 +209,11 @@ TEST_F(OutputFiles, WriteFailuresAreReportedWithTheirCause) {
   test::WriteBytes(dir / "ro.txt", "keep");
   ::chmod((dir / "ro.txt").c_str(), 0444);
   EXPECT_FALSE(Create("ro.txt", L"new"));
-  EXPECT_EQ(LastId(), -700403);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_FILE_3);
   EXPECT_EQ(test::ReadBytes(dir / "ro.txt"), "keep");
 
   EXPECT_FALSE(Create("missing/x.txt", L"new"));
-  EXPECT_EQ(LastId(), -100201);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
   EXPECT_NE(Output().find("No such file or directory"), std::string::npos);
   EXPECT_EQ(Errors(), 2);
 }
@@ -252,7 +253,7 @@ TEST_F(OutputFiles, OutputFilesGetADumpWhenTheSwitchIsOn) {
   SetWhitespaceDumpSwitch(false);
   EXPECT_TRUE(stillCreated);
   EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "y");
-  EXPECT_EQ(LastId(), -100201);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The parse drivers and the load: PATTERN and SCRIPT texts loaded and checked, constant
 // strings, and the pass over embedded texts.
+#include "foundation/MessageIds.h"
 #include "foundation/RunFiles.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -88,23 +89,23 @@ TEST_F(PatternDrivers, PatternErrorsUseThePatternFamily) {
     std::wstring parameters;
     int id;
   } cases[] = {
-      {L"$x = = 1$", L"#a::STREAM", -801101},
-      {L"$t :: ZOP:TYPE$", L"#a::STREAM", -801101},
-      {L"$::t :: STRING$", L"#a::STREAM", -801101},
-      {L"$p :: ZOP:PATTERN$", L"#a::STREAM", -801101},
-      {L"$p(1) :: ZOP:PATTERN$", L"#a::STREAM", -801101},
-      {L"$#f() :: STREAM = 1$", L"#a::STREAM", -801101},
-      {L"$:x:~$", L"#a::STREAM", -801101},
-      {L"$SET x = 1$", L"#a::STREAM", -801101},
-      {L"$x ^ 1$", L"#a::STREAM", -801101},
-      {L"$ x = 1$", L"#a::STREAM", -801101},
-      {L"$/* open", L"#a::STREAM", -800801},
-      {L"$BEGIN IF n > 0$\n$END IF$", L"#a::STREAM", -801101},
-      {L"text", L"a::STREAM", -800209},
-      {L"text", L"#void::STREAM", -800203},
-      {L"text", L"&a::STREAM", -800209},
-      {L"text", L"#b::STREAM, #a::STREAM, #b::STREAM", -800205},
-      {L"$BEGIN SEPARATOR$ x", L"#a::STREAM", -800602},
+      {L"$x = = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$t :: ZOP:TYPE$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$::t :: STRING$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$p :: ZOP:PATTERN$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$p(1) :: ZOP:PATTERN$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$#f() :: STREAM = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$:x:~$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$SET x = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$x ^ 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$ x = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$/* open", L"#a::STREAM", msg::ERR_DECL_PATTERN_COMM_1},
+      {L"$BEGIN IF n > 0$\n$END IF$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"text", L"a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
+      {L"text", L"#void::STREAM", msg::ERR_DECL_PATTERN_PARAM_3},
+      {L"text", L"&a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
+      {L"text", L"#b::STREAM, #a::STREAM, #b::STREAM", msg::ERR_DECL_PATTERN_PARAM_5},
+      {L"$BEGIN SEPARATOR$ x", L"#a::STREAM", msg::ERR_DECL_PATTERN_SEPAR_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -125,13 +126,13 @@ TEST_F(PatternDrivers, FramesOfPatternAndScript) {
   const std::wstring before = L"$BEGIN PATTERN p(#a::STREAM)$\nx\n$END PATTERN p(#a::STREAM)$\n" + kHeader + kFooter;
   EXPECT_FALSE(LoadAndCheck(8, before));
   EXPECT_EQ(Errors() - errorsBefore, 1) << output;
-  EXPECT_EQ(LastId(), -800110) << output;
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_HEADER_10) << output;
 
   const std::wstring twice = kHeader + L"$BEGIN PATTERN p()$\nx\n$END PATTERN p()$\n"
                                        L"$BEGIN PATTERN p()$\ny\n$END PATTERN p()$\n" + kFooter;
   EXPECT_FALSE(LoadAndCheck(8, twice));
   EXPECT_EQ(Errors() - errorsBefore, 1) << output;
-  EXPECT_EQ(LastId(), -800112) << output;
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_HEADER_12) << output;
 }
 
 // A command other than text, placeholder or call inside an escaped literal: reported by
@@ -141,7 +142,7 @@ TEST_F(PatternDrivers, AssignmentInsideAnEscapedLiteral) {
     int kind;
     std::wstring keyword;
     int id;
-  } cases[] = {{0, L"MAIN", -600402}, {6, L"SCRIPT", -600402}, {8, L"PATTERN", -800402}};
+  } cases[] = {{0, L"MAIN", msg::ERR_DECL_SCRIPT_LIT_2}, {6, L"SCRIPT", msg::ERR_DECL_SCRIPT_LIT_2}, {8, L"PATTERN", msg::ERR_DECL_PATTERN_LIT_2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_FALSE(LoadAndCheck(c.kind, Entity(c.keyword, L"$s :: STREAM = \"a $x = 1$ b\"$")));
@@ -152,7 +153,7 @@ TEST_F(PatternDrivers, AssignmentInsideAnEscapedLiteral) {
   // From a stream only the command texts are resolved, not the operand terms.
   EXPECT_FALSE(LoadAndCheck(8, Entity(L"PATTERN", L"$\"a $x = 1$ b\"$"), false));
   EXPECT_EQ(Errors() - errorsBefore, 2) << output;
-  EXPECT_EQ(LastId(), -800402) << output;
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIT_2) << output;
   EXPECT_TRUE(LoadAndCheck(8, Entity(L"PATTERN", L"$s :: STREAM = \"a $x = 1$ b\"$"), false)) << output;
 }
 
@@ -197,7 +198,7 @@ TEST_F(PatternDrivers, ConstantStringSyntaxErrorIsSilent) {
   TheRunFileState().logFile = nullptr;
   EXPECT_FALSE(ok);
   EXPECT_EQ(parsed, nullptr);
-  EXPECT_EQ(id, -100202);
+  EXPECT_EQ(id, msg::ERR_EXEC_ENVIRON_FATAL_2);
   EXPECT_EQ(Errors(), 0);
   EXPECT_EQ(Output().find("ERROR"), std::string::npos);
   EXPECT_EQ(test::ReadBytes(dir / "log.txt"), "\r\nParsing Constant String: a $x = = 1$ b\r\n");
@@ -217,7 +218,7 @@ TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
 }
 
 TEST_F(PatternDrivers, EmptyTextIsAMissingHeaderOfTheCaller) {
-  for (auto [kind, id] : {std::pair{EntityKind::MainScript, -600101}, std::pair{EntityKind::MacroPattern, -800101}}) {
+  for (auto [kind, id] : {std::pair{EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_1}, std::pair{EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_HEADER_1}}) {
     SCOPED_TRACE(id);
     CPatternSchema caller;
     caller.SetEntityKind(kind);

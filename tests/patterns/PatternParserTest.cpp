@@ -1,5 +1,6 @@
 #include "patterns/PatternParser.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "patterns/PatternSchema.h"
@@ -266,25 +267,25 @@ TEST_F(PatternParse, ErrorsEndTheParse) {
     int result;
     int id;
   } cases[] = {
-      {0, L"$x = = 1$", 1, -601001},
-      {0, L"$SET x = 1$", 1, -601001},
-      {0, L"$x ^ 1$", 1, -601001},
-      {6, L"$END IF$", 1, -601001},
-      {8, L"$x = = 1$", 1, -801101},
-      {0, L"$t :: ZOP:TYPE$", -2, -601001},
-      {0, L"$::t :: STRING$", -2, -601001},
-      {0, L"$p :: ZOP:PATTERN$", -2, -601001},
-      {0, L"$p(1) :: ZOP:PATTERN$", -2, -601001},
-      {0, L"$#f() :: STREAM = 1$", -2, -601001},
-      {0, L"$:x:~$", -2, -601001},
-      {8, L"$:x:~$", -2, -801101},
-      {0, L"$BEGIN MAIN m(a::STREAM)$", -2, -600209},
-      {8, L"$BEGIN PATTERN p(#x::STRING, a::STREAM)$", -2, -800209},
-      {0, L"$BEGIN MAIN m(#void::STREAM)$", -2, -600203},
-      {8, L"$BEGIN PATTERN p(#void::STREAM)$", -2, -800203},
-      {0, L"$BEGIN COMMENT$ never closed", -2, -600701},
-      {0, L"$ x = 1$", 1, -801101},
-      {0, L"$s :: STREAM = \"abc", 1, -300302},
+      {0, L"$x = = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$SET x = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$x ^ 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {6, L"$END IF$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {8, L"$x = = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, L"$t :: ZOP:TYPE$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$::t :: STRING$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$p :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$p(1) :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$#f() :: STREAM = 1$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, L"$:x:~$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {8, L"$:x:~$", -2, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, L"$BEGIN MAIN m(a::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_9},
+      {8, L"$BEGIN PATTERN p(#x::STRING, a::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_9},
+      {0, L"$BEGIN MAIN m(#void::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_3},
+      {8, L"$BEGIN PATTERN p(#void::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_3},
+      {0, L"$BEGIN COMMENT$ never closed", -2, msg::ERR_DECL_SCRIPT_COMM_1},
+      {0, L"$ x = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, L"$s :: STREAM = \"abc", 1, msg::ERR_DECL_TYPE_LIT_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -300,7 +301,7 @@ TEST_F(PatternParse, ErrorsEndTheParse) {
 TEST_F(PatternParse, AnEmptyTextIsOneSyntaxError) {
   EXPECT_EQ(Parse(L""), 1);
   EXPECT_EQ(TheMessageState().ErrorCount, 1);
-  EXPECT_EQ(TheMessageState().CurrentMessageId, -601001);
+  EXPECT_EQ(TheMessageState().CurrentMessageId, msg::ERR_DECL_SCRIPT_SYNTAX_1);
   EXPECT_TRUE(Commands().empty());
 }
 
@@ -314,7 +315,7 @@ TEST_F(PatternParse, NestingUpToTheStackLimit) {
 
   EXPECT_EQ(Parse(nested(150)), 1);
   EXPECT_EQ(TheMessageState().ErrorCount, 1);
-  EXPECT_EQ(TheMessageState().CurrentMessageId, -100201);
+  EXPECT_EQ(TheMessageState().CurrentMessageId, msg::ERR_EXEC_ENVIRON_FATAL_1);
   EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), L"Parser stack overflow");
 }
 

@@ -1,5 +1,6 @@
 #include "patterns/PatternScanner.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "patterns/PatternTokens.h"
@@ -198,17 +199,17 @@ TEST_F(PatternScanFailure, OneMessageAndTheScanStops) {
     int id;
     int line, column;
   } cases[] = {
-      {0, L"$ x = 1$", -801101, 1, 2},        // no marker on the first line
-      {8, L"a $ b", -801101, 1, 4},
-      {0, L"x\n$  y\n", -801101, 2, 4},
-      {0, L"$x\ny$", -801101, 2, 0},           // a line feed in a command
-      {0, L"$s :: STREAM = \"abc", -300302, 1, 16},
-      {8, L"x\n$s = \"ab\ncd\"$", -300302, 2, 6},
-      {0, L"a$/* open */", -800801, 1, 12},
-      {0, L"$BEGIN COMMENT$ x $END COMMENT", -600701, 1, 30},
-      {6, L"$BEGIN COMMENT$\n", -600701, 2, 0},
-      {8, L"$BEGIN COMMENT$ x", -800801, 1, 17},
-      {0, L"$" + longName + L"$", -100201, 1, PINX_scan::kCapacity + 1},
+      {0, L"$ x = 1$", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 2},        // no marker on the first line
+      {8, L"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 4},
+      {0, L"x\n$  y\n", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 4},
+      {0, L"$x\ny$", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 0},           // a line feed in a command
+      {0, L"$s :: STREAM = \"abc", msg::ERR_DECL_TYPE_LIT_2, 1, 16},
+      {8, L"x\n$s = \"ab\ncd\"$", msg::ERR_DECL_TYPE_LIT_2, 2, 6},
+      {0, L"a$/* open */", msg::ERR_DECL_PATTERN_COMM_1, 1, 12},
+      {0, L"$BEGIN COMMENT$ x $END COMMENT", msg::ERR_DECL_SCRIPT_COMM_1, 1, 30},
+      {6, L"$BEGIN COMMENT$\n", msg::ERR_DECL_SCRIPT_COMM_1, 2, 0},
+      {8, L"$BEGIN COMMENT$ x", msg::ERR_DECL_PATTERN_COMM_1, 1, 17},
+      {0, L"$" + longName + L"$", msg::ERR_EXEC_ENVIRON_FATAL_1, 1, PINX_scan::kCapacity + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -224,7 +225,7 @@ TEST_F(PatternScanFailure, OneMessageAndTheScanStops) {
     EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), std::to_wstring(c.line));
     EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINEPOSITION), std::to_wstring(c.column));
     EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYNAME), L"/proj/m.zop");
-    if (c.id == -100201) {
+    if (c.id == msg::ERR_EXEC_ENVIRON_FATAL_1) {
       EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), L"Token buffer overflow");
     }
     EXPECT_FALSE(scan.Source().HasTokenStart());
@@ -236,9 +237,9 @@ TEST_F(PatternScanFailure, AConstantStringOnlyRecordsTheId) {
     std::wstring text;
     int id;
   } cases[] = {
-      {L"a $ b", -801101},
-      {L"$\"ab", -300302},
-      {L"$" + std::wstring(PINX_scan::kCapacity + 1, L'n'), -100202},
+      {L"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {L"$\"ab", msg::ERR_DECL_TYPE_LIT_2},
+      {L"$" + std::wstring(PINX_scan::kCapacity + 1, L'n'), msg::ERR_EXEC_ENVIRON_FATAL_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

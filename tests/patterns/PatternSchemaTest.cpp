@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/ListTestSupport.h"
@@ -37,11 +38,11 @@ TEST_F(PatternSchema, LocationAndReports) {
   schema.SetCurrentLine(2);
 
   schema.ReportListOutsideLoop(L"item", L"items");
-  EXPECT_EQ(LastId(), -800505);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIST_5);
   EXPECT_NE(Output().find("Variable item is a list"), std::string::npos);
   schema.SetEntityKind(EntityKind::MacroScript);
   schema.ReportDivisionByZero();
-  EXPECT_EQ(LastId(), -700101);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
 }
 
 TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
@@ -96,7 +97,7 @@ protected:
 TEST_F(ListLoop, WithoutLoopIsReported) {
   LoopStack loops;
   EXPECT_FALSE(schema.AdvanceListLoop(items, position, record, loops));
-  EXPECT_EQ(LastId(), -600505);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_LIST_5);
   EXPECT_NE(Output().find("Variable items is a list or element of a list and therefore only "
                           "available within $BEGIN ALL items$"),
             std::string::npos);

@@ -1,5 +1,6 @@
 #include "patterns/RunLogFiles.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/RunFiles.h"
 #include "patterns/PatternSchema.h"
 #include "tests/support/TempDir.h"
@@ -76,7 +77,7 @@ TEST_F(RunLogFiles, StatisticsFileHasItsOwnLabelAndIsNotAnnounced) {
 
 TEST_F(RunLogFiles, UnopenableFileIsReportedAndLeftClosed) {
   EXPECT_FALSE(OpenRunLogFile(schema, dir.wide("missing/m.log.txt")));
-  EXPECT_EQ(LastId(), -100201);
+  EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
   EXPECT_EQ(TheRunFileState().logFile, nullptr);
   EXPECT_NE(Output().find("No such file or directory"), std::string::npos);
   WriteLogLine(L"nowhere\n"); // the writers write nothing while closed
@@ -104,8 +105,8 @@ TEST_F(RunLogFiles, CopyFailuresAreReported) {
     std::string target;
     int id;
   } cases[] = {
-      {"absent", "t1", -700401},
-      {"present", "missing/t2", -100201},
+      {"absent", "t1", msg::ERR_EXEC_SCRIPT_FILE_1},
+      {"present", "missing/t2", msg::ERR_EXEC_ENVIRON_FATAL_1},
   };
   test::WriteBytes(dir / "present", "x");
   for (const Case& c : cases) {

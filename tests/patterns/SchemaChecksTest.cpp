@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -111,39 +112,39 @@ TEST_F(SchemaChecks, BadFramesAreReported) {
     const char* text;
   } cases[] = {
       {"version 0.9.0", EntityKind::MainScript,
-       {Frame(6, L"0.9.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"0.9.0")}, -600109, "At line 1"},
+       {Frame(6, L"0.9.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"0.9.0")}, msg::ERR_DECL_SCRIPT_HEADER_9, "At line 1"},
       {"version 1.0", EntityKind::MacroPattern,
-       {Frame(6, L"1.0"), Declaration(6, pattern), Declaration(7, pattern), Frame(7, L"1.0")}, -800109, ""},
-      {"no header", EntityKind::MainScript, {Declaration(6, main), Declaration(7, main)}, -600101, "At line -1"},
+       {Frame(6, L"1.0"), Declaration(6, pattern), Declaration(7, pattern), Frame(7, L"1.0")}, msg::ERR_DECL_PATTERN_HEADER_9, ""},
+      {"no header", EntityKind::MainScript, {Declaration(6, main), Declaration(7, main)}, msg::ERR_DECL_SCRIPT_HEADER_1, "At line -1"},
       {"pattern after the footer", EntityKind::MacroPattern,
-       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, pattern), Declaration(7, pattern)}, -800110,
+       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, pattern), Declaration(7, pattern)}, msg::ERR_DECL_PATTERN_HEADER_10,
        "at line 2"},
       {"pattern before the header", EntityKind::MacroPattern,
-       {Declaration(6, pattern), Declaration(7, pattern), Frame(6, L"1.0.0"), Frame(7, L"1.0.0")}, -800110, ""},
+       {Declaration(6, pattern), Declaration(7, pattern), Frame(6, L"1.0.0"), Frame(7, L"1.0.0")}, msg::ERR_DECL_PATTERN_HEADER_10, ""},
       {"main after the footer", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, main), Declaration(7, main)}, -600110, ""},
+       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, main), Declaration(7, main)}, msg::ERR_DECL_SCRIPT_HEADER_10, ""},
       {"pattern parameter &", EntityKind::MacroPattern,
        {Frame(6, L"1.0.0"), Declaration(6, pattern, {{L"a", L"&"}}), Declaration(7, pattern, {{L"a", L"&"}}),
         Frame(7, L"1.0.0")},
-       -800209, ""},
+       msg::ERR_DECL_PATTERN_PARAM_9, ""},
       {"main parameter &", EntityKind::MainScript,
        {Frame(6, L"1.0.0"), Declaration(6, main, {{L"a", L"&"}}), Declaration(7, main, {{L"a", L"&"}}),
         Frame(7, L"1.0.0")},
-       -600209, ""},
+       msg::ERR_DECL_SCRIPT_PARAM_9, ""},
       {"parameters b, a, b", EntityKind::MacroScript,
        {Frame(6, L"1.0.0"), Declaration(6, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}),
         Declaration(7, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}), Frame(7, L"1.0.0")},
-       -600205, "Parameter name b already in use"},
+       msg::ERR_DECL_SCRIPT_PARAM_5, "Parameter name b already in use"},
       {"placeholder after the footer", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"1.0.0"), placeholder}, -600105,
+       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"1.0.0"), placeholder}, msg::ERR_DECL_SCRIPT_HEADER_5,
        "At line 5"},
       {"two main blocks", EntityKind::MainScript,
        {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Declaration(6, main), Declaration(7, main),
         Frame(7, L"1.0.0")},
-       -600112, "at line 2"},
+       msg::ERR_DECL_SCRIPT_HEADER_12, "at line 2"},
       {"loop with a condition", EntityKind::MainScript,
        {Frame(6, L"1.0.0"), Declaration(6, main), loopBegin, loopEnd, Declaration(7, main), Frame(7, L"1.0.0")},
-       -700209, "BEGIN ALL l"},
+       msg::ERR_EXEC_SCRIPT_MACRO_9, "BEGIN ALL l"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // CHOICE, OPTION and PERMUTATION: trial passes, the reading they commit to, and what a
 // rejected reading leaves behind.
+#include "foundation/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>
@@ -14,8 +15,8 @@ class DataParseChoice : public DataParseFixture {};
 TEST_F(DataParseChoice, ChoiceTakesTheFirstItemThatMatches) {
   ExpectCases({
       // First, not longest: INTEGER wins and ".5" is left over.
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {-400303}, {{L"I:c:i", L"3"}, {L"I:c:f", L""}}},
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"abc\n", false, {-400301}, {}},
+      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:c:i", L"3"}, {L"I:c:f", L""}}},
+      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_CAT_1}, {}},
       {L"{ c::CHOICE{ f::FLOAT i::INTEGER } }", L"3.5\n", true, {},
        {{L"I:c", L"3.5"}, {L"I:c:f", L"3.5"}, {L"I:c:i", L""}}},
   });
@@ -37,10 +38,10 @@ TEST_F(DataParseChoice, PermutationTriesEveryOrder) {
   ExpectCases({
       {kAB, L"b a\n", true, {}, {{L"I:p", L""}}},
       {kAB, L"a b\n", true, {}, {{L"I:p", L""}}},
-      {kAB, L"a a\n", false, {-100201}, {}},
-      {kAB, L"b a a\n", false, {-400303}, {}},
+      {kAB, L"a a\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {}},
+      {kAB, L"b a a\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
       // n matched 5 in the trial of the order n ';'; no order matched.
-      {L"{ p::PERMUTATION{ n::INTEGER ';' } }", L"5 x\n", false, {-100201}, {{L"I:p:n", L""}}},
+      {L"{ p::PERMUTATION{ n::INTEGER ';' } }", L"5 x\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {{L"I:p:n", L""}}},
   });
 }
 

@@ -1,6 +1,7 @@
 // The entry of a data parse: what is left after the root item, which failures speak and
 // which stay silent, the progress lines, the trace in the run log and the text of a
 // message.
+#include "foundation/MessageIds.h"
 #include "foundation/RunFiles.h"
 #include "tests/types/DataParseSupport.h"
 
@@ -51,29 +52,29 @@ protected:
 TEST_F(DataParseEntry, OnlyWhiteSpaceMayFollowTheRoot) {
   ExpectCases({
       {L"{ x::INTEGER }", L"5 \t\n\n \t\n", true, {}, {{L"I:x", L"5"}}},
-      {L"{ x::INTEGER }", L"5 y", false, {-400303}, {{L"I:x", L"5"}}},
-      {L"{ x::INTEGER }", L"5 yz\n", false, {-400303}, {{L"I:x", L"5"}}},
+      {L"{ x::INTEGER }", L"5 y", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"5"}}},
+      {L"{ x::INTEGER }", L"5 yz\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"5"}}},
       {L"{ l::LIST{ n::INTEGER ',' } }", L"1,2,3,\t\n", true, {}, {}},
   });
 }
 
 TEST_F(DataParseEntry, FailureWithoutAMessageOfItsOwnIsReportedOnce) {
   EXPECT_FALSE(ParseEmptyInstance());
-  EXPECT_EQ(symbols, Symbols({-100201})) << output;
+  EXPECT_EQ(symbols, Symbols({msg::ERR_EXEC_ENVIRON_FATAL_1})) << output;
   EXPECT_EQ(CountOf(output, "Fatal error: ParseCreateInstanceFromType()\n"), 1u) << output;
 }
 
 // Whether to explain a failure depends on this parse's messages, not on the run's.
 TEST_F(DataParseEntry, EarlierWarningDoesNotSilenceTheFailure) {
   ASSERT_TRUE(Declare(L"{ x::INTEGER }\n::U = ::SEQUENCE{ y::INTEGER }"));
-  ASSERT_EQ(MessageSymbols(output), Symbols({300604})) << output;
+  ASSERT_EQ(MessageSymbols(output), Symbols({msg::WARN_DECL_TYPE_ELSE_4})) << output;
   ASSERT_EQ(TheMessageState().WarningCount, 1);
   EXPECT_FALSE(ParseEmptyInstance());
-  EXPECT_EQ(symbols, Symbols({-100201})) << output;
+  EXPECT_EQ(symbols, Symbols({msg::ERR_EXEC_ENVIRON_FATAL_1})) << output;
 }
 
 TEST_F(DataParseEntry, OwnMessageIsNotFollowedByAFatalOne) {
-  ExpectCases({{L"{ x::INTEGER }", L"abc\n", false, {-400201}, {}}});
+  ExpectCases({{L"{ x::INTEGER }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}}});
 }
 
 // Inside a category that tries alternatives a failing item only rejects one of them.
@@ -101,10 +102,10 @@ TEST_F(DataParseEntry, FailuresInsideFallibleCategoriesAreSilent) {
 
 TEST_F(DataParseEntry, FailuresOutsideFallibleCategoriesSpeak) {
   ExpectCases({
-      {L"{ x::INTEGER }", L"abc\n", false, {-400201}, {}},
-      {L"{ q::SEQUENCE{ x::INTEGER } }", L"abc\n", false, {-400201}, {}},
-      {L"{ p::NESTED{ '(' x::INTEGER ')' } }", L"(abc)\n", false, {-400201, -300201}, {}},
-      {L"{ l::LINE{ x::INTEGER } }", L"abc\n", false, {-400201}, {}},
+      {L"{ x::INTEGER }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {L"{ q::SEQUENCE{ x::INTEGER } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {L"{ p::NESTED{ '(' x::INTEGER ')' } }", L"(abc)\n", false, {msg::ERR_PARSE_TYPE_ELEM_1, msg::ERR_DECL_TYPE_CAT_1}, {}},
+      {L"{ l::LINE{ x::INTEGER } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
   });
 }
 
@@ -156,7 +157,7 @@ TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
       {L"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", L"((7))\n", true, {}, {}},
       {L"{ p::PERMUTATION{ n::INTEGER ';' s::STREAM{ '.' } } }", L"a b. ; 5\n", true, {}, {}},
       {L"{ l::LIST{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER } }", L"#1 a b #2 c\n", true, {}, {}},
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {-400303}, {}},
+      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(Describe(c));

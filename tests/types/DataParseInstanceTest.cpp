@@ -1,5 +1,6 @@
 // The instance a data parse fills: its entries, names and list placements, the
 // structural rules a type must meet first, and instances built again and again.
+#include "foundation/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include "tests/support/AllocatedBytes.h"
@@ -79,15 +80,15 @@ TEST_F(DataParseInstance, StructuralRules) {
     const char* text;
   };
   const Case cases[] = {
-      {L"{}", -300202, "Structure category ::SEQUENCE must have at least one element"},
-      {L"{ l::LINE{} }", -300202, "Structure category ::LINE must have at least one element"},
-      {L"{ ::CHOICE{ ::INTEGER } }", -300203, "Structure category ::CHOICE must have at least two elements"},
-      {L"{ ::NESTED{ '(' ::INTEGER } }", -300207, "Last element of structure category ::NESTED must be a literal"},
-      {L"{ ::NESTED{ ::INTEGER '(' ')' } }", -300206,
+      {L"{}", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::SEQUENCE must have at least one element"},
+      {L"{ l::LINE{} }", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::LINE must have at least one element"},
+      {L"{ ::CHOICE{ ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_3, "Structure category ::CHOICE must have at least two elements"},
+      {L"{ ::NESTED{ '(' ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_7, "Last element of structure category ::NESTED must be a literal"},
+      {L"{ ::NESTED{ ::INTEGER '(' ')' } }", msg::ERR_DECL_TYPE_CAT_6,
        "First element of structure category ::NESTED must be a literal"},
-      {L"{ '' }", -300303, "A literal must not be empty"},
-      {L"{ '  ' }", -300304, "must not consist of whitespaces only."},
-      {L"{ x::INTEGER x::FLOAT }", -300406, "Element name x already in use for this structure category"},
+      {L"{ '' }", msg::ERR_DECL_TYPE_LIT_3, "A literal must not be empty"},
+      {L"{ '  ' }", msg::ERR_DECL_TYPE_LIT_4, "must not consist of whitespaces only."},
+      {L"{ x::INTEGER x::FLOAT }", msg::ERR_DECL_TYPE_ELEM_6, "Element name x already in use for this structure category"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.type));

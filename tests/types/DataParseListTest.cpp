@@ -1,5 +1,6 @@
 // LIST, LINE, DISTANCE and STREAM: repetitions and their elements, one line at a time,
 // and the text skipped up to an inner match.
+#include "foundation/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>
@@ -26,10 +27,10 @@ TEST_F(DataParseList, ListRepeatsItsElementUntilItFails) {
   const Case cases[] = {
       {L"1,2,3,\n", true, {}, {L"1", L"2", L"3"}},
       // The 3 without its comma is no element and is left over.
-      {L"1,2,3", false, {-400303}, {L"1", L"2"}},
-      {L"1,2,3\n", false, {-400303}, {L"1", L"2"}},
-      {L"", false, {-400304}, {}},
-      {L"\n", false, {-400304}, {}},
+      {L"1,2,3", false, {msg::ERR_PARSE_TYPE_CAT_3}, {L"1", L"2"}},
+      {L"1,2,3\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {L"1", L"2"}},
+      {L"", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
+      {L"\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
   };
   ASSERT_TRUE(Declare(L"{ l::LIST{ n::INTEGER ',' } }"));
   for (const Case& c : cases) {
@@ -37,14 +38,14 @@ TEST_F(DataParseList, ListRepeatsItsElementUntilItFails) {
     EXPECT_EQ(Parse(c.input), c.ok) << output;
     EXPECT_EQ(symbols, Symbols(c.ids)) << output;
     EXPECT_EQ(Texts(L"I:l", L"I:l:n"), c.numbers);
-    if (c.ids == std::vector<int>{-400304}) {
+    if (c.ids == std::vector<int>{msg::ERR_PARSE_TYPE_CAT_4}) {
       EXPECT_NE(output.find("List I:l is empty"), std::string::npos) << output;
     }
   }
 }
 
 TEST_F(DataParseList, RepetitionThatReadsNothingEndsTheList) {
-  ExpectCases({{L"{ l::LIST{ o::OPTION{ 'x' } } }", L"y\n", false, {-400304}, {}}});
+  ExpectCases({{L"{ l::LIST{ o::OPTION{ 'x' } } }", L"y\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}}});
 }
 
 TEST_F(DataParseList, NestedListsKeyCellsByRowAndRunningIndex) {
@@ -59,7 +60,7 @@ TEST_F(DataParseList, LineParsesItsItemsOnOneLine) {
   ExpectCases({
       {L"{ l::LINE{ a::IDENTIFIER b::IDENTIFIER } r::STRING }", L"\n\n  abc def\nrest", true, {},
        {{L"I:l", L"abc def"}, {L"I:l:a", L"abc"}, {L"I:l:b", L"def"}, {L"I:r", L"rest"}}},
-      {L"{ l::LINE{ a::INTEGER } r::STRING }", L"abc\nx\n", false, {-400201}, {}},
+      {L"{ l::LINE{ a::INTEGER } r::STRING }", L"abc\nx\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
   });
 }
 
@@ -70,9 +71,9 @@ TEST_F(DataParseList, DistanceTakesTheTextBeforeItsInnerMatch) {
       {kDistance, L"abc;def\n", true, {}, {{L"I:d", L"abc"}, {L"I:r", L"def"}}},
       // The blank before the terminator is not part of the text.
       {kDistance, L"abc ;def\n", true, {}, {{L"I:d", L"abc"}, {L"I:r", L"def"}}},
-      {kDistance, L";def\n", false, {-400305}, {}},
-      {kDistance, L"  ;x\n", false, {-400305}, {}},
-      {kDistance, L"abcdef\n", false, {-400303}, {}},
+      {kDistance, L";def\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
+      {kDistance, L"  ;x\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
+      {kDistance, L"abcdef\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
       {kStream, L"  abc ;def\n", true, {}, {{L"I:s", L"abc"}, {L"I:r", L"def"}}},
       {kStream, L";def\n", true, {}, {{L"I:s", L""}, {L"I:r", L"def"}}},
       // Without inner items: the rest of the input, trimmed by STREAM only.

@@ -1,4 +1,5 @@
 // SEQUENCE, ADDON, NESTED and recursive types.
+#include "foundation/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class DataParseStructure : public DataParseFixture {};
 
 TEST_F(DataParseStructure, SequenceKeepsWhatMatchedBeforeTheFailingChild) {
   ExpectCases({
-      {L"{ a::INTEGER ',' b::INTEGER }", L"1; 2\n", false, {-400102},
+      {L"{ a::INTEGER ',' b::INTEGER }", L"1; 2\n", false, {msg::ERR_PARSE_TYPE_LIT_2},
        {{L"I:a", L"1"}, {L"I", L"1"}, {L"I:b", L""}}},
   });
 }
@@ -20,7 +21,7 @@ TEST_F(DataParseStructure, SequenceKeepsWhatMatchedBeforeTheFailingChild) {
 TEST_F(DataParseStructure, AddOnReadsNothing) {
   ExpectCases({
       {L"{ n::INTEGER x::ADDON{ y::INTEGER } }", L"1\n", true, {}, {{L"I:n", L"1"}, {L"I:x:y", L""}}},
-      {L"{ n::INTEGER x::ADDON{ y::INTEGER } }", L"1 2\n", false, {-400303}, {{L"I:x:y", L""}}},
+      {L"{ n::INTEGER x::ADDON{ y::INTEGER } }", L"1 2\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x:y", L""}}},
   });
 }
 
@@ -28,11 +29,11 @@ TEST_F(DataParseStructure, NestedBalancesItsLiteralsAndParsesTheContentAlone) {
   const wchar_t* kParens = L"{ p::NESTED{ '(' v::STRING ')' } r::STRING }";
   ExpectCases({
       {kParens, L"(a(b)c)d\n", true, {}, {{L"I:p", L"(a(b)c)"}, {L"I:p:v", L"a(b)c"}, {L"I:r", L"d"}}},
-      {kParens, L"(a(b\n", false, {-400302}, {}},
-      {kParens, L"x(a)\n", false, {-400102}, {}},
+      {kParens, L"(a(b\n", false, {msg::ERR_PARSE_TYPE_CAT_2}, {}},
+      {kParens, L"x(a)\n", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
       // What the content leaves unread is ignored.
       {L"{ p::NESTED{ '(' n::INTEGER ')' } }", L"(5 junk)\n", true, {}, {{L"I:p:n", L"5"}}},
-      {L"{ p::NESTED{ '(' n::INTEGER ')' } }", L"(x)\n", false, {-400201, -300201}, {}},
+      {L"{ p::NESTED{ '(' n::INTEGER ')' } }", L"(x)\n", false, {msg::ERR_PARSE_TYPE_ELEM_1, msg::ERR_DECL_TYPE_CAT_1}, {}},
       // Equal begin and end literals: the next one closes.
       {LR"({ q::NESTED{ '"' s::STRING '"' } })", L"\"ab\"\n", true, {}, {{L"I:q:s", L"ab"}}},
   });
@@ -41,7 +42,7 @@ TEST_F(DataParseStructure, NestedBalancesItsLiteralsAndParsesTheContentAlone) {
 TEST_F(DataParseStructure, UnbalancedNestedNamesTheLineOfItsBeginLiteral) {
   ASSERT_TRUE(Declare(L"{ p::NESTED{ '(' v::STRING ')' } r::STRING }"));
   EXPECT_FALSE(Parse(L"(a(b\n\n\n"));
-  EXPECT_EQ(symbols, Symbols({-400302})) << output;
+  EXPECT_EQ(symbols, Symbols({msg::ERR_PARSE_TYPE_CAT_2})) << output;
   EXPECT_NE(output.find("no end literal ')' found on input data.\nBegin literal '(' was found at line 1"),
             std::string::npos)
       << output;
@@ -54,7 +55,7 @@ TEST_F(DataParseStructure, RecursiveTypesNestToAnyDepth) {
   ExpectCases({
       {kPairs, L"((()))\n", true, {}, {{L"I:x", L"((()))"}, {L"I:x:o:y", L"(())"}}},
       {kPairs, L"()\n", true, {}, {{L"I:x", L"()"}, {L"I:x:o:y", L""}}},
-      {kPairs, L"(()\n", false, {-400102}, {}},
+      {kPairs, L"(()\n", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
       {L"{ 'a' o::OPTION{ x::T } }", L"a a\n", true, {}, {{L"I:o:x", L"a"}}},
       {L"{ 'a' o::OPTION{ x::T } }", L"a a a\n", true, {}, {{L"I:o:x", L"a a"}}},
       {L"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", L"((7))\n", true, {},
@@ -75,7 +76,7 @@ TEST_F(DataParseStructure, ThousandNestedPairs) {
 TEST_F(DataParseStructure, RecursionStopsAtTheDepthCap) {
   ASSERT_TRUE(Declare(L"{ '(' x::T ')' }"));
   EXPECT_FALSE(Parse(std::wstring(20000, L'(')));
-  EXPECT_EQ(symbols, Symbols({-100201})) << output.substr(0, 2000);
+  EXPECT_EQ(symbols, Symbols({msg::ERR_EXEC_ENVIRON_FATAL_1})) << output.substr(0, 2000);
   EXPECT_EQ(CountOf(output, "Fatal error: Recursion depth limit 10000 reached at "), 1u) << output.substr(0, 2000);
 }
 

@@ -1,6 +1,7 @@
 #include "types/Scan.h"
 
 #include "foundation/ConsoleOutput.h"
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
@@ -96,13 +97,13 @@ TEST_F(ScanReport, ChoosesTheMessage) {
     int reported;
     const char* shown; // symbol or text that must appear
   } cases[] = {
-      {L"Syntax error", -100202, 1, -300701, "ERR_DECL_TYPE_SYNTAX_1"},
-      {L"Syntax error", -100202, 0, -601001, "ERR_DECL_SCRIPT_SYNTAX_1"},
-      {L"Syntax error", -100202, 6, -601001, "ERR_DECL_SCRIPT_SYNTAX_1"},
-      {L"Syntax error", -100202, 2, -801101, "ERR_DECL_PATTERN_SYNTAX_1"},
-      {L"Syntax error", -100202, 8, -801101, "ERR_DECL_PATTERN_SYNTAX_1"},
-      {L"Token buffer overflow", -100202, 1, -100201, "Fatal error: Token buffer overflow"},
-      {L"", -300501, 1, -300501, "ERR_DECL_TYPE_COMM_1"},
+      {L"Syntax error", msg::ERR_EXEC_ENVIRON_FATAL_2, 1, msg::ERR_DECL_TYPE_SYNTAX_1, "ERR_DECL_TYPE_SYNTAX_1"},
+      {L"Syntax error", msg::ERR_EXEC_ENVIRON_FATAL_2, 0, msg::ERR_DECL_SCRIPT_SYNTAX_1, "ERR_DECL_SCRIPT_SYNTAX_1"},
+      {L"Syntax error", msg::ERR_EXEC_ENVIRON_FATAL_2, 6, msg::ERR_DECL_SCRIPT_SYNTAX_1, "ERR_DECL_SCRIPT_SYNTAX_1"},
+      {L"Syntax error", msg::ERR_EXEC_ENVIRON_FATAL_2, 2, msg::ERR_DECL_PATTERN_SYNTAX_1, "ERR_DECL_PATTERN_SYNTAX_1"},
+      {L"Syntax error", msg::ERR_EXEC_ENVIRON_FATAL_2, 8, msg::ERR_DECL_PATTERN_SYNTAX_1, "ERR_DECL_PATTERN_SYNTAX_1"},
+      {L"Token buffer overflow", msg::ERR_EXEC_ENVIRON_FATAL_2, 1, msg::ERR_EXEC_ENVIRON_FATAL_1, "Fatal error: Token buffer overflow"},
+      {L"", msg::ERR_DECL_TYPE_COMM_1, 1, msg::ERR_DECL_TYPE_COMM_1, "ERR_DECL_TYPE_COMM_1"},
   };
   const std::wstring text = L"a\nb\nc 'abc";
   for (const Case& c : cases) {
@@ -127,12 +128,12 @@ TEST_F(ScanReport, QuietRecordsTheIdOnly) {
   const std::wstring text = L"a\nb\nc 'abc";
   CScan scan = ScannerInLiteral(text);
   scan.SetQuiet(true);
-  EXPECT_EQ(scan.RecordedId(), -601001);
+  EXPECT_EQ(scan.RecordedId(), msg::ERR_DECL_SCRIPT_SYNTAX_1);
 
-  EXPECT_EQ(Report(scan, -100202, 0, L"Syntax error", L""), "\n");
-  EXPECT_EQ(scan.RecordedId(), -100202);
-  EXPECT_EQ(Report(scan, -300301, 1, L"", L"detail"), "\n");
-  EXPECT_EQ(scan.RecordedId(), -300301);
+  EXPECT_EQ(Report(scan, msg::ERR_EXEC_ENVIRON_FATAL_2, 0, L"Syntax error", L""), "\n");
+  EXPECT_EQ(scan.RecordedId(), msg::ERR_EXEC_ENVIRON_FATAL_2);
+  EXPECT_EQ(Report(scan, msg::ERR_DECL_TYPE_LIT_1, 1, L"", L"detail"), "\n");
+  EXPECT_EQ(scan.RecordedId(), msg::ERR_DECL_TYPE_LIT_1);
 
   EXPECT_EQ(TheMessageState().ErrorCount, 0);
   EXPECT_TRUE(scan.HasTokenStart());
@@ -144,7 +145,7 @@ TEST_F(ScanReport, LineEndIsARecordUnderTheEditor) {
   TheOutputState().recordMode = true;
   CScan scan;
   scan.SetQuiet(true);
-  const std::string out = Report(scan, -100202, 0, L"Syntax error", L"");
+  const std::string out = Report(scan, msg::ERR_EXEC_ENVIRON_FATAL_2, 0, L"Syntax error", L"");
   std::wstring units;
   for (std::size_t i = 0; i + 1 < out.size(); i += 2)
     units += static_cast<wchar_t>(static_cast<unsigned char>(out[i]) |

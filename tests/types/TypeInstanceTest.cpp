@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "tests/support/AllocatedBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/types/TypeItemBuilder.h"
@@ -186,7 +187,7 @@ TEST_F(Instances, ReferenceFormsAreNotInstantiated) {
     CTypeSchema fresh;
     fresh.AddDeclaration(Declaration(L"T", Sequence(L"", {Element(L"a", VariableKind::Integer), c.item})));
     EXPECT_FALSE(fresh.BuildInstance());
-    EXPECT_EQ(LastId(), -300602);
+    EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_ELSE_2);
     EXPECT_NE(Output().find(std::string("Feature \"") + c.feature + "\" not available"), std::string::npos)
         << c.feature;
   }
@@ -217,7 +218,7 @@ TEST_F(Instances, ElementNamesAreUniquePerQualifiedName) {
     EXPECT_EQ(fresh.BuildInstance(), c.ok) << c.what;
     EXPECT_EQ(Errors(), errors + (c.ok ? 0 : 1)) << c.what;
     if (!c.ok) {
-      EXPECT_EQ(LastId(), -300406) << c.what;
+      EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_ELEM_6) << c.what;
     }
   }
 }
@@ -235,7 +236,7 @@ TEST_F(Instances, DuplicateNamePointsAtTheSecondName) {
   Declare(Sequence(L"", {first, second}));
 
   EXPECT_FALSE(schema.BuildInstance());
-  EXPECT_EQ(LastId(), -300406);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_ELEM_6);
   const std::string text = Output();
   EXPECT_NE(text.find("Element name x already in use"), std::string::npos) << text;
   EXPECT_NE(text.find("  x::STRING }\n  ^\nAt line 4 near position 3 of Type"), std::string::npos) << text;

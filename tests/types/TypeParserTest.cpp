@@ -1,5 +1,6 @@
 #include "types/TypeParser.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
@@ -206,18 +207,18 @@ TEST_F(TypeParserTest, FirstProblemEndsTheParse) {
     int id;
     int line;
   } cases[] = {
-      {TypeText(point), 1, -300701, 3},
-      {TypeText(point), 13, -801101, 3},
-      {TypeText(point), 0, -601001, 3},
-      {TypeText(L"::T = ::SEQUENCE{ 2nd::INTEGER }"), 1, -300701, 3},
-      {TypeText(L"::T = ::SEQUENCE{ END::INTEGER }"), 1, -300701, 3},
-      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER }") + L"x", 1, -300701, 6},
+      {TypeText(point), 1, msg::ERR_DECL_TYPE_SYNTAX_1, 3},
+      {TypeText(point), 13, msg::ERR_DECL_PATTERN_SYNTAX_1, 3},
+      {TypeText(point), 0, msg::ERR_DECL_SCRIPT_SYNTAX_1, 3},
+      {TypeText(L"::T = ::SEQUENCE{ 2nd::INTEGER }"), 1, msg::ERR_DECL_TYPE_SYNTAX_1, 3},
+      {TypeText(L"::T = ::SEQUENCE{ END::INTEGER }"), 1, msg::ERR_DECL_TYPE_SYNTAX_1, 3},
+      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER }") + L"x", 1, msg::ERR_DECL_TYPE_SYNTAX_1, 6},
       // The dollar comment takes the block's '$'; the footer's then closes the block.
-      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER }\n$/* end */"), 1, -300701, 6},
-      {L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::SEQUENCE{ x::INTEGER }\n$\n", 1, -300701, 5},
+      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER }\n$/* end */"), 1, msg::ERR_DECL_TYPE_SYNTAX_1, 6},
+      {L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::SEQUENCE{ x::INTEGER }\n$\n", 1, msg::ERR_DECL_TYPE_SYNTAX_1, 5},
       // The scanner's own message, nothing after it.
-      {TypeText(L"::T = ::SEQUENCE{ 'open }"), 1, -300301, 3},
-      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER } $/* open"), 1, -800801, 3},
+      {TypeText(L"::T = ::SEQUENCE{ 'open }"), 1, msg::ERR_DECL_TYPE_LIT_1, 3},
+      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER } $/* open"), 1, msg::ERR_DECL_PATTERN_COMM_1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -247,7 +248,7 @@ TEST_F(TypeParserTest, NestingDepth) {
     ASSERT_EQ(Parse(TypeText(L"::T = ::SEQUENCE{ " + items + L" }"), schema), c.result);
     if (c.result != 0) {
       EXPECT_EQ(Errors(), errors + 1);
-      EXPECT_EQ(LastId(), -100201);
+      EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
       EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), L"Parser stack overflow");
       continue;
     }
@@ -278,7 +279,7 @@ TEST_F(TypeParserTest, Versions) {
     EXPECT_TRUE(schema.GetDeclarations().empty());
     EXPECT_EQ(Errors(), errors + (c.result != 0 ? 1 : 0));
     if (c.result != 0) {
-      EXPECT_EQ(LastId(), -300109);
+      EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_HEADER_9);
       EXPECT_EQ(LastLine(), L"1");
     }
   }
@@ -326,10 +327,10 @@ TEST_F(TypeParserTest, FailedLoadsLeaveNoSchema) {
     int id;
     int line;
   } cases[] = {
-      {L"", EntityKind::MainScript, -600101, 12},
-      {L"", EntityKind::Pattern, -800101, 12},
-      {TypeText(L"", L"2.0.0", L"2.0.0"), EntityKind::MainScript, -300109, 1},
-      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER y }"), EntityKind::MainScript, -300701, 3},
+      {L"", EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_1, 12},
+      {L"", EntityKind::Pattern, msg::ERR_DECL_PATTERN_HEADER_1, 12},
+      {TypeText(L"", L"2.0.0", L"2.0.0"), EntityKind::MainScript, msg::ERR_DECL_TYPE_HEADER_9, 1},
+      {TypeText(L"::T = ::SEQUENCE{ x::INTEGER y }"), EntityKind::MainScript, msg::ERR_DECL_TYPE_SYNTAX_1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

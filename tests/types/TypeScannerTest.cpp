@@ -1,5 +1,6 @@
 #include "types/TypeScanner.h"
 
+#include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
@@ -127,15 +128,15 @@ TEST_F(TypeScannerFailure, OneMessageWhereTheConstructBegan) {
     int line, column;
     int tokensBefore;
   } cases[] = {
-      {L"x 'ab", -300301, 1, 3, 1},
-      {L"x\n  \"a\nb\n", -300302, 2, 3, 1},
-      {L"x ''' ", -300301, 1, 3, 1},        // a doubled quote does not end it
-      {L"x\n\t/* a *\n/", -300501, 2, 2, 1},
-      {L"/*/", -300501, 1, 1, 0},
-      {L"ab $/* x */", -800801, 1, 4, 1},
-      {L"$/*/$", -800801, 1, 1, 0},         // its own '/' does not count
-      {L"$ /* *", -300501, 1, 3, 1},        // "$", then a block comment
-      {L"a\n" + std::wstring(PINX_scan::kCapacity, L'n'), -100201, 2, PINX_scan::kCapacity, 1},
+      {L"x 'ab", msg::ERR_DECL_TYPE_LIT_1, 1, 3, 1},
+      {L"x\n  \"a\nb\n", msg::ERR_DECL_TYPE_LIT_2, 2, 3, 1},
+      {L"x ''' ", msg::ERR_DECL_TYPE_LIT_1, 1, 3, 1},        // a doubled quote does not end it
+      {L"x\n\t/* a *\n/", msg::ERR_DECL_TYPE_COMM_1, 2, 2, 1},
+      {L"/*/", msg::ERR_DECL_TYPE_COMM_1, 1, 1, 0},
+      {L"ab $/* x */", msg::ERR_DECL_PATTERN_COMM_1, 1, 4, 1},
+      {L"$/*/$", msg::ERR_DECL_PATTERN_COMM_1, 1, 1, 0},         // its own '/' does not count
+      {L"$ /* *", msg::ERR_DECL_TYPE_COMM_1, 1, 3, 1},        // "$", then a block comment
+      {L"a\n" + std::wstring(PINX_scan::kCapacity, L'n'), msg::ERR_EXEC_ENVIRON_FATAL_1, 2, PINX_scan::kCapacity, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -165,10 +166,10 @@ TEST_F(TypeScannerFailure, ParserErrorsStandAtTheScannerPosition) {
     int id;
     const char* shown;
   } cases[] = {
-      {1, L"Syntax error", -300701, "ERR_DECL_TYPE_SYNTAX_1"},
-      {0, L"Syntax error", -601001, "ERR_DECL_SCRIPT_SYNTAX_1"},
-      {13, L"Syntax error", -801101, "ERR_DECL_PATTERN_SYNTAX_1"},
-      {1, L"Parser stack overflow", -100201, "Fatal error: Parser stack overflow"},
+      {1, L"Syntax error", msg::ERR_DECL_TYPE_SYNTAX_1, "ERR_DECL_TYPE_SYNTAX_1"},
+      {0, L"Syntax error", msg::ERR_DECL_SCRIPT_SYNTAX_1, "ERR_DECL_SCRIPT_SYNTAX_1"},
+      {13, L"Syntax error", msg::ERR_DECL_PATTERN_SYNTAX_1, "ERR_DECL_PATTERN_SYNTAX_1"},
+      {1, L"Parser stack overflow", msg::ERR_EXEC_ENVIRON_FATAL_1, "Fatal error: Parser stack overflow"},
   };
   const std::wstring text = L"$BEGIN 'x'\n  ZOP VERSION";
   for (const Case& c : cases) {
@@ -177,7 +178,7 @@ TEST_F(TypeScannerFailure, ParserErrorsStandAtTheScannerPosition) {
     for (int i = 0; i < 4; ++i)
       scan.Lex(); // "$", BEGIN, the literal, ZOP; " VERSION" lies ahead
     test::CaptureOutput capture;
-    scan.PrintMessage(c.message, -100202, L"");
+    scan.PrintMessage(c.message, msg::ERR_EXEC_ENVIRON_FATAL_2, L"");
     const std::string out = capture.Text();
     EXPECT_EQ(TheMessageState().CurrentMessageId, c.id);
     EXPECT_NE(out.find(c.shown), std::string::npos) << out;

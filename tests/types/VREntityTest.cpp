@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
@@ -61,10 +62,10 @@ TEST_F(Entity, FileErrors) {
   test::TempDir dir;
   CVREntity schema;
 
-  schema.ReportFileError(-700413, dir.wide("x.txt"));
+  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_13, dir.wide("x.txt"));
   EXPECT_TRUE(Ids().empty());
 
-  schema.ReportFileError(-700401, dir.wide("nodir/x.txt"));
+  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, dir.wide("nodir/x.txt"));
   std::string text = Output();
   EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_1\n"), std::string::npos);
   EXPECT_NE(text.find("Directory " + dir.path() + "/nodir does not exist"), std::string::npos);
@@ -77,7 +78,7 @@ TEST_F(Entity, FileErrors) {
   test::WriteBytes(dir / "locked.txt", "x");
   ::chmod((dir / "locked.txt").c_str(), 0);
   schema.CheckFileAccess(dir.wide("locked.txt"));
-  EXPECT_EQ(Ids(), std::vector<int>{-700415});
+  EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_15});
 
   test::WriteBytes(dir / "writeonly.txt", "x");
   ::chmod((dir / "writeonly.txt").c_str(), 0200);
@@ -85,7 +86,7 @@ TEST_F(Entity, FileErrors) {
   EXPECT_TRUE(Ids().empty());
 
   schema.CheckFileAccess(dir.wide("missing.txt"));
-  EXPECT_EQ(Ids(), std::vector<int>{-700401});
+  EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_1});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/MessageIds.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/TypeVariables.h"
 #include "variables/VariableShortcut.h"
@@ -108,8 +109,8 @@ TEST_F(VariableTableTest, AmbiguousShortcutReportsOnceByOwnerKind) {
   struct Case {
     EntityKind kind;
     int id;
-  } cases[] = {{EntityKind::MainScript, -600307}, {EntityKind::MacroScript, -600307},
-               {EntityKind::Pattern, -800307}};
+  } cases[] = {{EntityKind::MainScript, msg::ERR_DECL_SCRIPT_VAR_7}, {EntityKind::MacroScript, msg::ERR_DECL_SCRIPT_VAR_7},
+               {EntityKind::Pattern, msg::ERR_DECL_PATTERN_VAR_7}};
   CVariable* x = AddString(L"a.zop@X:B:C", L"X:B:C");
   AddString(L"b.zop@Y:B:C", L"Y:B:C");
   for (const Case& c : cases) {
@@ -306,10 +307,10 @@ TEST_F(VariableTableTest, AssignInstanceMembersPairsByKeyOrder) {
   EXPECT_EQ(Errors(), 0);
 
   EXPECT_FALSE(table.AssignInstanceMembers(*a, *c, nullptr)); // count
-  EXPECT_EQ(LastId(), -600309);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_VAR_9);
   owner.kind = EntityKind::MacroPattern;
   EXPECT_FALSE(table.AssignInstanceMembers(*a, *d, nullptr)); // kind of the second pair
-  EXPECT_EQ(LastId(), -800309);
+  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_VAR_9);
   EXPECT_EQ(Errors(), 2);
   EXPECT_EQ(table.Find(one, L"main.zop@A:one")->GetValue(), L"D:one"); // first pair stays
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Runs check_layers.py on small fake trees: a clean one passes, and each kind of upward
+reference fails naming the file and line."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+
+CLEAN = {
+    "platform/File.h": "#pragma once\n#include <string>\n",
+    "foundation/Text.h": '#include "platform/File.h"\n#include "foundation/Other.h"\n',
+    "foundation/CMakeLists.txt": "target_link_libraries(zop_foundation PUBLIC zop_platform)\n",
+    "variables/Var.cpp": '#include "foundation/Text.h"\n#include "platform/File.h"\n',
+    "patterns/Run.cpp": '#include "types/Type.h"\n#include "patterns/PatternGrammar.h"\n',
+    "apps/zopGen/main.cpp": '#include "patterns/Run.h"\n',
+    "apps/zopGen/CMakeLists.txt": "target_link_libraries(zopGen PRIVATE\n  zop_patterns)\n",
+    "tests/variables/Support.h": '#include "tests/support/TempDir.h"\n',
+    "tests/patterns/RunTest.cpp": '#include "tests/variables/Support.h"\n#include "variables/Var.h"\n',
+    "tests/CMakeLists.txt": "zop_add_test_suite(types zop_types)\n",
+}
+
+# Each case: the file to add, its text, and what the report must contain.
+UPWARD = [
+    ("foundation/Bad.cpp", '#include "platform/File.h"\n\n#include "variables/Var.h"\n',
+     "foundation/Bad.cpp:3: foundation includes variables/Var.h (variables)"),
+    ("variables/CMakeLists.txt", "add_library(zop_variables)\ntarget_link_libraries(zop_variables\n"
+     "  PUBLIC zop_foundation zop_types)\n",
+     "variables/CMakeLists.txt:2: variables links zop_types (types)"),
+    ("clip/Clip.h", '#include "patterns/Run.h"\n', "clip/Clip.h:1: clip includes patterns/Run.h"),
+    ("tests/types/Bad.cpp", '#include "tests/patterns/Helper.h"\n',
+     "tests/types/Bad.cpp:1: tests of types include tests/patterns/Helper.h"),
+    ("tests/variables/Bad.cpp", '#include "types/Type.h"\n',
+     "tests/variables/Bad.cpp:1: tests of variables include"),
+    ("platform/Test.h", '#include "tests/support/TempDir.h"\n',
+     "platform/Test.h:1: platform includes test code"),
+    ("tests/CMakeLists.txt", "zop_add_test_suite(types zop_patterns)\n",
+     "tests/CMakeLists.txt:1: tests of types link zop_patterns"),
+]
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def run(root):
+    result = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        write_tree(root, CLEAN)
+        code, output = run(root)
+        if code != 0:
+            failures.append(f"clean tree: exit {code}\n{output}")
+    for path, text, expected in UPWARD:
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, {**CLEAN, path: text})
+            code, output = run(root)
+            if code == 0 or expected not in output or len(output.splitlines()) != 1:
+                failures.append(f"{path}: exit {code}, expected one line with\n  {expected}\n"
+                                f"got:\n{output}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
