@@ -5,7 +5,6 @@
 #include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"
-#include "platform/Random.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -50,21 +49,6 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-std::string TemporaryNameFor(const std::string& target) {
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  unsigned char random[6];
-  FillRandomBytes(random, sizeof random);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string suffix;
-  for (unsigned char b : random) {
-    suffix += kHex[b >> 4];
-    suffix += kHex[b & 0x0F];
-  }
-  return folder + "." + name + "." + suffix + ".tmp";
-}
-
 } // namespace
 
 CTextFileWrite::CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark,
@@ -105,14 +89,7 @@ void CTextFileWrite::OpenTarget() {
     finalMode_ = 0666 & ~CurrentUmask();
   }
 
-  for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
-    std::string temporary = TemporaryNameFor(target_);
-    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd_ >= 0)
-      temporary_ = std::move(temporary);
-    else if (errno != EEXIST)
-      return;
-  }
+  fd_ = CreateTemporaryFileBeside(target_, temporary_);
 }
 
 void CTextFileWrite::Fail(int error) {

@@ -89,6 +89,21 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   EXPECT_EQ(Read("out.txt"), "old");
 }
 
+// The longest names a folder allows are written and replaced like any other.
+TEST_F(ZopGenRunFiles, LongFileName) {
+  const std::string name(250, 'n');
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"" + name + "\") = s$"));
+  for (const char* before : {"", "old"}) {
+    if (*before)
+      test::WriteBytes(dir / name, before);
+    ProgramResult run = Run("m.zop -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read(name), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
+}
+
 TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
   std::filesystem::create_directories(dir / "x/y");
   test::WriteBytes(dir / "x/y/main.zop",

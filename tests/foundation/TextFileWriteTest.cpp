@@ -152,6 +152,20 @@ TEST_F(TextFileWrite, TargetsThatCannotBeWritten) {
   EXPECT_TRUE(stats.empty());
 }
 
+// The temporary name does not grow with the target's, so the longest names are written.
+TEST_F(TextFileWrite, LongestFileNames) {
+  for (std::size_t length : {237u, 238u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'x');
+    test::WriteBytes(dir / name, "old");
+    bool switched;
+    EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide(name)).WriteAll(L"new", switched, nullptr));
+    EXPECT_EQ(test::ReadBytes(dir / name), "new");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{name});
+    ::unlink((dir / name).c_str());
+  }
+}
+
 TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
   test::WriteBytes(dir / "out.txt", "old");
   // The child runs with a small file-size limit, so the write fails part-way.
