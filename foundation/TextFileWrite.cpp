@@ -49,6 +49,21 @@ mode_t CurrentUmask() {
   return 022;
 }
 
+// Read-only means no write bit, even for root, for a folder as for a file.
+bool HasWriteBit(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The errors that the message about memory or buffers describes.
+bool IsSpaceError(unsigned error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == ENOMEM || error == ENOBUFS;
+}
+
 } // namespace
 
 CTextFileWrite::CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark,
@@ -62,34 +77,49 @@ CTextFileWrite::~CTextFileWrite() { Discard(); }
 
 void CTextFileWrite::OpenTarget() {
   std::string native = ToNativePath(path_);
-  if (native.empty())
+  if (native.empty()) {
+    openError_ = ENOENT;
     return;
+  }
   target_ = ResolveLinks(native);
 
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) {
+      openError_ = EISDIR;
       return;
+    }
     if (!S_ISREG(st.st_mode)) {
       // Devices and pipes are written in place; renaming over them would replace them.
       fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0)
+        openError_ = errno;
       return;
     }
     // Renaming would slip past a read-only file, so check it here (root included).
-    bool hasWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    if (!hasWriteBit || ::access(target_.c_str(), W_OK) != 0)
+    if (!HasWriteBit(st) || ::access(target_.c_str(), W_OK) != 0) {
+      openError_ = EACCES;
       return;
+    }
     finalMode_ = st.st_mode & 07777;
     keepOwner_ = true;
     owner_ = st.st_uid;
     group_ = st.st_gid;
   } else if (errno != ENOENT) {
+    openError_ = errno;
     return;
   } else {
     finalMode_ = 0666 & ~CurrentUmask();
   }
 
+  struct stat folder;
+  if (::stat(FolderOf(target_).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && !HasWriteBit(folder)) {
+    openError_ = EACCES;
+    return;
+  }
   fd_ = CreateTemporaryFileBeside(target_, temporary_);
+  if (fd_ < 0)
+    openError_ = errno;
 }
 
 void CTextFileWrite::Fail(int error) {
@@ -239,16 +269,21 @@ bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
   const std::wstring& shownPath = !generator && !displayPath.empty() ? displayPath : path_;
   if (fd_ < 0) {
     if (reporter)
-      reporter->OpenOutputFile(shownPath);
+      reporter->OpenOutputFile(shownPath, openError_);
     return false;
   }
   try {
     WriteText(text, switchedToUtf8);
     Commit();
-  } catch (const CTextFileException&) {
+  } catch (const CTextFileException& failure) {
     Discard();
-    if (reporter)
+    const unsigned error = failure.GetErrorCode();
+    if (!reporter)
+      return false;
+    if (IsSpaceError(error))
       reporter->ReportFileError(kMsgFileWriteFailed, shownPath);
+    else
+      reporter->OpenOutputFile(shownPath, static_cast<int>(error));
     return false;
   }
   if (generator)

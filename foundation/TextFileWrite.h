@@ -49,6 +49,7 @@ private:
 
   std::string target_;    // the file that is finally replaced (links resolved)
   std::string temporary_; // empty when writing directly to the target
+  int openError_ = 0;      // why the target could not be opened (errno value)
   mode_t finalMode_ = 0644;
   bool keepOwner_ = false;
   uid_t owner_ = 0;

@@ -219,7 +219,7 @@ bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
 }
 
 void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path) {
-  entity.OpenOutputFile(path);
+  entity.OpenOutputFile(path, errno);
 }
 
 std::wstring FullForwardSlashPath(const std::wstring& path) {

@@ -187,8 +187,7 @@ void CVREntity::CheckFileAccess(const std::wstring& path) {
   Report(-700404, location);
 }
 
-void CVREntity::OpenOutputFile(const std::wstring& path) {
-  int lastError = errno;
+void CVREntity::OpenOutputFile(const std::wstring& path, int error) {
   FileAccessInfo access = QueryFileAccess(path);
   MessageLocation location = GetSourceLocation();
   location.fileName = path;
@@ -200,7 +199,9 @@ void CVREntity::OpenOutputFile(const std::wstring& path) {
     location.character = std::wstring(1, access.invalidCharacter);
     Report(-700404, location);
   } else {
-    location.commandText = Utf8ToWide(std::strerror(lastError));
+    std::wstring shown = path;
+    ToForwardSlashes(shown);
+    location.commandText = shown + L", " + Utf8ToWide(std::strerror(error));
     Report(-100201, location);
   }
 }

@@ -63,7 +63,7 @@ public:
   // Why a file cannot be read.
   void CheckFileAccess(const std::wstring& path) override;
   // Why a file cannot be written.
-  void OpenOutputFile(const std::wstring& path) override;
+  void OpenOutputFile(const std::wstring& path, int error) override;
 
   std::wstring GetName() const { return name_; }
   std::wstring GetInstanceName() const { return instanceName_; }

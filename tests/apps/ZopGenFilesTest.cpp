@@ -89,6 +89,33 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   EXPECT_EQ(Read("out.txt"), "old");
 }
 
+// Every failed write names the file and the system's reason; nothing is left behind.
+TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
+  const std::string writesOut = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out\") = s$");
+  std::filesystem::create_directories(dir / "folder/out");
+  std::filesystem::create_directories(dir / "locked");
+  test::WriteBytes(dir / "folder/m.zop", writesOut);
+  test::WriteBytes(dir / "locked/m.zop", writesOut);
+  test::WriteBytes(dir / "locked/out", "old");
+  // No write bit makes a folder read-only, even for root.
+  ::chmod((dir / "locked").c_str(), 0555);
+  const struct {
+    const char* script;
+    const char* reason;
+  } cases[] = {{"folder/m.zop", "/folder/out, Is a directory"}, {"locked/m.zop", "/locked/out, Permission denied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ProgramResult run = Run(std::string(c.script) + " -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_1"}) << run.output;
+    EXPECT_NE(run.output.find("\nFatal error: " + dir.path() + c.reason + "\n"), std::string::npos) << run.output;
+  }
+  ::chmod((dir / "locked").c_str(), 0755);
+  EXPECT_EQ(Read("locked/out"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "locked"), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 2);
+}
+
 // The longest names a folder allows are written and replaced like any other.
 TEST_F(ZopGenRunFiles, LongFileName) {
   const std::string name(250, 'n');

@@ -138,17 +138,29 @@ TEST_F(TextFileWrite, TargetsThatCannotBeWritten) {
   test::WriteBytes(dir / "readonly.txt", "old");
   ASSERT_EQ(::chmod((dir / "readonly.txt").c_str(), 0444), 0);
   ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
-  const std::wstring targets[] = {dir.wide("readonly.txt"), dir.wide("missing/out.txt"),
-                                  dir.wide("folder")};
-  for (const std::wstring& target : targets) {
-    SCOPED_TRACE(std::string(target.begin(), target.end()));
+  // A folder without write bits is read-only for root too.
+  ASSERT_EQ(::mkdir((dir / "locked").c_str(), 0755), 0);
+  test::WriteBytes(dir / "locked/old.txt", "old");
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
+  const struct {
+    std::wstring target;
+    int error;
+  } cases[] = {
+      {dir.wide("readonly.txt"), EACCES},   {dir.wide("missing/out.txt"), ENOENT},
+      {dir.wide("folder"), EISDIR},         {dir.wide("locked/new.txt"), EACCES},
+      {dir.wide("locked/old.txt"), EACCES}, {dir.wide(std::string(256, 'n')), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target.begin(), c.target.end()));
     RecordingReporter reporter;
     bool switched;
-    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, target).WriteAll(L"new", switched, &reporter));
-    EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", 0, target}}));
+    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, c.target).WriteAll(L"new", switched, &reporter));
+    EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", c.error, c.target}}));
   }
   EXPECT_EQ(test::ReadBytes(dir / "readonly.txt"), "old");
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "readonly.txt"}));
+  EXPECT_EQ(test::ReadBytes(dir / "locked/old.txt"), "old");
+  ::chmod((dir / "locked").c_str(), 0755);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "locked", "readonly.txt"}));
   EXPECT_TRUE(stats.empty());
 }
 
