@@ -141,6 +141,7 @@ int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
   // Before any thread exists, so that only the listener takes the cancel signal.
   BlockCancelSignal();
   IgnoreBrokenPipe();
+  InstallInterruptCleanup();
   gExitFactory = &factory;
   std::atexit(&ExitHandler);
 

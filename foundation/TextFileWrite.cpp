@@ -5,6 +5,7 @@
 #include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -240,6 +241,7 @@ void CTextFileWrite::Commit() {
     Fail(errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0)
     Fail(errno);
+  ForgetInterruptedTemporaryFile(temporary_.c_str());
   temporary_.clear();
 }
 
@@ -248,6 +250,7 @@ void CTextFileWrite::Discard() {
   position_ = -1;
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
+    ForgetInterruptedTemporaryFile(temporary_.c_str());
     temporary_.clear();
   }
 }

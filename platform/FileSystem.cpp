@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Utf8.h"
 
@@ -129,12 +130,17 @@ int CreateTemporaryFileBeside(const std::string& target, std::string& temporary)
       name += kHex[b & 0x0F];
     }
     name += ".tmp";
+    // Registered before it exists, so that no interrupt finds it created but unnamed.
+    RegisterInterruptedTemporaryFile(name.c_str());
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd >= 0) {
       temporary = std::move(name);
       return fd;
     }
-    if (errno != EEXIST)
+    const int error = errno;
+    ForgetInterruptedTemporaryFile(name.c_str());
+    errno = error;
+    if (error != EEXIST)
       return -1;
   }
   return -1;
@@ -151,10 +157,13 @@ bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(in
   bool ok = write(fd);
   if (::close(fd) != 0)
     ok = false;
-  if (ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0)
+  if (ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0) {
+    ForgetInterruptedTemporaryFile(temporary.c_str());
     return true;
+  }
   const int error = errno;
   ::unlink(temporary.c_str());
+  ForgetInterruptedTemporaryFile(temporary.c_str());
   errno = error;
   return false;
 }

@@ -45,8 +45,9 @@ bool GetOwnExecutablePath(std::wstring& path);
 bool WriteAllBytes(int fd, const char* bytes, std::size_t size);
 
 // Creates a new file "<folder of target>/.zop<12 hex digits>.tmp" exclusively with mode
-// 0600; its name is as short for every target, so a target of any allowed length has
-// one. Returns the open descriptor and sets temporary, or -1 with errno.
+// 0600 and registers it for removal on an interrupt (Process.h); its name is as short
+// for every target, so a target of any allowed length has one. Returns the open
+// descriptor and sets temporary, or -1 with errno.
 int CreateTemporaryFileBeside(const std::string& target, std::string& temporary);
 
 // Replaces the file at a native path only with a complete new content: write fills a

@@ -1,5 +1,6 @@
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
+#include "platform/Process.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
 
@@ -203,6 +204,42 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
+}
+
+// SIGINT or SIGTERM while a file is written removes its temporary file and ends the
+// process as the signal does; the target keeps its old content.
+TEST_F(TextFileWrite, InterruptRemovesTheTemporaryFile) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    test::WriteBytes(dir / "out.txt", "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      InstallInterruptCleanup();
+      CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+      if (::write(ready[1], "r", 1) != 1)
+        ::_exit(2);
+      for (;;)
+        ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const std::vector<std::string> during = FolderNames();
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].size(), 20u) << during[0]; // ".zop" + 12 hex digits + ".tmp"
+    ASSERT_EQ(::kill(child, signalNumber), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  }
 }
 
 TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
