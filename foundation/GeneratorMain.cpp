@@ -16,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/Utf8.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -25,6 +26,10 @@ namespace {
 
 // The exit handler runs after main has returned, so it reaches the factory through here.
 CMainSchemaFactory* gExitFactory = nullptr;
+
+// Set under the message lock once the cancel message is counted, so that a run that
+// sees it ends with that error.
+std::atomic<bool> gCancelRequested{false};
 
 void ReportFatal(const wchar_t* reason) {
   std::unique_ptr<CMainSchema> schema = gExitFactory->CreateSchema();
@@ -54,8 +59,11 @@ void CancelListenerThread() {
     if (TheMessageState().listenerOff)
       continue;
     BeepOnTerminal();
-    CMessage message(-100204, std::wstring());
-    message.Report();
+    {
+      CMessage message(-100204, std::wstring());
+      message.Report();
+    }
+    gCancelRequested.store(true);
   }
 }
 
@@ -89,6 +97,10 @@ void FinishRun() {
 } // namespace
 
 void StartCancelListener() { std::thread(&CancelListenerThread).detach(); }
+
+bool CancelRequested() { return gCancelRequested.load(); }
+
+void SetCancelRequested(bool requested) { gCancelRequested.store(requested); }
 
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
   return suffix.size() <= text.size() &&

@@ -1,6 +1,7 @@
 #include "foundation/TextFileWrite.h"
 
 #include "foundation/CodePageText.h"
+#include "foundation/GeneratorMain.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +241,11 @@ void CTextFileWrite::Commit() {
   fd_ = -1;
   if (result != 0 && errno != EINTR)
     Fail(errno);
+  // Under the message lock: a cancel request is either reported after the file is in
+  // place or seen here.
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  if (CancelRequested())
+    Fail(ECANCELED);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0)
     Fail(errno);
   ForgetInterruptedTemporaryFile(temporary_.c_str());
@@ -270,6 +277,10 @@ bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
   switchedToUtf8 = false;
   bool generator = TheRunState().textFilePolicy == TextFilePolicy::Generator;
   const std::wstring& shownPath = !generator && !displayPath.empty() ? displayPath : path_;
+  if (CancelRequested()) {
+    Discard();
+    return false;
+  }
   if (fd_ < 0) {
     if (reporter)
       reporter->OpenOutputFile(shownPath, openError_);
@@ -281,7 +292,7 @@ bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
   } catch (const CTextFileException& failure) {
     Discard();
     const unsigned error = failure.GetErrorCode();
-    if (!reporter)
+    if (!reporter || CancelRequested())
       return false;
     if (IsSpaceError(error))
       reporter->ReportFileError(kMsgFileWriteFailed, shownPath);

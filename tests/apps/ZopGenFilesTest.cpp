@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zop {
@@ -129,6 +132,66 @@ TEST_F(ZopGenRunFiles, LongFileName) {
     EXPECT_EQ(Read(name), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
   }
+}
+
+// A cancel request while the run waits at the overwrite prompt ends the run there: the
+// answer given after it writes nothing, and neither does any later command.
+TEST_F(ZopGenRunFiles, CancelStopsTheRun) {
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n"
+                                       "$d:FILE(\"out.txt\") = s$\n$d:FILE(\"later.txt\") = s$"));
+  test::WriteBytes(dir / "out.txt", "old");
+  int input[2], output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  const std::string command = "cd " + Quote(dir.path()) +
+                              " && exec env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                              Quote(ZopGenPath()) + " m.zop -zop_overwrite=no";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1]})
+      ::close(fd);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  // The answer may meet a process that has ended already.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
+
+  std::string text;
+  auto readUntil = [&](const std::string& wanted) {
+    char chunk[4096];
+    ssize_t n;
+    while (text.find(wanted) == std::string::npos && (n = ::read(output[0], chunk, sizeof chunk)) > 0)
+      text.append(chunk, static_cast<std::size_t>(n));
+    return text.find(wanted) != std::string::npos;
+  };
+  EXPECT_EQ(::write(input[1], "a", 1), 1); // ask for each file
+  EXPECT_TRUE(readUntil("Press key [Enter] to overwrite all files without being ask anymore.\n")) << text;
+  ::kill(child, SIGUSR1);
+  EXPECT_TRUE(readUntil("Process canceled!!!")) << text;
+  const std::size_t canceled = text.size();
+  ::write(input[1], "y", 1); // after the cancel, the answer must not write
+  ::close(input[1]);
+  readUntil("\n\t\t\t\tnever shown");
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_EQ(Messages(text), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_4"}) << text;
+  EXPECT_EQ(text.find("Created Successfully", canceled), std::string::npos) << text;
+  EXPECT_NE(text.find("Warnings: 0 Errors: 1"), std::string::npos) << text;
+  EXPECT_EQ(Read("out.txt"), "old");
+  EXPECT_FALSE(Exists(dir / "later.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {

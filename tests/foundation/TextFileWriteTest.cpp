@@ -1,3 +1,4 @@
+#include "foundation/GeneratorMain.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
 #include "platform/Process.h"
@@ -254,6 +255,23 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   EXPECT_TRUE(stats.empty());
 
   EXPECT_EQ(Write(TextEncoding::Utf8, false, L"next"), "next");
+}
+
+// After a cancel request the writer neither writes nor reports; its temporary file goes.
+TEST_F(TextFileWrite, CanceledRunWritesNothing) {
+  test::WriteBytes(dir / "out.txt", "old");
+  CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+  CTextFileWrite fresh(TextEncoding::Utf8, false, dir.wide("fresh.txt"));
+  SetCancelRequested(true);
+  RecordingReporter reporter;
+  bool switched;
+  EXPECT_FALSE(writer.WriteAll(L"new", switched, &reporter));
+  EXPECT_FALSE(fresh.WriteAll(L"new", switched, &reporter));
+  SetCancelRequested(false);
+  EXPECT_TRUE(reporter.calls.empty());
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
+  EXPECT_TRUE(stats.empty());
 }
 
 TEST_F(TextFileWrite, AbandonedWriterKeepsTheTarget) {
