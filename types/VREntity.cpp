@@ -179,12 +179,16 @@ void CVREntity::CheckFileAccess(const std::wstring& path) {
       ReportFileError(-700415, path);
     return;
   }
-  if (!access.hasInvalidCharacter)
+  if (access.hasInvalidCharacter) {
+    MessageLocation location = GetSourceLocation();
+    location.fileName = ShownFileName(-700404, path);
+    location.character = std::wstring(1, access.invalidCharacter);
+    Report(-700404, location);
     return;
-  MessageLocation location = GetSourceLocation();
-  location.fileName = ShownFileName(-700404, path);
-  location.character = std::wstring(1, access.invalidCharacter);
-  Report(-700404, location);
+  }
+  // Readable by its bits, yet it could not be opened: a folder, or a file the system
+  // refuses.
+  ReportFileError(-700415, path);
 }
 
 void CVREntity::OpenOutputFile(const std::wstring& path, int error) {

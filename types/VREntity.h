@@ -60,7 +60,8 @@ public:
   // File reports: -700401 (with -700405 for a missing folder), -700408, -700410,
   // -700411, -700412 and -700415; other ids report nothing.
   void ReportFileError(int id, const std::wstring& fileName) override;
-  // Why a file cannot be read.
+  // Why a file could not be opened for reading: -700401, -700404 or -700415 (also for a
+  // folder); nothing for a file that can only be written.
   void CheckFileAccess(const std::wstring& path) override;
   // Why a file cannot be written.
   void OpenOutputFile(const std::wstring& path, int error) override;

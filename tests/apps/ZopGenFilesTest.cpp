@@ -236,6 +236,26 @@ TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
   EXPECT_FALSE(Exists(dir / "x/y/StatFiles"));
 }
 
+// A folder where a file is read is reported as a file that cannot be read, and counted.
+TEST_F(ZopGenRunFiles, FolderGivenAsInputFile) {
+  std::filesystem::create_directories(dir / "folder.zop");
+  std::filesystem::create_directories(dir / "folder.zdt");
+  std::filesystem::create_directories(dir / "folder.txt");
+  test::WriteBytes(dir / "Colors.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n"
+                                       "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "type.zop", Main("$d :: ZOP:DIRECTORY$\n$::T :: ZOP:TYPE = d:FILE(\"folder.zdt\")$"));
+  test::WriteBytes(dir / "data.zop", Main("$d :: ZOP:DIRECTORY$\n$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n"
+                                          "$c :: Colors = d:FILE(\"folder.txt\")$"));
+  for (const char* script : {"folder.zop", "type.zop", "data.zop"}) {
+    SCOPED_TRACE(script);
+    ProgramResult run = Run(script);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_15"}) << run.output;
+    EXPECT_NE(run.output.find("\nFile " + dir.path() + "/folder."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Warnings: 0 Errors: 1 "), std::string::npos) << run.output;
+  }
+}
+
 TEST_F(ZopGenRunFiles, FindingTheMainScript) {
   for (const char* name : {"a.ZOP", "a.zop.bak", "a.zo", "zop"})
     test::WriteBytes(dir / name, Main("text"));
