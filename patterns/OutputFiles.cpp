@@ -169,8 +169,10 @@ int ConfirmOverwriteFile(const std::wstring& path) {
   if (answer == kOverwriteCanceled)
     return answer;
   if (answer == 0) {
+    // The run must not pass for complete: each file left as it was counts as a warning.
     answer = kOverwriteSkip;
     WriteYellow(L"No answer on standard input: " + path + L" is not overwritten.\n");
+    CountWarning();
   }
   TheRunState().OverwriteAnswer = answer;
   return answer;

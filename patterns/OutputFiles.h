@@ -26,7 +26,7 @@ enum OverwriteAnswer : int {
 int ConfirmOverwrite();
 
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
-// of standard input the answer is 3, and said. Stored for the run and returned; a cancel
+// of standard input the answer is 3, said and counted as a warning. Stored for the run and returned; a cancel
 // request while waiting returns 5.
 int ConfirmOverwriteFile(const std::wstring& path);
 

@@ -65,7 +65,7 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
       {"ask, then yes", "ay", "no", "new", 0, "Do you agree to overwrite this file?", ""},
       {"Enter", "\n", "no", "new", 0, "This ZOP script might overwrite some files!", "Do you agree"},
       {"Esc", "\x1b", "no", "old", 1, "", ""},
-      {"no input", "", "no", "old", 0, "No answer on standard input", ""},
+      {"no input", "", "no", "old", 2, "No answer on standard input", ""},
       {"switch", "", "yes", "new", 0, "", "Press key"},
   };
   for (const auto& c : cases) {
@@ -82,6 +82,18 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
       EXPECT_EQ(run.output.find(c.notShown), std::string::npos) << run.output;
     }
   }
+
+  // Without an answer every existing file stays and counts as one warning; a new one is
+  // written.
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out.txt\") = s$\n"
+                                       "$d:FILE(\"two.txt\") = s$\n$d:FILE(\"fresh.txt\") = s$"));
+  test::WriteBytes(dir / "out.txt", "old");
+  test::WriteBytes(dir / "two.txt", "old");
+  ProgramResult stale = Run("m.zop -zop_overwrite=no");
+  EXPECT_EQ(stale.exitCode, 2) << stale.output;
+  EXPECT_NE(stale.output.find("Warnings: 2 Errors: 0 "), std::string::npos) << stale.output;
+  EXPECT_EQ(Read("out.txt") + Read("two.txt") + Read("fresh.txt"), "oldoldnew");
+  test::WriteBytes(dir / "m.zop", kWritesNew);
 
   // No write bit makes a file read-only, even for root.
   test::WriteBytes(dir / "out.txt", "old");

@@ -1,6 +1,7 @@
 #include "patterns/OutputFiles.h"
 
 #include "foundation/GeneratorMain.h"
+#include "foundation/Message.h"
 #include "patterns/PatternSchema.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -178,6 +179,12 @@ TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
   EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
             std::string::npos);
   EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  // Each file left unwritten is one warning; a new file needs no answer.
+  test::WriteBytes(dir / "b.txt", "old");
+  EXPECT_TRUE(Create("b.txt", L"new"));
+  EXPECT_TRUE(Create("c.txt", L"new"));
+  EXPECT_EQ(TheMessageState().WarningCount, 2);
+  EXPECT_EQ(GeneratorExitCode(), 2);
 }
 
 // A canceled run stops waiting for an answer on an input that stays open, and the file
