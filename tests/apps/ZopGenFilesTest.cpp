@@ -131,6 +131,27 @@ TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 2);
 }
 
+// A name with a drive-like prefix lies in its directory's folder, whatever the current
+// folder is, and the announcement names the file written.
+TEST_F(ZopGenRunFiles, DriveLikeNamesLieInTheDirectorysFolder) {
+  std::filesystem::create_directories(dir / "s");
+  test::WriteBytes(dir / "s/m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n"
+                                         "$d:FILE(\"h:~ello.txt\") = s$\n$d:FILE(\"::Colors/out.txt\") = s$"));
+  ProgramResult run = Run("s/m.zop -zop_overwrite=yes");
+  EXPECT_EQ(Read("s/h:~ello.txt"), "new");
+  EXPECT_NE(run.output.find("\nFile: " + dir.path() + "/s/h:~ello.txt\n\nCreated Successfully."), std::string::npos)
+      << run.output;
+  // A colon stays an invalid character of a folder name.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_7"}) << run.output;
+  EXPECT_NE(run.output.find("Directory name " + dir.path() + "/s/::Colors/ contains invalid character ':'"),
+            std::string::npos)
+      << run.output;
+  // Nothing lands in the current folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "s"), {}), 2);
+}
+
 // The longest names a folder allows are written and replaced like any other.
 TEST_F(ZopGenRunFiles, LongFileName) {
   const std::string name(250, 'n');
