@@ -19,21 +19,27 @@ constexpr wchar_t kEscape = L'\x1b';
 // Encoded as the output state's mode says.
 void Emit(std::wstring_view text) { WriteStandardOutput(text, TheOutputState().recordMode); }
 
-// The text in its colour on a terminal; as it stands anywhere else.
+// The text in its colour on a terminal, its control characters made visible; as it
+// stands anywhere else.
 void WriteInColour(std::wstring_view text, int colour) {
   if (text.empty())
     return;
-  if (!TheOutputState().terminal || colour < 0 || colour > 15) {
+  if (!TheOutputState().terminal) {
     Emit(text);
     return;
   }
+  const std::wstring shown = ShowControlCharacters(text);
+  if (colour < 0 || colour > 15) {
+    Emit(shown);
+    return;
+  }
   std::wstring coloured;
-  coloured.reserve(text.size() + 12);
+  coloured.reserve(shown.size() + 12);
   coloured += kEscape;
   coloured += L'[';
   coloured += std::to_wstring(kSgrOfAttribute[colour]);
   coloured += L'm';
-  coloured += text;
+  coloured += shown;
   coloured += kEscape;
   coloured += L"[0m";
   Emit(coloured);
@@ -69,6 +75,24 @@ void LeaveProgressRow() {
 }
 
 } // namespace
+
+std::wstring ShowControlCharacters(std::wstring_view text) {
+  static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+  std::wstring shown;
+  shown.reserve(text.size());
+  for (wchar_t c : text) {
+    const unsigned unit = static_cast<unsigned>(c) & 0xFFFF;
+    const bool control = unit < 0x20 || (unit >= 0x80 && unit <= 0x9F);
+    if (!control || c == L'\t' || c == L'\r' || c == L'\n') {
+      shown += c;
+      continue;
+    }
+    shown += L"\\x";
+    shown += kHex[unit >> 4];
+    shown += kHex[unit & 0x0F];
+  }
+  return shown;
+}
 
 void SetConsoleOutputMode(bool recordMode) {
   Lock lock(MessageLock());

@@ -52,6 +52,11 @@ enum ConsoleColour : int {
 inline constexpr int kNoCommandKind = -1;
 inline constexpr int kCommandUserOutput = 55;
 
+// The text as a terminal may show it: every C0 and C1 control character except tab, CR
+// and LF becomes "\x" and two upper-case hex digits, so that text from input files
+// cannot drive the terminal.
+std::wstring ShowControlCharacters(std::wstring_view text);
+
 // Chooses record or console output once, after the parent program is known: sets the
 // output state (recordMode, terminal) and the standard-output encoding. The functions
 // below encode as TheOutputState().recordMode says.

@@ -17,6 +17,7 @@
 #include "platform/Process.h"
 #include "platform/Utf8.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -26,6 +27,10 @@ namespace {
 
 // The exit handler runs after main has returned, so it reaches the factory through here.
 CMainSchemaFactory* gExitFactory = nullptr;
+
+// Set under the message lock once the cancel message is counted, so that a run that
+// sees it ends with that error.
+std::atomic<bool> gCancelRequested{false};
 
 void ReportFatal(const wchar_t* reason) {
   std::unique_ptr<CMainSchema> schema = gExitFactory->CreateSchema();
@@ -55,8 +60,11 @@ void CancelListenerThread() {
     if (TheMessageState().listenerOff)
       continue;
     BeepOnTerminal();
-    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::wstring());
-    message.Report();
+    {
+      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::wstring());
+      message.Report();
+    }
+    gCancelRequested.store(true);
   }
 }
 
@@ -90,6 +98,10 @@ void FinishRun() {
 } // namespace
 
 void StartCancelListener() { std::thread(&CancelListenerThread).detach(); }
+
+bool CancelRequested() { return gCancelRequested.load(); }
+
+void SetCancelRequested(bool requested) { gCancelRequested.store(requested); }
 
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
   return suffix.size() <= text.size() &&
@@ -142,6 +154,7 @@ int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
   // Before any thread exists, so that only the listener takes the cancel signal.
   BlockCancelSignal();
   IgnoreBrokenPipe();
+  InstallInterruptCleanup();
   gExitFactory = &factory;
   std::atexit(&ExitHandler);
 

@@ -19,6 +19,11 @@ bool RunGenerator(const std::vector<std::wstring>& arguments, CMainSchemaFactory
 // signal must be blocked already (BlockCancelSignal).
 void StartCancelListener();
 
+// Whether a cancel request has been reported. From then on the run stops at the next
+// command and no output file is written. The listener sets it; tests clear it.
+bool CancelRequested();
+void SetCancelRequested(bool requested);
+
 // Sets the parent flags from the parent's program file name.
 void RecognizeParent(const std::wstring& parentPath);
 

@@ -261,6 +261,11 @@ int CountedMessages() {
   return state.ErrorCount + state.WarningCount;
 }
 
+void CountWarning() {
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  ++TheMessageState().WarningCount;
+}
+
 CMessage::CMessage(int id) : lock_(MessageLock()) {
   MessageState& state = TheMessageState();
   if (state.vectorMessageParameters.size() != kMessageParameterCount)

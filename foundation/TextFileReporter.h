@@ -21,8 +21,9 @@ public:
   virtual void CheckFileAccess(const std::wstring& path) = 0;
   // Report the message id about the file.
   virtual void ReportFileError(int id, const std::wstring& path) = 0;
-  // A file could not be opened for writing: find out and report why.
-  virtual void OpenOutputFile(const std::wstring& path) = 0;
+  // A file could not be opened or written: find out and report why; error is the system's
+  // error number of the failure.
+  virtual void OpenOutputFile(const std::wstring& path, int error) = 0;
 };
 
 } // namespace zop

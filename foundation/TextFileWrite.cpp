@@ -1,15 +1,17 @@
 #include "foundation/TextFileWrite.h"
 
 #include "foundation/CodePageText.h"
+#include "foundation/GeneratorMain.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
 #include "platform/FileSystem.h"
-#include "platform/Random.h"
+#include "platform/Process.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,19 +52,19 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-std::string TemporaryNameFor(const std::string& target) {
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  unsigned char random[6];
-  FillRandomBytes(random, sizeof random);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string suffix;
-  for (unsigned char b : random) {
-    suffix += kHex[b >> 4];
-    suffix += kHex[b & 0x0F];
-  }
-  return folder + "." + name + "." + suffix + ".tmp";
+// Read-only means no write bit, even for root, for a folder as for a file.
+bool HasWriteBit(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The errors that the message about memory or buffers describes.
+bool IsSpaceError(unsigned error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == ENOMEM || error == ENOBUFS;
 }
 
 } // namespace
@@ -78,41 +80,49 @@ CTextFileWrite::~CTextFileWrite() { Discard(); }
 
 void CTextFileWrite::OpenTarget() {
   std::string native = ToNativePath(path_);
-  if (native.empty())
+  if (native.empty()) {
+    openError_ = ENOENT;
     return;
+  }
   target_ = ResolveLinks(native);
 
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) {
+      openError_ = EISDIR;
       return;
+    }
     if (!S_ISREG(st.st_mode)) {
       // Devices and pipes are written in place; renaming over them would replace them.
       fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0)
+        openError_ = errno;
       return;
     }
     // Renaming would slip past a read-only file, so check it here (root included).
-    bool hasWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    if (!hasWriteBit || ::access(target_.c_str(), W_OK) != 0)
+    if (!HasWriteBit(st) || ::access(target_.c_str(), W_OK) != 0) {
+      openError_ = EACCES;
       return;
+    }
     finalMode_ = st.st_mode & 07777;
     keepOwner_ = true;
     owner_ = st.st_uid;
     group_ = st.st_gid;
   } else if (errno != ENOENT) {
+    openError_ = errno;
     return;
   } else {
     finalMode_ = 0666 & ~CurrentUmask();
   }
 
-  for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
-    std::string temporary = TemporaryNameFor(target_);
-    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd_ >= 0)
-      temporary_ = std::move(temporary);
-    else if (errno != EEXIST)
-      return;
+  struct stat folder;
+  if (::stat(FolderOf(target_).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && !HasWriteBit(folder)) {
+    openError_ = EACCES;
+    return;
   }
+  fd_ = CreateTemporaryFileBeside(target_, temporary_);
+  if (fd_ < 0)
+    openError_ = errno;
 }
 
 void CTextFileWrite::Fail(int error) {
@@ -231,8 +241,14 @@ void CTextFileWrite::Commit() {
   fd_ = -1;
   if (result != 0 && errno != EINTR)
     Fail(errno);
+  // Under the message lock: a cancel request is either reported after the file is in
+  // place or seen here.
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  if (CancelRequested())
+    Fail(ECANCELED);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0)
     Fail(errno);
+  ForgetInterruptedTemporaryFile(temporary_.c_str());
   temporary_.clear();
 }
 
@@ -241,6 +257,7 @@ void CTextFileWrite::Discard() {
   position_ = -1;
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
+    ForgetInterruptedTemporaryFile(temporary_.c_str());
     temporary_.clear();
   }
 }
@@ -260,18 +277,27 @@ bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
   switchedToUtf8 = false;
   bool generator = TheRunState().textFilePolicy == TextFilePolicy::Generator;
   const std::wstring& shownPath = !generator && !displayPath.empty() ? displayPath : path_;
+  if (CancelRequested()) {
+    Discard();
+    return false;
+  }
   if (fd_ < 0) {
     if (reporter)
-      reporter->OpenOutputFile(shownPath);
+      reporter->OpenOutputFile(shownPath, openError_);
     return false;
   }
   try {
     WriteText(text, switchedToUtf8);
     Commit();
-  } catch (const CTextFileException&) {
+  } catch (const CTextFileException& failure) {
     Discard();
-    if (reporter)
+    const unsigned error = failure.GetErrorCode();
+    if (!reporter || CancelRequested())
+      return false;
+    if (IsSpaceError(error))
       reporter->ReportFileError(kMsgFileWriteFailed, shownPath);
+    else
+      reporter->OpenOutputFile(shownPath, static_cast<int>(error));
     return false;
   }
   if (generator)

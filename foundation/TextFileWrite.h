@@ -23,7 +23,8 @@ public:
 
   // Writes the whole text and puts the file in place. switchedToUtf8 tells that an ANSI
   // text held characters outside the code page and was written as UTF-8 without a mark.
-  // displayPath, when given, names the file in the editor's messages.
+  // displayPath, when given, names the file in the editor's messages. After a cancel
+  // request (CancelRequested) nothing is written or reported.
   bool WriteAll(const std::wstring& text, bool& switchedToUtf8, CTextFileReporter* reporter,
                 const std::wstring& displayPath = {});
 
@@ -49,6 +50,7 @@ private:
 
   std::string target_;    // the file that is finally replaced (links resolved)
   std::string temporary_; // empty when writing directly to the target
+  int openError_ = 0;      // why the target could not be opened (errno value)
   mode_t finalMode_ = 0644;
   bool keepOwner_ = false;
   uid_t owner_ = 0;

@@ -19,8 +19,6 @@ bool EndsWithSeparator(const std::wstring& path) {
   return !path.empty() && (path.back() == L'/' || path.back() == L'\\');
 }
 
-bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
-
 // A STREAM variable's value or a string constant's text; false for anything else.
 bool ArgumentText(const PatternOperand& operand, std::wstring& text) {
   if (operand.variable) {
@@ -58,8 +56,9 @@ bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::ws
   std::vector<std::wstring> folders;
   SplitBySemicolon(folders, directoryValue);
   std::wstring name = fileName;
-  // A name from the root ('/') takes the drive of the first folder and keeps it.
-  bool absolute = HasDrive(name) || (!name.empty() && name[0] == L'\\');
+  // A name from the root ('/') takes the drive of the first folder and keeps it. A drive
+  // prefix of the name means nothing here: "h:x" lies in the folder like "hx".
+  bool absolute = !name.empty() && name[0] == L'\\';
   bool ok = true;
   for (std::size_t i = 0; i < folders.size(); ++i) {
     std::wstring folder = folders[i];

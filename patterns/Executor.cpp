@@ -4,6 +4,7 @@
 #include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
+#include "foundation/GeneratorMain.h"
 #include "foundation/Message.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
@@ -19,6 +20,9 @@ namespace {
 
 bool CPatternSchema::ExecuteCommandRange(int first, int last, ExecutionContext& run) {
   for (int i = first; i <= last;) {
+    // A canceled run stops here; the cancel message has been counted.
+    if (CancelRequested())
+      return false;
     if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_begin)) {
       const int end = FindBlockEnd(i);
       if (end < 0 || !ExecuteBlock(i, end, run))

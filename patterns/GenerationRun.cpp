@@ -4,6 +4,7 @@
 #include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
+#include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
 #include "foundation/FullPath.h"
 #include "foundation/Message.h"
@@ -38,7 +39,7 @@ void SetConsoleTitle(const std::wstring& title) {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   if (!TheOutputState().terminal || TheOutputState().recordMode)
     return;
-  std::string text = "\x1b]0;" + WideToUtf8(title) + "\x07";
+  std::string text = "\x1b]0;" + WideToUtf8(ShowControlCharacters(title)) + "\x07";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }

@@ -3,6 +3,7 @@
 #include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
 #include "foundation/FullPath.h"
+#include "foundation/GeneratorMain.h"
 #include "foundation/Message.h"
 #include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <termios.h>
@@ -31,13 +33,25 @@ namespace {
 
 constexpr unsigned char kEscape = 0x1B;
 
+// How often a wait for a key looks for a cancel request.
+constexpr int kCancelCheckMilliseconds = 100;
+
+// One byte; -1 at the end of input or once the run is canceled.
 int ReadByte(int fd) {
-  unsigned char byte;
-  ssize_t n;
-  do {
-    n = ::read(fd, &byte, 1);
-  } while (n < 0 && errno == EINTR);
-  return n == 1 ? byte : -1;
+  for (;;) {
+    pollfd wanted{fd, POLLIN, 0};
+    const int ready = ::poll(&wanted, 1, kCancelCheckMilliseconds);
+    if (CancelRequested())
+      return -1;
+    if (ready == 0 || (ready < 0 && errno == EINTR))
+      continue;
+    unsigned char byte;
+    ssize_t n;
+    do {
+      n = ::read(fd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 ? byte : -1;
+  }
 }
 
 // Reads keys until one of letters (lower case, with their answers), Esc or Enter comes;
@@ -46,7 +60,7 @@ int ReadAnswer(std::initializer_list<std::pair<char, int>> letters) {
   for (;;) {
     int key = ReadPromptKey();
     if (key < 0)
-      return 0;
+      return CancelRequested() ? kOverwriteCanceled : 0;
     if (key == kEscape)
       return kOverwriteAbort;
     if (key == '\r' || key == '\n')
@@ -132,6 +146,8 @@ int ConfirmOverwrite() {
               L"Press key [A] to be ask for each file to overwrite.\n"
               L"Press key [Enter] to overwrite all files without being ask.\n");
   int answer = ReadAnswer({{'a', kOverwriteAsk}});
+  if (answer == kOverwriteCanceled)
+    return answer;
   if (answer == 0) {
     answer = kOverwriteAsk;
     WriteYellow(L"No answer on standard input: existing files are not overwritten.\n");
@@ -151,9 +167,13 @@ int ConfirmOverwriteFile(const std::wstring& path) {
               L"Press key [N] for NO to not overwrite.\n"
               L"Press key [Enter] to overwrite all files without being ask anymore.\n");
   int answer = ReadAnswer({{'y', kOverwriteAsk}, {'n', kOverwriteSkip}});
+  if (answer == kOverwriteCanceled)
+    return answer;
   if (answer == 0) {
+    // The run must not pass for complete: each file left as it was counts as a warning.
     answer = kOverwriteSkip;
     WriteYellow(L"No answer on standard input: " + path + L" is not overwritten.\n");
+    CountWarning();
   }
   TheRunState().OverwriteAnswer = answer;
   return answer;
@@ -174,6 +194,8 @@ bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMa
       state.OverwriteAnswer = kOverwriteAsk;
       return true;
     }
+    if (answer == kOverwriteCanceled)
+      return false;
   }
 
   CTextFileWrite file(encoding, byteOrderMark, path);
@@ -202,6 +224,8 @@ bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMa
 }
 
 bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
+  if (CancelRequested())
+    return false;
   std::wstring text;
   // An empty file reads as an error; its dump is simply empty.
   if (GetFileSizeOf(path) != 0) {
@@ -220,7 +244,7 @@ bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
 }
 
 void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path) {
-  entity.OpenOutputFile(path);
+  entity.OpenOutputFile(path, errno);
 }
 
 std::wstring FullForwardSlashPath(const std::wstring& path) {

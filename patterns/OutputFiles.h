@@ -17,15 +17,17 @@ enum OverwriteAnswer : int {
   kOverwriteAsk = 2,   // ask before each existing file
   kOverwriteSkip = 3,  // keep this file (an answer only)
   kOverwriteAbort = 4, // end the run (an answer only)
+  kOverwriteCanceled = 5, // the run was canceled while waiting (never stored)
 };
 
 // The prompt before a run: Esc 4, Enter 1, A 2. At the end of standard input the safe
 // answer 2 is taken and said. The answer is stored for the run and returned; the caller
-// ends the process on 4.
+// ends the process on 4. A cancel request while waiting returns 5.
 int ConfirmOverwrite();
 
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
-// of standard input the answer is 3, and said. Stored for the run and returned.
+// of standard input the answer is 3, said and counted as a warning. Stored for the run and returned; a cancel
+// request while waiting returns 5.
 int ConfirmOverwriteFile(const std::wstring& path);
 
 // Writes text whole to path, asking first when the run asks for each existing file (Esc
@@ -53,7 +55,7 @@ void SetWhitespaceDumpSwitch(bool on);
 bool GetWhitespaceDumpSwitch();
 
 // Reads one key from standard input: raw and without echo on a terminal, else one byte.
-// -1 at the end of input.
+// -1 at the end of input or once the run is canceled.
 int ReadPromptKey();
 
 } // namespace zop

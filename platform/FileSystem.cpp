@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Process.h"
+#include "platform/Random.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -115,9 +117,38 @@ bool WriteAllBytes(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+int CreateTemporaryFileBeside(const std::string& target, std::string& temporary) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    unsigned char random[6];
+    FillRandomBytes(random, sizeof random);
+    std::string name = folder + ".zop";
+    for (unsigned char b : random) {
+      name += kHex[b >> 4];
+      name += kHex[b & 0x0F];
+    }
+    name += ".tmp";
+    // Registered before it exists, so that no interrupt finds it created but unnamed.
+    RegisterInterruptedTemporaryFile(name.c_str());
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) {
+      temporary = std::move(name);
+      return fd;
+    }
+    const int error = errno;
+    ForgetInterruptedTemporaryFile(name.c_str());
+    errno = error;
+    if (error != EEXIST)
+      return -1;
+  }
+  return -1;
+}
+
 bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write) {
-  std::string temporary = nativePath + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = CreateTemporaryFileBeside(nativePath, temporary);
   if (fd < 0)
     return false;
   const mode_t mask = ::umask(0);
@@ -126,10 +157,13 @@ bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(in
   bool ok = write(fd);
   if (::close(fd) != 0)
     ok = false;
-  if (ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0)
+  if (ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0) {
+    ForgetInterruptedTemporaryFile(temporary.c_str());
     return true;
+  }
   const int error = errno;
   ::unlink(temporary.c_str());
+  ForgetInterruptedTemporaryFile(temporary.c_str());
   errno = error;
   return false;
 }

@@ -44,6 +44,12 @@ bool GetOwnExecutablePath(std::wstring& path);
 // Writes size bytes to fd, resuming after interruptions; false when a write fails.
 bool WriteAllBytes(int fd, const char* bytes, std::size_t size);
 
+// Creates a new file "<folder of target>/.zop<12 hex digits>.tmp" exclusively with mode
+// 0600 and registers it for removal on an interrupt (Process.h); its name is as short
+// for every target, so a target of any allowed length has one. Returns the open
+// descriptor and sets temporary, or -1 with errno.
+int CreateTemporaryFileBeside(const std::string& target, std::string& temporary);
+
 // Replaces the file at a native path only with a complete new content: write fills a
 // temporary file created beside it (mode 0666 minus the umask), which is renamed over it
 // when write returned true. Otherwise the temporary file goes and the target stays;

@@ -3,7 +3,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -44,6 +46,20 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
       return false;
   }
   return true;
+}
+
+// The temporary file an interrupt removes. The handler reads the buffer only while armed.
+char gInterruptedTemporary[PATH_MAX];
+std::atomic<bool> gInterruptedTemporaryArmed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the flag");
+
+void RemoveTemporaryAndReraise(int signalNumber) {
+  const int savedErrno = errno;
+  if (gInterruptedTemporaryArmed.load())
+    ::unlink(gInterruptedTemporary);
+  std::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+  errno = savedErrno;
 }
 
 } // namespace
@@ -98,6 +114,30 @@ bool WaitForCancelSignal() {
 }
 
 void RaiseCancelSignal() { ::kill(::getpid(), SIGUSR1); }
+
+void InstallInterruptCleanup() {
+  struct sigaction action {};
+  action.sa_handler = &RemoveTemporaryAndReraise;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void RegisterInterruptedTemporaryFile(const char* path) {
+  gInterruptedTemporaryArmed.store(false);
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof gInterruptedTemporary)
+    return;
+  std::memcpy(gInterruptedTemporary, path, length + 1);
+  gInterruptedTemporaryArmed.store(true);
+}
+
+void ForgetInterruptedTemporaryFile(const char* path) {
+  if (gInterruptedTemporaryArmed.load() && std::strcmp(gInterruptedTemporary, path) == 0)
+    gInterruptedTemporaryArmed.store(false);
+}
 
 void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 

@@ -20,6 +20,16 @@ bool WaitForCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
 
+// SIGINT and SIGTERM remove the registered temporary file, then end the process as the
+// signal does by default (exit status 128 + signal in a shell).
+void InstallInterruptCleanup();
+// The temporary file being written, which an interrupt removes; one at a time. The path
+// is copied into a buffer allocated beforehand, so the handler only calls unlink and
+// raise. A path longer than PATH_MAX is not kept.
+void RegisterInterruptedTemporaryFile(const char* path);
+// Drops the registration when path is the registered file (after renaming or removing it).
+void ForgetInterruptedTemporaryFile(const char* path);
+
 // Writing to a closed pipe gives EPIPE instead of ending the process.
 void IgnoreBrokenPipe();
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, and only those missing.
+# Installs the Debian packages the build and the tests need, and only those missing:
+# as root directly, otherwise through sudo. Without either it names them and fails.
 set -eu
 packages="g++ cmake ninja-build bison libgtest-dev"
 missing=""
@@ -8,8 +9,17 @@ for package in $packages; do
     missing="$missing $package"
   fi
 done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+[ -n "$missing" ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  as_root="sudo"
+else
+  echo "Missing Debian packages:$missing" >&2
+  echo "Install them as root (apt-get install$missing), or run this again with sudo available." >&2
+  exit 1
 fi
+echo "Installing:$missing"
+$as_root apt-get update
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

@@ -179,16 +179,19 @@ void CVREntity::CheckFileAccess(const std::wstring& path) {
       ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
     return;
   }
-  if (!access.hasInvalidCharacter)
+  if (access.hasInvalidCharacter) {
+    MessageLocation location = GetSourceLocation();
+    location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_4, path);
+    location.character = std::wstring(1, access.invalidCharacter);
+    Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return;
-  MessageLocation location = GetSourceLocation();
-  location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_4, path);
-  location.character = std::wstring(1, access.invalidCharacter);
-  Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
+  }
+  // Readable by its bits, yet it could not be opened: a folder, or a file the system
+  // refuses.
+  ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
 }
 
-void CVREntity::OpenOutputFile(const std::wstring& path) {
-  int lastError = errno;
+void CVREntity::OpenOutputFile(const std::wstring& path, int error) {
   FileAccessInfo access = QueryFileAccess(path);
   MessageLocation location = GetSourceLocation();
   location.fileName = path;
@@ -200,7 +203,9 @@ void CVREntity::OpenOutputFile(const std::wstring& path) {
     location.character = std::wstring(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
   } else {
-    location.commandText = Utf8ToWide(std::strerror(lastError));
+    std::wstring shown = path;
+    ToForwardSlashes(shown);
+    location.commandText = shown + L", " + Utf8ToWide(std::strerror(error));
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
   }
 }

@@ -60,10 +60,11 @@ public:
   // ERR_EXEC_SCRIPT_FILE_8, ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_11,
   // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing.
   void ReportFileError(int id, const std::wstring& fileName) override;
-  // Why a file cannot be read.
+  // Why a file could not be opened for reading: ERR_EXEC_SCRIPT_FILE_1, ERR_EXEC_SCRIPT_FILE_4 or
+  // ERR_EXEC_SCRIPT_FILE_15 (also for a folder); nothing for a file that can only be written.
   void CheckFileAccess(const std::wstring& path) override;
   // Why a file cannot be written.
-  void OpenOutputFile(const std::wstring& path) override;
+  void OpenOutputFile(const std::wstring& path, int error) override;
 
   std::wstring GetName() const { return name_; }
   std::wstring GetInstanceName() const { return instanceName_; }

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zop {
@@ -62,7 +65,7 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
       {"ask, then yes", "ay", "no", "new", 0, "Do you agree to overwrite this file?", ""},
       {"Enter", "\n", "no", "new", 0, "This ZOP script might overwrite some files!", "Do you agree"},
       {"Esc", "\x1b", "no", "old", 1, "", ""},
-      {"no input", "", "no", "old", 0, "No answer on standard input", ""},
+      {"no input", "", "no", "old", 2, "No answer on standard input", ""},
       {"switch", "", "yes", "new", 0, "", "Press key"},
   };
   for (const auto& c : cases) {
@@ -80,6 +83,18 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
     }
   }
 
+  // Without an answer every existing file stays and counts as one warning; a new one is
+  // written.
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out.txt\") = s$\n"
+                                       "$d:FILE(\"two.txt\") = s$\n$d:FILE(\"fresh.txt\") = s$"));
+  test::WriteBytes(dir / "out.txt", "old");
+  test::WriteBytes(dir / "two.txt", "old");
+  ProgramResult stale = Run("m.zop -zop_overwrite=no");
+  EXPECT_EQ(stale.exitCode, 2) << stale.output;
+  EXPECT_NE(stale.output.find("Warnings: 2 Errors: 0 "), std::string::npos) << stale.output;
+  EXPECT_EQ(Read("out.txt") + Read("two.txt") + Read("fresh.txt"), "oldoldnew");
+  test::WriteBytes(dir / "m.zop", kWritesNew);
+
   // No write bit makes a file read-only, even for root.
   test::WriteBytes(dir / "out.txt", "old");
   ::chmod((dir / "out.txt").c_str(), 0444);
@@ -87,6 +102,129 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_3"}) << run.output;
   EXPECT_EQ(Read("out.txt"), "old");
+}
+
+// Every failed write names the file and the system's reason; nothing is left behind.
+TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
+  const std::string writesOut = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out\") = s$");
+  std::filesystem::create_directories(dir / "folder/out");
+  std::filesystem::create_directories(dir / "locked");
+  test::WriteBytes(dir / "folder/m.zop", writesOut);
+  test::WriteBytes(dir / "locked/m.zop", writesOut);
+  test::WriteBytes(dir / "locked/out", "old");
+  // No write bit makes a folder read-only, even for root.
+  ::chmod((dir / "locked").c_str(), 0555);
+  const struct {
+    const char* script;
+    const char* reason;
+  } cases[] = {{"folder/m.zop", "/folder/out, Is a directory"}, {"locked/m.zop", "/locked/out, Permission denied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ProgramResult run = Run(std::string(c.script) + " -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_1"}) << run.output;
+    EXPECT_NE(run.output.find("\nFatal error: " + dir.path() + c.reason + "\n"), std::string::npos) << run.output;
+  }
+  ::chmod((dir / "locked").c_str(), 0755);
+  EXPECT_EQ(Read("locked/out"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "locked"), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 2);
+}
+
+// A name with a drive-like prefix lies in its directory's folder, whatever the current
+// folder is, and the announcement names the file written.
+TEST_F(ZopGenRunFiles, DriveLikeNamesLieInTheDirectorysFolder) {
+  std::filesystem::create_directories(dir / "s");
+  test::WriteBytes(dir / "s/m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n"
+                                         "$d:FILE(\"h:~ello.txt\") = s$\n$d:FILE(\"::Colors/out.txt\") = s$"));
+  ProgramResult run = Run("s/m.zop -zop_overwrite=yes");
+  EXPECT_EQ(Read("s/h:~ello.txt"), "new");
+  EXPECT_NE(run.output.find("\nFile: " + dir.path() + "/s/h:~ello.txt\n\nCreated Successfully."), std::string::npos)
+      << run.output;
+  // A colon stays an invalid character of a folder name.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_7"}) << run.output;
+  EXPECT_NE(run.output.find("Directory name " + dir.path() + "/s/::Colors/ contains invalid character ':'"),
+            std::string::npos)
+      << run.output;
+  // Nothing lands in the current folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "s"), {}), 2);
+}
+
+// The longest names a folder allows are written and replaced like any other.
+TEST_F(ZopGenRunFiles, LongFileName) {
+  const std::string name(250, 'n');
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"" + name + "\") = s$"));
+  for (const char* before : {"", "old"}) {
+    if (*before)
+      test::WriteBytes(dir / name, before);
+    ProgramResult run = Run("m.zop -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read(name), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
+}
+
+// A cancel request while the run waits at the overwrite prompt ends the run there: the
+// answer given after it writes nothing, and neither does any later command.
+TEST_F(ZopGenRunFiles, CancelStopsTheRun) {
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n"
+                                       "$d:FILE(\"out.txt\") = s$\n$d:FILE(\"later.txt\") = s$"));
+  test::WriteBytes(dir / "out.txt", "old");
+  int input[2], output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  const std::string command = "cd " + Quote(dir.path()) +
+                              " && exec env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                              Quote(ZopGenPath()) + " m.zop -zop_overwrite=no";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1]})
+      ::close(fd);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  // The answer may meet a process that has ended already.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
+
+  std::string text;
+  auto readUntil = [&](const std::string& wanted) {
+    char chunk[4096];
+    ssize_t n;
+    while (text.find(wanted) == std::string::npos && (n = ::read(output[0], chunk, sizeof chunk)) > 0)
+      text.append(chunk, static_cast<std::size_t>(n));
+    return text.find(wanted) != std::string::npos;
+  };
+  EXPECT_EQ(::write(input[1], "a", 1), 1); // ask for each file
+  EXPECT_TRUE(readUntil("Press key [Enter] to overwrite all files without being ask anymore.\n")) << text;
+  ::kill(child, SIGUSR1);
+  EXPECT_TRUE(readUntil("Process canceled!!!")) << text;
+  const std::size_t canceled = text.size();
+  ::write(input[1], "y", 1); // after the cancel, the answer must not write
+  ::close(input[1]);
+  readUntil("\n\t\t\t\tnever shown");
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_EQ(Messages(text), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_4"}) << text;
+  EXPECT_EQ(text.find("Created Successfully", canceled), std::string::npos) << text;
+  EXPECT_NE(text.find("Warnings: 0 Errors: 1"), std::string::npos) << text;
+  EXPECT_EQ(Read("out.txt"), "old");
+  EXPECT_FALSE(Exists(dir / "later.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
@@ -129,6 +267,26 @@ TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
   EXPECT_EQ(Run("x/y/main.zop -zop_overwrite=yes").exitCode, 0);
   EXPECT_FALSE(Exists(dir / "x/y/LogFiles"));
   EXPECT_FALSE(Exists(dir / "x/y/StatFiles"));
+}
+
+// A folder where a file is read is reported as a file that cannot be read, and counted.
+TEST_F(ZopGenRunFiles, FolderGivenAsInputFile) {
+  std::filesystem::create_directories(dir / "folder.zop");
+  std::filesystem::create_directories(dir / "folder.zdt");
+  std::filesystem::create_directories(dir / "folder.txt");
+  test::WriteBytes(dir / "Colors.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n"
+                                       "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "type.zop", Main("$d :: ZOP:DIRECTORY$\n$::T :: ZOP:TYPE = d:FILE(\"folder.zdt\")$"));
+  test::WriteBytes(dir / "data.zop", Main("$d :: ZOP:DIRECTORY$\n$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n"
+                                          "$c :: Colors = d:FILE(\"folder.txt\")$"));
+  for (const char* script : {"folder.zop", "type.zop", "data.zop"}) {
+    SCOPED_TRACE(script);
+    ProgramResult run = Run(script);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_15"}) << run.output;
+    EXPECT_NE(run.output.find("\nFile " + dir.path() + "/folder."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Warnings: 0 Errors: 1 "), std::string::npos) << run.output;
+  }
 }
 
 TEST_F(ZopGenRunFiles, FindingTheMainScript) {

@@ -257,6 +257,23 @@ TEST_F(ConsoleOutputTest, ColoursOnTerminal) {
   }
 }
 
+// Control characters from input files reach a terminal in a visible form only; a pipe
+// and the records get the text as it is.
+TEST_F(ConsoleOutputTest, ControlCharactersShownOnTerminalOnly) {
+  const std::wstring text = L"a\x1b]2;title\x07\tb\r\n\x9b" L"1m\x7f\x85\xa0\x01";
+  const MessageRecord error = OfKind(kRecordError);
+  const std::string terminal =
+      Capture(Sink::Terminal, false, [&] { WriteConsoleColored(text, kColourLightRed, &error); });
+  EXPECT_EQ(terminal, "\x1b[91ma\\x1B]2;title\\x07\tb\r\n\\x9B1m\x7f\\x85\xc2\xa0\\x01\x1b[0m");
+  const std::string uncoloured = Capture(Sink::Terminal, false, [&] { WriteConsoleColored(L"\x1b", 16); });
+  EXPECT_EQ(uncoloured, "\\x1B");
+
+  const std::string pipe = Capture(Sink::Pipe, false, [&] { WriteConsoleColored(text, kColourLightRed, &error); });
+  EXPECT_EQ(pipe, "a\x1b]2;title\x07\tb\r\n\xc2\x9b" "1m\x7f\xc2\x85\xc2\xa0\x01");
+  const std::string records = Capture(Sink::Pipe, true, [&] { WriteConsoleColored(text, kColourWhite); });
+  EXPECT_NE(records.find(Utf16Le(L"a\x1b]2;title\x07\tb")), std::string::npos);
+}
+
 TEST_F(ConsoleOutputTest, ProgressLineSwallowsPlainTextsUntilEnded) {
   struct Case {
     const char* name;

@@ -14,7 +14,7 @@ namespace zop::test {
 
 struct ReporterCall {
   std::string what; // "CheckFileAccess", "ReportFileError", "OpenOutputFile"
-  int id = 0;
+  int id = 0; // the message id; for OpenOutputFile the error number
   std::wstring path;
   bool operator==(const ReporterCall&) const = default;
 };
@@ -25,7 +25,9 @@ public:
   void ReportFileError(int id, const std::wstring& path) override {
     calls.push_back({"ReportFileError", id, path});
   }
-  void OpenOutputFile(const std::wstring& path) override { calls.push_back({"OpenOutputFile", 0, path}); }
+  void OpenOutputFile(const std::wstring& path, int error) override {
+    calls.push_back({"OpenOutputFile", error, path});
+  }
 
   std::vector<ReporterCall> calls;
 };

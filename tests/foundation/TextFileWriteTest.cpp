@@ -1,6 +1,8 @@
 #include "foundation/MessageIds.h"
+#include "foundation/GeneratorMain.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
+#include "platform/Process.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
 
@@ -139,18 +141,44 @@ TEST_F(TextFileWrite, TargetsThatCannotBeWritten) {
   test::WriteBytes(dir / "readonly.txt", "old");
   ASSERT_EQ(::chmod((dir / "readonly.txt").c_str(), 0444), 0);
   ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
-  const std::wstring targets[] = {dir.wide("readonly.txt"), dir.wide("missing/out.txt"),
-                                  dir.wide("folder")};
-  for (const std::wstring& target : targets) {
-    SCOPED_TRACE(std::string(target.begin(), target.end()));
+  // A folder without write bits is read-only for root too.
+  ASSERT_EQ(::mkdir((dir / "locked").c_str(), 0755), 0);
+  test::WriteBytes(dir / "locked/old.txt", "old");
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
+  const struct {
+    std::wstring target;
+    int error;
+  } cases[] = {
+      {dir.wide("readonly.txt"), EACCES},   {dir.wide("missing/out.txt"), ENOENT},
+      {dir.wide("folder"), EISDIR},         {dir.wide("locked/new.txt"), EACCES},
+      {dir.wide("locked/old.txt"), EACCES}, {dir.wide(std::string(256, 'n')), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target.begin(), c.target.end()));
     RecordingReporter reporter;
     bool switched;
-    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, target).WriteAll(L"new", switched, &reporter));
-    EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", 0, target}}));
+    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, c.target).WriteAll(L"new", switched, &reporter));
+    EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", c.error, c.target}}));
   }
   EXPECT_EQ(test::ReadBytes(dir / "readonly.txt"), "old");
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "readonly.txt"}));
+  EXPECT_EQ(test::ReadBytes(dir / "locked/old.txt"), "old");
+  ::chmod((dir / "locked").c_str(), 0755);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder", "locked", "readonly.txt"}));
   EXPECT_TRUE(stats.empty());
+}
+
+// The temporary name does not grow with the target's, so the longest names are written.
+TEST_F(TextFileWrite, LongestFileNames) {
+  for (std::size_t length : {237u, 238u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'x');
+    test::WriteBytes(dir / name, "old");
+    bool switched;
+    EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide(name)).WriteAll(L"new", switched, nullptr));
+    EXPECT_EQ(test::ReadBytes(dir / name), "new");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{name});
+    ::unlink((dir / name).c_str());
+  }
 }
 
 TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
@@ -180,6 +208,42 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
 }
 
+// SIGINT or SIGTERM while a file is written removes its temporary file and ends the
+// process as the signal does; the target keeps its old content.
+TEST_F(TextFileWrite, InterruptRemovesTheTemporaryFile) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    test::WriteBytes(dir / "out.txt", "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      InstallInterruptCleanup();
+      CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+      if (::write(ready[1], "r", 1) != 1)
+        ::_exit(2);
+      for (;;)
+        ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const std::vector<std::string> during = FolderNames();
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].size(), 20u) << during[0]; // ".zop" + 12 hex digits + ".tmp"
+    ASSERT_EQ(::kill(child, signalNumber), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  }
+}
+
 TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   RecordingReporter reporter;
   bool switched;
@@ -192,6 +256,23 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   EXPECT_TRUE(stats.empty());
 
   EXPECT_EQ(Write(TextEncoding::Utf8, false, L"next"), "next");
+}
+
+// After a cancel request the writer neither writes nor reports; its temporary file goes.
+TEST_F(TextFileWrite, CanceledRunWritesNothing) {
+  test::WriteBytes(dir / "out.txt", "old");
+  CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+  CTextFileWrite fresh(TextEncoding::Utf8, false, dir.wide("fresh.txt"));
+  SetCancelRequested(true);
+  RecordingReporter reporter;
+  bool switched;
+  EXPECT_FALSE(writer.WriteAll(L"new", switched, &reporter));
+  EXPECT_FALSE(fresh.WriteAll(L"new", switched, &reporter));
+  SetCancelRequested(false);
+  EXPECT_TRUE(reporter.calls.empty());
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));
+  EXPECT_TRUE(stats.empty());
 }
 
 TEST_F(TextFileWrite, AbandonedWriterKeepsTheTarget) {

@@ -273,7 +273,9 @@ TEST(DirectoryFilePaths, Table) {
       {L"/x;/y", L"/abs/a.txt", L"/abs/a.txt;/abs/a.txt"},
       {L"D:/x;C:/y", L"/a.txt", L"D:/a.txt;D:/a.txt"}, // the first folder's drive, kept
       {L"C:/x", L"\\a.txt", L"/a.txt"},
-      {L"C:/x", L"E:/a.txt", L"E:/a.txt"},
+      {L"C:/x", L"E:/a.txt", L"C:/x/E:/a.txt"}, // a drive prefix of the name means nothing
+      {L"/x", L"h:~ello.txt", L"/x/h:~ello.txt"},
+      {L"/x;/y", L"::Colors/out.txt", L"/x/::Colors/out.txt;/y/::Colors/out.txt"},
       {L"", L"a.txt", L""},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include "foundation/GeneratorMain.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -124,6 +125,19 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
   output.clear();
   ASSERT_TRUE(RunOne(Stream(L"text\n")));
   EXPECT_EQ(output, L"");
+}
+
+// After a cancel request no further command runs, in a block or not.
+TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
+  schema.GetCommands() = {Stream(L"a"), Stream(L"b")};
+  ExecutionContext run{&output, loops, calls};
+  SetCancelRequested(true);
+  EXPECT_FALSE(schema.ExecuteCommandRange(0, 1, run));
+  SetCancelRequested(false);
+  EXPECT_EQ(output, L"");
+  EXPECT_EQ(Errors(), 0); // the listener has reported the cancel
+  EXPECT_TRUE(schema.ExecuteCommandRange(0, 1, run));
+  EXPECT_EQ(output, L"ab");
 }
 
 TEST(StripBlanksBeforeLineEnds, KeepsOnlyVisibleTextBeforeEachLineEnd) {

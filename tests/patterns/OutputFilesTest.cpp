@@ -1,6 +1,8 @@
 #include "patterns/OutputFiles.h"
 
 #include "foundation/MessageIds.h"
+#include "foundation/GeneratorMain.h"
+#include "foundation/Message.h"
 #include "patterns/PatternSchema.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -178,6 +180,35 @@ TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
   EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
             std::string::npos);
   EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  // Each file left unwritten is one warning; a new file needs no answer.
+  test::WriteBytes(dir / "b.txt", "old");
+  EXPECT_TRUE(Create("b.txt", L"new"));
+  EXPECT_TRUE(Create("c.txt", L"new"));
+  EXPECT_EQ(TheMessageState().WarningCount, 2);
+  EXPECT_EQ(GeneratorExitCode(), 2);
+}
+
+// A canceled run stops waiting for an answer on an input that stays open, and the file
+// stays as it was.
+TEST_F(OutputFiles, CancelEndsTheWaitAtThePrompt) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ::dup2(fds[0], STDIN_FILENO);
+  ::close(fds[0]);
+  TheRunState().AskBeforeOverwrite = true;
+  TheRunState().OverwriteAnswer = 2;
+  test::WriteBytes(dir / "a.txt", "old");
+  SetCancelRequested(true);
+  EXPECT_EQ(ConfirmOverwrite(), kOverwriteCanceled);
+  EXPECT_FALSE(Create("a.txt", L"new"));
+  SetCancelRequested(false);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(fds[1]);
+  EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
+  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  EXPECT_EQ(Output().find("Created Successfully"), std::string::npos);
 }
 
 TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {

@@ -87,6 +87,11 @@ TEST_F(Entity, FileErrors) {
 
   schema.CheckFileAccess(dir.wide("missing.txt"));
   EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_1});
+
+  // A folder is no file to read.
+  schema.CheckFileAccess(dir.wide());
+  text = Output();
+  EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_15\nFile " + dir.path() + " can not be read"), std::string::npos) << text;
 }
 
 } // namespace
