@@ -1,9 +1,10 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
 
 #include "foundation/Message.h"
+#include "foundation/MessageIds.h"
+#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
@@ -36,7 +37,7 @@ std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstri
   case VariableKind::Option: return std::make_unique<CVariableZOPCategoryOption>(name);
   case VariableKind::Line: return std::make_unique<CVariableZOPCategoryLine>(name);
   case VariableKind::Recursion: return std::make_unique<CVariableZOPCategoryRecursion>(name);
-  case VariableKind::Directory: return std::make_unique<CVariableZOPDirectory>(name);
+  case VariableKind::Directory: return std::make_unique<CVariableZOPDirectory>(name, TheRunState().MainScriptFolder);
   case VariableKind::Type: return std::make_unique<CVariableZOPType>(name);
   case VariableKind::Pattern: return std::make_unique<CVariableZOPPattern>(name);
   case VariableKind::TypeInstance: return std::make_unique<CVariableZOPTypeInstance>(name, typeName);

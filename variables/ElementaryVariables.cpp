@@ -1,14 +1,11 @@
 #include "variables/ElementaryVariables.h"
 
-#include "foundation/RunState.h"
-
 namespace zop {
 
 const std::wstring& CVariableZOPDirectory::GetValue() const {
   const std::wstring& own = GetFolderPath();
-  return own.empty() ? TheRunState().MainScriptFolder : own;
+  return own.empty() ? defaultFolder_ : own;
 }
-
 
 bool CVariableZOPStream::WriteTo(const std::vector<std::int32_t>&, std::wostream& out) {
   if (GetParent())

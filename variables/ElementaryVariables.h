@@ -88,14 +88,19 @@ public:
       : CTextVariable(VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, group, first, last) {}
 };
 
-// A folder path, or several joined with ';'. Without a path of its own it stands for the
-// folder of the running main script.
+// A folder path, or several joined with ';'. Without a path of its own it stands for its
+// default folder, which the run gives it when it declares it: the folder of the running
+// main script.
 class CVariableZOPDirectory final : public CTextVariable {
 public:
-  explicit CVariableZOPDirectory(std::wstring name) : CTextVariable(VariableKind::Directory, std::move(name)) {}
+  explicit CVariableZOPDirectory(std::wstring name, std::wstring defaultFolder = {})
+      : CTextVariable(VariableKind::Directory, std::move(name)), defaultFolder_(std::move(defaultFolder)) {}
   const std::wstring& GetValue() const override;
   const std::wstring& GetFolderPath() const { return CTextVariable::GetValue(); }
   void SetFolderPath(const std::wstring& path) { SetValue(path); }
+
+private:
+  std::wstring defaultFolder_;
 };
 
 } // namespace zop

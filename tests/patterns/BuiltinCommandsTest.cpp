@@ -313,8 +313,9 @@ TEST_F(DirectoryFile, JoinsTheNameToTheDirectory) {
 }
 
 TEST_F(DirectoryFile, EmptyFolderStandsForTheMainScriptFolder) {
-  Declare<CVariableZOPDirectory>(L"here", L"");
-  TheRunState().MainScriptFolder = L"/m/s/";
+  auto here = std::make_unique<CVariableZOPDirectory>(L"here", L"/m/s/");
+  here->CreateValue();
+  schema.GetVariables().Add(schema.GetVariables().MakeQualifiedKey(L"here"), std::move(here));
   ASSERT_TRUE(File({Text(L"a.txt")}, L"here"));
   EXPECT_EQ(result.text, L"/m/s/a.txt");
 }
