@@ -13,6 +13,7 @@
 #include "foundation/TextFileWrite.h"
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
+#include "platform/Terminal.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
@@ -20,12 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <fcntl.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 #include <utility>
 
 namespace zop {
@@ -35,24 +31,6 @@ constexpr unsigned char kEscape = 0x1B;
 
 // How often a wait for a key looks for a cancel request.
 constexpr int kCancelCheckMilliseconds = 100;
-
-// One byte; -1 at the end of input or once the run is canceled.
-int ReadByte(int fd) {
-  for (;;) {
-    pollfd wanted{fd, POLLIN, 0};
-    const int ready = ::poll(&wanted, 1, kCancelCheckMilliseconds);
-    if (CancelRequested())
-      return -1;
-    if (ready == 0 || (ready < 0 && errno == EINTR))
-      continue;
-    unsigned char byte;
-    ssize_t n;
-    do {
-      n = ::read(fd, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    return n == 1 ? byte : -1;
-  }
-}
 
 // Reads keys until one of letters (lower case, with their answers), Esc or Enter comes;
 // 0 at the end of input.
@@ -123,21 +101,7 @@ bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
 
 } // namespace
 
-int ReadPromptKey() {
-  if (!::isatty(STDIN_FILENO))
-    return ReadByte(STDIN_FILENO);
-  termios mode;
-  if (::tcgetattr(STDIN_FILENO, &mode) != 0)
-    return ReadByte(STDIN_FILENO);
-  termios raw = mode;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  const int key = ReadByte(STDIN_FILENO);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-  return key;
-}
+int ReadPromptKey() { return ReadKeyFromStandardInput(&CancelRequested, kCancelCheckMilliseconds); }
 
 int ConfirmOverwrite() {
   WriteYellow(L"This ZOP script might overwrite some files!\n"
