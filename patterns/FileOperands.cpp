@@ -303,10 +303,8 @@ bool CPatternSchema::WriteTextToFile(const std::wstring& text, int encoding, boo
   std::wstring folder = GetPathPart(path, PathPart::DriveAndFolder);
   if (!MakeAbsolutePath(folder))
     return false;
-  const bool ok = CreateOutputFile(*this, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
-  if (GetWhitespaceDumpSwitch())
-    WriteWhitespaceDump(*this, path);
-  return ok;
+  // The file's dump comes with a successful write.
+  return CreateOutputFile(*this, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
 }
 
 } // namespace zop

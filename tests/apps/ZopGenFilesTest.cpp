@@ -269,6 +269,36 @@ TEST_F(ZopGenRunFiles, LogStatisticsAndDumps) {
   EXPECT_FALSE(Exists(dir / "x/y/StatFiles"));
 }
 
+// A dump lies beside a file the run wrote, never beside one it left as it was.
+TEST_F(ZopGenRunFiles, DumpsOnlyBesideWrittenFiles) {
+  const struct {
+    const char* what;
+    const char* input;
+    bool readOnly;
+    const char* text;
+    bool dump;
+  } cases[] = {
+      {"ask, then yes", "ay", false, "new", true},
+      {"ask, then no", "an", false, "old", false},
+      {"read-only", "\n", true, "old", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(dir / "m.zop", kWritesNew);
+    std::filesystem::remove(dir / "out.txt");
+    std::filesystem::remove(dir / "out.txt.dump");
+    test::WriteBytes(dir / "out.txt", "old");
+    if (c.readOnly)
+      ::chmod((dir / "out.txt").c_str(), 0444);
+    ProgramResult run = Run("m.zop -zop_overwrite=no", c.input, "zopgen_logfile=yes");
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+    EXPECT_EQ(Exists(dir / "out.txt.dump"), c.dump) << run.output;
+    if (c.readOnly) {
+      EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_3"}) << run.output;
+    }
+  }
+}
+
 // A folder where a file is read is reported as a file that cannot be read, and counted.
 TEST_F(ZopGenRunFiles, FolderGivenAsInputFile) {
   std::filesystem::create_directories(dir / "folder.zop");
