@@ -9,6 +9,8 @@ for package in $packages; do
     missing="$missing $package"
   fi
 done
+# The layer check of the tests is a Python script; any python3 on the path will do.
+command -v python3 >/dev/null 2>&1 || missing="$missing python3"
 [ -n "$missing" ] || exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
