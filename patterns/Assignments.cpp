@@ -82,7 +82,7 @@ bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
 
 bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext& run) {
   if (command.macroOperand || command.macroCallForm)
-    WriteTextLine(command.commandText, command.command);
+    WriteTextLine(command.commandText, ToInt(command.command));
 
   // The left side: a variable, or the value of a method such as FILE.
   std::wstring leftName = command.leftOperandName;
@@ -179,7 +179,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     return fileResult;
 
   const int leftK = static_cast<int>(left->GetKind());
-  if (command.operatorKind == ToInt(CommandKind::cmd_operator_assign)) {
+  if (command.operatorKind == Operator::cmd_operator_assign) {
     CVariableZOPCategoryList* leftEnclosing = left->GetParent();
     CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
     if (leftEnclosing) {
@@ -217,7 +217,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   }
 
   // STREAM += text appends in place: the accumulated text is never copied.
-  if (command.operatorKind == ToInt(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
+  if (command.operatorKind == Operator::cmd_operator_plus && left->GetKind() == VariableKind::Stream &&
       !left->GetParent() && cast.empty()) {
     left->AppendValue(rightValue);
     return true;
@@ -227,8 +227,8 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::vector<std::wstring> unused;
   int leftValueKind = 0;
   int leftCache = -1;
-  const bool createElement = command.operatorKind >= ToInt(CommandKind::cmd_operator_assign) &&
-                             command.operatorKind <= ToInt(CommandKind::cmd_operator_and);
+  const bool createElement = command.operatorKind >= Operator::cmd_operator_assign &&
+                             command.operatorKind <= Operator::cmd_operator_and;
   PatternElement leftCommand;
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))

@@ -59,7 +59,7 @@ bool CopyTextParameterValue(int parameterKind, int actualKind, CVariable& parame
 } // namespace
 
 bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  if (commands_[begin].command != ToInt(CommandKind::cmd_zop_file_version))
+  if (commands_[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
@@ -67,11 +67,11 @@ bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionCon
 bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
   for (int i = begin + 1; i < end; ++i) {
     const PatternElement& command = commands_[i];
-    const bool placeholder = command.elementKind >= ToInt(CommandKind::cmd_kind_placeholder_normal) &&
-                             command.elementKind <= ToInt(CommandKind::cmd_kind_placeholder_expression);
-    if (placeholder || command.command == ToInt(CommandKind::cmd_wrongdollar) ||
-        command.command == ToInt(CommandKind::cmd_newline) || command.command == ToInt(CommandKind::cmd_continueline) ||
-        command.command == ToInt(CommandKind::cmd_stream))
+    const bool placeholder = command.elementKind >= ElementKind::cmd_kind_placeholder_normal &&
+                             command.elementKind <= ElementKind::cmd_kind_placeholder_expression;
+    if (placeholder || command.command == CommandKind::cmd_wrongdollar ||
+        command.command == CommandKind::cmd_newline || command.command == CommandKind::cmd_continueline ||
+        command.command == CommandKind::cmd_stream)
       continue;
     SetCurrentLine(command.line);
     ReportMissingImplementation(L"SEPARATOR");
@@ -81,13 +81,13 @@ bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
 }
 
 bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
-  const int command = commands_[begin].command;
-  if (command == ToInt(CommandKind::cmd_comment) || command == 44)
+  const CommandKind command = commands_[begin].command;
+  if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
   if (!CheckVerbatimStreamBlock(begin, end))
     return false;
   // No separator follows the last element of the innermost loop.
-  if (command == ToInt(CommandKind::cmd_separator) && !run.loops.empty() && run.loops.back() &&
+  if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
     if (begin + 1 < end && !commands_[begin + 1].streamText.empty() &&
         commands_[begin].line != commands_[end].line)
@@ -101,9 +101,9 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
   PatternElement& declaration = commands_[begin];
   for (MacroParameter& parameter : declaration.parameters)
     parameter.typeIndexCache = parameter.variableIndexCache = -1;
-  const int command = declaration.command;
-  if (command != ToInt(CommandKind::cmd_declare_main_macro) && command != ToInt(CommandKind::cmd_declare_script_macro) &&
-      command != ToInt(CommandKind::cmd_declare_pattern_macro))
+  const CommandKind command = declaration.command;
+  if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
+      command != CommandKind::cmd_declare_pattern_macro)
     return true;
 
   std::wstring text = declaration.commandText;
@@ -119,10 +119,10 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
   frame.parameters = declaration.parameters;
   const std::wstring* declared = &declaration.mainName;
   const std::wstring* expected = &frame.mainShortName;
-  if (command == ToInt(CommandKind::cmd_declare_script_macro)) {
+  if (command == CommandKind::cmd_declare_script_macro) {
     declared = &declaration.scriptName;
     expected = &frame.scriptShortName;
-  } else if (command == ToInt(CommandKind::cmd_declare_pattern_macro)) {
+  } else if (command == CommandKind::cmd_declare_pattern_macro) {
     declared = &declaration.patternName;
     expected = &frame.patternShortName;
   }

@@ -185,7 +185,7 @@ bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.
   if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {
     command.leftVariable = variable;
-    command.operatorKind = static_cast<int>(CommandKind::cmd_operator_assign);
+    command.operatorKind = Operator::cmd_operator_assign;
     return ExecuteAssignment(command, run);
   }
   return true;

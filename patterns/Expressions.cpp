@@ -164,11 +164,11 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
                                         ExecutionContext& run) {
   text.clear();
   for (EmbeddedCommand& piece : embedded.commands) {
-    switch (static_cast<CommandKind>(piece.elementKind)) {
-    case CommandKind::cmd_kind_placeholder_normal: {
+    switch (piece.elementKind) {
+    case ElementKind::cmd_kind_placeholder_normal: {
       // An escape's code is the embedded command's own text; the command that holds
       // the text does not carry it.
-      if (piece.command == ToInt(CommandKind::cmd_wrongdollar)) {
+      if (piece.command == CommandKind::cmd_wrongdollar) {
         text += CharacterOfCode(piece.name);
         break;
       }
@@ -180,8 +180,8 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += result.text;
       break;
     }
-    case CommandKind::cmd_kind_placeholder_identifier:
-    case CommandKind::cmd_kind_placeholder_expression: {
+    case ElementKind::cmd_kind_placeholder_identifier:
+    case ElementKind::cmd_kind_placeholder_expression: {
       std::wstring value;
       std::vector<std::wstring> list;
       int kind = 0;
@@ -194,7 +194,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += value;
       break;
     }
-    case CommandKind::cmd_kind_stream: {
+    case ElementKind::cmd_kind_stream: {
       if (piece.literalText.find(L'\\') == std::wstring::npos) {
         text += piece.literalText; // nothing to unescape
         break;
@@ -204,7 +204,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += literal;
       break;
     }
-    case CommandKind::cmd_kind_macro: {
+    case ElementKind::cmd_kind_macro: {
       bool ambiguous = false;
       CPatternSchema* main = CurrentMainSchema();
       CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)

@@ -49,8 +49,8 @@ bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   }
   std::wstring text;
   std::vector<std::wstring> list;
-  if (!CallBuiltinAsMacro(command, macro->GetCommandKind(), macro->GetTypeKeyword(), macro->GetSecondTypeKeyword(),
-                          command.arguments, text, list, run))
+  if (!CallBuiltinAsMacro(command, static_cast<CommandKind>(macro->GetCommandKind()), macro->GetTypeKeyword(),
+                          macro->GetSecondTypeKeyword(), command.arguments, text, list, run))
     return false;
   run.output->append(text);
   return true;
@@ -99,7 +99,7 @@ bool CPatternSchema::EvaluateCallOperand(const PatternElement& command, CVariabl
   list.clear();
   switch (variable.GetKind()) {
   case VariableKind::Static:
-    return CallBuiltinAsMacro(command, variable.GetCommandKind(), variable.GetTypeKeyword(),
+    return CallBuiltinAsMacro(command, static_cast<CommandKind>(variable.GetCommandKind()), variable.GetTypeKeyword(),
                               variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
   case VariableKind::Pattern:
   case VariableKind::Script: ReportMissingImplementation(command.commandText); return false;

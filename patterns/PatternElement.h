@@ -3,11 +3,13 @@
 // records around it. All are plain value types: copies are deep, and the variables and
 // schemas they point at are never owned.
 //
-// Kinds and commands are CommandKind numbers (patterns/CommandKind.h); a variable-index
+// Kinds and commands are the CommandKind groups (patterns/CommandKind.h); a variable-index
 // cache holds the table slot found last for the text before it, -1 until looked up.
 #pragma once
 
+#include "patterns/CommandKind.h"
 #include "patterns/PatternOperand.h"
+#include "variables/LoopMode.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +40,7 @@ struct MacroParameter {
 struct ExpressionTerm {
   int kind = 0;
   std::wstring text;
-  int firstValue = 0;
+  Operator firstValue = Operator::None; // of an operator term
   int secondValue = 0;
   std::wstring secondText;
   std::vector<PatternOperand> arguments;
@@ -58,10 +60,10 @@ struct PatternElement {
     int cache = -1;
   };
 
-  int beginEndMarker = 0; // 6 BEGIN, 7 END, else 0
-  int elementKind = 0;    // 8 to 26; a BEGIN carries its block's kind
-  int command = 0;
-  int loopMode = 0;       // 130 to 133
+  BlockMarker beginEndMarker = BlockMarker::None;
+  ElementKind elementKind = ElementKind::None; // a BEGIN carries its block's kind
+  CommandKind command = CommandKind::cmd_none;
+  LoopMode loopMode = LoopMode::None;
   int assignmentWorkValue = 0;
   std::array<WorkText, 5> workTexts;
   std::wstring unqualifiedMacroName;
@@ -72,12 +74,12 @@ struct PatternElement {
   std::wstring secondListName;
   int secondListCache = -1;
   std::wstring listSeparatorText; // "CHANGE", "EXTEND" or ","
-  int placeholderCommand = 0;
+  CommandKind placeholderCommand = CommandKind::cmd_none;
   std::wstring placeholderText;
   int placeholderCache = -1;
   bool alternativeResult = false;
   bool outputProduced = false;
-  int conditionKind = 0; // 35 to 40
+  ConditionForm conditionKind = ConditionForm::None; // 35 to 40
   std::wstring conditionOperandText;
   int conditionOperandCache = -1;
   std::wstring beginText;
@@ -108,11 +110,11 @@ struct PatternElement {
   bool macroOperand = false;
   std::wstring leftText;
   std::wstring rightText;
-  int operatorKind = 0; // 110 to 122
+  Operator operatorKind = Operator::None;
   std::wstring operatorText;
   std::wstring conditionText;
   std::wstring literalMacroText;
-  int negation = 0; // 1 negated, 2 not
+  Negation negation = Negation::None;
   int line = 0;
   std::wstring fileName;
   std::wstring sourceName;

@@ -31,6 +31,8 @@
 namespace {
 
 using zop::CommandKind;
+using zop::Negation;
+using zop::Operator;
 
 // After a scanner problem (reported already) the parse ends without a message.
 int patyylex(PATYYSTYPE* value, zop::PatternParseContext& context) {
@@ -88,9 +90,9 @@ commandBody
   : simpleCommand
       { context.SetPlainCommand(); }
   | BEGIN blockHead
-      { context.SetBlockCommand(6, $1); }
+      { context.SetBlockCommand(zop::BlockMarker::cmd_begin, $1); }
   | END blockHead
-      { context.SetBlockCommand(7, $1); }
+      { context.SetBlockCommand(zop::BlockMarker::cmd_end, $1); }
   ;
 
 blockHead
@@ -119,11 +121,11 @@ listName
 
 loopMode
   : ','
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_read, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_read, $1); }
   | EXTEND
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_extend, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_extend, $1); }
   | CHANGE
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_change, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_change, $1); }
   ;
 
 commentHead
@@ -221,23 +223,23 @@ comparison
   ;
 
 relationalOperator
-  : EQUAL         { context.SetOperator(CommandKind::cmd_operator_equal, $1, 2); }
-  | NOT_EQUAL     { context.SetOperator(CommandKind::cmd_operator_equal, $1, 1); }
-  | LESS          { context.SetOperator(CommandKind::cmd_operator_lt, $1, 2); }
-  | LESS_EQUAL    { context.SetOperator(CommandKind::cmd_operator_lte, $1, 2); }
-  | GREATER       { context.SetOperator(CommandKind::cmd_operator_gt, $1, 2); }
-  | GREATER_EQUAL { context.SetOperator(CommandKind::cmd_operator_gte, $1, 2); }
+  : EQUAL         { context.SetOperator(Operator::cmd_operator_equal, $1, Negation::condition_negation_no); }
+  | NOT_EQUAL     { context.SetOperator(Operator::cmd_operator_equal, $1, Negation::cmd_condition_negation_yes); }
+  | LESS          { context.SetOperator(Operator::cmd_operator_lt, $1, Negation::condition_negation_no); }
+  | LESS_EQUAL    { context.SetOperator(Operator::cmd_operator_lte, $1, Negation::condition_negation_no); }
+  | GREATER       { context.SetOperator(Operator::cmd_operator_gt, $1, Negation::condition_negation_no); }
+  | GREATER_EQUAL { context.SetOperator(Operator::cmd_operator_gte, $1, Negation::condition_negation_no); }
   ;
 
 assignmentOperator
-  : ASSIGN          { context.SetOperator(CommandKind::cmd_operator_assign, L"=", 0); }
-  | ADD_ASSIGN      { context.SetOperator(CommandKind::cmd_operator_plus, L"+", 0); }
-  | SUBTRACT_ASSIGN { context.SetOperator(CommandKind::cmd_operator_minus, L"-", 0); }
-  | MULTIPLY_ASSIGN { context.SetOperator(CommandKind::cmd_operator_multiply, L"*", 0); }
-  | DIVIDE_ASSIGN   { context.SetOperator(CommandKind::cmd_operator_divide, L"/", 0); }
-  | MODULO_ASSIGN   { context.SetOperator(CommandKind::cmd_operator_modulo, L"%", 0); }
-  | OR_ASSIGN       { context.SetOperator(CommandKind::cmd_operator_or, L"||", 0); }
-  | AND_ASSIGN      { context.SetOperator(CommandKind::cmd_operator_and, L"&&", 0); }
+  : ASSIGN          { context.SetOperator(Operator::cmd_operator_assign, L"=", Negation::None); }
+  | ADD_ASSIGN      { context.SetOperator(Operator::cmd_operator_plus, L"+", Negation::None); }
+  | SUBTRACT_ASSIGN { context.SetOperator(Operator::cmd_operator_minus, L"-", Negation::None); }
+  | MULTIPLY_ASSIGN { context.SetOperator(Operator::cmd_operator_multiply, L"*", Negation::None); }
+  | DIVIDE_ASSIGN   { context.SetOperator(Operator::cmd_operator_divide, L"/", Negation::None); }
+  | MODULO_ASSIGN   { context.SetOperator(Operator::cmd_operator_modulo, L"%", Negation::None); }
+  | OR_ASSIGN       { context.SetOperator(Operator::cmd_operator_or, L"||", Negation::None); }
+  | AND_ASSIGN      { context.SetOperator(Operator::cmd_operator_and, L"&&", Negation::None); }
   ;
 
 castClause
@@ -282,23 +284,23 @@ expression
   | '(' expression ')'
       { context.AppendParenthesisTerm(); }
   | ADD expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, CommandKind::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(zop::kUnaryTerm, Operator::cmd_operator_plus, L"+"); }
   | SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, CommandKind::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(zop::kUnaryTerm, Operator::cmd_operator_minus, L"-"); }
   | expression ADD expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_plus, L"+"); }
   | expression SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_minus, L"-"); }
   | expression OR expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_or, L"||"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_or, L"||"); }
   | expression MULTIPLY expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_multiply, L"*"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_multiply, L"*"); }
   | expression DIVIDE expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_divide, L"/"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_divide, L"/"); }
   | expression MODULO expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_modulo, L"%"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_modulo, L"%"); }
   | expression AND expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_and, L"&&"); }
+      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_and, L"&&"); }
   ;
 
 macroCall

@@ -3,6 +3,8 @@
 // are deep, and the variables they point at are never owned.
 #pragma once
 
+#include "patterns/CommandKind.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,8 +37,8 @@ struct PatternOperand {
 // A command inside a text: a built-in placeholder (8), an identifier (9), an expression
 // (10), a macro call (17) or plain text (24).
 struct EmbeddedCommand {
-  int elementKind = 0;
-  int command = 0;
+  ElementKind elementKind = ElementKind::None;
+  CommandKind command = CommandKind::cmd_none;
   std::wstring name;
   int nameCache = -1;
   std::wstring literalText; // the plain text of kind 24

@@ -58,11 +58,11 @@ public:
   // Appends the command just closed; after "$BEGIN COMMENT$" reads the comment's body.
   bool CloseCommand();
   void SetPlainCommand();
-  void SetBlockCommand(int marker, const std::wstring& keyword);
+  void SetBlockCommand(BlockMarker marker, const std::wstring& keyword);
 
   // Loops.
   void SetListName(const std::wstring& name);
-  void SetLoopMode(CommandKind mode, const std::wstring& text);
+  void SetLoopMode(LoopMode mode, const std::wstring& text);
   void SetSingleLoop(const std::wstring& keyword);
   void SetDoubleLoop(const std::wstring& keyword);
 
@@ -99,7 +99,7 @@ public:
   // Operands, operators, types and statements.
   void SetOperand(const std::wstring& name, bool global);
   void SetCallOperand();
-  void SetOperator(CommandKind op, const std::wstring& text, int negation);
+  void SetOperator(Operator op, const std::wstring& text, Negation negation);
   void SetTypeIndex(bool list);
   void SetIndexValue(const std::wstring& number, const std::wstring& name);
   void SetCastType(const std::wstring& type);
@@ -111,7 +111,7 @@ public:
   void AppendCallTerm();
   void AppendLiteralTerm(int kind, const std::wstring& text);
   void AppendParenthesisTerm();
-  void AppendOperatorTerm(int termKind, CommandKind op, const wchar_t* text);
+  void AppendOperatorTerm(int termKind, Operator op, const wchar_t* text);
 
 private:
   // Field groups of the command record, so that the reset clears only what was written.

@@ -40,15 +40,14 @@ protected:
   }
 
   // Runs kind with the arguments on schema s; the result stays in result.
-  bool Run(int kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
+  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
     result = BuiltinResult{};
     result.text = L"stale";
     result.arguments = std::move(arguments);
     return (s ? *s : schema).ExecuteBuiltinCommand(element, kind, result, run);
   }
-  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}) {
-    return Run(ToInt(kind), std::move(arguments));
-  }
+  // Any number, assigned or not.
+  bool Run(int kind) { return Run(static_cast<CommandKind>(kind)); }
 
   template <typename Variable> Variable& Declare(const std::wstring& name, const std::wstring& value) {
     auto variable = std::make_unique<Variable>(name);
@@ -119,7 +118,7 @@ TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
   CPatternSchema* order[] = {&schema, &macro, &schema};
   const wchar_t* counters[] = {L"000000000001", L"000000000002", L"000000000003"};
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(Run(ToInt(CommandKind::cmd_generation_guid), {}, order[i]));
+    ASSERT_TRUE(Run(CommandKind::cmd_generation_guid, {}, order[i]));
     EXPECT_EQ(result.text, prefix + counters[i]);
     EXPECT_EQ(result.alternativeText, result.text);
   }
@@ -136,7 +135,7 @@ TEST_F(BuiltinCommands, LineMarks) {
     EXPECT_EQ(result.text, c.value) << c.code;
   }
   result.alternativeText = L"old";
-  ASSERT_TRUE(schema.ExecuteBuiltinCommand(element, ToInt(CommandKind::cmd_continueline), result, run));
+  ASSERT_TRUE(schema.ExecuteBuiltinCommand(element, CommandKind::cmd_continueline, result, run));
   EXPECT_EQ(result.text, L"");
   EXPECT_EQ(result.alternativeText, L"");
 }
@@ -299,7 +298,7 @@ protected:
     result.keyword = name;
     result.secondKeyword = L"ZOP:DIRECTORY";
     result.arguments = std::move(operands);
-    return schema.ExecuteBuiltinCommand(element, ToInt(CommandKind::cmd_directory_method_file), result, run);
+    return schema.ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
   }
 };
 
