@@ -61,7 +61,7 @@ void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
 // next run should find. A macro body runs on its own copy of the commands.
 bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   PatternElement& command = commands_[index];
-  if (command.declaredListKind != 0) {
+  if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared type come with the list built-ins.
     ReportMissingImplementation(command.commandText);
     return false;
@@ -72,7 +72,7 @@ bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   if (!variable)
     return false;
   command.leftVariable = variable;
-  command.leftConstantKind = static_cast<int>(variable->GetKind());
+  command.leftConstantKind = variable->GetKind();
   return ExecuteAssignment(command, run);
 }
 
@@ -141,7 +141,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
       (rightKind == static_cast<int>(VariableKind::Pattern) || rightKind == static_cast<int>(VariableKind::Static))) {
     macroValue = true;
-    command.rightConstantKind = static_cast<int>(VariableKind::Stream);
+    command.rightConstantKind = VariableKind::Stream;
   }
   if (right && !right->GetItemLabel().empty() && !constant)
     rightKind = kInstance;
@@ -233,7 +233,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
-  int operationKind = constant ? rightKind : command.rightConstantKind;
+  int operationKind = constant ? rightKind : static_cast<int>(command.rightConstantKind);
   if (macroValue)
     operationKind = static_cast<int>(VariableKind::Stream);
   if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&

@@ -15,17 +15,15 @@
 namespace zop {
 namespace {
 
-bool IsLiteralKind(int kind) { return kind >= 9 && kind <= 12; }
-
 // A text kind of a type item passed to a parameter declared as one of these texts.
 bool IsTextTypeName(const std::wstring& typeName, const std::wstring& actualKindName) {
   return actualKindName != L"STREAM" && (typeName == L"DISTANCE" || typeName == L"STRING" ||
                                          typeName == L"IDENTIFIER" || typeName == L"WHITESPACES");
 }
 
-bool IsTextItemKind(int kind) {
-  return kind == static_cast<int>(VariableKind::Distance) || kind == static_cast<int>(VariableKind::String) ||
-         kind == static_cast<int>(VariableKind::Identifier) || kind == static_cast<int>(VariableKind::WhiteSpaces);
+bool IsTextItemKind(VariableKind kind) {
+  return kind == VariableKind::Distance || kind == VariableKind::String || kind == VariableKind::Identifier ||
+         kind == VariableKind::WhiteSpaces;
 }
 
 CVariableZOPCategoryList* ListOf(CVariable* variable) {
@@ -46,9 +44,9 @@ bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::wstring& typ
   return false;
 }
 
-bool CopyTextParameterValue(int parameterKind, int actualKind, CVariable& parameter, CVariable* actual,
-                            const std::wstring& name) {
-  if (parameterKind != static_cast<int>(VariableKind::Stream) || !IsTextItemKind(actualKind))
+bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind, CVariable& parameter,
+                            CVariable* actual, const std::wstring& name) {
+  if (parameterKind != VariableKind::Stream || !IsTextItemKind(actualKind))
     return false;
   parameter.SetValue(name);
   if (actual)
@@ -149,7 +147,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     PatternOperand& actual = frame.actualOperands[i];
     MacroParameter& parameter = frame.parameters[i];
-    if (IsLiteralKind(actual.kind)) {
+    if (IsConstantKind(actual.kind)) {
       if (parameter.changeableReference) {
         MessageLocation location = GetSourceLocation();
         location.name = actual.text;
@@ -158,11 +156,11 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
         message.Report();
         return false;
       }
-      // The constant kinds 9 to 12 bind as STREAM, INTEGER, FLOAT and BOOL.
+      // The constant kinds bind as STREAM, INTEGER, FLOAT and BOOL.
       static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
                                                 VariableKind::Bool};
-      actual.kind = static_cast<int>(kBound[actual.kind - 9]);
-      actual.kindName = GetVariableKindName(static_cast<VariableKind>(actual.kind));
+      actual.kind = kBound[ToInt(actual.kind) - ToInt(VariableKind::ConstantString)];
+      actual.kindName = GetVariableKindName(actual.kind);
     }
     bool passes = actual.kindName == parameter.typeName || actual.itemLabel == parameter.typeName;
     if (!passes) {
@@ -182,7 +180,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
       return false;
     }
     if (IsTextTypeName(parameter.typeName, actual.kindName)) {
-      parameter.kind = static_cast<int>(VariableKind::Stream);
+      parameter.kind = VariableKind::Stream;
       parameter.typeName = L"STREAM";
       parameter.variableSubKind = actual.variableSubKind;
       parameter.text.clear();
@@ -204,8 +202,9 @@ bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
     PatternOperand& actual = frame.actualOperands[i];
     CVariable* variable =
         DeclareTypedVariable(parameter.variableIndexCache, parameter.typeIndexCache,
-                             parameter.variableSubKind != 0 ? static_cast<int>(VariableKind::List) : 0, false, true,
-                             run, parameter.name, parameter.typeName);
+                             parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List
+                                                                                 : VariableKind::Unknown,
+                             false, true, run, parameter.name, parameter.typeName);
     if (!variable)
       return false;
     CVariable* bound = actual.variable;

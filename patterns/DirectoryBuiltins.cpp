@@ -27,7 +27,7 @@ bool ArgumentText(const PatternOperand& operand, std::wstring& text) {
     text = operand.variable->GetValue();
     return true;
   }
-  if (operand.kind != PatternOperand::kConstantString)
+  if (operand.kind != VariableKind::ConstantString)
     return false;
   text = operand.text;
   return true;
@@ -162,10 +162,10 @@ void CPatternSchema::ReportRefusedOperand(const PatternOperand& operand, const s
   // A literal is named by the kind it binds as, as in a macro call.
   static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
                                             VariableKind::Bool};
-  const bool literal = operand.kind >= PatternOperand::kConstantString && operand.kind <= 12;
   MessageLocation location = GetSourceLocation();
-  location.type = GetVariableKindName(literal ? kBound[operand.kind - PatternOperand::kConstantString]
-                                              : static_cast<VariableKind>(operand.kind));
+  location.type = GetVariableKindName(IsConstantKind(operand.kind)
+                                          ? kBound[ToInt(operand.kind) - ToInt(VariableKind::ConstantString)]
+                                          : operand.kind);
   location.name = operand.text;
   location.secondType = acceptedType;
   location.secondName = command;

@@ -102,7 +102,7 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
     std::vector<std::wstring> list;
-    int kind = command.leftConstantKind;
+    int kind = static_cast<int>(command.leftConstantKind);
     condition.firstText = command.leftOperandName;
     if (kind == 0 && !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache,
                                       condition.firstText, list, kind, run, false, false, false))

@@ -61,10 +61,10 @@ bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<Pa
   (void)skipOverlap; // the overlap of instance parts comes with the macro calls
   ResetArgumentCaches(arguments);
   for (PatternOperand& argument : arguments) {
-    if (argument.kind >= 9 && argument.kind <= 12) {
+    if (IsConstantKind(argument.kind)) {
       argument.variable = nullptr;
       argument.kindName.clear();
-      if (argument.kind == PatternOperand::kConstantString &&
+      if (argument.kind == VariableKind::ConstantString &&
           !ExpandEmbeddedTexts(command, L"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
         return false;
       continue;
@@ -79,10 +79,10 @@ bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<Pa
     }
     argument.variable = variable;
     argument.text = variable->GetName();
-    argument.kind = static_cast<int>(variable->GetKind());
+    argument.kind = variable->GetKind();
     argument.kindName = variable->GetKindName();
     argument.itemLabel = variable->GetItemLabel();
-    argument.variableSubKind = static_cast<int>(variable->GetDeclaredKind());
+    argument.variableSubKind = variable->GetDeclaredKind();
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (list && list->GetEnclosingList() && !FindLoopForList(*list->GetEnclosingList(), run.loops)) {
       ReportListOutsideLoop(argument.text, argument.text);

@@ -171,7 +171,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
       return false;
     variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());
     PatternOperand& operand = frame.actualOperands.emplace_back();
-    operand.kind = static_cast<int>(kind);
+    operand.kind = kind;
     operand.kindName = variable->GetKindName();
     operand.text = variable->GetName();
     operand.variable = variable;

@@ -67,12 +67,12 @@ bool PatternParseContext::CheckColonName(const std::wstring& name) {
   return true;
 }
 
-void PatternParseContext::AppendArgument(int kind, const std::wstring& text, bool list) {
+void PatternParseContext::AppendArgument(VariableKind kind, const std::wstring& text, bool list) {
   PatternOperand& argument = arguments_.emplace_back();
   argument.kind = kind;
-  argument.variableSubKind = 0;
+  argument.variableSubKind = VariableKind::Unknown;
   argument.isArray = list ? 1 : 0;
-  if (kind != kStringOperand) {
+  if (kind != VariableKind::ConstantString) {
     argument.text = text;
     return;
   }
@@ -103,7 +103,7 @@ void PatternParseContext::SetOperand(const std::wstring& name, bool global) {
 void PatternParseContext::SetCallOperand() {
   PatternElement& command = Write(kOperandFields | kCallFields);
   command.leftOperandName = command.macroName;
-  command.leftConstantKind = 0;
+  command.leftConstantKind = VariableKind::Unknown;
   command.macroCallForm = true;
   command.leftOperands = std::move(command.arguments);
   command.arguments.clear();
@@ -119,7 +119,7 @@ void PatternParseContext::SetOperator(Operator op, const std::wstring& text, Neg
 }
 
 void PatternParseContext::SetTypeIndex(bool list) {
-  Write(kTypeFields).declaredListKind = list ? static_cast<int>(VariableKind::List) : 0;
+  Write(kTypeFields).declaredListKind = list ? VariableKind::List : VariableKind::Unknown;
 }
 
 void PatternParseContext::SetIndexValue(const std::wstring& number, const std::wstring& name) {
@@ -143,7 +143,7 @@ void PatternParseContext::FinishAssignment(bool cast) {
 bool PatternParseContext::FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast) {
   PatternElement& command = Write(kFrameFields | kOperandFields | kTypeFields | kExpressionFields);
   command.declaredTypeText = type;
-  command.leftConstantKind = 0;
+  command.leftConstantKind = VariableKind::Unknown;
   const std::wstring& name = command.leftOperandName;
   if (form == DeclarationForm::kConstant) {
     if (command.macroCallForm)
@@ -184,8 +184,8 @@ bool PatternParseContext::FinishDeclaration(const std::wstring& type, Declaratio
 void PatternParseContext::AppendNameTerm(const std::wstring& name) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
-  term.secondValue = kNameOperand;
+  term.kind = TermKind::Operand;
+  term.secondValue = VariableKind::Unknown;
   term.secondText = name;
   command.rightText = name;
 }
@@ -193,8 +193,8 @@ void PatternParseContext::AppendNameTerm(const std::wstring& name) {
 void PatternParseContext::AppendCallTerm() {
   PatternElement& command = Write(kFrameFields | kExpressionFields | kCallFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
-  term.secondValue = kNameOperand;
+  term.kind = TermKind::Operand;
+  term.secondValue = VariableKind::Unknown;
   term.secondText = command.macroName;
   term.arguments = std::move(command.arguments);
   command.arguments.clear();
@@ -205,33 +205,33 @@ void PatternParseContext::AppendCallTerm() {
   command.streamText.clear();
 }
 
-void PatternParseContext::AppendLiteralTerm(int kind, const std::wstring& text) {
+void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::wstring& text) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
+  term.kind = TermKind::Operand;
   term.secondValue = kind;
-  if (kind == kStringOperand) {
+  if (kind == VariableKind::ConstantString) {
     term.secondText = UnquoteLiteral(text);
     term.thirdText = term.secondText;
     term.embeddedTexts.push_back({L"OPERAND2", std::wstring(), term.secondText, {}});
     command.rightText = text;
     command.rightOperandText = term.secondText;
-    command.rightConstantKind = kStringOperand;
+    command.rightConstantKind = VariableKind::ConstantString;
     return;
   }
   term.secondText = text;
-  if (kind == kBoolOperand) {
+  if (kind == VariableKind::ConstantBool) {
     command.rightText = text;
     command.rightOperandText = text;
-    command.rightConstantKind = kBoolOperand;
+    command.rightConstantKind = VariableKind::ConstantBool;
   }
 }
 
 void PatternParseContext::AppendParenthesisTerm() {
-  Write(kExpressionFields).expressionTerms.emplace_back().kind = kParenthesisTerm;
+  Write(kExpressionFields).expressionTerms.emplace_back().kind = TermKind::Parenthesis;
 }
 
-void PatternParseContext::AppendOperatorTerm(int termKind, Operator op, const wchar_t* text) {
+void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const wchar_t* text) {
   ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
   term.kind = termKind;
   term.text = text;

@@ -23,8 +23,8 @@ class CVariable;
 
 // A declared parameter of a MAIN script or macro.
 struct MacroParameter {
-  int kind = 0;            // VariableKind; rewritten from the actual when a call binds
-  int variableSubKind = 0; // non-zero for a list
+  VariableKind kind = VariableKind::Unknown;            // rewritten from the actual when a call binds
+  VariableKind variableSubKind = VariableKind::Unknown; // set for a list
   std::wstring typeName;
   int typeIndexCache = -1;
   bool flag = false;
@@ -36,12 +36,15 @@ struct MacroParameter {
   CVariable* boundVariable = nullptr;
 };
 
+// What a term of an expression is, in postfix order.
+enum class TermKind : std::int32_t { Unary = 0, Binary = 1, Parenthesis = 2, Operand = 3 };
+
 // One term of an assignment's right-hand side.
 struct ExpressionTerm {
-  int kind = 0;
+  TermKind kind = TermKind::Unary;
   std::wstring text;
   Operator firstValue = Operator::None; // of an operator term
-  int secondValue = 0;
+  VariableKind secondValue = VariableKind::Unknown; // of an operand: Unknown for a name, or the literal's kind
   std::wstring secondText;
   std::vector<PatternOperand> arguments;
   std::vector<EmbeddedText> embeddedTexts;
@@ -90,8 +93,8 @@ struct PatternElement {
   std::wstring streamText;
   std::wstring leftOperandName;
   int leftOperandCache = -1;
-  int leftConstantKind = 0; // 0 a variable, 9 to 12 a literal
-  int declaredListKind = 0; // 19 for a list declaration
+  VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
+  VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
   std::wstring listDeclarationText1;
   std::wstring listDeclarationText2;
   int listDeclarationCache = -1;
@@ -103,7 +106,7 @@ struct PatternElement {
   bool declarationFormFlag2 = false;
   std::wstring rightOperandText;
   int rightOperandCache = -1;
-  int rightConstantKind = 0;
+  VariableKind rightConstantKind = VariableKind::Unknown;
   CVariable* rightVariable = nullptr;
   std::vector<ExpressionTerm> expressionTerms;
   bool macroCallForm = false;

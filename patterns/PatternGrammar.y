@@ -33,6 +33,8 @@ namespace {
 using zop::CommandKind;
 using zop::Negation;
 using zop::Operator;
+using zop::TermKind;
+using zop::VariableKind;
 
 // After a scanner problem (reported already) the parse ends without a message.
 int patyylex(PATYYSTYPE* value, zop::PatternParseContext& context) {
@@ -274,33 +276,33 @@ expression
   | macroCall
       { context.AppendCallTerm(); }
   | BOOL_LITERAL
-      { context.AppendLiteralTerm(zop::kBoolOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantBool, $1); }
   | STRING_LITERAL
-      { context.AppendLiteralTerm(zop::kStringOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantString, $1); }
   | INTEGER_NUMBER
-      { context.AppendLiteralTerm(zop::kIntegerOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantInteger, $1); }
   | FLOAT_NUMBER
-      { context.AppendLiteralTerm(zop::kFloatOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantFloat, $1); }
   | '(' expression ')'
       { context.AppendParenthesisTerm(); }
   | ADD expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, Operator::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_plus, L"+"); }
   | SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, Operator::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_minus, L"-"); }
   | expression ADD expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_plus, L"+"); }
   | expression SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_minus, L"-"); }
   | expression OR expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_or, L"||"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_or, L"||"); }
   | expression MULTIPLY expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_multiply, L"*"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_multiply, L"*"); }
   | expression DIVIDE expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_divide, L"/"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_divide, L"/"); }
   | expression MODULO expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_modulo, L"%"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_modulo, L"%"); }
   | expression AND expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, Operator::cmd_operator_and, L"&&"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_and, L"&&"); }
   ;
 
 macroCall
@@ -316,25 +318,25 @@ argumentList
 
 argument
   : name
-      { context.AppendArgument(zop::kNameOperand, $1, false); }
+      { context.AppendArgument(VariableKind::Unknown, $1, false); }
   | name OPEN_BRACKET CLOSE_BRACKET
-      { context.AppendArgument(zop::kNameOperand, $1, true); }
+      { context.AppendArgument(VariableKind::Unknown, $1, true); }
   | STRING_LITERAL
-      { context.AppendArgument(zop::kStringOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantString, $1, false); }
   | BOOL_LITERAL
-      { context.AppendArgument(zop::kBoolOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantBool, $1, false); }
   | INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1, false); }
   | ADD INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1 + $2, false); }
   | SUBTRACT INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1 + $2, false); }
   | FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1, false); }
   | ADD FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1 + $2, false); }
   | SUBTRACT FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1 + $2, false); }
   ;
 
 callCondition

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "patterns/CommandKind.h"
+#include "variables/VariableKind.h"
 
 #include <cstdint>
 #include <string>
@@ -15,10 +16,8 @@ class CVariable;
 struct EmbeddedText;
 
 struct PatternOperand {
-  static constexpr int kConstantString = 9;
-
-  int kind = 0;             // VariableKind of the variable; 9 to 12 for a literal
-  int variableSubKind = 0;  // the bound variable's content kind
+  VariableKind kind = VariableKind::Unknown;            // the variable's; Constant... for a literal
+  VariableKind variableSubKind = VariableKind::Unknown; // the bound variable's content kind
   std::wstring kindName;
   int typeIndexCache = -1;
   int isArray = 0;          // non-zero marks an array operand

@@ -205,7 +205,7 @@ void PatternParseContext::SetParameterMode(bool byReference, const std::wstring&
 void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRIPT_PARAM_9); }
 
 void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
-  parameter_.kind = 0;
+  parameter_.kind = VariableKind::Unknown;
   parameter_.typeName = type;
   parameter_.flag = list;
 }
@@ -298,7 +298,7 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
   }
   if (groups & kOperandFields) {
     command.leftOperandName.clear();
-    command.leftConstantKind = 0;
+    command.leftConstantKind = VariableKind::Unknown;
     command.macroCallForm = false;
     command.leftText.clear();
     command.leftOperands.clear();
@@ -308,7 +308,7 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
     command.operatorText.clear();
   }
   if (groups & kTypeFields) {
-    command.declaredListKind = 0;
+    command.declaredListKind = VariableKind::Unknown;
     command.listDeclarationText1.clear();
     command.listDeclarationText2.clear();
     command.castTypeText.clear();
@@ -317,7 +317,7 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
   if (groups & kExpressionFields) {
     command.expressionTerms.clear();
     command.rightOperandText.clear();
-    command.rightConstantKind = 0;
+    command.rightConstantKind = VariableKind::Unknown;
     command.macroOperand = false;
     command.rightText.clear();
     command.rightOperands.clear();

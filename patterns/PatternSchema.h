@@ -213,8 +213,9 @@ public:
                                    const std::wstring& typeName);
   CVariable* DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind, bool errorIfExists,
                              const std::wstring& name, const std::wstring& typeName);
-  CVariable* DeclareTypedVariable(int& cache, int& typeCache, int listKind, bool enterMembers, bool anywhere,
-                                  ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
+  CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers,
+                                  bool anywhere, ExecutionContext& run, const std::wstring& name,
+                                  const std::wstring& typeName);
   bool ExecuteDeclaration(int index, ExecutionContext& run);
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);

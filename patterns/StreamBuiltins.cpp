@@ -44,13 +44,12 @@ bool AcceptsVariable(OperandRole role, const CVariable& variable) {
          (kind == VariableKind::TypeInstance && content == VariableKind::Stream);
 }
 
-bool AcceptsConstant(OperandRole role, int kind) {
-  auto constant = static_cast<VariableKind>(kind);
+bool AcceptsConstant(OperandRole role, VariableKind constant) {
   switch (role) {
   case OperandRole::Stream:
     return constant == VariableKind::ConstantString;
   case OperandRole::Text:
-    return constant >= VariableKind::ConstantString && constant <= VariableKind::ConstantBool;
+    return IsConstantKind(constant);
   case OperandRole::Count:
     return constant == VariableKind::ConstantInteger;
   }

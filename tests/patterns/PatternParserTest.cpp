@@ -50,10 +50,10 @@ std::wstring Postfix(const std::vector<ExpressionTerm>& terms) {
     if (!text.empty())
       text += L' ';
     switch (term.kind) {
-    case 0: text += L"u" + term.text; break;
-    case 1: text += term.text; break;
-    case 2: text += L"()"; break;
-    default: text += term.secondText; break;
+    case TermKind::Unary: text += L"u" + term.text; break;
+    case TermKind::Binary: text += term.text; break;
+    case TermKind::Parenthesis: text += L"()"; break;
+    case TermKind::Operand: text += term.secondText; break;
     }
   }
   return text;
@@ -120,7 +120,7 @@ TEST_F(PatternParse, ExpressionsInPostfixOrder) {
   ASSERT_EQ(terms.size(), 5u);
   EXPECT_EQ(terms[3].firstValue, Operator::cmd_operator_multiply);
   EXPECT_EQ(terms[4].firstValue, Operator::cmd_operator_plus);
-  EXPECT_EQ(terms[2].secondValue, 10);
+  EXPECT_EQ(terms[2].secondValue, VariableKind::ConstantInteger);
   EXPECT_EQ(Commands()[0].operatorKind, Operator::cmd_operator_assign);
 }
 
@@ -132,10 +132,13 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(call.macroName, L"f");
   ASSERT_EQ(call.arguments.size(), 4u);
   struct Expected {
-    int kind;
+    VariableKind kind;
     std::wstring text;
     int isArray;
-  } expected[] = {{0, L"a", 0}, {9, L"b\"c", 0}, {10, L"-3", 0}, {0, L"l", 1}};
+  } expected[] = {{VariableKind::Unknown, L"a", 0},
+                  {VariableKind::ConstantString, L"b\"c", 0},
+                  {VariableKind::ConstantInteger, L"-3", 0},
+                  {VariableKind::Unknown, L"l", 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "argument " << i);
     EXPECT_EQ(call.arguments[i].kind, expected[i].kind);
@@ -153,7 +156,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(assignment.expressionTerms[0].arguments.size(), 1u);
   EXPECT_TRUE(assignment.arguments.empty());
   EXPECT_EQ(assignment.rightOperandText, L"q\"");
-  EXPECT_EQ(assignment.rightConstantKind, 9);
+  EXPECT_EQ(assignment.rightConstantKind, VariableKind::ConstantString);
   EXPECT_EQ(assignment.rightText, L"\"q\"\"\"");
   ASSERT_EQ(assignment.expressionTerms[1].embeddedTexts.size(), 1u);
   EXPECT_EQ(assignment.expressionTerms[1].embeddedTexts[0].key, L"OPERAND2");
@@ -246,7 +249,8 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     EXPECT_EQ(c.loopMode, LoopMode::None);
     EXPECT_EQ(c.operatorKind, Operator::None);
     EXPECT_EQ(c.conditionKind, ConditionForm::None);
-    EXPECT_EQ(c.declaredListKind + c.rightConstantKind, 0);
+    EXPECT_EQ(c.declaredListKind, VariableKind::Unknown);
+    EXPECT_EQ(c.rightConstantKind, VariableKind::Unknown);
     EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.declarationFormFlag1 || c.declarationFormFlag2);
   }
 }
