@@ -33,8 +33,10 @@ CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
   return list;
 }
 
-bool IsTextKind(int kind) {
-  return kind == 1 || kind == 2 || kind == 6 || kind == 7 || kind == static_cast<int>(VariableKind::ConstantString);
+bool IsTextKind(int number) {
+  const auto kind = static_cast<VariableKind>(number);
+  return kind == VariableKind::Stream || kind == VariableKind::String || kind == VariableKind::Identifier ||
+         kind == VariableKind::WhiteSpaces || kind == VariableKind::ConstantString;
 }
 
 // "%d" would read a number at the start of text.

@@ -13,7 +13,6 @@
 namespace zop {
 namespace {
 
-constexpr int kPatternEntity = 8;
 // A main script is read once per run and is usually the largest text: room for its
 // commands up front saves the copies of growing.
 constexpr std::size_t kMainScriptRoom = 4096;
@@ -61,9 +60,8 @@ bool PatternParseContext::FailSyntax() {
 }
 
 bool PatternParseContext::Fail(int scriptId) {
-  scanner_.PrintMessage(std::wstring(),
-                        TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
-                        std::wstring());
+  const bool pattern = static_cast<EntityKind>(scanner_.EntityKind()) == EntityKind::MacroPattern;
+  scanner_.PrintMessage(std::wstring(), TwinMessage(scriptId, pattern), std::wstring());
   actionFailed_ = true;
   return false;
 }
