@@ -33,8 +33,10 @@ CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
   return list;
 }
 
-bool IsTextKind(int kind) {
-  return kind == 1 || kind == 2 || kind == 6 || kind == 7 || kind == static_cast<int>(VariableKind::ConstantString);
+bool IsTextKind(int number) {
+  const auto kind = static_cast<VariableKind>(number);
+  return kind == VariableKind::Stream || kind == VariableKind::String || kind == VariableKind::Identifier ||
+         kind == VariableKind::WhiteSpaces || kind == VariableKind::ConstantString;
 }
 
 // "%d" would read a number at the start of text.
@@ -61,7 +63,7 @@ void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
 // next run should find. A macro body runs on its own copy of the commands.
 bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   PatternElement& command = commands_[index];
-  if (command.declaredListKind != 0) {
+  if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared type come with the list built-ins.
     ReportMissingImplementation(command.commandText);
     return false;
@@ -72,7 +74,7 @@ bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   if (!variable)
     return false;
   command.leftVariable = variable;
-  command.leftConstantKind = static_cast<int>(variable->GetKind());
+  command.leftConstantKind = variable->GetKind();
   return ExecuteAssignment(command, run);
 }
 
@@ -82,7 +84,7 @@ bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
 
 bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext& run) {
   if (command.macroOperand || command.macroCallForm)
-    WriteTextLine(command.commandText, command.command);
+    WriteTextLine(command.commandText, ToInt(command.command));
 
   // The left side: a variable, or the value of a method such as FILE.
   std::wstring leftName = command.leftOperandName;
@@ -141,7 +143,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
       (rightKind == static_cast<int>(VariableKind::Pattern) || rightKind == static_cast<int>(VariableKind::Static))) {
     macroValue = true;
-    command.rightConstantKind = static_cast<int>(VariableKind::Stream);
+    command.rightConstantKind = VariableKind::Stream;
   }
   if (right && !right->GetItemLabel().empty() && !constant)
     rightKind = kInstance;
@@ -179,7 +181,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     return fileResult;
 
   const int leftK = static_cast<int>(left->GetKind());
-  if (command.operatorKind == ToInt(CommandKind::cmd_operator_assign)) {
+  if (command.operatorKind == Operator::cmd_operator_assign) {
     CVariableZOPCategoryList* leftEnclosing = left->GetParent();
     CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
     if (leftEnclosing) {
@@ -217,7 +219,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   }
 
   // STREAM += text appends in place: the accumulated text is never copied.
-  if (command.operatorKind == ToInt(CommandKind::cmd_operator_plus) && left->GetKind() == VariableKind::Stream &&
+  if (command.operatorKind == Operator::cmd_operator_plus && left->GetKind() == VariableKind::Stream &&
       !left->GetParent() && cast.empty()) {
     left->AppendValue(rightValue);
     return true;
@@ -227,13 +229,13 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::vector<std::wstring> unused;
   int leftValueKind = 0;
   int leftCache = -1;
-  const bool createElement = command.operatorKind >= ToInt(CommandKind::cmd_operator_assign) &&
-                             command.operatorKind <= ToInt(CommandKind::cmd_operator_and);
+  const bool createElement = command.operatorKind >= Operator::cmd_operator_assign &&
+                             command.operatorKind <= Operator::cmd_operator_and;
   PatternElement leftCommand;
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
-  int operationKind = constant ? rightKind : command.rightConstantKind;
+  int operationKind = constant ? rightKind : static_cast<int>(command.rightConstantKind);
   if (macroValue)
     operationKind = static_cast<int>(VariableKind::Stream);
   if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&

@@ -10,16 +10,12 @@
 namespace zop {
 namespace {
 
-constexpr int kBegin = 6;
-constexpr int kEnd = 7;
-
-
-bool IsLoopKind(int kind) {
-  return kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list) ||
-         kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition);
+bool IsLoopKind(ElementKind kind) {
+  return kind == ElementKind::cmd_kind_begin_end_loop_list ||
+         kind == ElementKind::cmd_kind_begin_end_loop_list_condition;
 }
-bool IsCheckedBlockKind(int kind) {
-  return kind == ToInt(CommandKind::cmd_kind_begin_end_if_condition) || IsLoopKind(kind);
+bool IsCheckedBlockKind(ElementKind kind) {
+  return kind == ElementKind::cmd_kind_begin_end_if_condition || IsLoopKind(kind);
 }
 
 bool EmbeddedTextsMatch(const std::vector<EmbeddedText>& a, const std::vector<EmbeddedText>& b) {
@@ -66,8 +62,8 @@ public:
     bool inside = false;
     for (std::size_t i = 0; i < commands.size(); ++i) {
       insideComment_[i] = inside;
-      if (commands[i].command == ToInt(CommandKind::cmd_comment))
-        inside = commands[i].beginEndMarker == kBegin;
+      if (commands[i].command == CommandKind::cmd_comment)
+        inside = commands[i].beginEndMarker == BlockMarker::cmd_begin;
     }
   }
 
@@ -76,7 +72,7 @@ public:
 private:
   std::int32_t NextBlockCommand(std::size_t from) const {
     for (std::size_t i = from; i < commands_.size(); ++i)
-      if (commands_[i].beginEndMarker == kBegin || commands_[i].beginEndMarker == kEnd)
+      if (commands_[i].beginEndMarker == BlockMarker::cmd_begin || commands_[i].beginEndMarker == BlockMarker::cmd_end)
         return static_cast<std::int32_t>(i);
     return -1;
   }
@@ -93,7 +89,7 @@ private:
   const PatternElement* OpenBlockMatch(std::size_t end) const {
     for (std::size_t k = open_.size(); k-- > 0;) {
       const std::size_t begin = open_[k];
-      if (insideComment_[begin] || commands_[begin].beginEndMarker != kBegin)
+      if (insideComment_[begin] || commands_[begin].beginEndMarker != BlockMarker::cmd_begin)
         continue;
       if (CommandsMatch(commands_[begin], commands_[end]))
         return &commands_[begin];
@@ -109,10 +105,10 @@ private:
 
 bool BlockPass::Run(std::vector<BlockPair>& table) {
   table.clear();
-  const int version = ToInt(CommandKind::cmd_zop_file_version);
+  const CommandKind version = CommandKind::cmd_zop_file_version;
   std::int32_t at = -1;
   for (std::size_t i = 0; i < commands_.size() && at < 0; ++i)
-    if (commands_[i].beginEndMarker == kBegin)
+    if (commands_[i].beginEndMarker == BlockMarker::cmd_begin)
       at = static_cast<std::int32_t>(i);
   if (at < 0) {
     PatternElement header;
@@ -126,7 +122,7 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
     const auto index = static_cast<std::size_t>(at);
     PatternElement& command = commands_[index];
     std::size_t next = index + 1;
-    if (command.beginEndMarker == kBegin) {
+    if (command.beginEndMarker == BlockMarker::cmd_begin) {
       if (command.command == version && HasEarlierMatch(index)) {
         schema_.ReportDuplicateHeader(command);
         return false;
@@ -134,7 +130,7 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
       command.blockId = at;
       // The contents of a COMMENT or SEPARATOR block are skipped up to its next command
       // of the same kind.
-      if (command.command == ToInt(CommandKind::cmd_comment) || command.command == ToInt(CommandKind::cmd_separator))
+      if (command.command == CommandKind::cmd_comment || command.command == CommandKind::cmd_separator)
         for (std::size_t i = next; i < commands_.size(); ++i)
           if (commands_[i].command == command.command) {
             next = i;
@@ -179,13 +175,13 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
 bool CommandsMatch(const PatternElement& first, const PatternElement& second) {
   if (first.command != second.command && first.elementKind != second.elementKind)
     return false;
-  if (second.elementKind == ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string))
+  if (second.elementKind == ElementKind::cmd_kind_begin_end_verb_constant_string)
     return EmbeddedTextsMatch(first.embeddedTexts, second.embeddedTexts);
-  if (second.elementKind == ToInt(CommandKind::cmd_kind_begin_end_declare_macro) &&
-      (first.command == ToInt(CommandKind::cmd_declare_script_macro) ||
-       first.command == ToInt(CommandKind::cmd_declare_pattern_macro)))
+  if (second.elementKind == ElementKind::cmd_kind_begin_end_declare_macro &&
+      (first.command == CommandKind::cmd_declare_script_macro ||
+       first.command == CommandKind::cmd_declare_pattern_macro))
     return ParameterListsMatch(first.parameters, second.parameters);
-  switch (static_cast<CommandKind>(first.command)) {
+  switch (first.command) {
   case CommandKind::cmd_with_list_and_condition:
   case CommandKind::cmd_with_condition_operand_list:
     return LoopListPartsMatch(first, second) && ConditionPartsMatch(first, second);
@@ -210,8 +206,8 @@ bool CPatternSchema::PairBlocks(std::vector<BlockPair>& table) {
 
 bool CPatternSchema::IsInsideComment(std::int32_t index) const {
   for (std::int32_t i = index - 1; i >= 0; --i)
-    if (commands_[static_cast<std::size_t>(i)].command == ToInt(CommandKind::cmd_comment))
-      return commands_[static_cast<std::size_t>(i)].beginEndMarker == kBegin;
+    if (commands_[static_cast<std::size_t>(i)].command == CommandKind::cmd_comment)
+      return commands_[static_cast<std::size_t>(i)].beginEndMarker == BlockMarker::cmd_begin;
   return false;
 }
 
@@ -222,21 +218,21 @@ void CPatternSchema::ReportMissingBegin(const PatternElement* related, const Pat
     CMessage message(id, location);
     message.Report();
   };
-  if (command.command == ToInt(CommandKind::cmd_zop_file_version))
+  if (command.command == CommandKind::cmd_zop_file_version)
     report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_1, !script));
-  if (command.command == ToInt(CommandKind::cmd_declare_script_macro))
+  if (command.command == CommandKind::cmd_declare_script_macro)
     report(msg::ERR_DECL_SCRIPT_HEADER_6);
-  if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro))
+  if (command.command == CommandKind::cmd_declare_pattern_macro)
     report(msg::ERR_DECL_PATTERN_HEADER_6);
   if (IsLoopKind(command.elementKind))
     report(related ? TwinMessage(msg::ERR_DECL_SCRIPT_LIST_9, !script)
                    : TwinMessage(msg::ERR_DECL_SCRIPT_LIST_7, !script));
-  if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition))
+  if (command.elementKind == ElementKind::cmd_kind_begin_end_if_condition)
     report(related ? TwinMessage(msg::ERR_DECL_SCRIPT_COND_9, !script)
                    : TwinMessage(msg::ERR_DECL_SCRIPT_COND_7, !script));
-  if (command.command == ToInt(CommandKind::cmd_separator))
+  if (command.command == CommandKind::cmd_separator)
     report(msg::ERR_DECL_PATTERN_SEPAR_1);
-  if (command.command == ToInt(CommandKind::cmd_comment))
+  if (command.command == CommandKind::cmd_comment)
     report(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_2, !script));
 }
 
@@ -254,19 +250,19 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
     std::swap(location.lineNumber, location.relatedLineNumber);
     std::swap(location.lineText, location.relatedLineText);
   };
-  if (command.command == ToInt(CommandKind::cmd_zop_file_version)) {
+  if (command.command == CommandKind::cmd_zop_file_version) {
     id = TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_2, !script);
-  } else if (command.command == ToInt(CommandKind::cmd_declare_script_macro)) {
+  } else if (command.command == CommandKind::cmd_declare_script_macro) {
     id = msg::ERR_DECL_SCRIPT_HEADER_7;
-  } else if (command.command == ToInt(CommandKind::cmd_declare_pattern_macro)) {
+  } else if (command.command == CommandKind::cmd_declare_pattern_macro) {
     id = msg::ERR_DECL_PATTERN_HEADER_7;
-  } else if (command.command == ToInt(CommandKind::cmd_declare_main_macro)) {
+  } else if (command.command == CommandKind::cmd_declare_main_macro) {
     id = msg::ERR_DECL_MAIN_HEADER_7; // an unclosed MAIN declaration is no silent failure
-  } else if (command.command == ToInt(CommandKind::cmd_separator)) {
+  } else if (command.command == CommandKind::cmd_separator) {
     if (!related)
       location.relatedLineNumber = location.lineNumber;
     id = msg::ERR_DECL_PATTERN_SEPAR_2;
-  } else if (command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition)) {
+  } else if (command.elementKind == ElementKind::cmd_kind_begin_end_if_condition) {
     pointAtRelated();
     id = related ? TwinMessage(msg::ERR_DECL_SCRIPT_COND_10, !script)
                  : TwinMessage(msg::ERR_DECL_SCRIPT_COND_8, !script);
@@ -282,7 +278,7 @@ void CPatternSchema::ReportMissingEnd(const PatternElement* related, const Patte
 }
 
 void CPatternSchema::ReportDuplicateHeader(const PatternElement& command) const {
-  if (command.command != ToInt(CommandKind::cmd_zop_file_version))
+  if (command.command != CommandKind::cmd_zop_file_version)
     return;
   CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_3, !IsScriptEntity()),
                    MakeDeclarationLocation(nullptr, command));
@@ -290,7 +286,7 @@ void CPatternSchema::ReportDuplicateHeader(const PatternElement& command) const 
 }
 
 void CPatternSchema::ReportDuplicateFooter(const PatternElement& command) const {
-  if (command.command != ToInt(CommandKind::cmd_zop_file_version))
+  if (command.command != CommandKind::cmd_zop_file_version)
     return;
   CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_4, !IsScriptEntity()),
                    MakeDeclarationLocation(nullptr, command));

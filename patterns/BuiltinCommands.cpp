@@ -14,9 +14,6 @@
 namespace zop {
 namespace {
 
-constexpr int kFirstBuiltin = 54;
-constexpr int kLastBuiltin = 107;
-
 bool InRegressionTestMode() { return TheRunState().RegressionTestSetting == kYes; }
 
 std::wstring VersionText() { return InRegressionTestMode() ? L"10.20.30" : L"19.0.0"; }
@@ -68,13 +65,14 @@ wchar_t CharacterOfCode(const std::wstring& text) {
   return static_cast<wchar_t>(code);
 }
 
-bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int kind, BuiltinResult& result,
+bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
                                            ExecutionContext& run) {
   result.text.clear();
-  if (kind < kFirstBuiltin || kind > kLastBuiltin)
+  // The built-ins and the line marks.
+  if (kind < CommandKind::cmd_generation_user_input || kind > CommandKind::cmd_continueline)
     return false;
 
-  switch (static_cast<CommandKind>(kind)) {
+  switch (kind) {
   case CommandKind::cmd_generation_zop_version_number:
     result.text = VersionText();
     break;
@@ -83,7 +81,7 @@ bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int ki
     break;
   case CommandKind::cmd_generation_date:
   case CommandKind::cmd_generation_time:
-    if (!FormatClock(kind == ToInt(CommandKind::cmd_generation_date) ? L"%Y.%m.%d" : L"%H:%M:%S", result.text)) {
+    if (!FormatClock(kind == CommandKind::cmd_generation_date ? L"%Y.%m.%d" : L"%H:%M:%S", result.text)) {
       result.alternativeText.clear();
       return true;
     }
@@ -103,7 +101,7 @@ bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int ki
     return true;
   case CommandKind::cmd_generation_trace_off:
   case CommandKind::cmd_generation_trace_on:
-    SwitchTrace(kind == ToInt(CommandKind::cmd_generation_trace_on), element);
+    SwitchTrace(kind == CommandKind::cmd_generation_trace_on, element);
     return true;
   case CommandKind::cmd_stream_replace:
     return ExecuteStreamReplace(element, run, result);
@@ -121,7 +119,7 @@ bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, int ki
     result.alternativeText.clear();
     return true;
   default: {
-    const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+    const CommandKindRecord* record = FindCommandKindRecord(kind);
     ReportMissingImplementation(record ? std::wstring(record->keyword) : std::wstring());
     return false;
   }

@@ -9,12 +9,9 @@
 namespace zop {
 namespace {
 
-constexpr int kBegin = 6;
-constexpr int kEnd = 7;
-
-bool IsLoopKind(int kind) {
-  return kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list) ||
-         kind == ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition);
+bool IsLoopKind(ElementKind kind) {
+  return kind == ElementKind::cmd_kind_begin_end_loop_list ||
+         kind == ElementKind::cmd_kind_begin_end_loop_list_condition;
 }
 
 // The text from offset characters after the keyword's start to the last '$'.
@@ -40,7 +37,7 @@ std::wstring ExtractLoopDefinition(const std::wstring& line) { return ExtractDef
 void SetMainScriptFolder(const std::wstring& folder) { TheRunState().MainScriptFolder = folder; }
 
 PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line) {
-  const int stream = ToInt(CommandKind::cmd_stream);
+  const CommandKind stream = CommandKind::cmd_stream;
   if (command.command == stream && !commands_.empty() && commands_.back().command == stream) {
     commands_.back().streamText += command.streamText;
     return nullptr;
@@ -49,21 +46,21 @@ PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std
   added.fileName = GetFileName();
   added.sourceName = GetSourceName();
   added.line = line;
-  if (added.command == ToInt(CommandKind::cmd_declare_script_macro))
+  if (added.command == CommandKind::cmd_declare_script_macro)
     SetEntityKind(EntityKind::MacroScript);
-  else if (added.command == ToInt(CommandKind::cmd_declare_pattern_macro))
+  else if (added.command == CommandKind::cmd_declare_pattern_macro)
     SetEntityKind(EntityKind::MacroPattern);
   return &added;
 }
 
 bool CPatternSchema::CheckConstantStringCommands() {
   for (const PatternElement& command : commands_) {
-    switch (static_cast<CommandKind>(command.elementKind)) {
-    case CommandKind::cmd_kind_stream:
-    case CommandKind::cmd_kind_macro:
-    case CommandKind::cmd_kind_placeholder_normal:
-    case CommandKind::cmd_kind_placeholder_identifier:
-    case CommandKind::cmd_kind_placeholder_expression:
+    switch (command.elementKind) {
+    case ElementKind::cmd_kind_stream:
+    case ElementKind::cmd_kind_macro:
+    case ElementKind::cmd_kind_placeholder_normal:
+    case ElementKind::cmd_kind_placeholder_identifier:
+    case ElementKind::cmd_kind_placeholder_expression:
       continue;
     default:
       break;
@@ -91,19 +88,19 @@ DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const Pattern
 
   const auto fill = [](const PatternElement& element, const std::wstring& text, std::wstring* condition,
                        std::wstring* loop) {
-    if (element.elementKind == ToInt(CommandKind::cmd_kind_begin_end_if_condition) && condition)
+    if (element.elementKind == ElementKind::cmd_kind_begin_end_if_condition && condition)
       *condition = ExtractConditionDefinition(text);
     else if (IsLoopKind(element.elementKind) && loop)
       *loop = ExtractLoopDefinition(text);
   };
-  if (command.beginEndMarker == kBegin)
+  if (command.beginEndMarker == BlockMarker::cmd_begin)
     fill(command, location.lineText, &location.openCondition, &location.openLoop);
-  else if (command.beginEndMarker == kEnd)
+  else if (command.beginEndMarker == BlockMarker::cmd_end)
     fill(command, location.lineText, &location.closingCondition, &location.closingLoop);
   // Of a related END no message shows the definitions.
   if (related) {
     location.relatedLineText = GetSourceLine(related->line);
-    if (related->beginEndMarker == kBegin)
+    if (related->beginEndMarker == BlockMarker::cmd_begin)
       fill(*related, location.relatedLineText, &location.beginCondition, &location.beginLoop);
   }
   location.positionMark = L"^";

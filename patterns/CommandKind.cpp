@@ -1,5 +1,7 @@
 #include "patterns/CommandKind.h"
 
+#include "variables/LoopMode.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,6 +9,14 @@
 
 namespace zop {
 namespace {
+
+// The loop modes live with the running loops; their numbers are these command kinds.
+#define SAME_MODE(e) static_assert(ToInt(LoopMode::e) == ToInt(CommandKind::e))
+SAME_MODE(cmd_loop_mode_double_change);
+SAME_MODE(cmd_loop_mode_double_extend);
+SAME_MODE(cmd_loop_mode_double_read);
+SAME_MODE(cmd_loop_mode_single);
+#undef SAME_MODE
 
 // A record's name is its enumerator's spelling, so the rows name each kind once.
 #define KIND(e, hint) {CommandKind::e, L"" #e, hint, -1, L"", 0, 0}

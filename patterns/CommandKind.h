@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace zop {
 
 // Groups: 1-5 condition negation and results, 6-7 block brackets, 8-26 element kinds,
 // 27-40 condition forms, 41-43 file lines, 46-53 file commands, 54-104 built-ins,
 // 105-107 line marks, 108-109 operand values, 110-122 binary operators, 123-129 macro
-// forms and line kinds, 130-133 loop modes. 16, 44, 45 and 134 are unassigned.
+// forms and line kinds, 130-133 loop modes. 16, 45 and 134 are unassigned; 44 is the
+// command of a new comment, which the table does not name.
 enum class CommandKind : std::int32_t {
   cmd_none = 0,
   cmd_condition_negation_yes = 1,
@@ -56,6 +58,7 @@ enum class CommandKind : std::int32_t {
   cmd_zop_file_version = 41,
   cmd_separator = 42,
   cmd_comment = 43,
+  cmd_new_comment = 44, // no table record
   cmd_read_file_to_stream = 46,
   cmd_write_stream_to_file = 47,
   cmd_load_file_create_varplaceholders = 48,
@@ -147,9 +150,109 @@ enum class CommandKind : std::int32_t {
   cmd_mark_end = 135,
 };
 
+// The number of a kind of any group, for dumps, messages and tables.
+template <typename Kind>
+  requires std::is_enum_v<Kind>
+constexpr int ToInt(Kind kind) {
+  return static_cast<int>(kind);
+}
+
+// The CommandKind of a group's value, to name it through the table.
+template <typename Kind>
+  requires std::is_enum_v<Kind>
+constexpr CommandKind AsCommandKind(Kind kind) {
+  return static_cast<CommandKind>(kind);
+}
+
+// The groups as the fields of the command records hold them. Each group keeps the
+// numbers and names of its CommandKind values; None is the unset field. Loop modes are
+// LoopMode (variables/LoopMode.h), which the running loops share.
+#define ZOP_KIND(name) name = static_cast<std::int32_t>(CommandKind::name)
+
+// A condition's negation; an IF or loop command carries condition_negation_no.
+enum class Negation : std::int32_t {
+  None = 0,
+  ZOP_KIND(cmd_condition_negation_yes),
+  ZOP_KIND(condition_negation_no),
+};
+
+// What evaluating a condition gives, already negated.
+enum class ConditionResult : std::int32_t {
+  ZOP_KIND(condition_true),
+  ZOP_KIND(condition_false),
+  ZOP_KIND(condition_error),
+};
+
+// BEGIN and END of a block command.
+enum class BlockMarker : std::int32_t {
+  None = 0,
+  ZOP_KIND(cmd_begin),
+  ZOP_KIND(cmd_end),
+};
+
+// What a command is; a BEGIN carries its block's kind.
+enum class ElementKind : std::int32_t {
+  None = 0,
+  ZOP_KIND(cmd_kind_placeholder_normal),
+  ZOP_KIND(cmd_kind_placeholder_identifier),
+  ZOP_KIND(cmd_kind_placeholder_expression),
+  ZOP_KIND(cmd_kind_variable_operand1_type_cast_operand2),
+  ZOP_KIND(cmd_kind_variable_operand1_cast_operand2),
+  ZOP_KIND(cmd_kind_variable_operand1_type_operand2),
+  ZOP_KIND(cmd_kind_variable_operand1_operand2),
+  ZOP_KIND(cmd_kind_variable_operand1_type),
+  ZOP_KIND(cmd_kind_macro),
+  ZOP_KIND(cmd_kind_begin_end_loop_list_condition),
+  ZOP_KIND(cmd_kind_begin_end_loop_list),
+  ZOP_KIND(cmd_kind_begin_end_if_condition),
+  ZOP_KIND(cmd_kind_begin_end_verb_constant_string),
+  ZOP_KIND(cmd_kind_begin_end_verb_stream),
+  ZOP_KIND(cmd_kind_begin_end_declare_macro),
+  ZOP_KIND(cmd_kind_stream),
+  ZOP_KIND(cmd_kind_dummy_stream),
+  ZOP_KIND(cmd_kind_new_comment),
+};
+
+// The operand forms (27 to 34) and the conditions (35 to 40) of IF and loop commands.
+enum class ConditionForm : std::int32_t {
+  None = 0,
+  ZOP_KIND(cmd_with_list_and_condition),
+  ZOP_KIND(cmd_with_list),
+  ZOP_KIND(cmd_with_condition_operand_identifier),
+  ZOP_KIND(cmd_with_condition_operand_list),
+  ZOP_KIND(cmd_with_condition_operand_placeholder_normal),
+  ZOP_KIND(cmd_with_condition_operand_placeholder_identifier),
+  ZOP_KIND(cmd_with_condition_operand_macro),
+  ZOP_KIND(cmd_with_condition_operand1_operand2),
+  ZOP_KIND(cmd_condition_list_is_not_empty),
+  ZOP_KIND(cmd_condition_placeholder_identifier_is_empty),
+  ZOP_KIND(cmd_condition_placeholder_normal_is_not_empty),
+  ZOP_KIND(cmd_condition_identifier_is_empty),
+  ZOP_KIND(cmd_condition_macro_return_is_not_empty),
+  ZOP_KIND(cmd_condition_operand1_operator_operand2),
+};
+
+// The binary operators of assignments, expressions and comparisons.
+enum class Operator : std::int32_t {
+  None = 0,
+  ZOP_KIND(cmd_operator_assign),
+  ZOP_KIND(cmd_operator_plus),
+  ZOP_KIND(cmd_operator_minus),
+  ZOP_KIND(cmd_operator_divide),
+  ZOP_KIND(cmd_operator_multiply),
+  ZOP_KIND(cmd_operator_modulo),
+  ZOP_KIND(cmd_operator_or),
+  ZOP_KIND(cmd_operator_and),
+  ZOP_KIND(cmd_operator_equal),
+  ZOP_KIND(cmd_operator_lt),
+  ZOP_KIND(cmd_operator_lte),
+  ZOP_KIND(cmd_operator_gt),
+  ZOP_KIND(cmd_operator_gte),
+};
+
+#undef ZOP_KIND
+
 // One row of the table. The flags are 0 or 1.
-// The number of a kind, for the int fields of the command records.
-constexpr int ToInt(CommandKind kind) { return static_cast<int>(kind); }
 
 struct CommandKindRecord {
   CommandKind kind;

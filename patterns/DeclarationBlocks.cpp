@@ -15,17 +15,15 @@
 namespace zop {
 namespace {
 
-bool IsLiteralKind(int kind) { return kind >= 9 && kind <= 12; }
-
 // A text kind of a type item passed to a parameter declared as one of these texts.
 bool IsTextTypeName(const std::wstring& typeName, const std::wstring& actualKindName) {
   return actualKindName != L"STREAM" && (typeName == L"DISTANCE" || typeName == L"STRING" ||
                                          typeName == L"IDENTIFIER" || typeName == L"WHITESPACES");
 }
 
-bool IsTextItemKind(int kind) {
-  return kind == static_cast<int>(VariableKind::Distance) || kind == static_cast<int>(VariableKind::String) ||
-         kind == static_cast<int>(VariableKind::Identifier) || kind == static_cast<int>(VariableKind::WhiteSpaces);
+bool IsTextItemKind(VariableKind kind) {
+  return kind == VariableKind::Distance || kind == VariableKind::String || kind == VariableKind::Identifier ||
+         kind == VariableKind::WhiteSpaces;
 }
 
 CVariableZOPCategoryList* ListOf(CVariable* variable) {
@@ -46,9 +44,9 @@ bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::wstring& typ
   return false;
 }
 
-bool CopyTextParameterValue(int parameterKind, int actualKind, CVariable& parameter, CVariable* actual,
-                            const std::wstring& name) {
-  if (parameterKind != static_cast<int>(VariableKind::Stream) || !IsTextItemKind(actualKind))
+bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind, CVariable& parameter,
+                            CVariable* actual, const std::wstring& name) {
+  if (parameterKind != VariableKind::Stream || !IsTextItemKind(actualKind))
     return false;
   parameter.SetValue(name);
   if (actual)
@@ -59,7 +57,7 @@ bool CopyTextParameterValue(int parameterKind, int actualKind, CVariable& parame
 } // namespace
 
 bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  if (commands_[begin].command != ToInt(CommandKind::cmd_zop_file_version))
+  if (commands_[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
@@ -67,11 +65,11 @@ bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionCon
 bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
   for (int i = begin + 1; i < end; ++i) {
     const PatternElement& command = commands_[i];
-    const bool placeholder = command.elementKind >= ToInt(CommandKind::cmd_kind_placeholder_normal) &&
-                             command.elementKind <= ToInt(CommandKind::cmd_kind_placeholder_expression);
-    if (placeholder || command.command == ToInt(CommandKind::cmd_wrongdollar) ||
-        command.command == ToInt(CommandKind::cmd_newline) || command.command == ToInt(CommandKind::cmd_continueline) ||
-        command.command == ToInt(CommandKind::cmd_stream))
+    const bool placeholder = command.elementKind >= ElementKind::cmd_kind_placeholder_normal &&
+                             command.elementKind <= ElementKind::cmd_kind_placeholder_expression;
+    if (placeholder || command.command == CommandKind::cmd_wrongdollar ||
+        command.command == CommandKind::cmd_newline || command.command == CommandKind::cmd_continueline ||
+        command.command == CommandKind::cmd_stream)
       continue;
     SetCurrentLine(command.line);
     ReportMissingImplementation(L"SEPARATOR");
@@ -81,13 +79,13 @@ bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
 }
 
 bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
-  const int command = commands_[begin].command;
-  if (command == ToInt(CommandKind::cmd_comment) || command == 44)
+  const CommandKind command = commands_[begin].command;
+  if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
   if (!CheckVerbatimStreamBlock(begin, end))
     return false;
   // No separator follows the last element of the innermost loop.
-  if (command == ToInt(CommandKind::cmd_separator) && !run.loops.empty() && run.loops.back() &&
+  if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
     if (begin + 1 < end && !commands_[begin + 1].streamText.empty() &&
         commands_[begin].line != commands_[end].line)
@@ -101,9 +99,9 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
   PatternElement& declaration = commands_[begin];
   for (MacroParameter& parameter : declaration.parameters)
     parameter.typeIndexCache = parameter.variableIndexCache = -1;
-  const int command = declaration.command;
-  if (command != ToInt(CommandKind::cmd_declare_main_macro) && command != ToInt(CommandKind::cmd_declare_script_macro) &&
-      command != ToInt(CommandKind::cmd_declare_pattern_macro))
+  const CommandKind command = declaration.command;
+  if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
+      command != CommandKind::cmd_declare_pattern_macro)
     return true;
 
   std::wstring text = declaration.commandText;
@@ -119,10 +117,10 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
   frame.parameters = declaration.parameters;
   const std::wstring* declared = &declaration.mainName;
   const std::wstring* expected = &frame.mainShortName;
-  if (command == ToInt(CommandKind::cmd_declare_script_macro)) {
+  if (command == CommandKind::cmd_declare_script_macro) {
     declared = &declaration.scriptName;
     expected = &frame.scriptShortName;
-  } else if (command == ToInt(CommandKind::cmd_declare_pattern_macro)) {
+  } else if (command == CommandKind::cmd_declare_pattern_macro) {
     declared = &declaration.patternName;
     expected = &frame.patternShortName;
   }
@@ -149,7 +147,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     PatternOperand& actual = frame.actualOperands[i];
     MacroParameter& parameter = frame.parameters[i];
-    if (IsLiteralKind(actual.kind)) {
+    if (IsConstantKind(actual.kind)) {
       if (parameter.changeableReference) {
         MessageLocation location = GetSourceLocation();
         location.name = actual.text;
@@ -158,11 +156,11 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
         message.Report();
         return false;
       }
-      // The constant kinds 9 to 12 bind as STREAM, INTEGER, FLOAT and BOOL.
+      // The constant kinds bind as STREAM, INTEGER, FLOAT and BOOL.
       static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
                                                 VariableKind::Bool};
-      actual.kind = static_cast<int>(kBound[actual.kind - 9]);
-      actual.kindName = GetVariableKindName(static_cast<VariableKind>(actual.kind));
+      actual.kind = kBound[ToInt(actual.kind) - ToInt(VariableKind::ConstantString)];
+      actual.kindName = GetVariableKindName(actual.kind);
     }
     bool passes = actual.kindName == parameter.typeName || actual.itemLabel == parameter.typeName;
     if (!passes) {
@@ -182,7 +180,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
       return false;
     }
     if (IsTextTypeName(parameter.typeName, actual.kindName)) {
-      parameter.kind = static_cast<int>(VariableKind::Stream);
+      parameter.kind = VariableKind::Stream;
       parameter.typeName = L"STREAM";
       parameter.variableSubKind = actual.variableSubKind;
       parameter.text.clear();
@@ -204,8 +202,9 @@ bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
     PatternOperand& actual = frame.actualOperands[i];
     CVariable* variable =
         DeclareTypedVariable(parameter.variableIndexCache, parameter.typeIndexCache,
-                             parameter.variableSubKind != 0 ? static_cast<int>(VariableKind::List) : 0, false, true,
-                             run, parameter.name, parameter.typeName);
+                             parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List
+                                                                                 : VariableKind::Unknown,
+                             false, true, run, parameter.name, parameter.typeName);
     if (!variable)
       return false;
     CVariable* bound = actual.variable;

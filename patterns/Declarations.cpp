@@ -145,11 +145,11 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int conte
   return added;
 }
 
-CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, int listKind, bool enterMembers,
-                                                bool anywhere, ExecutionContext& run, const std::wstring& name,
-                                                const std::wstring& typeName) {
+CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind,
+                                                bool enterMembers, bool anywhere, ExecutionContext& run,
+                                                const std::wstring& name, const std::wstring& typeName) {
   (void)enterMembers;
-  if (listKind == static_cast<int>(VariableKind::List)) {
+  if (listKind == VariableKind::List) {
     ReportMissingImplementation(name + L"::" + typeName + L"[]");
     return nullptr;
   }
@@ -162,12 +162,12 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, int 
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
-  return DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
+  return DeclareVariable(cache, typeCache, static_cast<int>(listKind), kind, true, name, typeName);
 }
 
 bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
   PatternElement& command = commands_[index];
-  if (command.declaredListKind != 0) {
+  if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared size come with the list built-ins.
     ReportMissingImplementation(command.commandText);
     return false;
@@ -186,7 +186,7 @@ bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.
   if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {
     command.leftVariable = variable;
-    command.operatorKind = static_cast<int>(CommandKind::cmd_operator_assign);
+    command.operatorKind = Operator::cmd_operator_assign;
     return ExecuteAssignment(command, run);
   }
   return true;

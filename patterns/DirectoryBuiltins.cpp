@@ -27,14 +27,14 @@ bool ArgumentText(const PatternOperand& operand, std::wstring& text) {
     text = operand.variable->GetValue();
     return true;
   }
-  if (operand.kind != PatternOperand::kConstantString)
+  if (operand.kind != VariableKind::ConstantString)
     return false;
   text = operand.text;
   return true;
 }
 
-bool OperandCountFits(int kind, std::size_t count) {
-  switch (static_cast<CommandKind>(kind)) {
+bool OperandCountFits(CommandKind kind, std::size_t count) {
+  switch (kind) {
   case CommandKind::cmd_static_make_directory:
     return count == 2;
   case CommandKind::cmd_directory_method_make_directory:
@@ -86,13 +86,13 @@ bool CPatternSchema::ExecuteDirectoryFile(const std::vector<PatternOperand>& ope
   result.text.clear();
   std::wstring directoryValue;
   std::wstring fileName;
-  if (!CollectDirectoryOperands(ToInt(CommandKind::cmd_directory_method_file), objectName, objectKindName, operands,
+  if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, objectName, objectKindName, operands,
                                 run, directoryValue, fileName))
     return false;
   return ComposeDirectoryFilePaths(directoryValue, fileName, result.text);
 }
 
-bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& objectName,
+bool CPatternSchema::CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName,
                                               const std::wstring& objectKindName,
                                               const std::vector<PatternOperand>& operands, ExecutionContext&,
                                               std::wstring& directoryValue, std::wstring& argument) {
@@ -103,9 +103,9 @@ bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& obje
     return false;
   }
 
-  const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+  const CommandKindRecord* record = FindCommandKindRecord(kind);
   std::wstring command = record ? std::wstring(record->keyword) : std::wstring();
-  if (kind == ToInt(CommandKind::cmd_static_make_directory)) {
+  if (kind == CommandKind::cmd_static_make_directory) {
     const CVariable* directory = operands[0].variable;
     if (!directory || directory->GetKind() != VariableKind::Directory) {
       ReportRefusedOperand(operands[0], L"ZOP:DIRECTORY", command);
@@ -129,7 +129,7 @@ bool CPatternSchema::CollectDirectoryOperands(int kind, const std::wstring& obje
     ReportRefusedOperand(operands[0], L"STREAM", command);
     return false;
   }
-  if (kind == ToInt(CommandKind::cmd_directory_method_set_path)) {
+  if (kind == CommandKind::cmd_directory_method_set_path) {
     auto* folder = dynamic_cast<CVariableZOPDirectory*>(directory);
     if (!folder) {
       ReportRefusedOperand(*directory, L"ZOP:DIRECTORY", command);
@@ -162,10 +162,10 @@ void CPatternSchema::ReportRefusedOperand(const PatternOperand& operand, const s
   // A literal is named by the kind it binds as, as in a macro call.
   static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
                                             VariableKind::Bool};
-  const bool literal = operand.kind >= PatternOperand::kConstantString && operand.kind <= 12;
   MessageLocation location = GetSourceLocation();
-  location.type = GetVariableKindName(literal ? kBound[operand.kind - PatternOperand::kConstantString]
-                                              : static_cast<VariableKind>(operand.kind));
+  location.type = GetVariableKindName(IsConstantKind(operand.kind)
+                                          ? kBound[ToInt(operand.kind) - ToInt(VariableKind::ConstantString)]
+                                          : operand.kind);
   location.name = operand.text;
   location.secondType = acceptedType;
   location.secondName = command;

@@ -24,7 +24,7 @@ bool ParseEmbeddedText(CPatternSchema& parsed, EmbeddedText& text) {
 // Constant-string operands; the caller reports a failure.
 bool ResolveConstantStringOperands(std::vector<PatternOperand>& operands, CPatternSchema& parsed) {
   for (PatternOperand& operand : operands) {
-    if (operand.kind != PatternOperand::kConstantString)
+    if (operand.kind != VariableKind::ConstantString)
       continue;
     for (EmbeddedText& text : operand.embeddedTexts)
       if (!ParseEmbeddedText(parsed, text))
@@ -63,7 +63,7 @@ bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
   for (PatternElement& command : parsed.GetCommands()) {
     bool commandOk = true;
     for (ExpressionTerm& term : command.expressionTerms) {
-      if (term.kind != kOperandTerm || !commandOk)
+      if (term.kind != TermKind::Operand || !commandOk)
         continue;
       for (EmbeddedText& text : term.embeddedTexts)
         if (!ParseEmbeddedText(parsed, text)) {
@@ -81,7 +81,7 @@ bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
   bool ok = true;
   for (PatternElement& command : parsed.GetCommands())
     for (ExpressionTerm& term : command.expressionTerms) {
-      if (term.kind != kOperandTerm)
+      if (term.kind != TermKind::Operand)
         continue;
       bool termOk = true;
       for (PatternOperand& argument : term.arguments) {

@@ -23,7 +23,7 @@ bool CPatternSchema::ExecuteCommandRange(int first, int last, ExecutionContext& 
     // A canceled run stops here; the cancel message has been counted.
     if (CancelRequested())
       return false;
-    if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_begin)) {
+    if (commands_[i].beginEndMarker == BlockMarker::cmd_begin) {
       const int end = FindBlockEnd(i);
       if (end < 0 || !ExecuteBlock(i, end, run))
         return false;
@@ -60,9 +60,9 @@ int CPatternSchema::FindBlockEnd(int index) {
 
 bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
   SetCurrentLine(commands_[begin].line);
-  switch (static_cast<CommandKind>(commands_[begin].elementKind)) {
-  case CommandKind::cmd_kind_begin_end_loop_list_condition:
-  case CommandKind::cmd_kind_begin_end_loop_list: {
+  switch (commands_[begin].elementKind) {
+  case ElementKind::cmd_kind_begin_end_loop_list_condition:
+  case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
     loop->stepList = [this](CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
                             LoopStack& loops) { return AdvanceListLoop(list, position, record, loops); };
@@ -79,34 +79,34 @@ bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
     run.loops.pop_back();
     return ok;
   }
-  case CommandKind::cmd_kind_begin_end_if_condition: {
+  case ElementKind::cmd_kind_begin_end_if_condition: {
     if (!PrepareIfCondition(begin, condition_, run))
       return false;
-    const int result = EvaluateCondition(begin, run);
-    if (result == ToInt(CommandKind::condition_error))
+    const ConditionResult result = EvaluateCondition(begin, run);
+    if (result == ConditionResult::condition_error)
       return false;
-    if (result != ToInt(CommandKind::condition_true))
+    if (result != ConditionResult::condition_true)
       return true;
     return ExecuteCommandRange(begin + 1, end - 1, run);
   }
-  case CommandKind::cmd_kind_begin_end_verb_constant_string: return ExecuteVerbatimStringBlock(begin, end, run);
-  case CommandKind::cmd_kind_begin_end_verb_stream: return ExecuteVerbatimStreamBlock(begin, end, run);
-  case CommandKind::cmd_kind_begin_end_declare_macro: return ExecuteDeclarationBlock(begin, end, run);
+  case ElementKind::cmd_kind_begin_end_verb_constant_string: return ExecuteVerbatimStringBlock(begin, end, run);
+  case ElementKind::cmd_kind_begin_end_verb_stream: return ExecuteVerbatimStreamBlock(begin, end, run);
+  case ElementKind::cmd_kind_begin_end_declare_macro: return ExecuteDeclarationBlock(begin, end, run);
   default: return false;
   }
 }
 
 bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
   SetCurrentLine(commands_[index].line);
-  switch (static_cast<CommandKind>(commands_[index].elementKind)) {
-  case CommandKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
-  case CommandKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
-  case CommandKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
-  case CommandKind::cmd_kind_variable_operand1_type_operand2: return ExecuteDeclareAndAssign(index, run);
-  case CommandKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
-  case CommandKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
-  case CommandKind::cmd_kind_macro:
-    if (commands_[index].command == ToInt(CommandKind::cmd_literal_macro))
+  switch (commands_[index].elementKind) {
+  case ElementKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
+  case ElementKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
+  case ElementKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
+  case ElementKind::cmd_kind_variable_operand1_type_operand2: return ExecuteDeclareAndAssign(index, run);
+  case ElementKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
+  case ElementKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
+  case ElementKind::cmd_kind_macro:
+    if (commands_[index].command == CommandKind::cmd_literal_macro)
       return ExecuteLiteralMacro(index, run);
     {
       // The call works on a copy: a macro body may run this schema's commands again.
@@ -117,9 +117,9 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
       commands_[index].unqualifiedMacroCache = command.unqualifiedMacroCache;
       return true;
     }
-  case CommandKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
-  case CommandKind::cmd_kind_dummy_stream:
-  case CommandKind::cmd_kind_new_comment: return true;
+  case ElementKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
+  case ElementKind::cmd_kind_dummy_stream:
+  case ElementKind::cmd_kind_new_comment: return true;
   default: return false;
   }
 }
@@ -153,7 +153,7 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   BuiltinResult result;
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
-  if (command.command == ToInt(CommandKind::cmd_continueline))
+  if (command.command == CommandKind::cmd_continueline)
     result.text = TheRunState().ContinueLineMarker;
   if (!ok) {
     // A handler that failed has said why; only an unknown command needs a message.
@@ -161,8 +161,8 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
       ReportUndeclaredVariable(command.commandText);
     return false;
   }
-  if (!result.text.empty() && command.command != ToInt(CommandKind::cmd_newline) &&
-      command.command != ToInt(CommandKind::cmd_continueline))
+  if (!result.text.empty() && command.command != CommandKind::cmd_newline &&
+      command.command != CommandKind::cmd_continueline)
     SetPlaceholderWroteText(true);
   if (command.alternativeResult) {
     run.output->append(result.alternativeText);
@@ -204,7 +204,7 @@ bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
   return true;
 }
 
-bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, int kind, const std::wstring& keyword,
+bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
                                         const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
                                         std::wstring& resultText, std::vector<std::wstring>& resultList,
                                         ExecutionContext& run) {

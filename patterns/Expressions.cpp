@@ -15,10 +15,13 @@ namespace {
 
 struct TermValue {
   std::wstring value;
-  int kind = 0;
+  VariableKind kind = VariableKind::Unknown;
 };
 
-bool IsNumericKind(int kind) { return kind == 3 || kind == 4 || kind == 10 || kind == 11; }
+bool IsIntegerKind(VariableKind kind) { return kind == VariableKind::Integer || kind == VariableKind::ConstantInteger; }
+bool IsNumericKind(VariableKind kind) {
+  return IsIntegerKind(kind) || kind == VariableKind::Float || kind == VariableKind::ConstantFloat;
+}
 
 // A unary minus negates numbers; on other kinds it stays a text prefix.
 void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
@@ -28,7 +31,7 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
     operand.value.insert(0, 1, L'-');
     return;
   }
-  if (operand.kind == 3 || operand.kind == 10) {
+  if (IsIntegerKind(operand.kind)) {
     const std::int64_t negated = -static_cast<std::int64_t>(ReadIntegerText(operand.value));
     operand.value = IntegerText(static_cast<std::int32_t>(static_cast<std::uint32_t>(negated)));
   } else {
@@ -53,14 +56,14 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   int operands = 0;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     ExpressionTerm& term = terms[i];
-    if (term.kind != kOperandTerm)
+    if (term.kind != TermKind::Operand)
       continue;
     ++operands;
     TermValue& operand = values[i];
-    if (term.secondValue >= 9 && term.secondValue <= 12) {
+    if (IsConstantKind(term.secondValue)) {
       command.rightConstantKind = operand.kind = term.secondValue;
       command.rightOperandText = term.secondText;
-      if (term.secondValue != kStringOperand) {
+      if (term.secondValue != VariableKind::ConstantString) {
         operand.value = term.secondText;
         continue;
       }
@@ -74,36 +77,38 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
     std::vector<PatternOperand> arguments = term.arguments;
     // A lone operand may hand back its variable's own text instead of a copy.
     bool* own = terms.size() == 1 ? ownValue : nullptr;
+    int resolvedKind = 0;
     if (!ResolveOperand(command, name, term.cache, rightSide, variable, arguments, run, operand.value, valueList,
-                        operand.kind, acceptInstanceElement, own))
+                        resolvedKind, acceptInstanceElement, own))
       return false;
+    operand.kind = static_cast<VariableKind>(resolvedKind);
     if (variable && !variable->GetItemLabel().empty())
-      operand.kind = static_cast<int>(VariableKind::TypeInstance);
+      operand.kind = VariableKind::TypeInstance;
     command.rightConstantKind = operand.kind;
   }
 
   if (terms.size() == 1 && operands == 1) {
     value = std::move(values[0].value);
-    kind = values[0].kind;
-    const bool constant = kind >= 9 && kind <= 12;
-    if (!constant && kind != static_cast<int>(VariableKind::TypeInstance) && variable &&
+    VariableKind single = values[0].kind;
+    if (!IsConstantKind(single) && single != VariableKind::TypeInstance && variable &&
         variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
-      kind = static_cast<int>(variable->GetDeclaredKind());
+      single = variable->GetDeclaredKind();
+    kind = static_cast<int>(single);
     return true;
   }
 
   // Integers take part as floats once any operand is one.
-  auto promote = [&](int target, int source) {
+  auto promote = [&](VariableKind target, VariableKind source) {
     bool any = false;
     for (std::size_t i = 0; i < terms.size(); ++i)
-      any = any || (terms[i].kind == kOperandTerm && values[i].kind == target);
+      any = any || (terms[i].kind == TermKind::Operand && values[i].kind == target);
     if (any)
       for (std::size_t i = 0; i < terms.size(); ++i)
-        if (terms[i].kind == kOperandTerm && values[i].kind == source)
+        if (terms[i].kind == TermKind::Operand && values[i].kind == source)
           values[i].kind = target;
   };
-  promote(11, 10);
-  promote(4, 3);
+  promote(VariableKind::ConstantFloat, VariableKind::ConstantInteger);
+  promote(VariableKind::Float, VariableKind::Integer);
 
   // Postfix order: each operator takes the nearest values before it that no operator
   // has consumed yet, which is a stack.
@@ -112,18 +117,18 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const ExpressionTerm& term = terms[i];
     TermValue x;
-    if (term.kind != kOperandTerm && !stack.empty()) {
+    if (term.kind != TermKind::Operand && !stack.empty()) {
       x = std::move(stack.back());
       stack.pop_back();
     }
     switch (term.kind) {
-    case kOperandTerm: stack.push_back(std::move(values[i])); break;
-    case kUnaryTerm:
+    case TermKind::Operand: stack.push_back(std::move(values[i])); break;
+    case TermKind::Unary:
       ApplyUnary(term, x);
       stack.push_back(std::move(x));
       break;
-    case kParenthesisTerm: stack.push_back(std::move(x)); break;
-    case kBinaryTerm: {
+    case TermKind::Parenthesis: stack.push_back(std::move(x)); break;
+    case TermKind::Binary: {
       TermValue y;
       if (!stack.empty()) {
         y = std::move(stack.back());
@@ -131,13 +136,10 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
       }
       TermValue result;
       bool truth = false;
-      if (!EvaluateBinaryOperator(y.value, static_cast<VariableKind>(y.kind), term.firstValue, x.value,
-                                  static_cast<VariableKind>(x.kind), result.value, truth))
+      if (!EvaluateBinaryOperator(y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
         return false;
       VariableKind common = VariableKind::Unknown;
-      result.kind = CommonOperandKind(static_cast<VariableKind>(y.kind), static_cast<VariableKind>(x.kind), common)
-                        ? static_cast<int>(common)
-                        : y.kind;
+      result.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
       stack.push_back(std::move(result));
       break;
     }
@@ -146,7 +148,7 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   }
   if (!stack.empty()) {
     value = std::move(stack.back().value);
-    kind = stack.back().kind;
+    kind = static_cast<int>(stack.back().kind);
   }
   return true;
 }
@@ -164,11 +166,11 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
                                         ExecutionContext& run) {
   text.clear();
   for (EmbeddedCommand& piece : embedded.commands) {
-    switch (static_cast<CommandKind>(piece.elementKind)) {
-    case CommandKind::cmd_kind_placeholder_normal: {
+    switch (piece.elementKind) {
+    case ElementKind::cmd_kind_placeholder_normal: {
       // An escape's code is the embedded command's own text; the command that holds
       // the text does not carry it.
-      if (piece.command == ToInt(CommandKind::cmd_wrongdollar)) {
+      if (piece.command == CommandKind::cmd_wrongdollar) {
         text += CharacterOfCode(piece.name);
         break;
       }
@@ -180,8 +182,8 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += result.text;
       break;
     }
-    case CommandKind::cmd_kind_placeholder_identifier:
-    case CommandKind::cmd_kind_placeholder_expression: {
+    case ElementKind::cmd_kind_placeholder_identifier:
+    case ElementKind::cmd_kind_placeholder_expression: {
       std::wstring value;
       std::vector<std::wstring> list;
       int kind = 0;
@@ -194,7 +196,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += value;
       break;
     }
-    case CommandKind::cmd_kind_stream: {
+    case ElementKind::cmd_kind_stream: {
       if (piece.literalText.find(L'\\') == std::wstring::npos) {
         text += piece.literalText; // nothing to unescape
         break;
@@ -204,7 +206,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       text += literal;
       break;
     }
-    case CommandKind::cmd_kind_macro: {
+    case ElementKind::cmd_kind_macro: {
       bool ambiguous = false;
       CPatternSchema* main = CurrentMainSchema();
       CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)

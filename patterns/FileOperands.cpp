@@ -23,8 +23,6 @@ namespace {
 // Empty: the form does not take the command; otherwise the command's result.
 using Outcome = std::optional<bool>;
 
-constexpr int kAssign = ToInt(CommandKind::cmd_operator_assign);
-
 // The work texts of the command that the type forms fill, each with its cache.
 constexpr std::size_t kTypeCheckText = 2;
 constexpr std::size_t kTypeNameText = 3;
@@ -37,8 +35,9 @@ bool IsElementaryKind(int kind) {
 }
 
 // The built-in FILE as an operand of "=".
-bool IsFileBuiltin(const CVariable* variable, int kind, int op) {
-  return variable && kind == Kind(VariableKind::Static) && op == kAssign && variable->GetName() == L"FILE";
+bool IsFileBuiltin(const CVariable* variable, int kind, Operator op) {
+  return variable && kind == Kind(VariableKind::Static) && op == Operator::cmd_operator_assign &&
+         variable->GetName() == L"FILE";
 }
 
 Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
@@ -69,8 +68,8 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
   if (in.leftKind != Kind(VariableKind::TypeInstance) || !in.leftList)
     return InstanceTarget::Instance;
   if (const CPatternSchemaLoop* loop = FindLoopForList(*in.leftList, loops)) {
-    if (loop->secondList == in.leftList &&
-        (loop->loopMode == kLoopModeDoubleExtend || loop->loopMode == kLoopModeDoubleChange))
+    if (loop->secondList == in.leftList && (loop->loopMode == LoopMode::cmd_loop_mode_double_extend ||
+                                            loop->loopMode == LoopMode::cmd_loop_mode_double_change))
       return InstanceTarget::LoopList;
   } else if (!in.leftList->GetParent() && in.leftList->GetDeclaredKind() != VariableKind::Unknown) {
     return InstanceTarget::NotLoadable;
@@ -149,7 +148,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
 
 // The built-ins that yield a stream value.
 bool IsStreamValueBuiltin(const FileOperandInputs& in) {
-  if (!in.rightVariable || in.rightKind != Kind(VariableKind::Static) || in.op != kAssign)
+  if (!in.rightVariable || in.rightKind != Kind(VariableKind::Static) || in.op != Operator::cmd_operator_assign)
     return false;
   const std::wstring& name = in.rightVariable->GetName();
   return (name == L"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == Kind(VariableKind::Integer)) ||
@@ -158,7 +157,7 @@ bool IsStreamValueBuiltin(const FileOperandInputs& in) {
 
 // The text of a stream-like right operand; null for other operands.
 const std::wstring* StreamSource(const FileOperandInputs& in) {
-  if (in.op != kAssign)
+  if (in.op != Operator::cmd_operator_assign)
     return nullptr;
   // A list member's text is the one its loop shows, not the variable's own value.
   const bool ownValue =
@@ -207,7 +206,7 @@ Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const Fi
 // Constants into lists, and a pattern's output into a file.
 Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& command,
                                   const FileOperandInputs& in, const LoopStack& loops) {
-  if (in.op != kAssign)
+  if (in.op != Operator::cmd_operator_assign)
     return std::nullopt;
   if (in.rightKind == Kind(VariableKind::ConstantString)) {
     if (IsElementaryKind(in.leftContentKind) && !LoopWalksList(in.leftList, loops))

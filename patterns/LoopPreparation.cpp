@@ -23,12 +23,12 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
 class SchemaConditionOperands final : public CConditionOperands {
 public:
   SchemaConditionOperands(CPatternSchema& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
-  std::int32_t EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
-                                            const PatternElement& command) override {
+  ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
+                                               const PatternElement& command) override {
     return schema_.EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
   }
-  std::int32_t EvaluateMacroCondition(const CPatternSchemaCondition& condition,
-                                      const PatternElement& command) override {
+  ConditionResult EvaluateMacroCondition(const CPatternSchemaCondition& condition,
+                                         const PatternElement& command) override {
     return schema_.EvaluateMacroTerm(command, condition.negation, condition.macroArguments, run_,
                                      condition.macroText);
   }
@@ -70,7 +70,7 @@ bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack&
   if (!first)
     return false;
   CVariableZOPCategoryList* second = nullptr;
-  if (command.loopMode != ToInt(CommandKind::cmd_loop_mode_single)) {
+  if (command.loopMode != LoopMode::cmd_loop_mode_single) {
     second = FindLoopList(command.secondListName, command.secondListCache, loops);
     if (!second)
       return false;
@@ -84,8 +84,8 @@ bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack&
   loop.firstList = first;
   loop.secondList = second;
   loop.enclosingLoops = loops;
-  loop.conditionForm = command.command == ToInt(CommandKind::cmd_with_list_and_condition) ? command.conditionKind : 0;
-  loop.commandValue = command.negation;
+  loop.conditionForm = command.command == CommandKind::cmd_with_list_and_condition ? ToInt(command.conditionKind) : 0;
+  loop.commandValue = ToInt(command.negation);
   return true;
 }
 
@@ -99,10 +99,10 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   condition.macroArguments = command.arguments;
   condition.negation = command.negation;
 
-  switch (static_cast<CommandKind>(command.command)) {
+  switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
     std::vector<std::wstring> list;
-    int kind = command.leftConstantKind;
+    int kind = static_cast<int>(command.leftConstantKind);
     condition.firstText = command.leftOperandName;
     if (kind == 0 && !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache,
                                       condition.firstText, list, kind, run, false, false, false))
@@ -119,8 +119,8 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
     return true;
   }
   case CommandKind::cmd_with_condition_operand_macro:
-    condition.macroOperand = ToInt(CommandKind::cmd_with_condition_operand_macro);
-    condition.form = ToInt(CommandKind::cmd_condition_macro_return_is_not_empty);
+    condition.macroOperand = ConditionForm::cmd_with_condition_operand_macro;
+    condition.form = ConditionForm::cmd_condition_macro_return_is_not_empty;
     condition.placeholderText = command.conditionOperandText;
     return true;
   case CommandKind::cmd_with_condition_operand_identifier: {
@@ -144,12 +144,12 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
         ReportListOutsideLoop(list->GetName(), enclosing->GetName());
         return false;
       }
-      condition.listOperand = ToInt(CommandKind::cmd_with_condition_operand_list);
-      condition.form = ToInt(CommandKind::cmd_condition_list_is_not_empty);
+      condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
+      condition.form = ConditionForm::cmd_condition_list_is_not_empty;
       condition.list = list;
     } else {
-      condition.placeholderOperand = ToInt(CommandKind::cmd_with_condition_operand_placeholder_identifier);
-      condition.form = ToInt(CommandKind::cmd_condition_placeholder_identifier_is_empty);
+      condition.placeholderOperand = ConditionForm::cmd_with_condition_operand_placeholder_identifier;
+      condition.form = ConditionForm::cmd_condition_placeholder_identifier_is_empty;
       condition.placeholderText = command.conditionOperandText;
     }
     return true;
@@ -158,16 +158,16 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   }
 }
 
-int CPatternSchema::EvaluateCondition(int begin, ExecutionContext& run) {
+ConditionResult CPatternSchema::EvaluateCondition(int begin, ExecutionContext& run) {
   SchemaConditionOperands operands(*this, run);
   condition_.operands = &operands;
-  const int result = condition_.Evaluate(commands_[begin]);
+  const ConditionResult result = condition_.Evaluate(commands_[begin]);
   condition_.operands = nullptr;
   return result;
 }
 
-int CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, int negation, ExecutionContext& run,
-                                               const std::wstring& name) {
+ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation,
+                                                           ExecutionContext& run, const std::wstring& name) {
   PatternElement copy = command;
   std::wstring value;
   std::vector<std::wstring> list;
@@ -176,37 +176,37 @@ int CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, in
   if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
     if (CountedMessages() == before)
       ReportUndeclaredVariable(name);
-    return ToInt(CommandKind::condition_error);
+    return ConditionResult::condition_error;
   }
   bool truth = !value.empty();
   if (kind == static_cast<int>(VariableKind::Bool))
     truth = value == L"TRUE";
-  if (negation == ToInt(CommandKind::cmd_condition_negation_yes))
+  if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
-  return ToInt(truth ? CommandKind::condition_true : CommandKind::condition_false);
+  return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
 }
 
-int CPatternSchema::EvaluateMacroTerm(const PatternElement& command, int negation,
-                                      std::vector<PatternOperand> arguments, ExecutionContext& run,
-                                      const std::wstring& macroName) {
+ConditionResult CPatternSchema::EvaluateMacroTerm(const PatternElement& command, Negation negation,
+                                                  std::vector<PatternOperand> arguments, ExecutionContext& run,
+                                                  const std::wstring& macroName) {
   PatternElement copy = command;
   if (!BindActualArguments(copy, arguments, run, false))
-    return ToInt(CommandKind::condition_error);
+    return ConditionResult::condition_error;
   std::wstring name = macroName;
   CVariable* variable = nullptr;
   std::wstring text;
   std::vector<std::wstring> list;
   int kind = 0;
   if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
-    return ToInt(CommandKind::condition_error);
+    return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&
       !QueryFileAccess(text).exists)
     text.clear();
   bool truth = !text.empty();
-  if (negation == ToInt(CommandKind::cmd_condition_negation_yes))
+  if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
-  return ToInt(truth ? CommandKind::condition_true : CommandKind::condition_false);
+  return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
 }
 
 } // namespace zop

@@ -49,8 +49,8 @@ bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   }
   std::wstring text;
   std::vector<std::wstring> list;
-  if (!CallBuiltinAsMacro(command, macro->GetCommandKind(), macro->GetTypeKeyword(), macro->GetSecondTypeKeyword(),
-                          command.arguments, text, list, run))
+  if (!CallBuiltinAsMacro(command, static_cast<CommandKind>(macro->GetCommandKind()), macro->GetTypeKeyword(),
+                          macro->GetSecondTypeKeyword(), command.arguments, text, list, run))
     return false;
   run.output->append(text);
   return true;
@@ -61,10 +61,10 @@ bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<Pa
   (void)skipOverlap; // the overlap of instance parts comes with the macro calls
   ResetArgumentCaches(arguments);
   for (PatternOperand& argument : arguments) {
-    if (argument.kind >= 9 && argument.kind <= 12) {
+    if (IsConstantKind(argument.kind)) {
       argument.variable = nullptr;
       argument.kindName.clear();
-      if (argument.kind == PatternOperand::kConstantString &&
+      if (argument.kind == VariableKind::ConstantString &&
           !ExpandEmbeddedTexts(command, L"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
         return false;
       continue;
@@ -79,10 +79,10 @@ bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<Pa
     }
     argument.variable = variable;
     argument.text = variable->GetName();
-    argument.kind = static_cast<int>(variable->GetKind());
+    argument.kind = variable->GetKind();
     argument.kindName = variable->GetKindName();
     argument.itemLabel = variable->GetItemLabel();
-    argument.variableSubKind = static_cast<int>(variable->GetDeclaredKind());
+    argument.variableSubKind = variable->GetDeclaredKind();
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (list && list->GetEnclosingList() && !FindLoopForList(*list->GetEnclosingList(), run.loops)) {
       ReportListOutsideLoop(argument.text, argument.text);
@@ -99,7 +99,7 @@ bool CPatternSchema::EvaluateCallOperand(const PatternElement& command, CVariabl
   list.clear();
   switch (variable.GetKind()) {
   case VariableKind::Static:
-    return CallBuiltinAsMacro(command, variable.GetCommandKind(), variable.GetTypeKeyword(),
+    return CallBuiltinAsMacro(command, static_cast<CommandKind>(variable.GetCommandKind()), variable.GetTypeKeyword(),
                               variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
   case VariableKind::Pattern:
   case VariableKind::Script: ReportMissingImplementation(command.commandText); return false;

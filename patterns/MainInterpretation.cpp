@@ -17,10 +17,10 @@
 namespace zop {
 namespace {
 
-bool IsDeclarationCommand(int command) {
-  return command == ToInt(CommandKind::cmd_declare_main_macro) ||
-         command == ToInt(CommandKind::cmd_declare_script_macro) ||
-         command == ToInt(CommandKind::cmd_declare_pattern_macro);
+bool IsDeclarationCommand(CommandKind command) {
+  return command == CommandKind::cmd_declare_main_macro ||
+         command == CommandKind::cmd_declare_script_macro ||
+         command == CommandKind::cmd_declare_pattern_macro;
 }
 
 void ResetOperandCaches(std::vector<PatternOperand>& operands);
@@ -103,13 +103,13 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
   for (int i = 0; i < static_cast<int>(commands_.size()); ++i) {
     if (!IsDeclarationCommand(commands_[i].command))
       continue;
-    if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_begin))
+    if (commands_[i].beginEndMarker == BlockMarker::cmd_begin)
       first = i;
-    else if (commands_[i].beginEndMarker == ToInt(CommandKind::cmd_end))
+    else if (commands_[i].beginEndMarker == BlockMarker::cmd_end)
       last = i;
   }
   if (first >= 0 && first + 1 < static_cast<int>(commands_.size()) &&
-      commands_[first + 1].command == ToInt(CommandKind::cmd_stream)) {
+      commands_[first + 1].command == CommandKind::cmd_stream) {
     // The blank rest of the declaration's own line does not reach the output.
     std::wstring& text = commands_[first + 1].streamText;
     const std::size_t lineEnd = text.find(L'\n');
@@ -126,7 +126,7 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
 
 void CPatternSchema::StripStreamTextBlanks(int last) {
   for (int i = 0; i <= last && i < static_cast<int>(commands_.size()); ++i)
-    if (commands_[i].command == ToInt(CommandKind::cmd_stream))
+    if (commands_[i].command == CommandKind::cmd_stream)
       commands_[i].streamText = StripBlanksBeforeLineEnds(std::move(commands_[i].streamText));
 }
 
@@ -171,7 +171,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
       return false;
     variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());
     PatternOperand& operand = frame.actualOperands.emplace_back();
-    operand.kind = static_cast<int>(kind);
+    operand.kind = kind;
     operand.kindName = variable->GetKindName();
     operand.text = variable->GetName();
     operand.variable = variable;

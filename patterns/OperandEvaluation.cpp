@@ -301,7 +301,7 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
   if (!EvaluateOperand(command, command.placeholderText, command.placeholderCache, value, list, kind, run, false,
                        false, false))
     return false;
-  if (commands_[index].elementKind == static_cast<int>(CommandKind::cmd_kind_placeholder_expression) &&
+  if (commands_[index].elementKind == ElementKind::cmd_kind_placeholder_expression &&
       (kind == static_cast<int>(VariableKind::TypeInstance) || kind == static_cast<int>(VariableKind::List)) &&
       command.rightVariable && command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
     kind = static_cast<int>(command.rightVariable->GetDeclaredKind());

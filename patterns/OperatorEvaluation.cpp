@@ -16,23 +16,18 @@ namespace {
 
 using VK = VariableKind;
 
-enum Operator : int {
-  kAssign = 110, kPlus, kMinus, kDivide, kMultiply, kModulo, kOr, kAnd, kEqual, kLess, kLessEqual, kGreater,
-  kGreaterEqual,
-};
-
-bool IsComparison(int op) { return op >= kEqual && op <= kGreaterEqual; }
+bool IsComparison(Operator op) { return op >= Operator::cmd_operator_equal && op <= Operator::cmd_operator_gte; }
 
 // A comparison by the sign of a three-way result.
-bool Compare(int op, int order) {
+bool Compare(Operator op, int order) {
   switch (op) {
-  case kEqual:
+  case Operator::cmd_operator_equal:
     return order == 0;
-  case kLess:
+  case Operator::cmd_operator_lt:
     return order < 0;
-  case kLessEqual:
+  case Operator::cmd_operator_lte:
     return order <= 0;
-  case kGreater:
+  case Operator::cmd_operator_gt:
     return order > 0;
   default:
     return order >= 0;
@@ -42,12 +37,12 @@ bool Compare(int op, int order) {
 int TextOrder(const std::wstring& a, const std::wstring& b) { return a.compare(b) < 0 ? -1 : a == b ? 0 : 1; }
 
 // Concatenation, assignment and text comparisons.
-bool ApplyText(const std::wstring& left, int op, const std::wstring& right, std::wstring& result, bool& truth) {
-  if (op == kAssign) {
+bool ApplyText(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result, bool& truth) {
+  if (op == Operator::cmd_operator_assign) {
     result = right;
     return true;
   }
-  if (op == kPlus) {
+  if (op == Operator::cmd_operator_plus) {
     result = left + right;
     return true;
   }
@@ -136,7 +131,7 @@ std::wstring FloatText(double value) {
   return std::wstring(text.begin(), text.end());
 }
 
-bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
                        std::wstring& result, bool& truth) {
   std::wstring r;
   switch (rightKind) {
@@ -155,13 +150,13 @@ bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& rig
     break;
   }
   switch (op) {
-  case kAssign:
+  case Operator::cmd_operator_assign:
     result = r;
     return true;
-  case kOr:
+  case Operator::cmd_operator_or:
     result = left == L"FALSE" && r == L"FALSE" ? L"FALSE" : L"TRUE";
     return true;
-  case kAnd:
+  case Operator::cmd_operator_and:
     result = left == L"TRUE" && r == L"TRUE" ? L"TRUE" : L"FALSE";
     return true;
   default:
@@ -172,12 +167,12 @@ bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& rig
   }
 }
 
-bool ApplyStreamOperator(const std::wstring& left, int op, const std::wstring& right, std::wstring& result,
+bool ApplyStreamOperator(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result,
                          bool& truth) {
   return ApplyText(left, op, right, result, truth);
 }
 
-bool ApplyTextOperator(VariableKind kind, const std::wstring& left, int op, const std::wstring& right,
+bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op, const std::wstring& right,
                        std::wstring& result, bool& truth) {
   switch (kind) {
   case VK::String:
@@ -198,11 +193,11 @@ bool ApplyTextOperator(VariableKind kind, const std::wstring& left, int op, cons
   return ApplyText(left, op, right, result, truth);
 }
 
-bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right,
+bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, Operator op, const std::wstring& right,
                                           VariableKind rightKind, std::wstring& result, bool& truth) {
   if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
     return false;
-  if (op == kAssign) {
+  if (op == Operator::cmd_operator_assign) {
     result = right;
     return true;
   }
@@ -214,23 +209,23 @@ bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, int op, cons
   }
   std::int64_t value = 0;
   switch (op) {
-  case kPlus:
+  case Operator::cmd_operator_plus:
     value = l + r;
     break;
-  case kMinus:
+  case Operator::cmd_operator_minus:
     value = l - r;
     break;
-  case kMultiply:
+  case Operator::cmd_operator_multiply:
     value = l * r;
     break;
-  case kDivide:
-  case kModulo:
+  case Operator::cmd_operator_divide:
+  case Operator::cmd_operator_modulo:
     if (r == 0) {
       ReportDivisionByZero();
       return false;
     }
     // In 64 bits the one overflowing case, the smallest value by -1, wraps like a sum.
-    value = op == kDivide ? l / r : l % r;
+    value = op == Operator::cmd_operator_divide ? l / r : l % r;
     break;
   default:
     return false;
@@ -239,7 +234,7 @@ bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, int op, cons
   return true;
 }
 
-bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, int op, const std::wstring& right,
+bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, Operator op, const std::wstring& right,
                                         VariableKind rightKind, std::wstring& result, bool& truth) {
   std::wstring r = right;
   switch (rightKind) {
@@ -255,7 +250,7 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, int op, const 
   default:
     return false;
   }
-  if (op == kAssign) {
+  if (op == Operator::cmd_operator_assign) {
     result = r;
     return true;
   }
@@ -268,16 +263,16 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, int op, const 
   }
   double value = 0;
   switch (op) {
-  case kPlus:
+  case Operator::cmd_operator_plus:
     value = l + rv;
     break;
-  case kMinus:
+  case Operator::cmd_operator_minus:
     value = l - rv;
     break;
-  case kMultiply:
+  case Operator::cmd_operator_multiply:
     value = l * rv;
     break;
-  case kDivide:
+  case Operator::cmd_operator_divide:
     if (rv == 0.0) {
       ReportDivisionByZero();
       return false;
@@ -291,7 +286,7 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, int op, const 
   return true;
 }
 
-bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op,
+bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, Operator op,
                                             const std::wstring& right, VariableKind rightKind, std::wstring& result,
                                             bool& truth) {
   const auto isCategory = [](VK kind) { return kind >= VK::Sequence && kind <= VK::Recursion; };

@@ -3,6 +3,7 @@
 // computes in double and keeps single precision.
 #pragma once
 
+#include "patterns/CommandKind.h"
 #include "variables/VariableKind.h"
 
 #include <cstdint>
@@ -25,12 +26,12 @@ std::wstring FloatText(double value);
 
 // The typed operators that need no schema: false when the operator or the right
 // operand does not fit. Comparisons set truth; the others write result.
-bool ApplyBoolOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
                        std::wstring& result, bool& truth);
-bool ApplyStreamOperator(const std::wstring& left, int op, const std::wstring& right, std::wstring& result,
+bool ApplyStreamOperator(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result,
                          bool& truth);
 // STRING, IDENTIFIER and WHITESPACES: the right text must suit the kind.
-bool ApplyTextOperator(VariableKind kind, const std::wstring& left, int op, const std::wstring& right,
+bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op, const std::wstring& right,
                        std::wstring& result, bool& truth);
 
 } // namespace zop

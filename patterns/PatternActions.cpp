@@ -2,10 +2,11 @@
 // arguments, operands, operators, types, statements, expression terms and conditions.
 //
 // ExpressionTerm as the parser fills it: kind the term kind, text and firstValue the
-// operator's text and CommandKind, secondValue the operand kind, secondText the operand
+// operator's text and Operator, secondValue the operand kind, secondText the operand
 // text, thirdText a string operand's text once more.
 #include "foundation/StringUtils.h"
 #include "patterns/PatternParseContext.h"
+#include "variables/VariableKind.h"
 
 #include <utility>
 
@@ -14,39 +15,39 @@ namespace {
 
 const wchar_t* Negated(bool negated) { return negated ? L"!" : L""; }
 
-int Negation(bool negated) {
-  return ToInt(negated ? CommandKind::cmd_condition_negation_yes : CommandKind::condition_negation_no);
+Negation NegationOf(bool negated) {
+  return negated ? Negation::cmd_condition_negation_yes : Negation::condition_negation_no;
 }
 
 } // namespace
 
 void PatternParseContext::SetEscape(CommandKind kind, const std::wstring& text) {
   PatternElement& command = Write(kFrameFields | kPlaceholderFields);
-  command.beginEndMarker = 0;
-  command.elementKind = ToInt(CommandKind::cmd_kind_placeholder_normal);
-  command.command = command.placeholderCommand = ToInt(kind);
+  command.beginEndMarker = BlockMarker::None;
+  command.elementKind = ElementKind::cmd_kind_placeholder_normal;
+  command.command = command.placeholderCommand = kind;
   command.placeholderText = text;
   command.commandText = text;
   command.alternativeResult = false;
-  command.negation = Negation(false);
+  command.negation = NegationOf(false);
 }
 
 void PatternParseContext::SetPlaceholder(const std::wstring& name) {
   PatternElement& command = Write(kFrameFields | kPlaceholderFields);
-  command.beginEndMarker = 0;
-  command.elementKind = ToInt(CommandKind::cmd_kind_placeholder_identifier);
-  command.command = command.placeholderCommand = ToInt(CommandKind::cmd_identifier_value);
+  command.beginEndMarker = BlockMarker::None;
+  command.elementKind = ElementKind::cmd_kind_placeholder_identifier;
+  command.command = command.placeholderCommand = CommandKind::cmd_identifier_value;
   command.placeholderText = name;
   command.commandText = name;
   command.alternativeResult = false;
-  command.negation = Negation(false);
+  command.negation = NegationOf(false);
 }
 
 void PatternParseContext::SetLiteralMacro(const std::wstring& literal) {
   PatternElement& command = Write(kFrameFields | kCallFields);
-  command.beginEndMarker = 0;
-  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
-  command.command = ToInt(CommandKind::cmd_literal_macro);
+  command.beginEndMarker = BlockMarker::None;
+  command.elementKind = ElementKind::cmd_kind_macro;
+  command.command = CommandKind::cmd_literal_macro;
   command.commandText = literal;
   command.literalMacroText = UnquoteLiteral(literal);
   command.embeddedTexts.clear();
@@ -55,9 +56,9 @@ void PatternParseContext::SetLiteralMacro(const std::wstring& literal) {
 
 void PatternParseContext::SetCallStatement() {
   PatternElement& command = Write(kFrameFields);
-  command.beginEndMarker = 0;
-  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
-  command.command = ToInt(CommandKind::cmd_call_macro);
+  command.beginEndMarker = BlockMarker::None;
+  command.elementKind = ElementKind::cmd_kind_macro;
+  command.command = CommandKind::cmd_call_macro;
 }
 
 bool PatternParseContext::CheckColonName(const std::wstring& name) {
@@ -66,12 +67,12 @@ bool PatternParseContext::CheckColonName(const std::wstring& name) {
   return true;
 }
 
-void PatternParseContext::AppendArgument(int kind, const std::wstring& text, bool list) {
+void PatternParseContext::AppendArgument(VariableKind kind, const std::wstring& text, bool list) {
   PatternOperand& argument = arguments_.emplace_back();
   argument.kind = kind;
-  argument.variableSubKind = 0;
+  argument.variableSubKind = VariableKind::Unknown;
   argument.isArray = list ? 1 : 0;
-  if (kind != kStringOperand) {
+  if (kind != VariableKind::ConstantString) {
     argument.text = text;
     return;
   }
@@ -81,8 +82,8 @@ void PatternParseContext::AppendArgument(int kind, const std::wstring& text, boo
 
 void PatternParseContext::FinishCall(const std::wstring& name) {
   PatternElement& command = Write(kFrameFields | kCallFields | kExpressionFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_macro);
-  command.command = ToInt(CommandKind::cmd_call_macro);
+  command.elementKind = ElementKind::cmd_kind_macro;
+  command.command = CommandKind::cmd_call_macro;
   command.macroName = name;
   command.arguments = std::move(arguments_);
   arguments_.clear();
@@ -102,23 +103,23 @@ void PatternParseContext::SetOperand(const std::wstring& name, bool global) {
 void PatternParseContext::SetCallOperand() {
   PatternElement& command = Write(kOperandFields | kCallFields);
   command.leftOperandName = command.macroName;
-  command.leftConstantKind = 0;
+  command.leftConstantKind = VariableKind::Unknown;
   command.macroCallForm = true;
   command.leftOperands = std::move(command.arguments);
   command.arguments.clear();
   command.leftText = FormatArgumentList(command.leftOperands, command.leftOperandName);
 }
 
-void PatternParseContext::SetOperator(CommandKind op, const std::wstring& text, int negation) {
+void PatternParseContext::SetOperator(Operator op, const std::wstring& text, Negation negation) {
   PatternElement& command = Write(kOperandFields | kFrameFields);
-  command.operatorKind = ToInt(op);
+  command.operatorKind = op;
   command.operatorText = text;
-  if (negation != 0)
+  if (negation != Negation::None)
     command.negation = negation;
 }
 
 void PatternParseContext::SetTypeIndex(bool list) {
-  Write(kTypeFields).declaredListKind = list ? ToInt(CommandKind::cmd_kind_begin_end_loop_list) : 0;
+  Write(kTypeFields).declaredListKind = list ? VariableKind::List : VariableKind::Unknown;
 }
 
 void PatternParseContext::SetIndexValue(const std::wstring& number, const std::wstring& name) {
@@ -131,7 +132,7 @@ void PatternParseContext::SetCastType(const std::wstring& type) { Write(kTypeFie
 
 void PatternParseContext::FinishAssignment(bool cast) {
   PatternElement& command = Write(kFrameFields | kExpressionFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_operand2);
+  command.elementKind = ElementKind::cmd_kind_variable_operand1_operand2;
   if (cast)
     command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
   command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
@@ -142,13 +143,13 @@ void PatternParseContext::FinishAssignment(bool cast) {
 bool PatternParseContext::FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast) {
   PatternElement& command = Write(kFrameFields | kOperandFields | kTypeFields | kExpressionFields);
   command.declaredTypeText = type;
-  command.leftConstantKind = 0;
+  command.leftConstantKind = VariableKind::Unknown;
   const std::wstring& name = command.leftOperandName;
   if (form == DeclarationForm::kConstant) {
     if (command.macroCallForm)
       return FailSyntax();
     command.declarationFormFlag1 = false;
-    command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type);
+    command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
     command.leftText = L"#" + name + L"::" + type;
     command.commandText = command.leftText;
     return true;
@@ -169,11 +170,11 @@ bool PatternParseContext::FinishDeclaration(const std::wstring& type, Declaratio
     command.leftText = name + L"::" + type;
   }
   if (form == DeclarationForm::kTypeOnly) {
-    command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type);
+    command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
     command.commandText = command.leftText;
     return true;
   }
-  command.elementKind = ToInt(CommandKind::cmd_kind_variable_operand1_type_operand2);
+  command.elementKind = ElementKind::cmd_kind_variable_operand1_type_operand2;
   if (cast)
     command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
   command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
@@ -183,8 +184,8 @@ bool PatternParseContext::FinishDeclaration(const std::wstring& type, Declaratio
 void PatternParseContext::AppendNameTerm(const std::wstring& name) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
-  term.secondValue = kNameOperand;
+  term.kind = TermKind::Operand;
+  term.secondValue = VariableKind::Unknown;
   term.secondText = name;
   command.rightText = name;
 }
@@ -192,8 +193,8 @@ void PatternParseContext::AppendNameTerm(const std::wstring& name) {
 void PatternParseContext::AppendCallTerm() {
   PatternElement& command = Write(kFrameFields | kExpressionFields | kCallFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
-  term.secondValue = kNameOperand;
+  term.kind = TermKind::Operand;
+  term.secondValue = VariableKind::Unknown;
   term.secondText = command.macroName;
   term.arguments = std::move(command.arguments);
   command.arguments.clear();
@@ -204,66 +205,66 @@ void PatternParseContext::AppendCallTerm() {
   command.streamText.clear();
 }
 
-void PatternParseContext::AppendLiteralTerm(int kind, const std::wstring& text) {
+void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::wstring& text) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
-  term.kind = kOperandTerm;
+  term.kind = TermKind::Operand;
   term.secondValue = kind;
-  if (kind == kStringOperand) {
+  if (kind == VariableKind::ConstantString) {
     term.secondText = UnquoteLiteral(text);
     term.thirdText = term.secondText;
     term.embeddedTexts.push_back({L"OPERAND2", std::wstring(), term.secondText, {}});
     command.rightText = text;
     command.rightOperandText = term.secondText;
-    command.rightConstantKind = kStringOperand;
+    command.rightConstantKind = VariableKind::ConstantString;
     return;
   }
   term.secondText = text;
-  if (kind == kBoolOperand) {
+  if (kind == VariableKind::ConstantBool) {
     command.rightText = text;
     command.rightOperandText = text;
-    command.rightConstantKind = kBoolOperand;
+    command.rightConstantKind = VariableKind::ConstantBool;
   }
 }
 
 void PatternParseContext::AppendParenthesisTerm() {
-  Write(kExpressionFields).expressionTerms.emplace_back().kind = kParenthesisTerm;
+  Write(kExpressionFields).expressionTerms.emplace_back().kind = TermKind::Parenthesis;
 }
 
-void PatternParseContext::AppendOperatorTerm(int termKind, CommandKind op, const wchar_t* text) {
+void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const wchar_t* text) {
   ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
   term.kind = termKind;
   term.text = text;
-  term.firstValue = ToInt(op);
+  term.firstValue = op;
 }
 
 void PatternParseContext::SetCallCondition(bool negated) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
-  command.conditionKind = ToInt(CommandKind::cmd_condition_macro_return_is_not_empty);
+  command.conditionKind = ConditionForm::cmd_condition_macro_return_is_not_empty;
   command.conditionOperandText = Negated(negated) + command.commandText;
-  command.negation = Negation(negated);
+  command.negation = NegationOf(negated);
 }
 
 void PatternParseContext::SetNameCondition(const std::wstring& name, bool negated) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
-  command.conditionKind = ToInt(CommandKind::cmd_condition_identifier_is_empty);
+  command.conditionKind = ConditionForm::cmd_condition_identifier_is_empty;
   command.conditionOperandText = name;
   command.commandText = Negated(negated) + name;
-  command.negation = Negation(negated);
+  command.negation = NegationOf(negated);
 }
 
 void PatternParseContext::SetEscapeCondition(bool negated) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
-  command.conditionKind = ToInt(CommandKind::cmd_condition_placeholder_normal_is_not_empty);
+  command.conditionKind = ConditionForm::cmd_condition_placeholder_normal_is_not_empty;
   command.conditionOperandText.clear();
   command.commandText = Negated(negated) + command.placeholderText;
-  command.negation = Negation(negated);
+  command.negation = NegationOf(negated);
 }
 
 void PatternParseContext::SetComparison() {
   PatternElement& command = Write(kFrameFields | kConditionFields);
-  command.command = ToInt(CommandKind::cmd_with_condition_operand1_operand2);
-  command.conditionKind = ToInt(CommandKind::cmd_condition_operand1_operator_operand2);
+  command.command = CommandKind::cmd_with_condition_operand1_operand2;
+  command.conditionKind = ConditionForm::cmd_condition_operand1_operator_operand2;
   command.conditionText =
       L"IF " + command.leftOperandName + L" " + command.operatorText + L" " + command.rightOperandText;
 }

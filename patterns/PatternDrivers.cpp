@@ -48,7 +48,7 @@ bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
   schema.reset();
   if (text.empty()) {
     PatternElement header;
-    header.command = ToInt(CommandKind::cmd_zop_file_version);
+    header.command = CommandKind::cmd_zop_file_version;
     header.line = caller.GetCurrentLine();
     caller.ReportMissingBegin(nullptr, header);
     return false;

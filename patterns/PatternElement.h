@@ -3,11 +3,13 @@
 // records around it. All are plain value types: copies are deep, and the variables and
 // schemas they point at are never owned.
 //
-// Kinds and commands are CommandKind numbers (patterns/CommandKind.h); a variable-index
+// Kinds and commands are the CommandKind groups (patterns/CommandKind.h); a variable-index
 // cache holds the table slot found last for the text before it, -1 until looked up.
 #pragma once
 
+#include "patterns/CommandKind.h"
 #include "patterns/PatternOperand.h"
+#include "variables/LoopMode.h"
 
 #include <array>
 #include <cstdint>
@@ -21,8 +23,8 @@ class CVariable;
 
 // A declared parameter of a MAIN script or macro.
 struct MacroParameter {
-  int kind = 0;            // VariableKind; rewritten from the actual when a call binds
-  int variableSubKind = 0; // non-zero for a list
+  VariableKind kind = VariableKind::Unknown;            // rewritten from the actual when a call binds
+  VariableKind variableSubKind = VariableKind::Unknown; // set for a list
   std::wstring typeName;
   int typeIndexCache = -1;
   bool flag = false;
@@ -34,12 +36,15 @@ struct MacroParameter {
   CVariable* boundVariable = nullptr;
 };
 
+// What a term of an expression is, in postfix order.
+enum class TermKind : std::int32_t { Unary = 0, Binary = 1, Parenthesis = 2, Operand = 3 };
+
 // One term of an assignment's right-hand side.
 struct ExpressionTerm {
-  int kind = 0;
+  TermKind kind = TermKind::Unary;
   std::wstring text;
-  int firstValue = 0;
-  int secondValue = 0;
+  Operator firstValue = Operator::None; // of an operator term
+  VariableKind secondValue = VariableKind::Unknown; // of an operand: Unknown for a name, or the literal's kind
   std::wstring secondText;
   std::vector<PatternOperand> arguments;
   std::vector<EmbeddedText> embeddedTexts;
@@ -58,10 +63,10 @@ struct PatternElement {
     int cache = -1;
   };
 
-  int beginEndMarker = 0; // 6 BEGIN, 7 END, else 0
-  int elementKind = 0;    // 8 to 26; a BEGIN carries its block's kind
-  int command = 0;
-  int loopMode = 0;       // 130 to 133
+  BlockMarker beginEndMarker = BlockMarker::None;
+  ElementKind elementKind = ElementKind::None; // a BEGIN carries its block's kind
+  CommandKind command = CommandKind::cmd_none;
+  LoopMode loopMode = LoopMode::None;
   int assignmentWorkValue = 0;
   std::array<WorkText, 5> workTexts;
   std::wstring unqualifiedMacroName;
@@ -72,12 +77,12 @@ struct PatternElement {
   std::wstring secondListName;
   int secondListCache = -1;
   std::wstring listSeparatorText; // "CHANGE", "EXTEND" or ","
-  int placeholderCommand = 0;
+  CommandKind placeholderCommand = CommandKind::cmd_none;
   std::wstring placeholderText;
   int placeholderCache = -1;
   bool alternativeResult = false;
   bool outputProduced = false;
-  int conditionKind = 0; // 35 to 40
+  ConditionForm conditionKind = ConditionForm::None; // 35 to 40
   std::wstring conditionOperandText;
   int conditionOperandCache = -1;
   std::wstring beginText;
@@ -88,8 +93,8 @@ struct PatternElement {
   std::wstring streamText;
   std::wstring leftOperandName;
   int leftOperandCache = -1;
-  int leftConstantKind = 0; // 0 a variable, 9 to 12 a literal
-  int declaredListKind = 0; // 19 for a list declaration
+  VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
+  VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
   std::wstring listDeclarationText1;
   std::wstring listDeclarationText2;
   int listDeclarationCache = -1;
@@ -101,18 +106,18 @@ struct PatternElement {
   bool declarationFormFlag2 = false;
   std::wstring rightOperandText;
   int rightOperandCache = -1;
-  int rightConstantKind = 0;
+  VariableKind rightConstantKind = VariableKind::Unknown;
   CVariable* rightVariable = nullptr;
   std::vector<ExpressionTerm> expressionTerms;
   bool macroCallForm = false;
   bool macroOperand = false;
   std::wstring leftText;
   std::wstring rightText;
-  int operatorKind = 0; // 110 to 122
+  Operator operatorKind = Operator::None;
   std::wstring operatorText;
   std::wstring conditionText;
   std::wstring literalMacroText;
-  int negation = 0; // 1 negated, 2 not
+  Negation negation = Negation::None;
   int line = 0;
   std::wstring fileName;
   std::wstring sourceName;

@@ -31,6 +31,10 @@
 namespace {
 
 using zop::CommandKind;
+using zop::Negation;
+using zop::Operator;
+using zop::TermKind;
+using zop::VariableKind;
 
 // After a scanner problem (reported already) the parse ends without a message.
 int patyylex(PATYYSTYPE* value, zop::PatternParseContext& context) {
@@ -88,9 +92,9 @@ commandBody
   : simpleCommand
       { context.SetPlainCommand(); }
   | BEGIN blockHead
-      { context.SetBlockCommand(6, $1); }
+      { context.SetBlockCommand(zop::BlockMarker::cmd_begin, $1); }
   | END blockHead
-      { context.SetBlockCommand(7, $1); }
+      { context.SetBlockCommand(zop::BlockMarker::cmd_end, $1); }
   ;
 
 blockHead
@@ -119,11 +123,11 @@ listName
 
 loopMode
   : ','
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_read, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_read, $1); }
   | EXTEND
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_extend, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_extend, $1); }
   | CHANGE
-      { context.SetLoopMode(CommandKind::cmd_loop_mode_double_change, $1); }
+      { context.SetLoopMode(zop::LoopMode::cmd_loop_mode_double_change, $1); }
   ;
 
 commentHead
@@ -221,23 +225,23 @@ comparison
   ;
 
 relationalOperator
-  : EQUAL         { context.SetOperator(CommandKind::cmd_operator_equal, $1, 2); }
-  | NOT_EQUAL     { context.SetOperator(CommandKind::cmd_operator_equal, $1, 1); }
-  | LESS          { context.SetOperator(CommandKind::cmd_operator_lt, $1, 2); }
-  | LESS_EQUAL    { context.SetOperator(CommandKind::cmd_operator_lte, $1, 2); }
-  | GREATER       { context.SetOperator(CommandKind::cmd_operator_gt, $1, 2); }
-  | GREATER_EQUAL { context.SetOperator(CommandKind::cmd_operator_gte, $1, 2); }
+  : EQUAL         { context.SetOperator(Operator::cmd_operator_equal, $1, Negation::condition_negation_no); }
+  | NOT_EQUAL     { context.SetOperator(Operator::cmd_operator_equal, $1, Negation::cmd_condition_negation_yes); }
+  | LESS          { context.SetOperator(Operator::cmd_operator_lt, $1, Negation::condition_negation_no); }
+  | LESS_EQUAL    { context.SetOperator(Operator::cmd_operator_lte, $1, Negation::condition_negation_no); }
+  | GREATER       { context.SetOperator(Operator::cmd_operator_gt, $1, Negation::condition_negation_no); }
+  | GREATER_EQUAL { context.SetOperator(Operator::cmd_operator_gte, $1, Negation::condition_negation_no); }
   ;
 
 assignmentOperator
-  : ASSIGN          { context.SetOperator(CommandKind::cmd_operator_assign, L"=", 0); }
-  | ADD_ASSIGN      { context.SetOperator(CommandKind::cmd_operator_plus, L"+", 0); }
-  | SUBTRACT_ASSIGN { context.SetOperator(CommandKind::cmd_operator_minus, L"-", 0); }
-  | MULTIPLY_ASSIGN { context.SetOperator(CommandKind::cmd_operator_multiply, L"*", 0); }
-  | DIVIDE_ASSIGN   { context.SetOperator(CommandKind::cmd_operator_divide, L"/", 0); }
-  | MODULO_ASSIGN   { context.SetOperator(CommandKind::cmd_operator_modulo, L"%", 0); }
-  | OR_ASSIGN       { context.SetOperator(CommandKind::cmd_operator_or, L"||", 0); }
-  | AND_ASSIGN      { context.SetOperator(CommandKind::cmd_operator_and, L"&&", 0); }
+  : ASSIGN          { context.SetOperator(Operator::cmd_operator_assign, L"=", Negation::None); }
+  | ADD_ASSIGN      { context.SetOperator(Operator::cmd_operator_plus, L"+", Negation::None); }
+  | SUBTRACT_ASSIGN { context.SetOperator(Operator::cmd_operator_minus, L"-", Negation::None); }
+  | MULTIPLY_ASSIGN { context.SetOperator(Operator::cmd_operator_multiply, L"*", Negation::None); }
+  | DIVIDE_ASSIGN   { context.SetOperator(Operator::cmd_operator_divide, L"/", Negation::None); }
+  | MODULO_ASSIGN   { context.SetOperator(Operator::cmd_operator_modulo, L"%", Negation::None); }
+  | OR_ASSIGN       { context.SetOperator(Operator::cmd_operator_or, L"||", Negation::None); }
+  | AND_ASSIGN      { context.SetOperator(Operator::cmd_operator_and, L"&&", Negation::None); }
   ;
 
 castClause
@@ -272,33 +276,33 @@ expression
   | macroCall
       { context.AppendCallTerm(); }
   | BOOL_LITERAL
-      { context.AppendLiteralTerm(zop::kBoolOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantBool, $1); }
   | STRING_LITERAL
-      { context.AppendLiteralTerm(zop::kStringOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantString, $1); }
   | INTEGER_NUMBER
-      { context.AppendLiteralTerm(zop::kIntegerOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantInteger, $1); }
   | FLOAT_NUMBER
-      { context.AppendLiteralTerm(zop::kFloatOperand, $1); }
+      { context.AppendLiteralTerm(VariableKind::ConstantFloat, $1); }
   | '(' expression ')'
       { context.AppendParenthesisTerm(); }
   | ADD expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, CommandKind::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_plus, L"+"); }
   | SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kUnaryTerm, CommandKind::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_minus, L"-"); }
   | expression ADD expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_plus, L"+"); }
   | expression SUBTRACT expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_minus, L"-"); }
   | expression OR expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_or, L"||"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_or, L"||"); }
   | expression MULTIPLY expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_multiply, L"*"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_multiply, L"*"); }
   | expression DIVIDE expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_divide, L"/"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_divide, L"/"); }
   | expression MODULO expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_modulo, L"%"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_modulo, L"%"); }
   | expression AND expression
-      { context.AppendOperatorTerm(zop::kBinaryTerm, CommandKind::cmd_operator_and, L"&&"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_and, L"&&"); }
   ;
 
 macroCall
@@ -314,25 +318,25 @@ argumentList
 
 argument
   : name
-      { context.AppendArgument(zop::kNameOperand, $1, false); }
+      { context.AppendArgument(VariableKind::Unknown, $1, false); }
   | name OPEN_BRACKET CLOSE_BRACKET
-      { context.AppendArgument(zop::kNameOperand, $1, true); }
+      { context.AppendArgument(VariableKind::Unknown, $1, true); }
   | STRING_LITERAL
-      { context.AppendArgument(zop::kStringOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantString, $1, false); }
   | BOOL_LITERAL
-      { context.AppendArgument(zop::kBoolOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantBool, $1, false); }
   | INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1, false); }
   | ADD INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1 + $2, false); }
   | SUBTRACT INTEGER_NUMBER
-      { context.AppendArgument(zop::kIntegerOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantInteger, $1 + $2, false); }
   | FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1, false); }
   | ADD FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1 + $2, false); }
   | SUBTRACT FLOAT_NUMBER
-      { context.AppendArgument(zop::kFloatOperand, $1 + $2, false); }
+      { context.AppendArgument(VariableKind::ConstantFloat, $1 + $2, false); }
   ;
 
 callCondition

@@ -14,7 +14,7 @@ std::wstring FormatArgumentList(const std::vector<PatternOperand>& operands, con
     const PatternOperand& operand = operands[i];
     if (i > 0)
       text += L", ";
-    if (operand.kind == PatternOperand::kConstantString) {
+    if (operand.kind == VariableKind::ConstantString) {
       text += L'"';
       text += operand.text;
       text += L'"';

@@ -3,6 +3,9 @@
 // are deep, and the variables they point at are never owned.
 #pragma once
 
+#include "patterns/CommandKind.h"
+#include "variables/VariableKind.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,10 +16,8 @@ class CVariable;
 struct EmbeddedText;
 
 struct PatternOperand {
-  static constexpr int kConstantString = 9;
-
-  int kind = 0;             // VariableKind of the variable; 9 to 12 for a literal
-  int variableSubKind = 0;  // the bound variable's content kind
+  VariableKind kind = VariableKind::Unknown;            // the variable's; Constant... for a literal
+  VariableKind variableSubKind = VariableKind::Unknown; // the bound variable's content kind
   std::wstring kindName;
   int typeIndexCache = -1;
   int isArray = 0;          // non-zero marks an array operand
@@ -35,8 +36,8 @@ struct PatternOperand {
 // A command inside a text: a built-in placeholder (8), an identifier (9), an expression
 // (10), a macro call (17) or plain text (24).
 struct EmbeddedCommand {
-  int elementKind = 0;
-  int command = 0;
+  ElementKind elementKind = ElementKind::None;
+  CommandKind command = CommandKind::cmd_none;
   std::wstring name;
   int nameCache = -1;
   std::wstring literalText; // the plain text of kind 24

@@ -13,8 +13,6 @@
 namespace zop {
 namespace {
 
-constexpr int kBegin = 6;
-constexpr int kPatternEntity = 8;
 // A main script is read once per run and is usually the largest text: room for its
 // commands up front saves the copies of growing.
 constexpr std::size_t kMainScriptRoom = 4096;
@@ -62,9 +60,8 @@ bool PatternParseContext::FailSyntax() {
 }
 
 bool PatternParseContext::Fail(int scriptId) {
-  scanner_.PrintMessage(std::wstring(),
-                        TwinMessage(scriptId, scanner_.EntityKind() == kPatternEntity),
-                        std::wstring());
+  const bool pattern = static_cast<EntityKind>(scanner_.EntityKind()) == EntityKind::MacroPattern;
+  scanner_.PrintMessage(std::wstring(), TwinMessage(scriptId, pattern), std::wstring());
   actionFailed_ = true;
   return false;
 }
@@ -72,7 +69,7 @@ bool PatternParseContext::Fail(int scriptId) {
 void PatternParseContext::Append(PatternElement& command, std::int32_t line) {
   PatternElement* added = target_.AppendCommand(command, line);
   // A provisional id; the block pass gives every BEGIN its index.
-  if (added && added->beginEndMarker == kBegin)
+  if (added && added->beginEndMarker == BlockMarker::cmd_begin)
     added->blockId = nextBlockId_++;
 }
 
@@ -91,11 +88,11 @@ void PatternParseContext::AppendParsedCommand(const ScannedCommand& scanned) {
 
 void PatternParseContext::AppendStream(const std::wstring& piece) {
   PatternElement& command = Write(kFrameFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_stream);
-  command.command = ToInt(CommandKind::cmd_stream);
+  command.elementKind = ElementKind::cmd_kind_stream;
+  command.command = CommandKind::cmd_stream;
   command.commandText = L"STREAM";
   command.streamText = piece;
-  command.negation = ToInt(CommandKind::condition_negation_no);
+  command.negation = Negation::condition_negation_no;
   Append(command, scanner_.LineNumber());
   ResetCommand();
 }
@@ -104,7 +101,7 @@ bool PatternParseContext::CloseCommand() {
   PatternElement& command = Write(kFrameFields);
   command.streamText.clear();
   const bool blockComment =
-      command.beginEndMarker == kBegin && command.command == ToInt(CommandKind::cmd_comment);
+      command.beginEndMarker == BlockMarker::cmd_begin && command.command == CommandKind::cmd_comment;
   if (blockComment) {
     scanner_.SetBlockCommentPending(true);
     scanner_.MarkStart(); // a missing end mark is reported where the comment starts
@@ -125,16 +122,16 @@ bool PatternParseContext::CloseCommand() {
 
 void PatternParseContext::SetPlainCommand() {
   PatternElement& command = Write(kFrameFields);
-  command.beginEndMarker = 0;
+  command.beginEndMarker = BlockMarker::None;
   command.beginText.clear();
   command.endText.clear();
 }
 
-void PatternParseContext::SetBlockCommand(int marker, const std::wstring& keyword) {
+void PatternParseContext::SetBlockCommand(BlockMarker marker, const std::wstring& keyword) {
   PatternElement& command = Write(kFrameFields);
   command.beginEndMarker = marker;
-  (marker == kBegin ? command.beginText : command.endText) = keyword;
-  (marker == kBegin ? command.endText : command.beginText).clear();
+  (marker == BlockMarker::cmd_begin ? command.beginText : command.endText) = keyword;
+  (marker == BlockMarker::cmd_begin ? command.endText : command.beginText).clear();
   command.commandText.insert(0, keyword + L" ");
 }
 
@@ -143,45 +140,45 @@ void PatternParseContext::SetListName(const std::wstring& name) {
   (listCount_++ == 0 ? command.firstListName : command.secondListName) = name;
 }
 
-void PatternParseContext::SetLoopMode(CommandKind mode, const std::wstring& text) {
+void PatternParseContext::SetLoopMode(LoopMode mode, const std::wstring& text) {
   PatternElement& command = Write(kLoopFields);
-  command.loopMode = ToInt(mode);
+  command.loopMode = mode;
   command.listSeparatorText = text;
 }
 
 void PatternParseContext::SetSingleLoop(const std::wstring& keyword) {
   PatternElement& command = Write(kFrameFields | kLoopFields);
-  command.loopMode = ToInt(CommandKind::cmd_loop_mode_single);
+  command.loopMode = LoopMode::cmd_loop_mode_single;
   command.listSeparatorText.clear();
   command.secondListName.clear();
   command.commandText = keyword + L" " + command.firstListName;
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
-  command.command = ToInt(CommandKind::cmd_with_list);
+  command.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
+  command.command = CommandKind::cmd_with_list;
 }
 
 void PatternParseContext::SetDoubleLoop(const std::wstring& keyword) {
   PatternElement& command = Write(kFrameFields | kLoopFields);
   command.commandText = keyword + L" " + command.firstListName + L" " + command.listSeparatorText + L" " +
                         command.secondListName;
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
-  command.command = ToInt(CommandKind::cmd_with_list);
+  command.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
+  command.command = CommandKind::cmd_with_list;
 }
 
 void PatternParseContext::SetIfHead(const std::wstring& keyword, CommandKind kind) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
-  command.command = ToInt(kind);
+  command.elementKind = ElementKind::cmd_kind_begin_end_if_condition;
+  command.command = kind;
   command.commandText = keyword + L" " + command.conditionOperandText;
 }
 
 void PatternParseContext::SetComparisonHead() {
-  Write(kFrameFields).elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
+  Write(kFrameFields).elementKind = ElementKind::cmd_kind_begin_end_if_condition;
 }
 
 void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::wstring& keyword) {
   PatternElement& command = Write(kFrameFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
-  command.command = ToInt(kind);
+  command.elementKind = ElementKind::cmd_kind_begin_end_verb_stream;
+  command.command = kind;
   command.commandText = keyword;
   command.embeddedTexts.clear();
   command.streamText.clear();
@@ -190,8 +187,8 @@ void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::wstring& 
 void PatternParseContext::SetVersionHeader(const std::wstring& zop, const std::wstring& version,
                                            const std::wstring& literal) {
   PatternElement& command = Write(kFrameFields);
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
-  command.command = ToInt(CommandKind::cmd_zop_file_version);
+  command.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
+  command.command = CommandKind::cmd_zop_file_version;
   command.commandText = zop + L" " + version + L" " + literal;
   command.embeddedTexts.clear();
   command.embeddedTexts.push_back({version, std::wstring(), UnquoteLiteral(literal), {}});
@@ -206,7 +203,7 @@ void PatternParseContext::SetParameterMode(bool byReference, const std::wstring&
 void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRIPT_PARAM_9); }
 
 void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
-  parameter_.kind = 0;
+  parameter_.kind = VariableKind::Unknown;
   parameter_.typeName = type;
   parameter_.flag = list;
 }
@@ -241,8 +238,8 @@ void PatternParseContext::DeclareMacro(CommandKind kind, const std::wstring& key
   }
   command.parameters = std::move(parameters_);
   parameters_.clear();
-  command.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
-  command.command = ToInt(kind);
+  command.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;
+  command.command = kind;
 
   std::wstring& text = command.commandText;
   text = keyword + L" " + name + L"(";
@@ -271,45 +268,45 @@ void PatternParseContext::ResetCommand() {
 
 void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) {
   if (groups & kFrameFields) {
-    command.beginEndMarker = 0;
-    command.elementKind = 0;
-    command.command = 0;
+    command.beginEndMarker = BlockMarker::None;
+    command.elementKind = ElementKind::None;
+    command.command = CommandKind::cmd_none;
     command.commandText.clear();
     command.beginText.clear();
     command.endText.clear();
     command.streamText.clear();
-    command.negation = 0;
+    command.negation = Negation::None;
     command.embeddedTexts.clear();
   }
   if (groups & kLoopFields) {
-    command.loopMode = 0;
+    command.loopMode = LoopMode::None;
     command.firstListName.clear();
     command.secondListName.clear();
     command.listSeparatorText.clear();
   }
   if (groups & kPlaceholderFields) {
-    command.placeholderCommand = 0;
+    command.placeholderCommand = CommandKind::cmd_none;
     command.placeholderText.clear();
     command.alternativeResult = false;
   }
   if (groups & kConditionFields) {
-    command.conditionKind = 0;
+    command.conditionKind = ConditionForm::None;
     command.conditionOperandText.clear();
     command.conditionText.clear();
   }
   if (groups & kOperandFields) {
     command.leftOperandName.clear();
-    command.leftConstantKind = 0;
+    command.leftConstantKind = VariableKind::Unknown;
     command.macroCallForm = false;
     command.leftText.clear();
     command.leftOperands.clear();
     command.declarationFormFlag1 = false;
     command.declarationFormFlag2 = false;
-    command.operatorKind = 0;
+    command.operatorKind = Operator::None;
     command.operatorText.clear();
   }
   if (groups & kTypeFields) {
-    command.declaredListKind = 0;
+    command.declaredListKind = VariableKind::Unknown;
     command.listDeclarationText1.clear();
     command.listDeclarationText2.clear();
     command.castTypeText.clear();
@@ -318,7 +315,7 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
   if (groups & kExpressionFields) {
     command.expressionTerms.clear();
     command.rightOperandText.clear();
-    command.rightConstantKind = 0;
+    command.rightConstantKind = VariableKind::Unknown;
     command.macroOperand = false;
     command.rightText.clear();
     command.rightOperands.clear();

@@ -15,19 +15,6 @@ namespace zop {
 
 class CPatternSchema;
 
-// Operand kinds of arguments and expression terms: a name (or call), or a literal.
-inline constexpr int kNameOperand = 0;
-inline constexpr int kStringOperand = 9;
-inline constexpr int kIntegerOperand = 10;
-inline constexpr int kFloatOperand = 11;
-inline constexpr int kBoolOperand = 12;
-
-// Kinds of expression terms.
-inline constexpr int kUnaryTerm = 0;
-inline constexpr int kBinaryTerm = 1;
-inline constexpr int kParenthesisTerm = 2;
-inline constexpr int kOperandTerm = 3;
-
 enum class DeclarationForm {
   kTypeOnly,  // x :: T
   kWithValue, // x :: T = e
@@ -58,11 +45,11 @@ public:
   // Appends the command just closed; after "$BEGIN COMMENT$" reads the comment's body.
   bool CloseCommand();
   void SetPlainCommand();
-  void SetBlockCommand(int marker, const std::wstring& keyword);
+  void SetBlockCommand(BlockMarker marker, const std::wstring& keyword);
 
   // Loops.
   void SetListName(const std::wstring& name);
-  void SetLoopMode(CommandKind mode, const std::wstring& text);
+  void SetLoopMode(LoopMode mode, const std::wstring& text);
   void SetSingleLoop(const std::wstring& keyword);
   void SetDoubleLoop(const std::wstring& keyword);
 
@@ -93,13 +80,13 @@ public:
   bool CheckColonName(const std::wstring& name);
 
   // Calls.
-  void AppendArgument(int kind, const std::wstring& text, bool list);
+  void AppendArgument(VariableKind kind, const std::wstring& text, bool list);
   void FinishCall(const std::wstring& name);
 
   // Operands, operators, types and statements.
   void SetOperand(const std::wstring& name, bool global);
   void SetCallOperand();
-  void SetOperator(CommandKind op, const std::wstring& text, int negation);
+  void SetOperator(Operator op, const std::wstring& text, Negation negation);
   void SetTypeIndex(bool list);
   void SetIndexValue(const std::wstring& number, const std::wstring& name);
   void SetCastType(const std::wstring& type);
@@ -109,9 +96,9 @@ public:
   // Expression terms, in postfix order.
   void AppendNameTerm(const std::wstring& name);
   void AppendCallTerm();
-  void AppendLiteralTerm(int kind, const std::wstring& text);
+  void AppendLiteralTerm(VariableKind kind, const std::wstring& text);
   void AppendParenthesisTerm();
-  void AppendOperatorTerm(int termKind, CommandKind op, const wchar_t* text);
+  void AppendOperatorTerm(TermKind termKind, Operator op, const wchar_t* text);
 
 private:
   // Field groups of the command record, so that the reset clears only what was written.

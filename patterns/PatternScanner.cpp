@@ -13,16 +13,8 @@
 namespace zop {
 namespace {
 
-// Command numbers of the records the scanner builds.
-constexpr int kBlockEnd = 7;
-constexpr int kKindPlaceholder = 8;
-constexpr int kKindVerbatimBlock = 22;
-constexpr int kKindStream = 24;
-constexpr int kKindNewComment = 26;
-constexpr int kCommandComment = 43;
-constexpr int kCommandNewComment = 44;
-constexpr int kCommandContinueLine = 107;
-constexpr int kCommandStream = 128;
+// The records the scanner builds are never negated.
+constexpr Negation kKeep = Negation::condition_negation_no;
 
 // The id that CScan turns into a syntax error or a fatal error by its text.
 constexpr int kTextMessageId = msg::ERR_EXEC_ENVIRON_FATAL_2;
@@ -176,7 +168,8 @@ std::optional<int> PoutScanX::ScanDollar() {
     return ScanSlashStarComment();
   if (first == '/' && second == '$') {
     sink_.AppendParsedCommand(
-        {0, kKindPlaceholder, kCommandContinueLine, L"$/$", L"", L"", 2, LineNumber()});
+        {BlockMarker::None, ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_continueline, L"$/$", L"",
+         L"", kKeep, LineNumber()});
     return std::nullopt;
   }
   Unput(second);
@@ -217,8 +210,8 @@ std::optional<int> PoutScanX::ScanSlashStarComment() {
     beforeLast = last;
     last = c;
   }
-  sink_.AppendParsedCommand({0, kKindNewComment, kCommandNewComment, L"NEWCOMMENT", L"",
-                             std::move(body), 2, LineNumber()});
+  sink_.AppendParsedCommand({BlockMarker::None, ElementKind::cmd_kind_new_comment, CommandKind::cmd_new_comment,
+                             L"NEWCOMMENT", L"", std::move(body), kKeep, LineNumber()});
   return std::nullopt;
 }
 
@@ -287,9 +280,11 @@ int PoutScanX::ReadBlockCommentBody() {
   body.resize(windowAt[0]);
   const int line = LineNumber();
   sink_.AppendParsedCommand(
-      {0, kKindStream, kCommandStream, L"STREAM", L"", std::move(body), 2, line});
+      {BlockMarker::None, ElementKind::cmd_kind_stream, CommandKind::cmd_stream, L"STREAM", L"", std::move(body),
+       kKeep, line});
   sink_.AppendParsedCommand(
-      {kBlockEnd, kKindVerbatimBlock, kCommandComment, L"COMMENT", L"END", L"", 2, line});
+      {BlockMarker::cmd_end, ElementKind::cmd_kind_begin_end_verb_stream, CommandKind::cmd_comment, L"COMMENT",
+       L"END", L"", kKeep, line});
   return 0;
 }
 

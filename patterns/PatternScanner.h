@@ -5,6 +5,7 @@
 // hands them to the parse through a PatternScanSink.
 #pragma once
 
+#include "patterns/CommandKind.h"
 #include "types/Scan.h"
 #include "types/ScannerEngine.h"
 
@@ -16,13 +17,13 @@ namespace zop {
 // A command the scanner builds itself. Whatever it leaves out (argument records,
 // operands, ...) is empty.
 struct ScannedCommand {
-  int blockMarker = 0; // 0 plain, 7 end of a block
-  int elementKind = 0;
-  int command = 0;
+  BlockMarker blockMarker = BlockMarker::None; // or the end of a block
+  ElementKind elementKind = ElementKind::None;
+  CommandKind command = CommandKind::cmd_none;
   std::wstring displayText;
   std::wstring endKeyword;
   std::wstring body;
-  int negation = 2; // not negated
+  Negation negation = Negation::condition_negation_no;
   int line = 0;     // the scanner's line number when the command was complete
   bool operator==(const ScannedCommand&) const = default;
 };

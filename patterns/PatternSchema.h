@@ -36,7 +36,7 @@ struct FileOperandInputs {
   int leftContentKind = 0;
   CVariableZOPCategoryList* leftList = nullptr;
   std::wstring leftText; // for FILE on the left: the path
-  int op = 0;
+  Operator op = Operator::None;
   CVariable* rightVariable = nullptr;
   int rightKind = 0;
   int rightContentKind = 0;
@@ -141,11 +141,11 @@ public:
   // Comparisons set truth, the others write result. False after
   // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
   // has counted an error.
-  bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, int op, const std::wstring& right,
+  bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, Operator op, const std::wstring& right,
                               VariableKind rightKind, std::wstring& result, bool& truth);
-  bool ApplyIntegerOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+  bool ApplyIntegerOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
                             std::wstring& result, bool& truth);
-  bool ApplyFloatOperator(const std::wstring& left, int op, const std::wstring& right, VariableKind rightKind,
+  bool ApplyFloatOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
                           std::wstring& result, bool& truth);
 
 
@@ -162,7 +162,7 @@ public:
   bool ExecuteStreamCommand(int index, ExecutionContext& run);
   bool ExecuteLiteralMacro(int index, ExecutionContext& run);
   // A built-in called like a macro: the arguments bound, the dispatcher run.
-  bool CallBuiltinAsMacro(const PatternElement& command, int kind, const std::wstring& keyword,
+  bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
                           const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
                           std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run);
   // Declares every keyword of the command table as a ZOP:STATIC variable.
@@ -189,11 +189,12 @@ public:
   CVariableZOPCategoryList* FindLoopList(std::wstring name, int& cache, LoopStack& loops);
   bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   // The prepared condition of the IF at begin: condition_true, _false or _error.
-  int EvaluateCondition(int begin, ExecutionContext& run);
-  int EvaluateIdentifierNotEmpty(const PatternElement& command, int negation, ExecutionContext& run,
-                                 const std::wstring& name);
-  int EvaluateMacroTerm(const PatternElement& command, int negation, std::vector<PatternOperand> arguments,
-                        ExecutionContext& run, const std::wstring& macroName);
+  ConditionResult EvaluateCondition(int begin, ExecutionContext& run);
+  ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
+                                             const std::wstring& name);
+  ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
+                                    std::vector<PatternOperand> arguments, ExecutionContext& run,
+                                    const std::wstring& macroName);
 
   // Variable lookup (the name is replaced by the variable's full name where stated).
   CVariable* FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName);
@@ -212,8 +213,9 @@ public:
                                    const std::wstring& typeName);
   CVariable* DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind, bool errorIfExists,
                              const std::wstring& name, const std::wstring& typeName);
-  CVariable* DeclareTypedVariable(int& cache, int& typeCache, int listKind, bool enterMembers, bool anywhere,
-                                  ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
+  CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers,
+                                  bool anywhere, ExecutionContext& run, const std::wstring& name,
+                                  const std::wstring& typeName);
   bool ExecuteDeclaration(int index, ExecutionContext& run);
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);
@@ -256,16 +258,18 @@ public:
                            std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
 
   // Built-in commands (kinds 54 to 107).
-  bool ExecuteBuiltinCommand(const PatternElement& element, int kind, BuiltinResult& result, ExecutionContext& run);
+  bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
+                             ExecutionContext& run);
   void SwitchTrace(bool on, const PatternElement& element);
   bool ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
   bool ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
   // The operands of a stream built-in of kind as texts (those beyond its count empty).
-  bool EvaluateStreamOperands(const PatternElement& element, int kind, const std::vector<PatternOperand>& operands,
-                              ExecutionContext& run, std::array<std::wstring, 4>& texts);
+  bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
+                              const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                              std::array<std::wstring, 4>& texts);
   bool ExecuteDirectoryFile(const std::vector<PatternOperand>& operands, const std::wstring& objectName,
                             const std::wstring& objectKindName, ExecutionContext& run, BuiltinResult& result);
-  bool CollectDirectoryOperands(int kind, const std::wstring& objectName, const std::wstring& objectKindName,
+  bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, const std::wstring& objectKindName,
                                 const std::vector<PatternOperand>& operands, ExecutionContext& run,
                                 std::wstring& directoryValue, std::wstring& argument);
   void ReportParameterCountMismatch(MessageLocation location);
@@ -335,10 +339,10 @@ public:
 
 private:
   // The one block of command; its BEGIN and END indices. False after reporting.
-  bool CheckBlock(int command, std::int32_t& begin, std::int32_t& end) const;
+  bool CheckBlock(CommandKind command, std::int32_t& begin, std::int32_t& end) const;
   bool CheckDeclaredParameters(const PatternElement& declaration) const;
   // The frame of each file kind; name receives the declared name.
-  bool CheckFile(int declarationCommand, std::wstring& name) const;
+  bool CheckFile(CommandKind declarationCommand, std::wstring& name) const;
   bool RejectUnbuiltCommands() const;
 
   std::map<std::wstring, CTypeSchema*> loadedTypes_;

@@ -5,6 +5,7 @@
 // the CConditionOperands that the interpreter provides.
 #pragma once
 
+#include "patterns/CommandKind.h"
 #include "patterns/PatternOperand.h"
 #include "variables/LoopStack.h"
 #include "variables/VariableKind.h"
@@ -21,16 +22,16 @@ class CVariableZOPCategoryList;
 struct PatternElement;
 
 // The condition evaluations that resolve operands: each returns condition_true,
-// condition_false or condition_error (command kinds 3 to 5), already negated.
+// condition_false or condition_error, already negated.
 class CConditionOperands {
 public:
   virtual ~CConditionOperands() = default;
   // Forms 36 and 37: the value of the condition's placeholder text is (not) empty.
-  virtual std::int32_t EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
-                                                    const PatternElement& command) = 0;
+  virtual ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
+                                                       const PatternElement& command) = 0;
   // Form 39: the macro called with the condition's arguments returns a non-empty text.
-  virtual std::int32_t EvaluateMacroCondition(const CPatternSchemaCondition& condition,
-                                              const PatternElement& command) = 0;
+  virtual ConditionResult EvaluateMacroCondition(const CPatternSchemaCondition& condition,
+                                                 const PatternElement& command) = 0;
 };
 
 class CPatternSchemaCondition {
@@ -38,36 +39,36 @@ public:
   // Chooses the evaluation by the three operand forms: the macro operand first, then a
   // placeholder operand alone, then a list operand alone (form 35 only), else the
   // comparison (form 40 only). Any other combination gives condition_error.
-  std::int32_t Evaluate(const PatternElement& command);
+  ConditionResult Evaluate(const PatternElement& command);
 
   // Form 35: the list holds an element; a nested list counts its elements under the
   // enclosing loop's current element (condition_error when no loop walks that list).
-  std::int32_t EvaluateListCondition() const;
+  ConditionResult EvaluateListCondition() const;
   // Form 40: operand 1 operator operand 2 through the owner's binary operator;
   // condition_error when the operator fails or there is no owner.
-  std::int32_t EvaluateComparisonCondition() const;
+  ConditionResult EvaluateComparisonCondition() const;
   // Applies the negation to a truth value.
-  std::int32_t Result(bool value) const;
+  ConditionResult Result(bool value) const;
 
   // A copy of the running loops, for the evaluations.
   LoopStack loops;
   CPatternSchema* owner = nullptr;           // not owned
   CConditionOperands* operands = nullptr;    // not owned; the placeholder and macro forms
   const LoopStack* runningLoops = nullptr;   // set for list and placeholder conditions
-  std::int32_t listOperand = 0;        // 0 or 30
-  std::int32_t placeholderOperand = 0; // 0 or 32
-  std::int32_t macroOperand = 0;       // 0 or 33
+  ConditionForm listOperand = ConditionForm::None;        // or cmd_with_condition_operand_list
+  ConditionForm placeholderOperand = ConditionForm::None; // or ..._placeholder_identifier
+  ConditionForm macroOperand = ConditionForm::None;       // or cmd_with_condition_operand_macro
   std::wstring macroText;
   std::vector<PatternOperand> macroArguments;
-  std::int32_t form = 0;     // 35 to 40
-  std::int32_t op = 0;       // 110 to 122 for a comparison
+  ConditionForm form = ConditionForm::None; // 35 to 40
+  Operator op = Operator::None;             // for a comparison
   std::wstring placeholderText;
   CVariableZOPCategoryList* list = nullptr; // not owned
   std::wstring firstText;
   VariableKind firstKind = VariableKind::Unknown;
   std::wstring secondText;
   VariableKind secondKind = VariableKind::Unknown;
-  std::int32_t negation = 2; // 1 inverts the result
+  Negation negation = Negation::condition_negation_no;
 };
 
 } // namespace zop

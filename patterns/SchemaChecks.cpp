@@ -11,11 +11,8 @@
 namespace zop {
 namespace {
 
-// The comment written between "$/*" and "*/$"; the command table has no entry for it.
-constexpr int kNewCommentCommand = 44;
-
-const wchar_t* BlockName(int command) {
-  switch (static_cast<CommandKind>(command)) {
+const wchar_t* BlockName(CommandKind command) {
+  switch (command) {
   case CommandKind::cmd_zop_file_version:
     return L"ZOP Version";
   case CommandKind::cmd_declare_main_macro:
@@ -44,17 +41,17 @@ bool CPatternSchema::Check(std::wstring& name) {
   switch (GetEntityKind()) {
   case EntityKind::MainScript: {
     const bool hasMain = std::any_of(blockTable_.begin(), blockTable_.end(), [](const BlockPair& pair) {
-      return pair.begin.command == ToInt(CommandKind::cmd_declare_main_macro);
+      return pair.begin.command == CommandKind::cmd_declare_main_macro;
     });
-    ok = CheckFile(hasMain ? ToInt(CommandKind::cmd_declare_main_macro) : ToInt(CommandKind::cmd_declare_script_macro),
+    ok = CheckFile(hasMain ? CommandKind::cmd_declare_main_macro : CommandKind::cmd_declare_script_macro,
                    name);
     break;
   }
   case EntityKind::MacroScript:
-    ok = CheckFile(ToInt(CommandKind::cmd_declare_script_macro), name);
+    ok = CheckFile(CommandKind::cmd_declare_script_macro, name);
     break;
   case EntityKind::MacroPattern:
-    ok = CheckFile(ToInt(CommandKind::cmd_declare_pattern_macro), name);
+    ok = CheckFile(CommandKind::cmd_declare_pattern_macro, name);
     break;
   default:
     break;
@@ -65,7 +62,7 @@ bool CPatternSchema::Check(std::wstring& name) {
 // A loop with a condition runs without its body; it is refused until it is built.
 bool CPatternSchema::RejectUnbuiltCommands() const {
   for (const PatternElement& command : commands_) {
-    if (command.elementKind != ToInt(CommandKind::cmd_kind_begin_end_loop_list_condition))
+    if (command.elementKind != ElementKind::cmd_kind_begin_end_loop_list_condition)
       continue;
     MessageLocation location;
     location.entityName = GetSourceName();
@@ -81,7 +78,7 @@ bool CPatternSchema::RejectUnbuiltCommands() const {
   return true;
 }
 
-bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& end) const {
+bool CPatternSchema::CheckBlock(CommandKind command, std::int32_t& begin, std::int32_t& end) const {
   begin = end = -1;
   std::vector<const BlockPair*> pairs;
   for (const BlockPair& pair : blockTable_)
@@ -105,7 +102,7 @@ bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& 
     return false;
   }
   const BlockPair& pair = *pairs.front();
-  if (command == ToInt(CommandKind::cmd_zop_file_version))
+  if (command == CommandKind::cmd_zop_file_version)
     for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
       if (attribute.key == L"VERSION" && !CheckVersion(attribute.secondText)) {
         Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_9, !script),
@@ -115,9 +112,9 @@ bool CPatternSchema::CheckBlock(int command, std::int32_t& begin, std::int32_t& 
   begin = pair.beginIndex;
   end = pair.endIndex;
   const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
-  if (declaration.command == ToInt(CommandKind::cmd_declare_main_macro) ||
-      declaration.command == ToInt(CommandKind::cmd_declare_script_macro) ||
-      declaration.command == ToInt(CommandKind::cmd_declare_pattern_macro))
+  if (declaration.command == CommandKind::cmd_declare_main_macro ||
+      declaration.command == CommandKind::cmd_declare_script_macro ||
+      declaration.command == CommandKind::cmd_declare_pattern_macro)
     return CheckDeclaredParameters(declaration);
   return true;
 }
@@ -144,16 +141,16 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
   return false;
 }
 
-bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const {
+bool CPatternSchema::CheckFile(CommandKind declarationCommand, std::wstring& name) const {
   std::int32_t header, footer, begin, end;
-  if (!CheckBlock(ToInt(CommandKind::cmd_zop_file_version), header, footer) ||
+  if (!CheckBlock(CommandKind::cmd_zop_file_version, header, footer) ||
       !CheckBlock(declarationCommand, begin, end))
     return false;
   const PatternElement& declaration = commands_[static_cast<std::size_t>(begin)];
   if (header < begin && begin < end && end < footer) {
-    if (declarationCommand == ToInt(CommandKind::cmd_declare_main_macro))
+    if (declarationCommand == CommandKind::cmd_declare_main_macro)
       name = declaration.mainName;
-    else if (declarationCommand == ToInt(CommandKind::cmd_declare_script_macro))
+    else if (declarationCommand == CommandKind::cmd_declare_script_macro)
       name = declaration.scriptName;
     else
       name = declaration.patternName;
@@ -165,11 +162,11 @@ bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const
   DeclarationMessageLocation location = MakeDeclarationLocation(nullptr, at);
   location.mainName = declaration.mainName;
   location.relatedLineNumber = commands_[static_cast<std::size_t>(footer)].line;
-  if (declarationCommand == ToInt(CommandKind::cmd_declare_pattern_macro)) {
+  if (declarationCommand == CommandKind::cmd_declare_pattern_macro) {
     location.patternName = declaration.patternName;
     Report(msg::ERR_DECL_PATTERN_HEADER_10, location);
   } else {
-    if (declarationCommand == ToInt(CommandKind::cmd_declare_script_macro))
+    if (declarationCommand == CommandKind::cmd_declare_script_macro)
       location.scriptName = declaration.scriptName;
     Report(msg::ERR_DECL_SCRIPT_HEADER_10, location);
   }
@@ -179,10 +176,10 @@ bool CPatternSchema::CheckFile(int declarationCommand, std::wstring& name) const
 bool CPatternSchema::CheckAfterFooter() {
   for (std::size_t i = commands_.size(); i-- > 0;) {
     const PatternElement& command = commands_[i];
-    if (command.command == ToInt(CommandKind::cmd_zop_file_version))
+    if (command.command == CommandKind::cmd_zop_file_version)
       return true;
-    if (command.command == ToInt(CommandKind::cmd_stream) || command.command == ToInt(CommandKind::cmd_comment) ||
-        command.command == kNewCommentCommand || command.commandText.empty())
+    if (command.command == CommandKind::cmd_stream || command.command == CommandKind::cmd_comment ||
+        command.command == CommandKind::cmd_new_comment || command.commandText.empty())
       continue;
     Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_5, !IsScriptEntity()),
            MakeDeclarationLocation(nullptr, command));

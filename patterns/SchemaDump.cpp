@@ -24,10 +24,10 @@ void Write(const std::wstring& text) {
 
 void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands) {
   for (const EmbeddedCommand& command : commands) {
-    if (command.elementKind == ToInt(CommandKind::cmd_kind_placeholder_normal) ||
-        command.elementKind == ToInt(CommandKind::cmd_kind_placeholder_expression))
+    if (command.elementKind == ElementKind::cmd_kind_placeholder_normal ||
+        command.elementKind == ElementKind::cmd_kind_placeholder_expression)
       Write(command.name);
-    else if (command.elementKind == ToInt(CommandKind::cmd_kind_stream))
+    else if (command.elementKind == ElementKind::cmd_kind_stream)
       WriteColoredText(kTextColour, command.literalText);
   }
 }
@@ -39,14 +39,14 @@ void CPatternSchema::Dump() const {
   PrintSeparatorLine();
   Write(L"\n");
   for (const PatternElement& command : commands_) {
-    if (command.command == ToInt(CommandKind::cmd_zop_file_version))
+    if (command.command == CommandKind::cmd_zop_file_version)
       WriteColoredText(kFileNameColour, command.fileName);
-    if (command.beginEndMarker == 6)
+    if (command.beginEndMarker == BlockMarker::cmd_begin)
       Write(command.beginText + L" ");
-    else if (command.beginEndMarker == 7)
+    else if (command.beginEndMarker == BlockMarker::cmd_end)
       Write(command.endText + L" ");
-    const bool frame = command.elementKind == ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
-    if (command.elementKind != ToInt(CommandKind::cmd_kind_stream) && !frame)
+    const bool frame = command.elementKind == ElementKind::cmd_kind_begin_end_verb_constant_string;
+    if (command.elementKind != ElementKind::cmd_kind_stream && !frame)
       Write(command.commandText);
     if (frame)
       for (std::size_t i = 0; i < command.embeddedTexts.size(); ++i) {
@@ -55,11 +55,11 @@ void CPatternSchema::Dump() const {
         if (i + 1 < command.embeddedTexts.size())
           Write(L" ");
       }
-    if (command.elementKind == ToInt(CommandKind::cmd_kind_stream))
+    if (command.elementKind == ElementKind::cmd_kind_stream)
       WriteColoredText(kTextColour, command.streamText);
-    else if (command.elementKind == ToInt(CommandKind::cmd_kind_dummy_stream))
+    else if (command.elementKind == ElementKind::cmd_kind_dummy_stream)
       Write(L"$\n");
-    else if (command.command == ToInt(CommandKind::cmd_continueline))
+    else if (command.command == CommandKind::cmd_continueline)
       Write(L"$/$\n");
   }
   Write(L"\n");

@@ -44,13 +44,12 @@ bool AcceptsVariable(OperandRole role, const CVariable& variable) {
          (kind == VariableKind::TypeInstance && content == VariableKind::Stream);
 }
 
-bool AcceptsConstant(OperandRole role, int kind) {
-  auto constant = static_cast<VariableKind>(kind);
+bool AcceptsConstant(OperandRole role, VariableKind constant) {
   switch (role) {
   case OperandRole::Stream:
     return constant == VariableKind::ConstantString;
   case OperandRole::Text:
-    return constant >= VariableKind::ConstantString && constant <= VariableKind::ConstantBool;
+    return IsConstantKind(constant);
   case OperandRole::Count:
     return constant == VariableKind::ConstantInteger;
   }
@@ -58,8 +57,8 @@ bool AcceptsConstant(OperandRole role, int kind) {
 }
 
 // Operands of kinds 73 to 82; 0 for any other kind.
-std::size_t StreamOperandCount(int kind) {
-  switch (static_cast<CommandKind>(kind)) {
+std::size_t StreamOperandCount(CommandKind kind) {
+  switch (kind) {
   case CommandKind::cmd_stream_merge:
   case CommandKind::cmd_stream_replace2:
     return 4;
@@ -81,7 +80,7 @@ std::size_t StreamOperandCount(int kind) {
 
 } // namespace
 
-bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int kind,
+bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
                                             const std::vector<PatternOperand>& operands, ExecutionContext& run,
                                             std::array<std::wstring, 4>& texts) {
   for (std::wstring& text : texts)
@@ -91,7 +90,7 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int k
     return false;
   }
   const bool countSecond =
-      kind == ToInt(CommandKind::cmd_stream_left) || kind == ToInt(CommandKind::cmd_stream_right);
+      kind == CommandKind::cmd_stream_left || kind == CommandKind::cmd_stream_right;
   // Variable evaluation may update the command's caches; the caller's element stays as it is.
   std::optional<PatternElement> command;
   for (std::size_t i = 0; i < operands.size() && i < texts.size(); ++i) {
@@ -103,7 +102,7 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int k
     const PatternOperand& operand = operands[i];
     OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
     if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
-      const CommandKindRecord* record = FindCommandKindRecord(static_cast<CommandKind>(kind));
+      const CommandKindRecord* record = FindCommandKindRecord(kind);
       ReportRefusedOperand(operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
                            record ? std::wstring(record->keyword) : std::wstring());
       return false;
@@ -130,7 +129,7 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, int k
 bool CPatternSchema::ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run,
                                           BuiltinResult& result) {
   std::array<std::wstring, 4> texts;
-  if (!EvaluateStreamOperands(element, ToInt(CommandKind::cmd_stream_replace), result.arguments, run, texts))
+  if (!EvaluateStreamOperands(element, CommandKind::cmd_stream_replace, result.arguments, run, texts))
     return false;
   result.text = ReplaceAll(std::move(texts[0]), texts[1], texts[2]);
   return true;
@@ -139,7 +138,7 @@ bool CPatternSchema::ExecuteStreamReplace(const PatternElement& element, Executi
 bool CPatternSchema::ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run,
                                            BuiltinResult& result) {
   std::array<std::wstring, 4> texts;
-  if (!EvaluateStreamOperands(element, ToInt(CommandKind::cmd_stream_replace2), result.arguments, run, texts))
+  if (!EvaluateStreamOperands(element, CommandKind::cmd_stream_replace2, result.arguments, run, texts))
     return false;
   ReplaceDelimitedSpans(texts[0], texts[1], texts[2], texts[3]);
   result.text = std::move(texts[0]);

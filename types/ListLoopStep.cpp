@@ -65,7 +65,7 @@ bool CVREntity::AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& po
   }
 
   if (atEnd) {
-    if (isSecond && !isFirst && loop->loopMode == kLoopModeDoubleChange)
+    if (isSecond && !isFirst && loop->loopMode == LoopMode::cmd_loop_mode_double_change)
       loop->secondListExhausted = true;
     else
       loop->exhausted = true;

@@ -81,17 +81,17 @@ bool CPatternSchemaLoop::Start(LoopStack& loops) {
 bool CPatternSchemaLoop::Next(LoopStack& loops) {
   exhausted = false;
   switch (loopMode) {
-  case kLoopModeSingle:
+  case LoopMode::cmd_loop_mode_single:
     return StepFirst(loops);
-  case kLoopModeDoubleRead:
+  case LoopMode::cmd_loop_mode_double_read:
     if (!StepFirst(loops))
       return false;
     return exhausted || StepSecond(loops);
-  case kLoopModeDoubleExtend:
+  case LoopMode::cmd_loop_mode_double_extend:
     if (!StepFirst(loops))
       return false;
     return exhausted || TakeNewSecondElement(loops);
-  case kLoopModeDoubleChange:
+  case LoopMode::cmd_loop_mode_double_change:
     if (!StepFirst(loops))
       return false;
     if (exhausted)
@@ -129,20 +129,20 @@ void CPatternSchemaLoop::ClearSecondChangedMarks() {
 
 void CPatternSchemaLoop::StoreCurrentElements() {
   switch (loopMode) {
-  case kLoopModeSingle:
+  case LoopMode::cmd_loop_mode_single:
     StoreFirst();
     return;
-  case kLoopModeDoubleRead:
+  case LoopMode::cmd_loop_mode_double_read:
     StoreFirst();
     StoreSecond();
     return;
-  case kLoopModeDoubleExtend:
+  case LoopMode::cmd_loop_mode_double_extend:
     WriteNewSecondElement();
     StoreFirst();
     secondRecord.clear();
     ClearSecondChangedMarks();
     return;
-  case kLoopModeDoubleChange:
+  case LoopMode::cmd_loop_mode_double_change:
     StoreFirst();
     if (!secondListExhausted)
       StoreSecond();

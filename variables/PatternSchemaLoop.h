@@ -5,6 +5,7 @@
 #pragma once
 
 #include "variables/ElementRecord.h"
+#include "variables/LoopMode.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
 
@@ -15,14 +16,6 @@
 namespace zop {
 
 class CVariableZOPCategoryList;
-
-// Loop modes (command kinds). Change: the end of the second list does not end the loop,
-// later runs get new elements of it. Extend: every run gets a new element of the second
-// list. Read: the loop ends with the shorter list. Single: one list.
-inline constexpr std::int32_t kLoopModeDoubleChange = 130;
-inline constexpr std::int32_t kLoopModeDoubleExtend = 131;
-inline constexpr std::int32_t kLoopModeDoubleRead = 132;
-inline constexpr std::int32_t kLoopModeSingle = 133;
 
 // The list step of the entity that runs the loop: moves the innermost loop that walks
 // list to its next element (position and record are its work copies). False on failure;
@@ -66,7 +59,7 @@ public:
   LoopListStep stepList;                          // the running entity's list step
   CVariableZOPCategoryList* firstList = nullptr;  // not owned
   CVariableZOPCategoryList* secondList = nullptr; // not owned; null for a single list
-  std::int32_t loopMode = 0; // command kind 130 to 133
+  LoopMode loopMode = LoopMode::None;
   // The condition form (37 to 40) of a loop over a list with a condition, else 0.
   std::int32_t conditionForm = 0;
   // Copied from the loop command (1 or 2); the loop itself does not read it.
@@ -82,7 +75,7 @@ public:
   bool secondLastElement = false;
   // The loop has no further element.
   bool exhausted = false;
-  // The second list ran out in mode kLoopModeDoubleChange.
+  // The second list ran out in mode cmd_loop_mode_double_change.
   bool secondListExhausted = false;
 
   PositionPath firstPosition;

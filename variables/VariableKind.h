@@ -89,6 +89,11 @@ enum class EntityKind : std::int32_t {
   Unknown = 13,
 };
 
+// The kinds of literal operands.
+inline bool IsConstantKind(VariableKind kind) {
+  return kind >= VariableKind::ConstantString && kind <= VariableKind::ConstantBool;
+}
+
 // Item codes by what the instance holds: a category group, or a single entry (a
 // literal, or an elementary item whose value the parser sets).
 inline bool IsCategoryItemCode(TypeItemCode code) {

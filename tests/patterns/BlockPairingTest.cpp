@@ -14,42 +14,43 @@ namespace {
 PatternElement Command(char code) {
   PatternElement e;
   if (code == '.') {
-    e.elementKind = ToInt(CommandKind::cmd_kind_stream);
-    e.command = ToInt(CommandKind::cmd_stream);
+    e.elementKind = ElementKind::cmd_kind_stream;
+    e.command = CommandKind::cmd_stream;
     return e;
   }
-  e.beginEndMarker = std::isupper(static_cast<unsigned char>(code)) || code == '2' ? 6 : 7;
+  e.beginEndMarker = std::isupper(static_cast<unsigned char>(code)) || code == '2' ? BlockMarker::cmd_begin
+                                                                                          : BlockMarker::cmd_end;
   switch (std::tolower(static_cast<unsigned char>(code))) {
   case 'h':
   case '2':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
-    e.command = ToInt(CommandKind::cmd_zop_file_version);
+    e.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
+    e.command = CommandKind::cmd_zop_file_version;
     e.embeddedTexts.push_back({L"VERSION", L"", code == '2' ? L"2.0.0" : L"1.0.0", {}});
     break;
   case 'm':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
-    e.command = ToInt(CommandKind::cmd_declare_main_macro);
+    e.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;
+    e.command = CommandKind::cmd_declare_main_macro;
     break;
   case 'i':
   case 'j':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_if_condition);
-    e.command = ToInt(CommandKind::cmd_with_condition_operand_identifier);
-    e.conditionKind = ToInt(CommandKind::cmd_condition_identifier_is_empty);
+    e.elementKind = ElementKind::cmd_kind_begin_end_if_condition;
+    e.command = CommandKind::cmd_with_condition_operand_identifier;
+    e.conditionKind = ConditionForm::cmd_condition_identifier_is_empty;
     e.conditionOperandText = std::tolower(static_cast<unsigned char>(code)) == 'i' ? L"x" : L"y";
     break;
   case 'a':
   case 'b':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_loop_list);
-    e.command = ToInt(CommandKind::cmd_with_list);
+    e.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
+    e.command = CommandKind::cmd_with_list;
     e.firstListName = std::tolower(static_cast<unsigned char>(code)) == 'a' ? L"rows" : L"cols";
     break;
   case 'c':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
-    e.command = ToInt(CommandKind::cmd_comment);
+    e.elementKind = ElementKind::cmd_kind_begin_end_verb_stream;
+    e.command = CommandKind::cmd_comment;
     break;
   case 's':
-    e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_stream);
-    e.command = ToInt(CommandKind::cmd_separator);
+    e.elementKind = ElementKind::cmd_kind_begin_end_verb_stream;
+    e.command = CommandKind::cmd_separator;
     break;
   }
   return e;
@@ -142,11 +143,11 @@ TEST(BlockPairingMatch, FamiliesCompareTheirOwnParts) {
   EXPECT_FALSE(CommandsMatch(begin, end));
 
   PatternElement script = Command('M');
-  script.command = ToInt(CommandKind::cmd_declare_script_macro);
+  script.command = CommandKind::cmd_declare_script_macro;
   script.parameters.push_back({});
   script.parameters.back().name = L"a";
   PatternElement scriptEnd = script;
-  scriptEnd.beginEndMarker = 7;
+  scriptEnd.beginEndMarker = BlockMarker::cmd_end;
   EXPECT_TRUE(CommandsMatch(script, scriptEnd));
   scriptEnd.parameters.back().changeableReference = true;
   EXPECT_FALSE(CommandsMatch(script, scriptEnd));

@@ -15,18 +15,20 @@
 namespace zop {
 namespace {
 
-PatternOperand Constant(int kind, const std::wstring& text) {
+using VK = VariableKind;
+
+PatternOperand Constant(VariableKind kind, const std::wstring& text) {
   PatternOperand operand;
   operand.kind = kind;
   operand.text = text;
   return operand;
 }
 
-PatternOperand Text(const std::wstring& text) { return Constant(9, text); }
+PatternOperand Text(const std::wstring& text) { return Constant(VK::ConstantString, text); }
 
 PatternOperand Bound(CVariable& variable) {
   PatternOperand operand;
-  operand.kind = static_cast<int>(variable.GetKind());
+  operand.kind = variable.GetKind();
   operand.text = variable.GetName();
   operand.variable = &variable;
   return operand;
@@ -40,15 +42,14 @@ protected:
   }
 
   // Runs kind with the arguments on schema s; the result stays in result.
-  bool Run(int kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
+  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
     result = BuiltinResult{};
     result.text = L"stale";
     result.arguments = std::move(arguments);
     return (s ? *s : schema).ExecuteBuiltinCommand(element, kind, result, run);
   }
-  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}) {
-    return Run(ToInt(kind), std::move(arguments));
-  }
+  // Any number, assigned or not.
+  bool Run(int kind) { return Run(static_cast<CommandKind>(kind)); }
 
   template <typename Variable> Variable& Declare(const std::wstring& name, const std::wstring& value) {
     auto variable = std::make_unique<Variable>(name);
@@ -119,7 +120,7 @@ TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
   CPatternSchema* order[] = {&schema, &macro, &schema};
   const wchar_t* counters[] = {L"000000000001", L"000000000002", L"000000000003"};
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(Run(ToInt(CommandKind::cmd_generation_guid), {}, order[i]));
+    ASSERT_TRUE(Run(CommandKind::cmd_generation_guid, {}, order[i]));
     EXPECT_EQ(result.text, prefix + counters[i]);
     EXPECT_EQ(result.alternativeText, result.text);
   }
@@ -136,7 +137,7 @@ TEST_F(BuiltinCommands, LineMarks) {
     EXPECT_EQ(result.text, c.value) << c.code;
   }
   result.alternativeText = L"old";
-  ASSERT_TRUE(schema.ExecuteBuiltinCommand(element, ToInt(CommandKind::cmd_continueline), result, run));
+  ASSERT_TRUE(schema.ExecuteBuiltinCommand(element, CommandKind::cmd_continueline, result, run));
   EXPECT_EQ(result.text, L"");
   EXPECT_EQ(result.alternativeText, L"");
 }
@@ -207,8 +208,8 @@ TEST_F(BuiltinCommands, ReplaceWithConstants) {
   } cases[] = {
       {CommandKind::cmd_stream_replace, {Text(L"aaa"), Text(L"aa"), Text(L"b")}, L"ba"},
       {CommandKind::cmd_stream_replace, {Text(L"abc"), Text(L""), Text(L"x")}, L"abc"},
-      {CommandKind::cmd_stream_replace, {Text(L"n=1"), Constant(10, L"1"), Constant(11, L"2.5")}, L"n=2.5"},
-      {CommandKind::cmd_stream_replace, {Text(L"t"), Constant(12, L"t"), Text(L"TRUE")}, L"TRUE"},
+      {CommandKind::cmd_stream_replace, {Text(L"n=1"), Constant(VK::ConstantInteger, L"1"), Constant(VK::ConstantFloat, L"2.5")}, L"n=2.5"},
+      {CommandKind::cmd_stream_replace, {Text(L"t"), Constant(VK::ConstantBool, L"t"), Text(L"TRUE")}, L"TRUE"},
       {CommandKind::cmd_stream_replace2, {Text(L"a<x>b<y>c"), Text(L"<"), Text(L">"), Text(L"")}, L"abc"},
       {CommandKind::cmd_stream_replace2, {Text(L"a<x>b"), Text(L""), Text(L""), Text(L"#")}, L"a<x>b"},
   };
@@ -231,10 +232,10 @@ TEST_F(BuiltinCommands, StreamOperandCountAndKindsAreChecked) {
       {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b"), Text(L"c"), Text(L"d")}, msg::ERR_DECL_SCRIPT_MACRO_2},
       {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_2},
       // The stream operand is evaluated before the count is checked.
-      {CommandKind::cmd_stream_replace, {Constant(10, L"42"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Constant(VK::ConstantInteger, L"42"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_3},
       {CommandKind::cmd_stream_replace, {Bound(folder), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
       {CommandKind::cmd_stream_replace, {Text(L"a"), Bound(folder), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
-      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c"), Constant(0, L"d")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c"), Constant(VK::Unknown, L"d")}, msg::ERR_DECL_SCRIPT_MACRO_3},
   };
   for (const Case& c : cases) {
     int errors = Errors();
@@ -246,7 +247,7 @@ TEST_F(BuiltinCommands, StreamOperandCountAndKindsAreChecked) {
   schema.SetEntityKind(EntityKind::MacroPattern);
   EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Text(L"a")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_2);
-  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Constant(11, L"1.0"), Text(L"a"), Text(L"b")}));
+  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Constant(VK::ConstantFloat, L"1.0"), Text(L"a"), Text(L"b")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_3);
 }
 
@@ -299,7 +300,7 @@ protected:
     result.keyword = name;
     result.secondKeyword = L"ZOP:DIRECTORY";
     result.arguments = std::move(operands);
-    return schema.ExecuteBuiltinCommand(element, ToInt(CommandKind::cmd_directory_method_file), result, run);
+    return schema.ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
   }
 };
 
@@ -329,7 +330,7 @@ TEST_F(DirectoryFile, OperandAndObjectErrors) {
   } cases[] = {
       {{}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
       {{Text(L"a"), Text(L"b")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
-      {{Constant(10, L"1")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3},
+      {{Constant(VK::ConstantInteger, L"1")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3},
       {{Bound(text)}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3}, // only a STREAM variable names a file
       {{Text(L"a")}, L"nothing", msg::ERR_DECL_SCRIPT_VAR_3},
       {{Text(L"a")}, L"text", msg::ERR_DECL_SCRIPT_VAR_3}, // not a directory

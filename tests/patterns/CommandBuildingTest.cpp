@@ -12,16 +12,16 @@ namespace {
 
 PatternElement Stream(const std::wstring& text) {
   PatternElement e;
-  e.elementKind = ToInt(CommandKind::cmd_kind_stream);
-  e.command = ToInt(CommandKind::cmd_stream);
+  e.elementKind = ElementKind::cmd_kind_stream;
+  e.command = CommandKind::cmd_stream;
   e.streamText = text;
   return e;
 }
 
-PatternElement Begin(CommandKind kind) {
+PatternElement Begin(ElementKind kind) {
   PatternElement e;
-  e.beginEndMarker = 6;
-  e.elementKind = ToInt(kind);
+  e.beginEndMarker = BlockMarker::cmd_begin;
+  e.elementKind = kind;
   return e;
 }
 
@@ -32,7 +32,7 @@ TEST_F(CommandBuilding, StreamsMerge) {
   schema.SetFileOrigin(L"/s/m.zop");
   schema.AppendCommand(Stream(L"a"), 1);
   schema.AppendCommand(Stream(L"b"), 2); // joins, its line is lost
-  schema.AppendCommand(Begin(CommandKind::cmd_kind_begin_end_if_condition), 3);
+  schema.AppendCommand(Begin(ElementKind::cmd_kind_begin_end_if_condition), 3);
   schema.AppendCommand(Stream(L"c"), 4); // after another command: a new one
   const auto& commands = schema.GetCommands();
   ASSERT_EQ(commands.size(), 3u);
@@ -46,11 +46,11 @@ TEST_F(CommandBuilding, StreamsMerge) {
 TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
   CPatternSchema schema;
   schema.SetEntityKind(EntityKind::MacroScript);
-  PatternElement declaration = Begin(CommandKind::cmd_kind_begin_end_declare_macro);
-  declaration.command = ToInt(CommandKind::cmd_declare_pattern_macro);
+  PatternElement declaration = Begin(ElementKind::cmd_kind_begin_end_declare_macro);
+  declaration.command = CommandKind::cmd_declare_pattern_macro;
   schema.AppendCommand(declaration, 1);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroPattern);
-  declaration.command = ToInt(CommandKind::cmd_declare_script_macro);
+  declaration.command = CommandKind::cmd_declare_script_macro;
   schema.AppendCommand(declaration, 5);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroScript);
 }
@@ -58,25 +58,25 @@ TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
 TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
   struct Case {
     EntityKind entity;
-    std::vector<int> kinds;
+    std::vector<ElementKind> kinds;
     bool ok;
     int id;
   } cases[] = {
       {EntityKind::MainScript, {}, true, 0},
       {EntityKind::MainScript,
-       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_placeholder_identifier),
-        ToInt(CommandKind::cmd_kind_macro), ToInt(CommandKind::cmd_kind_placeholder_expression)},
+       {ElementKind::cmd_kind_stream, ElementKind::cmd_kind_placeholder_identifier,
+        ElementKind::cmd_kind_macro, ElementKind::cmd_kind_placeholder_expression},
        true, 0},
       {EntityKind::MainScript,
-       {ToInt(CommandKind::cmd_kind_stream), ToInt(CommandKind::cmd_kind_variable_operand1_operand2)}, false, msg::ERR_DECL_SCRIPT_LIT_2},
-      {EntityKind::MacroPattern, {ToInt(CommandKind::cmd_kind_begin_end_if_condition)}, false, msg::ERR_DECL_PATTERN_LIT_2},
+       {ElementKind::cmd_kind_stream, ElementKind::cmd_kind_variable_operand1_operand2}, false, msg::ERR_DECL_SCRIPT_LIT_2},
+      {EntityKind::MacroPattern, {ElementKind::cmd_kind_begin_end_if_condition}, false, msg::ERR_DECL_PATTERN_LIT_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kinds.size());
     CPatternSchema schema;
     schema.SetEntityKind(c.entity);
     int line = 0;
-    for (int kind : c.kinds) {
+    for (ElementKind kind : c.kinds) {
       PatternElement e;
       e.elementKind = kind;
       e.line = ++line;
@@ -118,10 +118,10 @@ TEST(CommandBuildingText, DeclarationLocationNamesBothLines) {
   CPatternSchema schema;
   schema.SetFileOrigin(dir.wide("m.zop"));
   schema.SetEntityKind(EntityKind::MainScript);
-  PatternElement begin = Begin(CommandKind::cmd_kind_begin_end_loop_list);
+  PatternElement begin = Begin(ElementKind::cmd_kind_begin_end_loop_list);
   begin.line = 1;
   PatternElement end = begin;
-  end.beginEndMarker = 7;
+  end.beginEndMarker = BlockMarker::cmd_end;
   end.line = 3;
 
   const DeclarationMessageLocation alone = schema.MakeDeclarationLocation(nullptr, end);

@@ -16,11 +16,21 @@
 namespace zop {
 namespace {
 
-constexpr std::int32_t kTrue = 3;
-constexpr std::int32_t kFalse = 4;
-constexpr std::int32_t kError = 5;
-constexpr std::int32_t kNegate = 1;
-constexpr std::int32_t kKeep = 2;
+constexpr ConditionResult kTrue = ConditionResult::condition_true;
+constexpr ConditionResult kFalse = ConditionResult::condition_false;
+constexpr ConditionResult kError = ConditionResult::condition_error;
+constexpr Negation kNegate = Negation::cmd_condition_negation_yes;
+constexpr Negation kKeep = Negation::condition_negation_no;
+
+// The operand forms and the conditions of CPatternSchemaCondition.
+constexpr ConditionForm kNone = ConditionForm::None;
+constexpr ConditionForm kListOperand = ConditionForm::cmd_with_condition_operand_list;
+constexpr ConditionForm kPlaceholderOperand = ConditionForm::cmd_with_condition_operand_placeholder_identifier;
+constexpr ConditionForm kMacroOperand = ConditionForm::cmd_with_condition_operand_macro;
+constexpr ConditionForm kListForm = ConditionForm::cmd_condition_list_is_not_empty;
+constexpr ConditionForm kPlaceholderForm = ConditionForm::cmd_condition_placeholder_identifier_is_empty;
+constexpr ConditionForm kMacroForm = ConditionForm::cmd_condition_macro_return_is_not_empty;
+constexpr ConditionForm kComparisonForm = ConditionForm::cmd_condition_operand1_operator_operand2;
 
 // items (NAME, nested SUB with VALUE) and the top-level list others (OTHER), walked by
 // loops that step through a main script's list step.
@@ -46,7 +56,7 @@ protected:
     }
   }
 
-  CPatternSchemaLoop MakeLoop(std::int32_t mode, CVariableZOPCategoryList* first, CVariableZOPCategoryList* second) {
+  CPatternSchemaLoop MakeLoop(LoopMode mode, CVariableZOPCategoryList* first, CVariableZOPCategoryList* second) {
     CPatternSchemaLoop loop;
     loop.loopMode = mode;
     loop.firstList = first;
@@ -90,7 +100,7 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
   using Texts = std::vector<std::wstring>;
   struct Case {
     const char* name;
-    std::int32_t mode;
+    LoopMode mode;
     int firstCount;
     int secondCount;
     bool bodyWritesSecond;
@@ -98,17 +108,17 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
     Texts others; // after the loop
   };
   const Case cases[] = {
-      {"single over an empty list", kLoopModeSingle, 0, 0, false, 0, {}},
-      {"single", kLoopModeSingle, 3, 0, false, 3, {}},
-      {"read, shorter first", kLoopModeDoubleRead, 3, 5, true, 3, {L"w0", L"w1", L"w2", L"e3", L"e4"}},
-      {"read, shorter second", kLoopModeDoubleRead, 5, 3, false, 3, {L"e0", L"e1", L"e2"}},
-      {"read, empty second", kLoopModeDoubleRead, 3, 0, false, 0, {}},
-      {"extend, body writes", kLoopModeDoubleExtend, 3, 1, true, 3, {L"e0", L"w0", L"w1", L"w2"}},
-      {"extend, body leaves it", kLoopModeDoubleExtend, 3, 1, false, 3, {L"e0"}},
-      {"change, longer first", kLoopModeDoubleChange, 5, 3, true, 5, {L"w0", L"w1", L"w2", L"w3", L"w4"}},
-      {"change, body leaves it", kLoopModeDoubleChange, 5, 3, false, 5, {L"e0", L"e1", L"e2"}},
-      {"change, empty second", kLoopModeDoubleChange, 2, 0, true, 2, {L"w0", L"w1"}},
-      {"change, shorter first", kLoopModeDoubleChange, 2, 3, true, 2, {L"w0", L"w1", L"e2"}},
+      {"single over an empty list", LoopMode::cmd_loop_mode_single, 0, 0, false, 0, {}},
+      {"single", LoopMode::cmd_loop_mode_single, 3, 0, false, 3, {}},
+      {"read, shorter first", LoopMode::cmd_loop_mode_double_read, 3, 5, true, 3, {L"w0", L"w1", L"w2", L"e3", L"e4"}},
+      {"read, shorter second", LoopMode::cmd_loop_mode_double_read, 5, 3, false, 3, {L"e0", L"e1", L"e2"}},
+      {"read, empty second", LoopMode::cmd_loop_mode_double_read, 3, 0, false, 0, {}},
+      {"extend, body writes", LoopMode::cmd_loop_mode_double_extend, 3, 1, true, 3, {L"e0", L"w0", L"w1", L"w2"}},
+      {"extend, body leaves it", LoopMode::cmd_loop_mode_double_extend, 3, 1, false, 3, {L"e0"}},
+      {"change, longer first", LoopMode::cmd_loop_mode_double_change, 5, 3, true, 5, {L"w0", L"w1", L"w2", L"w3", L"w4"}},
+      {"change, body leaves it", LoopMode::cmd_loop_mode_double_change, 5, 3, false, 5, {L"e0", L"e1", L"e2"}},
+      {"change, empty second", LoopMode::cmd_loop_mode_double_change, 2, 0, true, 2, {L"w0", L"w1"}},
+      {"change, shorter first", LoopMode::cmd_loop_mode_double_change, 2, 3, true, 2, {L"w0", L"w1", L"e2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +129,7 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
     others.GetMembers().Insert(other, L"");
     Fill(items, c.firstCount);
     Fill(others, c.secondCount);
-    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == kLoopModeSingle ? nullptr : &others);
+    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == LoopMode::cmd_loop_mode_single ? nullptr : &others);
     LoopStack loops;
     std::vector<std::wstring> seen;
     int runs = Run(loop, loops, [&](CPatternSchemaLoop& l, int run) {
@@ -140,10 +150,10 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
       EXPECT_EQ(seen[i], L"e" + std::to_wstring(i));
       EXPECT_EQ(TextAt(items, {i}, name), L"done" + seen[i]);
     }
-    if (c.mode != kLoopModeSingle) {
+    if (c.mode != LoopMode::cmd_loop_mode_single) {
       EXPECT_EQ(OtherTexts(), c.others);
     }
-    if (c.mode == kLoopModeDoubleChange || c.mode == kLoopModeDoubleExtend) {
+    if (c.mode == LoopMode::cmd_loop_mode_double_change || c.mode == LoopMode::cmd_loop_mode_double_extend) {
       EXPECT_FALSE(others.IsChanged());
     }
     EXPECT_EQ(Errors(), 0);
@@ -153,27 +163,27 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
 // A separator block runs while neither last-element flag is set: between the runs.
 TEST_F(ConditionLoop, LastElementFlagsMarkTheFinalRun) {
   struct Case {
-    std::int32_t mode;
+    LoopMode mode;
     int firstCount;
     int secondCount;
     std::vector<bool> separatorRuns;
   };
   const Case cases[] = {
-      {kLoopModeSingle, 3, 0, {true, true, false}},
-      {kLoopModeSingle, 1, 0, {false}},
-      {kLoopModeDoubleRead, 3, 5, {true, true, false}},
-      {kLoopModeDoubleRead, 5, 3, {true, true, false}},
-      {kLoopModeDoubleExtend, 3, 0, {true, true, false}},
+      {LoopMode::cmd_loop_mode_single, 3, 0, {true, true, false}},
+      {LoopMode::cmd_loop_mode_single, 1, 0, {false}},
+      {LoopMode::cmd_loop_mode_double_read, 3, 5, {true, true, false}},
+      {LoopMode::cmd_loop_mode_double_read, 5, 3, {true, true, false}},
+      {LoopMode::cmd_loop_mode_double_extend, 3, 0, {true, true, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.firstCount << " and " << c.secondCount);
+    SCOPED_TRACE(testing::Message() << "mode " << ToInt(c.mode) << ", " << c.firstCount << " and " << c.secondCount);
     items.ReleaseValue();
     others.ReleaseValue();
     items.GetMembers().Insert(name, L"");
     others.GetMembers().Insert(other, L"");
     Fill(items, c.firstCount);
     Fill(others, c.secondCount);
-    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == kLoopModeSingle ? nullptr : &others);
+    CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == LoopMode::cmd_loop_mode_single ? nullptr : &others);
     LoopStack loops;
     std::vector<bool> separatorRuns;
     Run(loop, loops, [&](CPatternSchemaLoop& l, int) {
@@ -191,16 +201,16 @@ TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
   Fill(others, 2);
 
   LoopStack loops;
-  CPatternSchemaLoop outer = MakeLoop(kLoopModeSingle, &items, nullptr);
+  CPatternSchemaLoop outer = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
   std::vector<std::vector<std::wstring>> inner;
   int runs = Run(outer, loops, [&](CPatternSchemaLoop&, int) {
     inner.emplace_back();
-    CPatternSchemaLoop read = MakeLoop(kLoopModeSingle, &sub, nullptr);
+    CPatternSchemaLoop read = MakeLoop(LoopMode::cmd_loop_mode_single, &sub, nullptr);
     int innerRuns =
         Run(read, loops, [&](CPatternSchemaLoop& l, int) { inner.back().push_back(*l.firstRecord.FindText(value)); });
     EXPECT_EQ(innerRuns, static_cast<int>(inner.back().size()));
     // One new SUB element under the current item per element of others.
-    CPatternSchemaLoop extend = MakeLoop(kLoopModeDoubleExtend, &others, &sub);
+    CPatternSchemaLoop extend = MakeLoop(LoopMode::cmd_loop_mode_double_extend, &others, &sub);
     EXPECT_EQ(Run(extend, loops,
                   [&](CPatternSchemaLoop& l, int run) {
                     std::wstring* second = l.secondRecord.FindText(value);
@@ -222,18 +232,18 @@ TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
 TEST_F(ConditionLoop, FailuresEndTheLoop) {
   Fill(items, 2);
   LoopStack loops;
-  CPatternSchemaLoop unknownMode = MakeLoop(0, &items, nullptr);
+  CPatternSchemaLoop unknownMode = MakeLoop(LoopMode::None, &items, nullptr);
   EXPECT_EQ(Run(unknownMode, loops, [](CPatternSchemaLoop&, int) {}), -1);
-  CPatternSchemaLoop noStep = MakeLoop(kLoopModeSingle, &items, nullptr);
+  CPatternSchemaLoop noStep = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
   noStep.stepList = nullptr;
   EXPECT_EQ(Run(noStep, loops, [](CPatternSchemaLoop&, int) {}), -1);
   EXPECT_EQ(Errors(), 0);
 
   // A nested list with no loop over its enclosing list.
-  CPatternSchemaLoop nested = MakeLoop(kLoopModeSingle, &sub, nullptr);
+  CPatternSchemaLoop nested = MakeLoop(LoopMode::cmd_loop_mode_single, &sub, nullptr);
   EXPECT_EQ(Run(nested, loops, [](CPatternSchemaLoop&, int) {}), -1);
   // The same for the new element of an extend loop.
-  CPatternSchemaLoop extend = MakeLoop(kLoopModeDoubleExtend, &others, &sub);
+  CPatternSchemaLoop extend = MakeLoop(LoopMode::cmd_loop_mode_double_extend, &others, &sub);
   Fill(others, 1);
   EXPECT_EQ(Run(extend, loops, [](CPatternSchemaLoop&, int) {}), -1);
 }
@@ -241,11 +251,11 @@ TEST_F(ConditionLoop, FailuresEndTheLoop) {
 // Records which interpreter evaluation the condition asked for.
 class RecordingOperands : public CConditionOperands {
 public:
-  std::int32_t EvaluatePlaceholderCondition(const CPatternSchemaCondition&, const PatternElement&) override {
+  ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition&, const PatternElement&) override {
     calls.push_back("placeholder");
     return kTrue;
   }
-  std::int32_t EvaluateMacroCondition(const CPatternSchemaCondition&, const PatternElement&) override {
+  ConditionResult EvaluateMacroCondition(const CPatternSchemaCondition&, const PatternElement&) override {
     calls.push_back("macro");
     return kTrue;
   }
@@ -255,21 +265,21 @@ public:
 TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
   struct Case {
     const char* name;
-    std::int32_t listOperand, placeholderOperand, macroOperand, form;
-    std::int32_t result;
+    ConditionForm listOperand, placeholderOperand, macroOperand, form;
+    ConditionResult result;
     const char* call; // "" when none
   };
   // The list is empty (false); the comparison 1 == 1 is true.
   const Case cases[] = {
-      {"macro", 0, 0, 33, 39, kTrue, "macro"},
-      {"macro wins over placeholder", 0, 32, 33, 36, kTrue, "macro"},
-      {"placeholder", 0, 32, 0, 36, kTrue, "placeholder"},
-      {"list", 30, 0, 0, 35, kFalse, ""},
-      {"list with another form", 30, 0, 0, 40, kError, ""},
-      {"two operands", 0, 0, 0, 40, kTrue, ""},
-      {"two operands, another form", 0, 0, 0, 36, kError, ""},
-      {"list and placeholder compare", 30, 32, 0, 40, kTrue, ""},
-      {"list and placeholder, list form", 30, 32, 0, 35, kError, ""},
+      {"macro", kNone, kNone, kMacroOperand, kMacroForm, kTrue, "macro"},
+      {"macro wins over placeholder", kNone, kPlaceholderOperand, kMacroOperand, kPlaceholderForm, kTrue, "macro"},
+      {"placeholder", kNone, kPlaceholderOperand, kNone, kPlaceholderForm, kTrue, "placeholder"},
+      {"list", kListOperand, kNone, kNone, kListForm, kFalse, ""},
+      {"list with another form", kListOperand, kNone, kNone, kComparisonForm, kError, ""},
+      {"two operands", kNone, kNone, kNone, kComparisonForm, kTrue, ""},
+      {"two operands, another form", kNone, kNone, kNone, kPlaceholderForm, kError, ""},
+      {"list and placeholder compare", kListOperand, kPlaceholderOperand, kNone, kComparisonForm, kTrue, ""},
+      {"list and placeholder, list form", kListOperand, kPlaceholderOperand, kNone, kListForm, kError, ""},
   };
   PatternElement command;
   for (const Case& c : cases) {
@@ -283,7 +293,7 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
     condition.placeholderOperand = c.placeholderOperand;
     condition.macroOperand = c.macroOperand;
     condition.form = c.form;
-    condition.op = static_cast<std::int32_t>(CommandKind::cmd_operator_equal);
+    condition.op = Operator::cmd_operator_equal;
     condition.firstText = condition.secondText = L"1";
     condition.firstKind = condition.secondKind = VariableKind::Integer;
     EXPECT_EQ(condition.Evaluate(command), c.result);
@@ -291,8 +301,8 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
                                                          : std::vector<std::string>{c.call});
   }
   CPatternSchemaCondition withoutInterpreter;
-  withoutInterpreter.placeholderOperand = 32;
-  withoutInterpreter.form = 36;
+  withoutInterpreter.placeholderOperand = kPlaceholderOperand;
+  withoutInterpreter.form = kPlaceholderForm;
   EXPECT_EQ(withoutInterpreter.Evaluate(command), kError);
   EXPECT_EQ(Errors(), 0);
 }
@@ -304,8 +314,8 @@ TEST_F(ConditionLoop, ListConditionCountsElementsUnderTheEnclosingLoop) {
   struct Case {
     CVariableZOPCategoryList* list;
     int outerAt; // -1: no loop over items
-    std::int32_t negation;
-    std::int32_t result;
+    Negation negation;
+    ConditionResult result;
   };
   const Case cases[] = {
       {&others, -1, kKeep, kFalse},  {&others, -1, kNegate, kTrue}, // empty: a negated IF runs
@@ -315,14 +325,14 @@ TEST_F(ConditionLoop, ListConditionCountsElementsUnderTheEnclosingLoop) {
   };
   PatternElement command;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.list->GetName() << " at " << c.outerAt << ", negation " << c.negation);
-    CPatternSchemaLoop outer = MakeLoop(kLoopModeSingle, &items, nullptr);
+    SCOPED_TRACE(testing::Message() << c.list->GetName() << " at " << c.outerAt << ", negation " << ToInt(c.negation));
+    CPatternSchemaLoop outer = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
     outer.firstPosition = test::At({c.outerAt});
     CPatternSchemaCondition condition;
     if (c.outerAt >= 0)
       condition.loops.push_back(&outer);
-    condition.listOperand = 30;
-    condition.form = 35;
+    condition.listOperand = kListOperand;
+    condition.form = kListForm;
     condition.list = c.list;
     condition.negation = c.negation;
     EXPECT_EQ(condition.Evaluate(command), c.result);
@@ -335,14 +345,14 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   struct Case {
     const wchar_t* left;
     VariableKind leftKind;
-    CommandKind op;
+    Operator op;
     const wchar_t* right;
     VariableKind rightKind;
-    std::int32_t negation;
-    std::int32_t result;
+    Negation negation;
+    ConditionResult result;
   };
   using K = VariableKind;
-  using C = CommandKind;
+  using C = Operator;
   const Case cases[] = {
       {L"ab", K::Stream, C::cmd_operator_lt, L"abc", K::Stream, kKeep, kTrue},
       {L"B", K::Stream, C::cmd_operator_lt, L"a", K::Stream, kKeep, kTrue},
@@ -357,8 +367,8 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
                                     << static_cast<int>(c.op));
     CPatternSchemaCondition condition;
     condition.owner = &schema;
-    condition.form = 40;
-    condition.op = static_cast<std::int32_t>(c.op);
+    condition.form = kComparisonForm;
+    condition.op = c.op;
     condition.firstText = c.left;
     condition.firstKind = c.leftKind;
     condition.secondText = c.right;
@@ -371,8 +381,8 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   // A failing operator is the error result, whatever the negation.
   CPatternSchemaCondition failing;
   failing.owner = &schema;
-  failing.form = 40;
-  failing.op = static_cast<std::int32_t>(C::cmd_operator_divide);
+  failing.form = kComparisonForm;
+  failing.op = C::cmd_operator_divide;
   failing.firstText = L"5";
   failing.secondText = L"0";
   failing.firstKind = failing.secondKind = K::Integer;

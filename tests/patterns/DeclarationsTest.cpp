@@ -20,7 +20,7 @@ protected:
     int cache = -1;
     int typeCache = -1;
     ExecutionContext run{&output, loops, calls};
-    return schema.DeclareTypedVariable(cache, typeCache, 0, true, false, run, name, type);
+    return schema.DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
   }
 
   // The symbol of the last message, or "" when none was raised since the last call.

@@ -14,8 +14,6 @@
 namespace zop {
 namespace {
 
-constexpr int Kind(CommandKind kind) { return static_cast<int>(kind); }
-
 class ExecutorTest : public test::MessageFixture {
 protected:
   ExecutorTest() { schema.SetEntityKind(EntityKind::MacroPattern); }
@@ -29,16 +27,16 @@ protected:
 
   static PatternElement Stream(const std::wstring& text) {
     PatternElement command;
-    command.elementKind = Kind(CommandKind::cmd_kind_stream);
-    command.command = Kind(CommandKind::cmd_stream);
+    command.elementKind = ElementKind::cmd_kind_stream;
+    command.command = CommandKind::cmd_stream;
     command.streamText = text;
     return command;
   }
 
   static PatternElement Placeholder(const std::wstring& name) {
     PatternElement command;
-    command.elementKind = Kind(CommandKind::cmd_kind_placeholder_identifier);
-    command.command = Kind(CommandKind::cmd_identifier_value);
+    command.elementKind = ElementKind::cmd_kind_placeholder_identifier;
+    command.command = CommandKind::cmd_identifier_value;
     command.placeholderText = name;
     return command;
   }
@@ -86,9 +84,9 @@ protected:
   }
 
   // Runs the first block of elementKind in parsed.
-  bool RunFirstBlock(CPatternSchema& parsed, CommandKind elementKind) {
+  bool RunFirstBlock(CPatternSchema& parsed, ElementKind elementKind) {
     for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
-      if (parsed.GetCommands()[i].elementKind == Kind(elementKind)) {
+      if (parsed.GetCommands()[i].elementKind == elementKind) {
         ExecutionContext run{&output, loops, calls};
         const int end = parsed.FindBlockEnd(i);
         return end > i && parsed.ExecuteCommandRange(i, end, run);
@@ -189,7 +187,7 @@ TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
       ParsePattern(L"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {L"a", L"b", L"c"});
-  ASSERT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(output, L"a,b,c");
   EXPECT_TRUE(loops.empty());
 }
@@ -205,7 +203,7 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
       ParsePattern(L"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {L"a", L"b", L"ca"});
-  EXPECT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   SetCurrentMainSchema(nullptr);
   EXPECT_EQ(output, L"xbcx") << Output();
 }
@@ -215,15 +213,15 @@ TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
   std::unique_ptr<CPatternSchema> parsed = ParsePattern(L"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {L"a", L"b"});
-  ASSERT_TRUE(RunFirstBlock(*parsed, CommandKind::cmd_kind_begin_end_loop_list)) << Output();
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(output, L"x$yA|x$yA|");
 }
 
 // A BEGIN that the block table does not know stops the run instead of looping.
 TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
   PatternElement begin;
-  begin.beginEndMarker = Kind(CommandKind::cmd_begin);
-  begin.elementKind = Kind(CommandKind::cmd_kind_begin_end_if_condition);
+  begin.beginEndMarker = BlockMarker::cmd_begin;
+  begin.elementKind = ElementKind::cmd_kind_begin_end_if_condition;
   begin.blockId = 7;
   EXPECT_FALSE(RunOne(begin));
   const std::string text = Output();

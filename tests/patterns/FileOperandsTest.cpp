@@ -67,7 +67,7 @@ protected:
     in.leftKind = static_cast<int>(left.GetKind());
     in.leftContentKind = static_cast<int>(left.GetDeclaredKind());
     in.leftList = left.GetKind() == VariableKind::TypeInstance ? left.GetParent() : AsCategoryList(&left);
-    in.op = 110;
+    in.op = Operator::cmd_operator_assign;
     in.rightVariable = &file;
     in.rightKind = static_cast<int>(VariableKind::Static);
     searchPath_ = searchPath;
@@ -172,7 +172,7 @@ TEST_F(FileOperands, StreamToFileWritesExactlyItsText) {
     in.leftVariable = &file;
     in.leftKind = static_cast<int>(VariableKind::Static);
     in.leftText = Path("out/o.txt");
-    in.op = 110;
+    in.op = Operator::cmd_operator_assign;
     in.rightVariable = &stream;
     in.rightKind = static_cast<int>(VariableKind::Stream);
     bool handled = false;
@@ -232,13 +232,14 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   loop.firstList = &integers;
 
   constexpr int kConstant = static_cast<int>(VariableKind::ConstantString);
-  constexpr int kAddTo = 111;
+  constexpr Operator kAssign = Operator::cmd_operator_assign;
+  constexpr Operator kAddTo = Operator::cmd_operator_plus;
   struct Case {
     const char* name;
     CVariable* left;
     CVariable* right;
     int rightKind = 0; // 0: the right variable's kind
-    int op = 110;
+    Operator op = kAssign;
     bool inLoop = false;
     bool handled = true;
     std::vector<int> ids = {msg::ERR_EXEC_SCRIPT_MACRO_9};
@@ -246,18 +247,18 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
       {"SCRIPT from FILE", &script, &file},
       {"BOOL from FILE", &flag, &file},
       {"FILE from FILE", &file, &file},
-      {"INTEGER from FILE", &number, &file, 0, 110, false, false, {}},
+      {"INTEGER from FILE", &number, &file, 0, kAssign, false, false, {}},
       {"INTEGER from LENGTH_STREAM", &number, &length},
-      {"STRING from LENGTH_STREAM", &text, &length, 0, 110, false, false, {}},
+      {"STRING from LENGTH_STREAM", &text, &length, 0, kAssign, false, false, {}},
       {"TYPE from a stream", &type, &stream},
       {"INTEGER list from a stream", &integers, &stream},
-      {"INTEGER list from a stream in a loop over it", &integers, &stream, 0, 110, true, false, {}},
+      {"INTEGER list from a stream in a loop over it", &integers, &stream, 0, kAssign, true, false, {}},
       {"INTEGER list from a constant", &integers, nullptr, kConstant},
-      {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, 110, true, false, {}},
-      {"STREAM from a constant", &stream, nullptr, kConstant, 110, false, false, {}},
+      {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
+      {"STREAM from a constant", &stream, nullptr, kConstant, kAssign, false, false, {}},
       {"FILE from a pattern", &file, &pattern},
       {"STREAM added from a stream", &stream, &stream, 0, kAddTo, false, false, {}},
-      {"list from a list", &integers, &others, 0, 110, false, false, {}},
+      {"list from a list", &integers, &others, 0, kAssign, false, false, {}},
   };
   for (const Case& c : cases) {
     FileOperandInputs in;

@@ -10,8 +10,12 @@ namespace {
 
 using VK = VariableKind;
 
-constexpr int kAssign = 110, kPlus = 111, kMinus = 112, kDivide = 113, kMultiply = 114, kModulo = 115, kOr = 116,
-              kAnd = 117, kEqual = 118, kLess = 119, kGreaterEqual = 122;
+constexpr Operator kAssign = Operator::cmd_operator_assign, kPlus = Operator::cmd_operator_plus,
+                   kMinus = Operator::cmd_operator_minus, kDivide = Operator::cmd_operator_divide,
+                   kMultiply = Operator::cmd_operator_multiply, kModulo = Operator::cmd_operator_modulo,
+                   kOr = Operator::cmd_operator_or, kAnd = Operator::cmd_operator_and,
+                   kEqual = Operator::cmd_operator_equal, kLess = Operator::cmd_operator_lt,
+                   kGreaterEqual = Operator::cmd_operator_gte;
 
 class OperatorEvaluation : public test::MessageFixture {
 protected:
@@ -22,7 +26,7 @@ protected:
 struct Case {
   std::wstring left;
   VK leftKind;
-  int op;
+  Operator op;
   std::wstring right;
   VK rightKind;
   bool ok;
@@ -65,7 +69,7 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
       {L"abc", VK::Sequence, kPlus, L"d", VK::Static, true, L"abcd"}, // categories count as STREAM
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.left.begin(), c.left.end()) + " " + std::to_string(c.op) + " " +
+    SCOPED_TRACE(std::string(c.left.begin(), c.left.end()) + " " + std::to_string(ToInt(c.op)) + " " +
                  std::string(c.right.begin(), c.right.end()));
     test::StateGuard fresh; // no error counted before
     std::wstring result = L"stale";

@@ -30,8 +30,8 @@ std::vector<std::wstring> EmbeddedOutline(const CPatternSchema& schema) {
   std::vector<std::wstring> lines;
   const auto add = [&](const EmbeddedText& text) {
     for (const EmbeddedCommand& c : text.commands) {
-      std::wstring line = text.key + L" " + std::to_wstring(c.elementKind) + L"/" + std::to_wstring(c.command) +
-                          L" " + c.name + L"|" + c.literalText + L"|" + c.macroName;
+      std::wstring line = text.key + L" " + std::to_wstring(ToInt(c.elementKind)) + L"/" +
+                          std::to_wstring(ToInt(c.command)) + L" " + c.name + L"|" + c.literalText + L"|" + c.macroName;
       for (const PatternOperand& argument : c.arguments)
         line += L" " + argument.text;
       lines.push_back(line);
@@ -178,7 +178,8 @@ TEST_F(PatternDrivers, ConstantStrings) {
     ASSERT_NE(parsed, nullptr);
     std::vector<std::wstring> streams;
     for (const PatternElement& command : parsed->GetCommands())
-      streams.push_back(command.command == 128 ? command.streamText : L"$" + command.placeholderText + L"$");
+      streams.push_back(command.command == CommandKind::cmd_stream ? command.streamText
+                                                                   : L"$" + command.placeholderText + L"$");
     EXPECT_EQ(streams, c.streams);
     EXPECT_EQ(Errors(), errors);
   }

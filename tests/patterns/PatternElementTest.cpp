@@ -14,7 +14,9 @@ TEST(PatternElement, CopiesAreDeepAndShareTheBoundVariables) {
   argument.variable = bound;
   EmbeddedText embedded;
   embedded.key = L"ACTUALARGUMENT";
-  embedded.commands.push_back({9, 108, L"x", -1, L"", L"", -1, {argument}});
+  embedded.commands.push_back(
+      {ElementKind::cmd_kind_placeholder_identifier, CommandKind::cmd_identifier_value, L"x", -1, L"", L"", -1,
+       {argument}});
   argument.embeddedTexts.push_back(embedded);
 
   PatternElement source;

@@ -32,9 +32,9 @@ protected:
   std::vector<std::wstring> Outline() const {
     std::vector<std::wstring> lines;
     for (const PatternElement& c : Commands())
-      lines.push_back(std::to_wstring(c.beginEndMarker) + L"/" + std::to_wstring(c.elementKind) + L"/" +
-                      std::to_wstring(c.command) + L" " +
-                      (c.command == 128 ? L"|" + c.streamText + L"|" : c.commandText));
+      lines.push_back(std::to_wstring(ToInt(c.beginEndMarker)) + L"/" + std::to_wstring(ToInt(c.elementKind)) + L"/" +
+                      std::to_wstring(ToInt(c.command)) + L" " +
+                      (c.command == CommandKind::cmd_stream ? L"|" + c.streamText + L"|" : c.commandText));
     return lines;
   }
 
@@ -50,10 +50,10 @@ std::wstring Postfix(const std::vector<ExpressionTerm>& terms) {
     if (!text.empty())
       text += L' ';
     switch (term.kind) {
-    case 0: text += L"u" + term.text; break;
-    case 1: text += term.text; break;
-    case 2: text += L"()"; break;
-    default: text += term.secondText; break;
+    case TermKind::Unary: text += L"u" + term.text; break;
+    case TermKind::Binary: text += term.text; break;
+    case TermKind::Parenthesis: text += L"()"; break;
+    case TermKind::Operand: text += term.secondText; break;
     }
   }
   return text;
@@ -118,10 +118,10 @@ TEST_F(PatternParse, ExpressionsInPostfixOrder) {
   ASSERT_EQ(Parse(L"$x = a + b * 2$"), 0);
   const std::vector<ExpressionTerm>& terms = Commands()[0].expressionTerms;
   ASSERT_EQ(terms.size(), 5u);
-  EXPECT_EQ(terms[3].firstValue, 114);
-  EXPECT_EQ(terms[4].firstValue, 111);
-  EXPECT_EQ(terms[2].secondValue, 10);
-  EXPECT_EQ(Commands()[0].operatorKind, 110);
+  EXPECT_EQ(terms[3].firstValue, Operator::cmd_operator_multiply);
+  EXPECT_EQ(terms[4].firstValue, Operator::cmd_operator_plus);
+  EXPECT_EQ(terms[2].secondValue, VariableKind::ConstantInteger);
+  EXPECT_EQ(Commands()[0].operatorKind, Operator::cmd_operator_assign);
 }
 
 TEST_F(PatternParse, OperandsLiteralsAndCalls) {
@@ -132,10 +132,13 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(call.macroName, L"f");
   ASSERT_EQ(call.arguments.size(), 4u);
   struct Expected {
-    int kind;
+    VariableKind kind;
     std::wstring text;
     int isArray;
-  } expected[] = {{0, L"a", 0}, {9, L"b\"c", 0}, {10, L"-3", 0}, {0, L"l", 1}};
+  } expected[] = {{VariableKind::Unknown, L"a", 0},
+                  {VariableKind::ConstantString, L"b\"c", 0},
+                  {VariableKind::ConstantInteger, L"-3", 0},
+                  {VariableKind::Unknown, L"l", 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "argument " << i);
     EXPECT_EQ(call.arguments[i].kind, expected[i].kind);
@@ -153,7 +156,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(assignment.expressionTerms[0].arguments.size(), 1u);
   EXPECT_TRUE(assignment.arguments.empty());
   EXPECT_EQ(assignment.rightOperandText, L"q\"");
-  EXPECT_EQ(assignment.rightConstantKind, 9);
+  EXPECT_EQ(assignment.rightConstantKind, VariableKind::ConstantString);
   EXPECT_EQ(assignment.rightText, L"\"q\"\"\"");
   ASSERT_EQ(assignment.expressionTerms[1].embeddedTexts.size(), 1u);
   EXPECT_EQ(assignment.expressionTerms[1].embeddedTexts[0].key, L"OPERAND2");
@@ -172,15 +175,15 @@ TEST_F(PatternParse, BlockHeads) {
       << output_;
   ASSERT_EQ(Commands().size(), 5u);
   const PatternElement& comparison = Commands()[0];
-  EXPECT_EQ(comparison.operatorKind, 118);
-  EXPECT_EQ(comparison.negation, 1);
-  EXPECT_EQ(comparison.conditionKind, 40);
+  EXPECT_EQ(comparison.operatorKind, Operator::cmd_operator_equal);
+  EXPECT_EQ(comparison.negation, Negation::cmd_condition_negation_yes);
+  EXPECT_EQ(comparison.conditionKind, ConditionForm::cmd_condition_operand1_operator_operand2);
   EXPECT_EQ(comparison.conditionText, L"IF x != ");
   EXPECT_EQ(comparison.leftOperandName, L"x");
 
   const PatternElement& call = Commands()[1];
-  EXPECT_EQ(call.conditionKind, 39);
-  EXPECT_EQ(call.negation, 1);
+  EXPECT_EQ(call.conditionKind, ConditionForm::cmd_condition_macro_return_is_not_empty);
+  EXPECT_EQ(call.negation, Negation::cmd_condition_negation_yes);
   EXPECT_EQ(call.conditionOperandText, L"!f(x)");
   EXPECT_EQ(call.commandText, L"BEGIN IF !f(x)");
 
@@ -201,7 +204,7 @@ TEST_F(PatternParse, BlockHeads) {
   EXPECT_EQ(header.embeddedTexts[0].key, L"VERSION");
   EXPECT_EQ(header.embeddedTexts[0].secondText, L"1.\"0");
 
-  EXPECT_EQ(Commands()[4].loopMode, 132);
+  EXPECT_EQ(Commands()[4].loopMode, LoopMode::cmd_loop_mode_double_read);
   EXPECT_EQ(Commands()[4].firstListName, L"a");
   EXPECT_EQ(Commands()[4].secondListName, L"b");
 }
@@ -233,8 +236,8 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     ASSERT_EQ(Parse(form + L"$y$"), 0) << output_;
     ASSERT_EQ(Commands().size(), 2u);
     const PatternElement& c = Commands()[1];
-    EXPECT_EQ(c.beginEndMarker, 0);
-    EXPECT_EQ(c.negation, 2);
+    EXPECT_EQ(c.beginEndMarker, BlockMarker::None);
+    EXPECT_EQ(c.negation, Negation::condition_negation_no);
     EXPECT_EQ(c.commandText, L"y");
     EXPECT_TRUE(c.beginText.empty() && c.endText.empty() && c.embeddedTexts.empty());
     EXPECT_TRUE(c.expressionTerms.empty() && c.arguments.empty() && c.leftOperands.empty() &&
@@ -243,7 +246,11 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
                 c.declaredTypeText.empty() && c.castTypeText.empty() && c.listDeclarationText2.empty());
     EXPECT_TRUE(c.firstListName.empty() && c.secondListName.empty() && c.conditionText.empty() &&
                 c.conditionOperandText.empty());
-    EXPECT_EQ(c.loopMode + c.operatorKind + c.conditionKind + c.declaredListKind + c.rightConstantKind, 0);
+    EXPECT_EQ(c.loopMode, LoopMode::None);
+    EXPECT_EQ(c.operatorKind, Operator::None);
+    EXPECT_EQ(c.conditionKind, ConditionForm::None);
+    EXPECT_EQ(c.declaredListKind, VariableKind::Unknown);
+    EXPECT_EQ(c.rightConstantKind, VariableKind::Unknown);
     EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.declarationFormFlag1 || c.declarationFormFlag2);
   }
 }
@@ -254,7 +261,7 @@ TEST_F(PatternParse, LinesOfCommands) {
     ASSERT_EQ(Parse(L"a" + eol + L"$x$" + eol + eol + L"$y$"), 0);
     std::vector<int> lines;
     for (const PatternElement& c : Commands())
-      if (c.command == 108)
+      if (c.command == CommandKind::cmd_identifier_value)
         lines.push_back(c.line);
     EXPECT_EQ(lines, (std::vector<int>{2, 4}));
   }

@@ -20,10 +20,10 @@ namespace {
 struct Recorder : PatternScanSink {
   std::vector<std::wstring> events;
   void AppendParsedCommand(const ScannedCommand& c) override {
-    events.push_back(L"[" + std::to_wstring(c.blockMarker) + L"/" +
-                     std::to_wstring(c.elementKind) + L"/" + std::to_wstring(c.command) + L" " +
+    events.push_back(L"[" + std::to_wstring(ToInt(c.blockMarker)) + L"/" +
+                     std::to_wstring(ToInt(c.elementKind)) + L"/" + std::to_wstring(ToInt(c.command)) + L" " +
                      c.displayText + L" " + c.endKeyword + L"|" + c.body + L"|" +
-                     std::to_wstring(c.negation) + L" @" + std::to_wstring(c.line) + L"]");
+                     std::to_wstring(ToInt(c.negation)) + L" @" + std::to_wstring(c.line) + L"]");
   }
 };
 

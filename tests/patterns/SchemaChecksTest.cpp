@@ -8,11 +8,14 @@
 namespace zop {
 namespace {
 
-PatternElement Frame(int marker, const std::wstring& version) {
+constexpr BlockMarker kBegin = BlockMarker::cmd_begin;
+constexpr BlockMarker kEnd = BlockMarker::cmd_end;
+
+PatternElement Frame(BlockMarker marker, const std::wstring& version) {
   PatternElement e;
   e.beginEndMarker = marker;
-  e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
-  e.command = ToInt(CommandKind::cmd_zop_file_version);
+  e.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
+  e.command = CommandKind::cmd_zop_file_version;
   e.commandText = L"ZOP";
   if (!version.empty())
     e.embeddedTexts.push_back({L"VERSION", L"", version, {}});
@@ -20,11 +23,11 @@ PatternElement Frame(int marker, const std::wstring& version) {
 }
 
 // A declaration of command 125, 126 or 127 with parameters "name:mark".
-PatternElement Declaration(int marker, CommandKind command, std::vector<std::pair<std::wstring, std::wstring>> parameters = {}) {
+PatternElement Declaration(BlockMarker marker, CommandKind command, std::vector<std::pair<std::wstring, std::wstring>> parameters = {}) {
   PatternElement e;
   e.beginEndMarker = marker;
-  e.elementKind = ToInt(CommandKind::cmd_kind_begin_end_declare_macro);
-  e.command = ToInt(command);
+  e.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;
+  e.command = command;
   e.commandText = L"DECLARE";
   e.mainName = L"m";
   e.scriptName = L"s";
@@ -38,9 +41,9 @@ PatternElement Declaration(int marker, CommandKind command, std::vector<std::pai
   return e;
 }
 
-PatternElement Other(CommandKind elementKind, int command, const std::wstring& text) {
+PatternElement Other(ElementKind elementKind, CommandKind command, const std::wstring& text) {
   PatternElement e;
-  e.elementKind = ToInt(elementKind);
+  e.elementKind = elementKind;
   e.command = command;
   e.commandText = text;
   return e;
@@ -69,7 +72,7 @@ protected:
 };
 
 TEST_F(SchemaChecks, FramesThatPassGiveTheDeclaredName) {
-  const PatternElement stream = Other(CommandKind::cmd_kind_stream, ToInt(CommandKind::cmd_stream), L"");
+  const PatternElement stream = Other(ElementKind::cmd_kind_stream, CommandKind::cmd_stream, L"");
   struct Case {
     EntityKind kind;
     CommandKind declaration;
@@ -84,9 +87,9 @@ TEST_F(SchemaChecks, FramesThatPassGiveTheDeclaredName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.declaration));
-    EXPECT_TRUE(Check(c.kind, {Frame(6, c.version), stream, Declaration(6, c.declaration, c.parameters),
-                               Declaration(7, c.declaration, c.parameters), Frame(7, c.version), stream,
-                               Other(CommandKind::cmd_kind_begin_end_verb_stream, 44, L"/* note */")}))
+    EXPECT_TRUE(Check(c.kind, {Frame(kBegin, c.version), stream, Declaration(kBegin, c.declaration, c.parameters),
+                               Declaration(kEnd, c.declaration, c.parameters), Frame(kEnd, c.version), stream,
+                               Other(ElementKind::cmd_kind_begin_end_verb_stream, CommandKind::cmd_new_comment, L"/* note */")}))
         << output;
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(Errors(), errorsBefore) << output;
@@ -98,12 +101,14 @@ TEST_F(SchemaChecks, BadFramesAreReported) {
   const CommandKind main = CommandKind::cmd_declare_main_macro;
   const CommandKind pattern = CommandKind::cmd_declare_pattern_macro;
   const CommandKind script = CommandKind::cmd_declare_script_macro;
-  const PatternElement placeholder = Other(CommandKind::cmd_kind_placeholder_identifier, 108, L"x");
-  const PatternElement loop = Other(CommandKind::cmd_kind_begin_end_loop_list_condition, 27, L"BEGIN ALL l");
+  const PatternElement placeholder =
+      Other(ElementKind::cmd_kind_placeholder_identifier, CommandKind::cmd_identifier_value, L"x");
+  const PatternElement loop = Other(ElementKind::cmd_kind_begin_end_loop_list_condition,
+                                    CommandKind::cmd_with_list_and_condition, L"BEGIN ALL l");
   PatternElement loopEnd = loop;
-  loopEnd.beginEndMarker = 7;
+  loopEnd.beginEndMarker = kEnd;
   PatternElement loopBegin = loop;
-  loopBegin.beginEndMarker = 6;
+  loopBegin.beginEndMarker = kBegin;
   struct Case {
     const char* what;
     EntityKind kind;
@@ -112,38 +117,38 @@ TEST_F(SchemaChecks, BadFramesAreReported) {
     const char* text;
   } cases[] = {
       {"version 0.9.0", EntityKind::MainScript,
-       {Frame(6, L"0.9.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"0.9.0")}, msg::ERR_DECL_SCRIPT_HEADER_9, "At line 1"},
+       {Frame(kBegin, L"0.9.0"), Declaration(kBegin, main), Declaration(kEnd, main), Frame(kEnd, L"0.9.0")}, msg::ERR_DECL_SCRIPT_HEADER_9, "At line 1"},
       {"version 1.0", EntityKind::MacroPattern,
-       {Frame(6, L"1.0"), Declaration(6, pattern), Declaration(7, pattern), Frame(7, L"1.0")}, msg::ERR_DECL_PATTERN_HEADER_9, ""},
-      {"no header", EntityKind::MainScript, {Declaration(6, main), Declaration(7, main)}, msg::ERR_DECL_SCRIPT_HEADER_1, "At line -1"},
+       {Frame(kBegin, L"1.0"), Declaration(kBegin, pattern), Declaration(kEnd, pattern), Frame(kEnd, L"1.0")}, msg::ERR_DECL_PATTERN_HEADER_9, ""},
+      {"no header", EntityKind::MainScript, {Declaration(kBegin, main), Declaration(kEnd, main)}, msg::ERR_DECL_SCRIPT_HEADER_1, "At line -1"},
       {"pattern after the footer", EntityKind::MacroPattern,
-       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, pattern), Declaration(7, pattern)}, msg::ERR_DECL_PATTERN_HEADER_10,
+       {Frame(kBegin, L"1.0.0"), Frame(kEnd, L"1.0.0"), Declaration(kBegin, pattern), Declaration(kEnd, pattern)}, msg::ERR_DECL_PATTERN_HEADER_10,
        "at line 2"},
       {"pattern before the header", EntityKind::MacroPattern,
-       {Declaration(6, pattern), Declaration(7, pattern), Frame(6, L"1.0.0"), Frame(7, L"1.0.0")}, msg::ERR_DECL_PATTERN_HEADER_10, ""},
+       {Declaration(kBegin, pattern), Declaration(kEnd, pattern), Frame(kBegin, L"1.0.0"), Frame(kEnd, L"1.0.0")}, msg::ERR_DECL_PATTERN_HEADER_10, ""},
       {"main after the footer", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Frame(7, L"1.0.0"), Declaration(6, main), Declaration(7, main)}, msg::ERR_DECL_SCRIPT_HEADER_10, ""},
+       {Frame(kBegin, L"1.0.0"), Frame(kEnd, L"1.0.0"), Declaration(kBegin, main), Declaration(kEnd, main)}, msg::ERR_DECL_SCRIPT_HEADER_10, ""},
       {"pattern parameter &", EntityKind::MacroPattern,
-       {Frame(6, L"1.0.0"), Declaration(6, pattern, {{L"a", L"&"}}), Declaration(7, pattern, {{L"a", L"&"}}),
-        Frame(7, L"1.0.0")},
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, pattern, {{L"a", L"&"}}), Declaration(kEnd, pattern, {{L"a", L"&"}}),
+        Frame(kEnd, L"1.0.0")},
        msg::ERR_DECL_PATTERN_PARAM_9, ""},
       {"main parameter &", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Declaration(6, main, {{L"a", L"&"}}), Declaration(7, main, {{L"a", L"&"}}),
-        Frame(7, L"1.0.0")},
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, main, {{L"a", L"&"}}), Declaration(kEnd, main, {{L"a", L"&"}}),
+        Frame(kEnd, L"1.0.0")},
        msg::ERR_DECL_SCRIPT_PARAM_9, ""},
       {"parameters b, a, b", EntityKind::MacroScript,
-       {Frame(6, L"1.0.0"), Declaration(6, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}),
-        Declaration(7, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}), Frame(7, L"1.0.0")},
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}),
+        Declaration(kEnd, script, {{L"b", L"#"}, {L"a", L"#"}, {L"b", L"#"}}), Frame(kEnd, L"1.0.0")},
        msg::ERR_DECL_SCRIPT_PARAM_5, "Parameter name b already in use"},
       {"placeholder after the footer", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Frame(7, L"1.0.0"), placeholder}, msg::ERR_DECL_SCRIPT_HEADER_5,
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, main), Declaration(kEnd, main), Frame(kEnd, L"1.0.0"), placeholder}, msg::ERR_DECL_SCRIPT_HEADER_5,
        "At line 5"},
       {"two main blocks", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Declaration(6, main), Declaration(7, main), Declaration(6, main), Declaration(7, main),
-        Frame(7, L"1.0.0")},
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, main), Declaration(kEnd, main), Declaration(kBegin, main), Declaration(kEnd, main),
+        Frame(kEnd, L"1.0.0")},
        msg::ERR_DECL_SCRIPT_HEADER_12, "at line 2"},
       {"loop with a condition", EntityKind::MainScript,
-       {Frame(6, L"1.0.0"), Declaration(6, main), loopBegin, loopEnd, Declaration(7, main), Frame(7, L"1.0.0")},
+       {Frame(kBegin, L"1.0.0"), Declaration(kBegin, main), loopBegin, loopEnd, Declaration(kEnd, main), Frame(kEnd, L"1.0.0")},
        msg::ERR_EXEC_SCRIPT_MACRO_9, "BEGIN ALL l"},
   };
   for (const Case& c : cases) {
@@ -156,9 +161,9 @@ TEST_F(SchemaChecks, BadFramesAreReported) {
 }
 
 TEST_F(SchemaChecks, OtherEntitiesPassWithTheBlockPassAlone) {
-  EXPECT_TRUE(Check(EntityKind::Unknown, {Frame(6, L"9.9.9"), Frame(7, L"9.9.9")})) << output;
-  EXPECT_FALSE(Check(EntityKind::Unknown, {Frame(6, L""), Frame(7, L""),
-                                            Other(CommandKind::cmd_kind_placeholder_normal, 56, L"ZOP:DATE")}));
+  EXPECT_TRUE(Check(EntityKind::Unknown, {Frame(kBegin, L"9.9.9"), Frame(kEnd, L"9.9.9")})) << output;
+  EXPECT_FALSE(Check(EntityKind::Unknown, {Frame(kBegin, L""), Frame(kEnd, L""),
+                                            Other(ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_generation_zop_version_number, L"ZOP:DATE")}));
 }
 
 } // namespace

@@ -12,24 +12,25 @@ using SchemaDump = test::MessageFixture;
 TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   CPatternSchema schema;
   PatternElement header;
-  header.beginEndMarker = 6;
-  header.elementKind = ToInt(CommandKind::cmd_kind_begin_end_verb_constant_string);
-  header.command = ToInt(CommandKind::cmd_zop_file_version);
+  header.beginEndMarker = BlockMarker::cmd_begin;
+  header.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
+  header.command = CommandKind::cmd_zop_file_version;
   header.fileName = L"m.zop";
   header.beginText = L"BEGIN ZOP";
   EmbeddedText version{L"VERSION", L"", L"", {}};
-  version.commands.push_back({24, 0, L"", -1, L"1.0.", L"", -1, {}});
-  version.commands.push_back({8, 0, L"ZOP:MINOR", -1, L"", L"", -1, {}});
+  version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, L"", -1, L"1.0.", L"", -1, {}});
+  version.commands.push_back(
+      {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, L"ZOP:MINOR", -1, L"", L"", -1, {}});
   header.embeddedTexts = {version, {L"MODE", L"", L"", {}}};
   PatternElement stream;
-  stream.elementKind = ToInt(CommandKind::cmd_kind_stream);
+  stream.elementKind = ElementKind::cmd_kind_stream;
   stream.streamText = L"line\n";
   PatternElement continued;
-  continued.elementKind = ToInt(CommandKind::cmd_kind_placeholder_normal);
-  continued.command = ToInt(CommandKind::cmd_continueline);
+  continued.elementKind = ElementKind::cmd_kind_placeholder_normal;
+  continued.command = CommandKind::cmd_continueline;
   continued.commandText = L"/";
   PatternElement dummy;
-  dummy.elementKind = ToInt(CommandKind::cmd_kind_dummy_stream);
+  dummy.elementKind = ElementKind::cmd_kind_dummy_stream;
   schema.GetCommands() = {header, stream, continued, dummy};
 
   Output();
