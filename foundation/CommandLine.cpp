@@ -1,9 +1,6 @@
 #include "foundation/CommandLine.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/ConsoleWait.h"
 #include "foundation/FullPath.h"
-#include "foundation/MainSchema.h"
 #include "foundation/Message.h"
 #include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
@@ -14,8 +11,7 @@ namespace {
 
 std::wstring WithForwardSlashes(const std::wstring& path) { return ReplaceAll(path, L"\\", L"/"); }
 
-void ReportArgument(int id, const std::wstring& argument, CMainSchema& schema) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportArgument(int id, const std::wstring& argument, MessageLocation location) {
   location.argument = argument;
   CMessage message(id, location);
   message.Report();
@@ -23,16 +19,16 @@ void ReportArgument(int id, const std::wstring& argument, CMainSchema& schema) {
 
 } // namespace
 
-bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSchema& schema) {
+bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, const MessageLocation& location) {
   record = ArgumentRecord();
   record.text = argument;
   if (argument == L"-overwrite") {
-    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, location);
     return false;
   }
   std::size_t equals = argument.find(L'=');
   if (equals == std::wstring::npos || equals == 0 || equals + 1 == argument.size()) {
-    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_11, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_11, argument, location);
     return false;
   }
   record.name = argument.substr(0, equals);
@@ -43,7 +39,7 @@ bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSc
   if (name == L"-zop_overwrite" || name == L"-zop_hidden") {
     record.isSwitch = true;
     if (!yesNo) {
-      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_14, argument, schema);
+      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_14, argument, location);
       return false;
     }
     (name == L"-zop_overwrite" ? record.isOverwrite : record.isHidden) = true;
@@ -55,17 +51,17 @@ bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, CMainSc
     return true;
   }
   if (name.compare(0, 5, L"-zop_") == 0) {
-    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_13, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_13, argument, location);
     return false;
   }
   if (name == L"-overwrite") {
-    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, schema);
+    ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, location);
     return false;
   }
   return true;
 }
 
-bool ParseCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& schema) {
+bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location) {
   RunState& state = TheRunState();
   state.ArgumentRecords.clear();
   state.ProgramPath.clear();
@@ -84,7 +80,7 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& s
   }
   for (std::size_t i = 2; i < arguments.size(); ++i) {
     ArgumentRecord record;
-    if (!ParseArgument(record, arguments[i], schema))
+    if (!ParseArgument(record, arguments[i], location))
       return false;
     record.index = static_cast<int>(i);
     state.ArgumentRecords.push_back(std::move(record));
@@ -93,17 +89,17 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& s
   const std::vector<ArgumentRecord>& records = state.ArgumentRecords;
   for (std::size_t i = 0; i + 1 < records.size(); ++i) {
     if (records[i].isSwitch && !records[i + 1].isSwitch) {
-      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_12, records[i + 1].text, schema);
+      ReportArgument(msg::ERR_EXEC_COMMAND_ARG_12, records[i + 1].text, location);
       return false;
     }
   }
   return true;
 }
 
-std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, CMainSchema& schema,
+std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location,
                              CommandLineValues& values) {
   values = CommandLineValues();
-  if (!ParseCommandLine(arguments, schema))
+  if (!ParseCommandLine(arguments, location))
     return L"error";
   RunState& state = TheRunState();
   state.ProgramPath = WithForwardSlashes(state.ProgramPath);
@@ -122,46 +118,6 @@ std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, CMainSc
       values.hidden = record.value;
   }
   return state.MainScriptPath;
-}
-
-bool RunFromCommandLine(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory) {
-  std::unique_ptr<CMainSchema> schema = factory.CreateSchema();
-  std::vector<std::wstring> given;
-  for (const std::wstring& argument : arguments)
-    if (!argument.empty())
-      given.push_back(argument);
-
-  CommandLineValues values;
-  std::wstring mainScript = ReadCommandLine(given, *schema, values);
-  if (mainScript == L"error")
-    return false;
-
-  RunState& state = TheRunState();
-  if (mainScript.empty()) {
-    state.UsageShown = true;
-    WriteConsoleColored(L"\nPlease run zopGen.exe by double click on a ZOP main script file *.zop."
-                        L"\nzopEdit.exe is used to create and edit ZOP main script files *.zop as "
-                        L"part of zopEdit projects.\n",
-                        kColourWhite);
-    WaitForEnter();
-    return true;
-  }
-
-  state.AskBeforeOverwrite = values.overwrite != L"yes";
-  state.ConsoleHidden = values.hidden == L"yes";
-  state.VisualizerWindowText = values.handleVisualizer;
-  // The console window would be re-parented under the editor here; a terminal has none.
-  factory.InitPatternKeywords();
-
-  std::wstring shown = state.RegressionTestSetting == kYes
-                           ? GetPathPart(mainScript, PathPart::PathWithoutDrive)
-                           : mainScript;
-  WriteConsoleColored(L"       - Main Script: " + shown + L"\n\n", kColourWhite);
-
-  std::wstring resolved;
-  if (!schema->ResolveMainScriptPath(mainScript, resolved))
-    return false;
-  return schema->RunGeneration(resolved);
 }
 
 std::wstring GetArgumentText(int n) {

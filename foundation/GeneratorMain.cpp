@@ -1,47 +1,35 @@
 #include "foundation/GeneratorMain.h"
 
 #include "foundation/BuildStamp.h"
-#include "foundation/CommandLine.h"
 #include "foundation/ConsoleOutput.h"
 #include "foundation/ConsoleWait.h"
 #include "foundation/FileFacts.h"
-#include "foundation/MainSchema.h"
 #include "foundation/Message.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
-#include "foundation/ParameterTable.h"
 #include "foundation/PathUtils.h"
 #include "foundation/RunFiles.h"
 #include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "platform/Process.h"
-#include "platform/Utf8.h"
 
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace zop {
 namespace {
 
-// The exit handler runs after main has returned, so it reaches the factory through here.
-CMainSchemaFactory* gExitFactory = nullptr;
+// The exit handler runs after main has returned, so it finds its location here. Built
+// before main, so it outlives the handler.
+std::optional<MessageLocation> gExitLocation;
 
 // Set under the message lock once the cancel message is counted, so that a run that
 // sees it ends with that error.
 std::atomic<bool> gCancelRequested{false};
-
-void ReportFatal(const wchar_t* reason) {
-  std::unique_ptr<CMainSchema> schema = gExitFactory->CreateSchema();
-  MessageLocation location = schema->GetSourceLocation();
-  location.commandText = reason;
-  {
-    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
-    message.Report();
-  }
-  WaitForEnter();
-}
 
 void ExitHandler() {
   {
@@ -49,8 +37,8 @@ void ExitHandler() {
     TheMessageState().listenerOff = true;
   }
   // A process that called exit() in the middle of the run.
-  if (!TheRunState().RunReturned && gExitFactory)
-    ReportFatal(L"Called exit(1) from LexYacc. ");
+  if (!TheRunState().RunReturned && gExitLocation)
+    ReportFatal(*gExitLocation, L"Called exit(1) from LexYacc. ");
   std::fflush(stdout);
 }
 
@@ -82,6 +70,22 @@ bool EndsWithProgram(const std::wstring& path, const std::wstring& program) {
   return EndsWith(path, program) || EndsWith(path, program + L".exe");
 }
 
+} // namespace
+
+void ReportFatal(MessageLocation location, const std::wstring& reason) {
+  location.commandText = reason;
+  {
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
+    message.Report();
+  }
+  WaitForEnter();
+}
+
+void InstallExitHandler(const MessageLocation& location) {
+  gExitLocation = location;
+  std::atexit(&ExitHandler);
+}
+
 void FinishRun() {
   RunState& state = TheRunState();
   wchar_t elapsed[128];
@@ -94,8 +98,6 @@ void FinishRun() {
   if (GeneratorExitCode() != 0)
     WaitForEnter();
 }
-
-} // namespace
 
 void StartCancelListener() { std::thread(&CancelListenerThread).detach(); }
 
@@ -133,50 +135,6 @@ std::wstring BannerText() {
           L") on " + FormatBuildTime(buildTime) + L"\n";
   text += L"       - Executable " + executable + L"\n";
   return text;
-}
-
-bool RunGenerator(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory) {
-  RunState& state = TheRunState();
-  InitMessageParameters();
-  state.RunStartTime = state.DurationMark = std::time(nullptr);
-  // A terminal always counts as the console window, so the run always goes on.
-  ReadEnvironmentParameters();
-  WriteConsoleColored(BannerText(), kColourWhite);
-  bool result = RunFromCommandLine(arguments, factory);
-  if (!state.UsageShown)
-    FinishRun();
-  state.CommandLineRunResult = result;
-  state.RunReturned = true;
-  return result;
-}
-
-int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory) {
-  // Before any thread exists, so that only the listener takes the cancel signal.
-  BlockCancelSignal();
-  IgnoreBrokenPipe();
-  InstallInterruptCleanup();
-  gExitFactory = &factory;
-  std::atexit(&ExitHandler);
-
-  std::wstring parent;
-  if (!ReadParentProgramPath(parent))
-    std::fputs("FATAL ERROR: Failure to get parent process name. \n", stderr);
-  RecognizeParent(parent);
-  const RunState& state = TheRunState();
-  SetConsoleOutputMode(state.ParentIsEditor || state.ParentIsVisualizer);
-
-  StartCancelListener();
-
-  std::vector<std::wstring> arguments;
-  for (int i = 0; i < argc; ++i)
-    arguments.push_back(Utf8ToWide(argv[i]));
-  bool result = RunGenerator(arguments, factory);
-
-  // A run that failed without saying why must not end as a success, and a run that a
-  // warning stopped has failed too.
-  if (!result && GeneratorExitCode() == 0)
-    ReportFatal(L"Internal error. ");
-  return result ? GeneratorExitCode() : 1;
 }
 
 } // namespace zop

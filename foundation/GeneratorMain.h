@@ -1,19 +1,12 @@
-// zopGen's start-up and run sequence.
+// The pieces of zopGen's start-up that do not depend on the interpreter: the cancel
+// listener, parent recognition, the banner, the exit handler and the end of run.
 #pragma once
 
+#include "foundation/MessageLocation.h"
+
 #include <string>
-#include <vector>
 
 namespace zop {
-
-class CMainSchemaFactory;
-
-// The whole program: parent recognition, cancel listener, the run, the exit code.
-// The factory must live until the process ends (the exit handler uses it).
-int GeneratorMain(int argc, char** argv, CMainSchemaFactory& factory);
-
-// Reads the environment, prints the banner, runs the command line and the end of run.
-bool RunGenerator(const std::vector<std::wstring>& arguments, CMainSchemaFactory& factory);
 
 // Starts the thread that reports each cancel request (SIGUSR1) as ERR_EXEC_ENVIRON_FATAL_4. The
 // signal must be blocked already (BlockCancelSignal).
@@ -29,6 +22,18 @@ void RecognizeParent(const std::wstring& parentPath);
 
 // The banner: a header line, the version and build line and the executable line.
 std::wstring BannerText();
+
+// Reports ERR_EXEC_ENVIRON_FATAL_1 with reason at location and waits for Enter where a
+// window would close.
+void ReportFatal(MessageLocation location, const std::wstring& reason);
+
+// Installs the handler that, when the process exits before the run has returned,
+// reports it as a fatal error at location.
+void InstallExitHandler(const MessageLocation& location);
+
+// The end of a run: the log's closing line, the statistics totals, the summary; waits
+// for Enter after a run that did not succeed.
+void FinishRun();
 
 // True when text ends with suffix (exact, case-sensitive).
 bool EndsWith(const std::wstring& text, const std::wstring& suffix);

@@ -1,6 +1,5 @@
 #include "foundation/ConsoleOutput.h"
 #include "foundation/GeneratorMain.h"
-#include "foundation/MainSchema.h"
 #include "foundation/Message.h"
 #include "foundation/MessageIds.h"
 #include "foundation/MessageParameters.h"
@@ -13,71 +12,14 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace zop {
 namespace {
 
-// A main schema whose run does what the test says.
-class ScriptedSchema : public CMainSchema {
-public:
-  explicit ScriptedSchema(std::function<bool()> run) : run_(std::move(run)) {}
-  MessageLocation GetSourceLocation() override { return MessageLocation(); }
-  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override {
-    resolved = path;
-    return true;
-  }
-  bool RunGeneration(const std::wstring&) override { return run_(); }
-
-private:
-  std::function<bool()> run_;
-};
-
-class ScriptedFactory : public CMainSchemaFactory {
-public:
-  explicit ScriptedFactory(std::function<bool()> run) : run_(std::move(run)) {}
-  std::unique_ptr<CMainSchema> CreateSchema() override { return std::make_unique<ScriptedSchema>(run_); }
-  void InitPatternKeywords() override {}
-
-private:
-  std::function<bool()> run_;
-};
-
 using test::ChildResult;
 using test::RunInChild;
-
-int RunGeneratorWith(std::function<bool()> run) {
-  static ScriptedFactory* factory = nullptr; // lives until the exit handler has run
-  factory = new ScriptedFactory(std::move(run));
-  char program[] = "zopGen";
-  char script[] = "/m.zop";
-  char* argv[] = {program, script, nullptr};
-  return GeneratorMain(2, argv, *factory);
-}
-
-TEST(GeneratorMain, FailedRunWithoutMessageIsAnError) {
-  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return false; }); });
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n"),
-            std::string::npos) << run.output;
-}
-
-TEST(GeneratorMain, ExitDuringTheRunIsReported) {
-  ChildResult run = RunInChild([] {
-    return RunGeneratorWith([]() -> bool { std::exit(1); });
-  });
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("Fatal error: Called exit(1) from LexYacc. \n"), std::string::npos)
-      << run.output;
-}
-
-TEST(GeneratorMain, SuccessfulRunEndsWithZero) {
-  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return true; }); });
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-}
 
 TEST(GeneratorMain, ParentRecognition) {
   struct Case {

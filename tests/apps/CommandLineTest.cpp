@@ -1,5 +1,5 @@
+#include "apps/zopGen/GeneratorProgram.h"
 #include "foundation/CommandLine.h"
-#include "foundation/MainSchema.h"
 #include "foundation/MessageParameters.h"
 #include "foundation/RunState.h"
 #include "tests/support/CaptureOutput.h"
@@ -9,27 +9,6 @@
 
 namespace zop {
 namespace {
-
-class RecordingSchema : public CMainSchema {
-public:
-  MessageLocation GetSourceLocation() override { return MessageLocation(); }
-  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override {
-    resolved = path;
-    return true;
-  }
-  bool RunGeneration(const std::wstring& path) override {
-    ranWith = path;
-    return true;
-  }
-  std::wstring ranWith;
-};
-
-class RecordingFactory : public CMainSchemaFactory {
-public:
-  std::unique_ptr<CMainSchema> CreateSchema() override { return std::make_unique<RecordingSchema>(); }
-  void InitPatternKeywords() override { ++keywordInits; }
-  int keywordInits = 0;
-};
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -41,10 +20,14 @@ protected:
 
   bool Run(const std::vector<std::wstring>& arguments) {
     test::CaptureOutput capture;
-    return RunFromCommandLine(arguments, factory);
+    return RunFromCommandLine(arguments, [this](const std::wstring& mainScript) {
+      runs.push_back(mainScript);
+      return true;
+    });
   }
 
-  RecordingFactory factory;
+  // The main scripts the generation ran on.
+  std::vector<std::wstring> runs;
 };
 
 TEST_F(CommandLine, RecordsAndSwitches) {
@@ -67,7 +50,7 @@ TEST_F(CommandLine, RecordsAndSwitches) {
   EXPECT_EQ(GetArgumentText(2), L"a=b=c");
   for (int n : {-1, 6})
     EXPECT_EQ(GetArgumentText(n), L"");
-  EXPECT_EQ(factory.keywordInits, 1);
+  EXPECT_EQ(runs, std::vector<std::wstring>{L"/p/m.zop"});
 }
 
 TEST_F(CommandLine, OverwriteDefaultsAndLaterSwitchWins) {
@@ -98,7 +81,7 @@ TEST_F(CommandLine, RelativeScriptBecomesAbsoluteInForwardSlashForm) {
 TEST_F(CommandLine, UsageWithoutScript) {
   EXPECT_TRUE(Run({L"zopGen", L""}));
   EXPECT_TRUE(TheRunState().UsageShown);
-  EXPECT_EQ(factory.keywordInits, 0);
+  EXPECT_TRUE(runs.empty());
 }
 
 } // namespace
