@@ -1,10 +1,10 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
 #include "patterns/CommandKind.h"
+#include "runtime/Message.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"

@@ -1,9 +1,9 @@
 #include "patterns/PatternSchema.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/TextFileRead.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 #include "types/TypeSchema.h"
 
 namespace zop {

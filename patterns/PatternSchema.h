@@ -4,11 +4,11 @@
 // of a run it also resolves the main script and prepares the run files.
 #pragma once
 
-#include "foundation/MessageLocation.h"
-#include "foundation/RunState.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchemaCondition.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/RunState.h"
 #include "types/ParseProgress.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"

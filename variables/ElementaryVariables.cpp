@@ -1,6 +1,6 @@
 #include "variables/ElementaryVariables.h"
 
-#include "foundation/RunState.h"
+#include "runtime/RunState.h"
 
 namespace zop {
 

@@ -1,17 +1,18 @@
 #include "apps/zopGen/GeneratorProgram.h"
 
-#include "foundation/CommandLine.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/ConsoleWait.h"
-#include "foundation/GeneratorMain.h"
-#include "foundation/Message.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/ParameterTable.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunState.h"
 #include "patterns/PatternSchema.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
+#include "runtime/CommandLine.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/ConsoleWait.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/GeneratorTextFiles.h"
+#include "runtime/Message.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/ParameterTable.h"
+#include "runtime/RunState.h"
 #include "variables/HeldSchema.h"
 
 #include <cstdio>
@@ -88,6 +89,7 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
   IgnoreBrokenPipe();
   InstallInterruptCleanup();
   SetHeldSchemaFactory(std::make_shared<CSchemaFactory>());
+  InstallGeneratorTextFileSettings();
   const MessageLocation location = StartUpLocation();
   InstallExitHandler(location);
 

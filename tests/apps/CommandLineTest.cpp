@@ -1,7 +1,7 @@
 #include "apps/zopGen/GeneratorProgram.h"
-#include "foundation/CommandLine.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
+#include "runtime/CommandLine.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 

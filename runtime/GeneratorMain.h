@@ -2,7 +2,7 @@
 // listener, parent recognition, the banner, the exit handler and the end of run.
 #pragma once
 
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageLocation.h"
 
 #include <string>
 

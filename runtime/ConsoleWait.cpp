@@ -1,8 +1,8 @@
-#include "foundation/ConsoleWait.h"
+#include "runtime/ConsoleWait.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/RunState.h"
 #include "platform/Terminal.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunState.h"
 
 
 namespace zop {

@@ -1,8 +1,8 @@
-#include "foundation/MessageParameters.h"
+#include "runtime/MessageParameters.h"
 
-#include "foundation/MessageCatalogue.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageCatalogue.h"
+#include "runtime/RunState.h"
 
 #include <array>
 #include <cwchar>
@@ -14,7 +14,7 @@ const std::array<std::wstring, kMessageParameterCount>& PlaceholderTexts() {
   // Never destroyed: messages are still reported from the exit handler.
   static const auto& texts = *new std::array<std::wstring, kMessageParameterCount>{
 #define ZOP_MESSAGE_PARAMETER(name) L"<" #name L">",
-#include "foundation/MessageParameterList.inc"
+#include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
   };
   return texts;
@@ -23,7 +23,7 @@ const std::array<std::wstring, kMessageParameterCount>& PlaceholderTexts() {
 const wchar_t* EnumeratorName(int parameter) {
   static constexpr const wchar_t* kNames[] = {
 #define ZOP_MESSAGE_PARAMETER(name) L"ERRSTR_" #name,
-#include "foundation/MessageParameterList.inc"
+#include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
   };
   return kNames[parameter];

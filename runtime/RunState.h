@@ -1,5 +1,7 @@
-// The foundation's process-wide state, gathered in one place.
+// The generator run's process-wide state, gathered in one place.
 #pragma once
+
+#include "foundation/TextFileSettings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,15 +12,6 @@
 #include <vector>
 
 namespace zop {
-
-// What a whole file read or written, or a clipboard text, counts as in the statistics.
-enum class AccessKind { ReadFromFile = 0, WriteToFile = 1, GetFromClipboard = 2, SetToClipboard = 3 };
-
-// How the text-file classes treat failures: the generator reports through its reporter and
-// keeps statistics; the editor and the clip palette read an empty file as "" and keep none.
-enum class TextFilePolicy { Generator, Editor, Clip };
-
-using FileStatHook = std::function<void(AccessKind, const std::wstring& path)>;
 
 // Yes/no settings hold these values (those of the Windows constants IDYES and IDNO).
 enum YesNoValue : int { kYes = 6, kNo = 7 };
@@ -73,7 +66,6 @@ struct RunState {
   int StatFileSetting = kYes;
   int RegressionTestSetting = kNo;
 
-  TextFilePolicy textFilePolicy = TextFilePolicy::Generator;
   // Sees every statistics entry of a whole file before it is written (tests watch it).
   FileStatHook fileStatHook;
 };

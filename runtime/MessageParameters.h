@@ -8,7 +8,7 @@ namespace zop {
 // Index of a placeholder in vectorMessageParameters (see TheMessageState()).
 enum MessageParameter : int {
 #define ZOP_MESSAGE_PARAMETER(name) ERRSTR_##name,
-#include "foundation/MessageParameterList.inc"
+#include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
   kMessageParameterCount
 };

@@ -1,11 +1,11 @@
-#include "foundation/ConsoleOutput.h"
-#include "foundation/GeneratorMain.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
 #include "platform/Process.h"
 #include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/apps/RunProgram.h"
 
 #include <gtest/gtest.h>

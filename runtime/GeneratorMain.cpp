@@ -1,17 +1,17 @@
-#include "foundation/GeneratorMain.h"
+#include "runtime/GeneratorMain.h"
 
 #include "foundation/BuildStamp.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/ConsoleWait.h"
 #include "foundation/FileFacts.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "platform/Process.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/ConsoleWait.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 
 #include <atomic>
 #include <ctime>

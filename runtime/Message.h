@@ -4,7 +4,7 @@
 // message is built and reported whole even with the cancel listener running.
 #pragma once
 
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageLocation.h"
 
 #include <mutex>
 #include <string>

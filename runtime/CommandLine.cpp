@@ -1,10 +1,11 @@
-#include "foundation/CommandLine.h"
+#include "runtime/CommandLine.h"
 
 #include "foundation/FullPath.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/ReportedFullPath.h"
 
 namespace zop {
 namespace {
@@ -73,7 +74,7 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageL
     state.MainScriptPath = arguments[1];
     if (IsRelativePath(state.MainScriptPath)) {
       std::wstring full;
-      if (!GetFullPath(state.MainScriptPath, full))
+      if (!GetReportedFullPath(state.MainScriptPath, full))
         return false;
       state.MainScriptPath = full;
     }

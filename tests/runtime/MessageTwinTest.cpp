@@ -1,7 +1,7 @@
-#include "foundation/MessageTwin.h"
+#include "runtime/MessageTwin.h"
 
-#include "foundation/MessageCatalogue.h"
-#include "foundation/MessageIds.h"
+#include "runtime/MessageCatalogue.h"
+#include "runtime/MessageIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // U+00FF), with every line end written as CR LF.
 #pragma once
 
-#include "foundation/RunState.h"
+#include "runtime/RunState.h"
 
 #include <cstdint>
 #include <string>

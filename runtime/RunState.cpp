@@ -1,4 +1,4 @@
-#include "foundation/RunState.h"
+#include "runtime/RunState.h"
 
 namespace zop {
 

@@ -1,7 +1,7 @@
-#include "foundation/ConsoleOutput.h"
+#include "runtime/ConsoleOutput.h"
 
-#include "foundation/RunState.h"
 #include "platform/StandardOutput.h"
+#include "runtime/RunState.h"
 
 #include <mutex>
 

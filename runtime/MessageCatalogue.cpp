@@ -1,10 +1,10 @@
-#include "foundation/MessageCatalogue.h"
+#include "runtime/MessageCatalogue.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-#include "foundation/MessageParameters.h"
+#include "runtime/MessageParameters.h"
 
 namespace zop {
 namespace {

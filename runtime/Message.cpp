@@ -1,12 +1,12 @@
-#include "foundation/Message.h"
+#include "runtime/Message.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 
 #include <cstddef>
 #include <cwchar>

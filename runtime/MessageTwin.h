@@ -2,7 +2,7 @@
 // script id and its twin, the same number in the pattern area of the same name.
 #pragma once
 
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 
 namespace zop {
 

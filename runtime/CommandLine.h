@@ -1,8 +1,8 @@
 // zopGen's command line: main script, name=value arguments, then "-zop_" switches.
 #pragma once
 
-#include "foundation/MessageLocation.h"
-#include "foundation/RunState.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/RunState.h"
 
 #include <string>
 #include <vector>

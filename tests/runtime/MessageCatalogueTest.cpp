@@ -1,4 +1,4 @@
-#include "foundation/MessageCatalogue.h"
+#include "runtime/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
 
 namespace zop {
 namespace {
 
 const wchar_t* const kPlaceholders[] = {
 #define ZOP_MESSAGE_PARAMETER(name) L"<" #name ">",
-#include "foundation/MessageParameterList.inc"
+#include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
 };
 

@@ -1,4 +1,4 @@
-#include "foundation/RunFiles.h"
+#include "runtime/RunFiles.h"
 
 #include "foundation/FileFacts.h"
 #include "platform/FileSystem.h"

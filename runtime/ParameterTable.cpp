@@ -1,10 +1,10 @@
-#include "foundation/ParameterTable.h"
+#include "runtime/ParameterTable.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "platform/Process.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
 
 namespace zop {
 

@@ -1,6 +1,6 @@
-#include "foundation/ConsoleOutput.h"
-#include "foundation/RunState.h"
 #include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunState.h"
 
 #include <gtest/gtest.h>
 
