@@ -1,5 +1,5 @@
 #include "apps/zopGen/GeneratorProgram.h"
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
