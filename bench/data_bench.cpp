@@ -8,11 +8,12 @@
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
 
 #include "BenchHarness.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "platform/Utf8.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorTextFiles.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 #include "types/TypeParser.h"
 #include "types/TypeSchema.h"
 #include "types/VREntity.h"
@@ -639,4 +640,8 @@ int Run() {
 
 } // namespace
 
-int main() { return zop::bench::Main("data_bench", Run); }
+int main() {
+  // The generator's way with text files, as in zopGen.
+  zop::InstallGeneratorTextFileSettings();
+  return zop::bench::Main("data_bench", Run);
+}

@@ -6,14 +6,14 @@
 // never because of a timing.
 
 #include "BenchHarness.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageLocation.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "platform/Utf8.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 
 #include <algorithm>
 #include <array>

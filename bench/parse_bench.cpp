@@ -6,11 +6,12 @@
 // allocates less than a MiB. Exits non-zero when a gate or a parse fails.
 
 #include "BenchHarness.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorTextFiles.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 
 #include <algorithm>
 #include <array>
@@ -395,4 +396,8 @@ int Run() {
 
 } // namespace
 
-int main() { return zop::bench::Main("parse_bench", Run); }
+int main() {
+  // The generator's way with text files, as in zopGen.
+  zop::InstallGeneratorTextFileSettings();
+  return zop::bench::Main("parse_bench", Run);
+}

@@ -5,7 +5,8 @@
 // never because of a timing.
 
 #include "BenchHarness.h"
-#include "foundation/RunState.h"
+#include "runtime/GeneratorTextFiles.h"
+#include "runtime/RunState.h"
 #include "types/TypeParser.h"
 #include "types/TypeScanner.h"
 #include "types/TypeSchema.h"
@@ -215,4 +216,8 @@ int Run() {
 
 } // namespace
 
-int main() { return zop::bench::Main("types_bench", Run); }
+int main() {
+  // The generator's way with text files, as in zopGen.
+  zop::InstallGeneratorTextFileSettings();
+  return zop::bench::Main("types_bench", Run);
+}

@@ -1,7 +1,5 @@
 #include "foundation/FullPath.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -47,11 +45,8 @@ bool GetFullPath(const std::wstring& path, std::wstring& fullPath) {
     rest = text;
   } else {
     std::wstring current;
-    if (!CurrentFolder(current)) {
-      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, std::wstring(L"_fullpath"));
-      message.Report();
+    if (!CurrentFolder(current))
       return false;
-    }
     prefix = L"/";
     rest = current + L"/" + text;
   }

@@ -8,7 +8,8 @@ namespace zop {
 bool IsRelativePath(const std::wstring& path);
 
 // The absolute, lexically normal form of path in forward-slash form ("." for an empty
-// path), trailing '.' characters removed. Reports ERR_EXEC_ENVIRON_FATAL_1 "_fullpath" on failure.
+// path), trailing '.' characters removed. False when a relative path meets an unknown
+// current folder; the caller reports it.
 bool GetFullPath(const std::wstring& path, std::wstring& fullPath);
 
 } // namespace zop

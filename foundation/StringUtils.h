@@ -1,4 +1,4 @@
-// Stateless helpers on wide texts (UTF-16 units in std::wstring) shared by the generator.
+// Stateless helpers on wide texts (UTF-16 units in std::wstring) shared by all programs.
 // Character classes come from fixed tables, never from the C locale.
 #pragma once
 

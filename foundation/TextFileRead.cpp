@@ -1,10 +1,9 @@
 #include "foundation/TextFileRead.h"
 
 #include "foundation/CodePageText.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"
+#include "foundation/TextFileSettings.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -303,12 +302,12 @@ bool CTextFileRead::ReadText(std::wstring& text, int& status, CTextFileReporter*
     return false;
   }
   if (fileSize_ == 0) {
-    if (TheRunState().textFilePolicy != TextFilePolicy::Generator) {
+    if (!TheTextFileSettings().EmptyFileIsError()) {
       status = 0;
       return true;
     }
     if (reporter)
-      reporter->ReportFileError(kMsgFileEmpty, path_);
+      reporter->ReportFileFailure(TextFileFailure::Empty, path_);
     return false;
   }
   status = 0;
@@ -321,15 +320,15 @@ bool CTextFileRead::ReadText(std::wstring& text, int& status, CTextFileReporter*
   }
   text.clear();
   if (reporter)
-    reporter->ReportFileError(kMsgFileUnreadable, path_);
+    reporter->ReportFileFailure(TextFileFailure::Unreadable, path_);
   return false;
 }
 
 bool CTextFileRead::ReadAll(std::wstring& text, int& status, CTextFileReporter* reporter) {
   if (!ReadText(text, status, reporter))
     return false;
-  if (TheRunState().textFilePolicy == TextFilePolicy::Generator)
-    WriteFileStat(AccessKind::ReadFromFile, path_);
+  if (const FileStatHook& fileStat = TheTextFileSettings().fileStat)
+    fileStat(AccessKind::ReadFromFile, path_);
   text = ReplaceAll(std::move(text), L"\r\r\n", L"\r\n");
   return true;
 }

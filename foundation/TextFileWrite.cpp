@@ -1,10 +1,8 @@
 #include "foundation/TextFileWrite.h"
 
 #include "foundation/CodePageText.h"
-#include "foundation/GeneratorMain.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
+#include "foundation/TextFileSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
@@ -241,10 +239,13 @@ void CTextFileWrite::Commit() {
   fd_ = -1;
   if (result != 0 && errno != EINTR)
     Fail(errno);
-  // Under the message lock: a cancel request is either reported after the file is in
+  // Under the cancel lock: a cancel request is either reported after the file is in
   // place or seen here.
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  if (CancelRequested())
+  const TextFileSettings& settings = TheTextFileSettings();
+  std::unique_lock<std::recursive_mutex> lock;
+  if (settings.cancelLock)
+    lock = std::unique_lock<std::recursive_mutex>(*settings.cancelLock);
+  if (settings.CancelRequested())
     Fail(ECANCELED);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0)
     Fail(errno);
@@ -275,9 +276,9 @@ void CTextFileWrite::Close() {
 bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
                               CTextFileReporter* reporter, const std::wstring& displayPath) {
   switchedToUtf8 = false;
-  bool generator = TheRunState().textFilePolicy == TextFilePolicy::Generator;
-  const std::wstring& shownPath = !generator && !displayPath.empty() ? displayPath : path_;
-  if (CancelRequested()) {
+  const TextFileSettings& settings = TheTextFileSettings();
+  const std::wstring& shownPath = settings.ShowsDisplayPath() && !displayPath.empty() ? displayPath : path_;
+  if (settings.CancelRequested()) {
     Discard();
     return false;
   }
@@ -292,16 +293,16 @@ bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
   } catch (const CTextFileException& failure) {
     Discard();
     const unsigned error = failure.GetErrorCode();
-    if (!reporter || CancelRequested())
+    if (!reporter || settings.CancelRequested())
       return false;
     if (IsSpaceError(error))
-      reporter->ReportFileError(kMsgFileWriteFailed, shownPath);
+      reporter->ReportFileFailure(TextFileFailure::WriteFailed, shownPath);
     else
       reporter->OpenOutputFile(shownPath, static_cast<int>(error));
     return false;
   }
-  if (generator)
-    WriteFileStat(AccessKind::WriteToFile, path_);
+  if (settings.fileStat)
+    settings.fileStat(AccessKind::WriteToFile, path_);
   return true;
 }
 

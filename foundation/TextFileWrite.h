@@ -24,7 +24,7 @@ public:
   // Writes the whole text and puts the file in place. switchedToUtf8 tells that an ANSI
   // text held characters outside the code page and was written as UTF-8 without a mark.
   // displayPath, when given, names the file in the editor's messages. After a cancel
-  // request (CancelRequested) nothing is written or reported.
+  // request (TextFileSettings::CancelRequested) nothing is written or reported.
   bool WriteAll(const std::wstring& text, bool& switchedToUtf8, CTextFileReporter* reporter,
                 const std::wstring& displayPath = {});
 

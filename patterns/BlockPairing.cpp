@@ -1,11 +1,11 @@
 // The block pass: every BEGIN meets the END that closes it. Blocks nest; the innermost
 // open block must close first. COMMENT and SEPARATOR blocks are opaque: what they hold
 // is neither paired nor numbered.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 namespace zop {
 namespace {

@@ -1,10 +1,10 @@
 #include "patterns/PatternSchema.h"
 
 #include "foundation/BuildStamp.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/RunState.h"
 #include "foundation/Uuid.h"
 #include "patterns/CommandKind.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunState.h"
 
 #include <cstdio>
 #include <cwchar>

@@ -1,10 +1,10 @@
 // The receiving side of the compiler: completed commands enter a schema's command
 // array, and the locations that declaration messages point at.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 namespace zop {
 namespace {

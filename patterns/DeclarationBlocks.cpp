@@ -1,13 +1,13 @@
 // The blocks that hold text (the file frame, separators, comments) and the declaration
 // block of a MAIN script or macro, which binds the call's arguments to the declared
 // parameters before its body runs.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
+#include "runtime/Message.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"

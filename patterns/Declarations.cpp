@@ -1,11 +1,13 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
+#include "runtime/Message.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"

@@ -1,11 +1,12 @@
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
 #include "foundation/FullPath.h"
-#include "foundation/Message.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "runtime/Message.h"
+#include "runtime/ReportedFullPath.h"
 #include "variables/ElementaryVariables.h"
 
 namespace zop {
@@ -64,7 +65,7 @@ bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::ws
     std::wstring folder = folders[i];
     if (IsRelativePath(folder)) {
       std::wstring full;
-      ok = GetFullPath(folder, full);
+      ok = GetReportedFullPath(folder, full);
       folder = ok ? full : std::wstring();
     }
     if (!absolute && StartsWithSeparator(name)) {

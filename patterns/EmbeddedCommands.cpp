@@ -1,11 +1,11 @@
 // The second pass over a parsed text: placeholders inside escaped literals become
 // embedded commands, parsed once at load time instead of at every run.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 namespace zop {
 namespace {

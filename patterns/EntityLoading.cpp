@@ -1,11 +1,11 @@
 // Sources loaded while a generation runs (MAIN, PATTERN, SCRIPT and TYPE files and
 // texts), and the text of a variable for the user input and output built-ins.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/PathUtils.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 #include "types/TypeParser.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"

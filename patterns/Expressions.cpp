@@ -1,12 +1,12 @@
 // Right-hand expressions (postfix terms) and texts with embedded commands.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternParseContext.h"
+#include "runtime/Message.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 

@@ -1,16 +1,16 @@
 // Assignments whose operands are files, streams, loadable sources or generated patterns:
 // which form takes the command, and the file operations the forms share.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
 #include "foundation/FileFacts.h"
-#include "foundation/FullPath.h"
-#include "foundation/Message.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OutputFiles.h"
+#include "runtime/Message.h"
+#include "runtime/ReportedFullPath.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
@@ -256,7 +256,7 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
     searched.push_back(GetPathPart(item, PathPart::DriveAndFolder));
     const FileAccessInfo access = QueryFileAccess(item);
     if (access.hasInvalidCharacter) {
-      if (!GetFullPath(item, location.fileName))
+      if (!GetReportedFullPath(item, location.fileName))
         location.fileName = item;
       location.character = std::wstring(1, access.invalidCharacter);
       CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();

@@ -1,21 +1,21 @@
 // The road from the main script named on the command line to its interpretation: the
 // script resolved, the run log and statistics files opened, the script parsed, checked
 // and run. Also the folder operations the run and the file commands share.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
-#include "foundation/FullPath.h"
-#include "foundation/Message.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/RunLogFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/ReportedFullPath.h"
+#include "runtime/RunState.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -70,7 +70,7 @@ bool CreateDirectories(const std::wstring& path) {
 
 bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
   std::wstring full;
-  if (!GetFullPath(path, full)) {
+  if (!GetReportedFullPath(path, full)) {
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(" + path + L")");
     message.Report();
     return false;
@@ -103,7 +103,7 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
   }
   std::wstring forward = path;
   ToForwardSlashes(forward);
-  if (!GetFullPath(forward, resolved)) {
+  if (!GetReportedFullPath(forward, resolved)) {
     MessageLocation location = GetSourceLocation();
     location.commandText = L"MakeAbsolutePath(" + forward + L")";
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);

@@ -1,13 +1,13 @@
 // Type instances made at run time: data files parsed by a TYPE of the main script, and
 // the binding of a new instance to its variable with its members entered in the table.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
 #include "foundation/CharacterTests.h"
-#include "foundation/Message.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/OutputFiles.h"
+#include "runtime/Message.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 

@@ -1,16 +1,16 @@
 // Running a parsed MAIN script: its parameters from the command line, one call frame,
 // the built-in commands declared, then its declaration block. Also the preparations
 // every schema body gets before it runs.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/FullPath.h"
-#include "foundation/Message.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OutputFiles.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/ReportedFullPath.h"
+#include "runtime/RunState.h"
 
 #include <cstdlib>
 
@@ -182,7 +182,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
 
   std::wstring path = GetCurrentSourceName();
   std::wstring full;
-  if (GetFullPath(path, full))
+  if (GetReportedFullPath(path, full))
     path = full;
   std::wstring banner(76, L'_');
   banner += L"\n\nInterpreting " + GetEntityKindName(GetEntityKind()) + L" " + path + L"\n\n";

@@ -1,10 +1,10 @@
 #include "patterns/OperatorEvaluation.h"
 
 #include "foundation/CharacterTests.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/CharClass.h"
+#include "runtime/RunState.h"
 
 #include <cmath>
 #include <cstdio>

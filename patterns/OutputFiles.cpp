@@ -1,19 +1,19 @@
 #include "patterns/OutputFiles.h"
 
-#include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
-#include "foundation/FullPath.h"
-#include "foundation/GeneratorMain.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Terminal.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/ReportedFullPath.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
@@ -213,7 +213,7 @@ void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path) {
 
 std::wstring FullForwardSlashPath(const std::wstring& path) {
   std::wstring full;
-  if (!GetFullPath(path, full))
+  if (!GetReportedFullPath(path, full))
     full = path;
   return GetPathPart(full, PathPart::PathWithoutDrive);
 }

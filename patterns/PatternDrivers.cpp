@@ -1,14 +1,14 @@
 // The parse drivers: a file, a text held in memory, and the text of a literal macro,
 // each into a new schema.
-#include "foundation/ConsoleOutput.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 #include "patterns/PatternOperand.h"
 
-#include "foundation/ConsoleOutput.h"
+#include "runtime/ConsoleOutput.h"
 #include "variables/Variable.h"
 
 #include <sstream>

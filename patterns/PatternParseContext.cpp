@@ -3,9 +3,9 @@
 // are in PatternActions.cpp.
 #include "patterns/PatternParseContext.h"
 
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 #include <cstring>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "patterns/PatternScanner.h"
 
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageLocation.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/StringUtils.h"
 #include "patterns/PatternTokens.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/MessageTwin.h"
 
 #include <iterator>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "patterns/PatternSchema.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/TextFileRead.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 #include "types/TypeSchema.h"
 
 namespace zop {
@@ -19,7 +19,7 @@ void Report(int id, const MessageLocation& location) {
 CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
-    : CVREntity(other), CHeldPatternSchema(other), CMainSchema(other), loadedTypes_(other.loadedTypes_),
+    : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_),
       placeholderWroteText_(other.placeholderWroteText_), runName_(other.runName_),
       replacements_(other.replacements_), commands_(other.commands_), blockTable_(other.blockTable_),
       blockEnds_(other.blockEnds_) {
@@ -94,11 +94,5 @@ std::shared_ptr<CHeldPatternSchema> CSchemaFactory::NewPatternSchema() {
 std::shared_ptr<CHeldTypeSchema> CSchemaFactory::NewTypeSchema() {
   return std::make_shared<CTypeSchema>();
 }
-
-std::unique_ptr<CMainSchema> CPatternSchemaFactory::CreateSchema() {
-  return std::make_unique<CPatternSchema>();
-}
-
-void CPatternSchemaFactory::InitPatternKeywords() {}
 
 } // namespace zop

@@ -4,12 +4,11 @@
 // of a run it also resolves the main script and prepares the run files.
 #pragma once
 
-#include "foundation/MainSchema.h"
-#include "foundation/MessageLocation.h"
-#include "foundation/RunState.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchemaCondition.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/RunState.h"
 #include "types/ParseProgress.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"
@@ -57,7 +56,7 @@ struct DeferredReplacement {
   std::wstring key;
 };
 
-class CPatternSchema : public CVREntity, public CHeldPatternSchema, public CMainSchema {
+class CPatternSchema : public CVREntity, public CHeldPatternSchema {
 public:
   CPatternSchema();
   CPatternSchema(const CPatternSchema& other);
@@ -332,8 +331,10 @@ public:
   std::wstring GetSchemaName() const override { return GetName(); }
   void CopySchemaFrom(const CHeldPatternSchema& other) override;
 
-  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) override;
-  bool RunGeneration(const std::wstring& resolvedPath) override;
+  // Makes the main script path absolute and checks the file; reports why not.
+  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved);
+  // One whole generation run on the resolved main script: run files, then the script.
+  bool RunGeneration(const std::wstring& resolvedPath);
   // Parses, checks and interprets the main script at scriptPath.
   bool GenerateMainFile(const std::wstring& scriptPath);
 
@@ -406,13 +407,6 @@ class CSchemaFactory : public CHeldSchemaFactory {
 public:
   std::shared_ptr<CHeldPatternSchema> NewPatternSchema() override;
   std::shared_ptr<CHeldTypeSchema> NewTypeSchema() override;
-};
-
-// Makes the main schemas of a run for the start-up code.
-class CPatternSchemaFactory : public CMainSchemaFactory {
-public:
-  std::unique_ptr<CMainSchema> CreateSchema() override;
-  void InitPatternKeywords() override;
 };
 
 } // namespace zop

@@ -1,13 +1,13 @@
 #include "patterns/RunLogFiles.h"
 
-#include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
-#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
-#include "foundation/RunState.h"
 #include "patterns/OutputFiles.h"
 #include "platform/FileSystem.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
+#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>

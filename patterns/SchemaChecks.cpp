@@ -1,10 +1,10 @@
 // The check of a parsed MAIN, PATTERN or SCRIPT text before it runs.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/VersionCheck.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 #include <algorithm>
 

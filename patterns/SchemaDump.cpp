@@ -1,10 +1,10 @@
 // A compact listing of a schema's commands: keywords, texts and placeholders, with file
 // names and stream texts in colour.
-#include "foundation/ConsoleOutput.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunState.h"
 
 #include <mutex>
 

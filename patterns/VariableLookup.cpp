@@ -1,10 +1,10 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageTwin.h"
+#include "runtime/Message.h"
+#include "runtime/MessageTwin.h"
 
 namespace zop {
 namespace {

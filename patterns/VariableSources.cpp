@@ -1,9 +1,9 @@
 // TYPE sources loaded at run time into the variables that hold them.
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
-#include "foundation/Message.h"
 #include "foundation/StringUtils.h"
+#include "runtime/Message.h"
 #include "types/TypeSchema.h"
 
 namespace zop {

@@ -15,14 +15,15 @@ import sys
 LAYERS = [
     ("platform", ["platform"], ["zop_platform"], []),
     ("foundation", ["foundation"], ["zop_foundation"], ["platform"]),
-    ("variables", ["variables"], ["zop_variables"], ["foundation"]),
+    ("runtime", ["runtime"], ["zop_runtime"], ["foundation"]),
+    ("variables", ["variables"], ["zop_variables"], ["runtime"]),
     ("types", ["types"], ["zop_types"], ["variables"]),
     ("patterns", ["patterns"], ["zop_patterns"], ["types"]),
     ("editor_shell", ["editor/shell"], ["zop_editor_shell"], ["foundation"]),
     ("editor_projects", ["editor/projects"], ["zop_editor_projects"], ["editor_shell"]),
     ("clip", ["clip"], ["zop_clip"], ["foundation"]),
     ("icon", ["icon"], ["zop_icon"], ["foundation"]),
-    ("apps", ["apps"], [], ["patterns"]),
+    ("apps", ["apps"], ["zop_generator_app"], ["patterns"]),
 ]
 
 # Test helpers any test folder may include.
@@ -30,16 +31,13 @@ TEST_SUPPORT = "tests/support"
 
 # Known upward references that need a design change, not a small fix. To be removed:
 # each entry goes when its reference does. (file, layer it reaches)
-KNOWN_UPWARD = {
-    # RunProgram.h is a plain shell runner that lives with the zopGen tests; it belongs
-    # in tests/support.
-    ("tests/foundation/GeneratorMainTest.cpp", "tests/apps"),
-}
+KNOWN_UPWARD = set()
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".inc", ".y")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LINK = re.compile(r"\btarget_link_libraries\s*\(([^)]*)\)", re.S)
-TEST_SUITE = re.compile(r"\bzop_add_test_suite\s*\(\s*(\S+)\s+(\S+)\s*\)")
+# zop_add_test_suite and its variants (zop_add_generator_test_suite).
+TEST_SUITE = re.compile(r"\bzop_add_\w*test_suite\s*\(\s*(\S+)\s+(\S+)\s*\)")
 
 
 class Layers:

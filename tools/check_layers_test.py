@@ -29,6 +29,12 @@ UPWARD = [
      "  PUBLIC zop_foundation zop_types)\n",
      "variables/CMakeLists.txt:2: variables links zop_types (types)"),
     ("clip/Clip.h", '#include "patterns/Run.h"\n', "clip/Clip.h:1: clip includes patterns/Run.h"),
+    ("foundation/Text.cpp", '#include "runtime/Message.h"\n',
+     "foundation/Text.cpp:1: foundation includes runtime/Message.h (runtime)"),
+    ("editor/shell/Shell.cpp", '#include "runtime/RunState.h"\n',
+     "editor/shell/Shell.cpp:1: editor_shell includes runtime/RunState.h (runtime)"),
+    ("clip/CMakeLists.txt", "target_link_libraries(zop_clip INTERFACE zop_runtime)\n",
+     "clip/CMakeLists.txt:1: clip links zop_runtime (runtime)"),
     ("tests/types/Bad.cpp", '#include "tests/patterns/Helper.h"\n',
      "tests/types/Bad.cpp:1: tests of types include tests/patterns/Helper.h"),
     ("tests/variables/Bad.cpp", '#include "types/Type.h"\n',
@@ -37,6 +43,8 @@ UPWARD = [
      "platform/Test.h:1: platform includes test code"),
     ("tests/CMakeLists.txt", "zop_add_test_suite(types zop_patterns)\n",
      "tests/CMakeLists.txt:1: tests of types link zop_patterns"),
+    ("tests/CMakeLists.txt", "zop_add_generator_test_suite(variables zop_types)\n",
+     "tests/CMakeLists.txt:1: tests of variables link zop_types"),
 ]
 
 

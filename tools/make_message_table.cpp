@@ -1,5 +1,5 @@
-// Turns foundation/MessageCatalogue.txt into the constant tables of MessageCatalogue.cpp
-// and the named ids of foundation/MessageIds.h.
+// Turns runtime/MessageCatalogue.txt into the constant tables of MessageCatalogue.cpp
+// and the named ids of runtime/MessageIds.h.
 //
 //   zop_make_message_table <MessageCatalogue.txt> <MessageCatalogueTable.inc> <MessageIds.h>
 //
@@ -27,7 +27,7 @@ namespace {
 
 const char* const kParameterNames[] = {
 #define ZOP_MESSAGE_PARAMETER(name) #name,
-#include "foundation/MessageParameterList.inc"
+#include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
 };
 

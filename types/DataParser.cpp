@@ -2,10 +2,10 @@
 // the trace and recursion.
 #include "types/DataParser.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/RunFiles.h"
 #include "foundation/StringUtils.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "variables/ListVariable.h"
 
 #include <algorithm>

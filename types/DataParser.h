@@ -22,7 +22,7 @@
 // elements belong to the schema and outlive it.
 #pragma once
 
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageLocation.h"
 #include "types/TypeSchema.h"
 
 #include <cstdint>

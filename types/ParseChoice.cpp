@@ -1,7 +1,7 @@
 // CHOICE (the first item that matches), OPTION (all items in order, or nothing) and
 // PERMUTATION (all items in the first order that matches). Each decides with trial
 // passes from where it was entered, then parses its choice again when storing.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 

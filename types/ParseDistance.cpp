@@ -2,8 +2,8 @@
 // their inner items match (without inner items, the rest of the input). DISTANCE keeps
 // the text as it is and needs some; STREAM trims it and may take none.
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
 

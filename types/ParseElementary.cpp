@@ -1,8 +1,8 @@
 // The six elementary types: one scanner each and an acceptance test on the text read.
 // Values are the text as read ("+007" stays "+007").
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
 #include "platform/CharClass.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 

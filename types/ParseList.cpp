@@ -1,8 +1,8 @@
 // LIST reads its element items again and again, one list element per repetition; LINE
 // parses its items on the next line of the input alone.
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
 

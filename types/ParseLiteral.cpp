@@ -2,8 +2,8 @@
 // after white space, each white-space run in it standing for any non-empty run of the
 // input.
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 

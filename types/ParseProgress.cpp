@@ -1,7 +1,7 @@
 #include "types/ParseProgress.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/RunFiles.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/RunFiles.h"
 
 #include <sstream>
 

@@ -1,8 +1,8 @@
 // SEQUENCE (and RECURSION, which parses the same way) and NESTED: a category between a
 // begin and its balancing end literal whose content is parsed as an input of its own.
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 

@@ -1,9 +1,9 @@
 #include "types/Scan.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 
 namespace zop {
 namespace {

@@ -4,8 +4,8 @@
 // error into the right catalogue message.
 #pragma once
 
-#include "foundation/MessageIds.h"
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageLocation.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "types/TypeCheck.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
 #include "types/TypeSchema.h"
 #include "variables/Variable.h"
 

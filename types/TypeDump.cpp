@@ -1,7 +1,7 @@
 #include "types/TypeDump.h"
 
-#include "foundation/RunState.h"
 #include "platform/StandardOutput.h"
+#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 
 #include <mutex>

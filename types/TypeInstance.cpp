@@ -1,9 +1,9 @@
 // Instantiation: one variable per item of the root declaration, in the instance vector
 // depth first, named after the element names.
 #include "foundation/CharacterTests.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/StringUtils.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"

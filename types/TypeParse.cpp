@@ -1,12 +1,12 @@
 // Entry points of a data parse: the whole instance from the input, with progress lines,
 // trace and remainder check; or a range again.
 #include "foundation/CharacterTests.h"
-#include "foundation/ConsoleOutput.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
 #include "platform/WorkerThread.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "types/DataParser.h"
 #include "types/ParseProgress.h"
 #include "variables/Variable.h"

@@ -1,7 +1,7 @@
 // Registration of an instance: entry indices, names of unnamed variables, list
 // membership and the top-level variables; and renaming under another name prefix.
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 

@@ -1,9 +1,9 @@
 #include "types/TypeScanner.h"
 
 #include "foundation/CharacterTests.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageLocation.h"
 #include "foundation/StringUtils.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageLocation.h"
 #include "types/TypeTokens.h"
 
 

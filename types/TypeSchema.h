@@ -10,7 +10,7 @@
 // a copy still holds them.
 #pragma once
 
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageLocation.h"
 #include "types/TypeItem.h"
 #include "types/VREntity.h"
 #include "types/VRString.h"

@@ -1,14 +1,14 @@
 #include "types/VREntity.h"
 
-#include "foundation/ConsoleOutput.h"
 #include "foundation/FileFacts.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
 #include "foundation/PathUtils.h"
-#include "foundation/RunFiles.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/Uuid.h"
 #include "platform/Utf8.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "variables/Variable.h"
 
 #include <cerrno>

@@ -4,9 +4,10 @@
 // entity knows how to locate.
 #pragma once
 
-#include "foundation/MessageLocation.h"
 #include "foundation/TextFileBase.h"
 #include "foundation/TextFileReporter.h"
+#include "runtime/MessageLocation.h"
+#include "runtime/TextFileMessages.h"
 #include "variables/ElementRecord.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
@@ -59,7 +60,11 @@ public:
   // File reports: ERR_EXEC_SCRIPT_FILE_1 (with ERR_EXEC_SCRIPT_FILE_5 for a missing folder),
   // ERR_EXEC_SCRIPT_FILE_8, ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_11,
   // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing.
-  void ReportFileError(int id, const std::wstring& fileName) override;
+  void ReportFileError(int id, const std::wstring& fileName);
+  // The message of the failure (FileFailureMessage), as ReportFileError reports it.
+  void ReportFileFailure(TextFileFailure failure, const std::wstring& fileName) override {
+    ReportFileError(FileFailureMessage(failure), fileName);
+  }
   // Why a file could not be opened for reading: ERR_EXEC_SCRIPT_FILE_1, ERR_EXEC_SCRIPT_FILE_4 or
   // ERR_EXEC_SCRIPT_FILE_15 (also for a folder); nothing for a file that can only be written.
   void CheckFileAccess(const std::wstring& path) override;

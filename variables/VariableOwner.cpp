@@ -1,10 +1,10 @@
 #include "variables/VariableOwner.h"
 
 #include "foundation/FullPath.h"
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/PathUtils.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 namespace zop {
 namespace {

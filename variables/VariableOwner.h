@@ -2,7 +2,7 @@
 // entity of the type and pattern layers implements it; variables only refer to it.
 #pragma once
 
-#include "foundation/MessageLocation.h"
+#include "runtime/MessageLocation.h"
 #include "variables/VariableKind.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "variables/VariableTable.h"
 
-#include "foundation/Message.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageTwin.h"
 #include "foundation/StringUtils.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 #include "variables/Variable.h"
 #include "variables/VariableOwner.h"
 #include "variables/VariableShortcut.h"

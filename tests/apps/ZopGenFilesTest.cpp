@@ -1,6 +1,6 @@
 // zopGen's files end to end: finding the main script, overwrite questions answered on
 // standard input, run log, statistics and whitespace dumps.
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

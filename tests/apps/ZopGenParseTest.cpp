@@ -1,6 +1,6 @@
 // zopGen reading a MAIN script: syntax, action, declaration and frame errors as the user
 // sees them on the console, and the progress lines of a clean parse.
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

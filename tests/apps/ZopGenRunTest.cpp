@@ -1,6 +1,6 @@
 // zopGen interpreting MAIN scripts end to end: parameters, expressions, conditions, loops
 // and built-ins, judged by the files a run writes and the messages it shows.
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

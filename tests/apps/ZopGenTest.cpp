@@ -1,6 +1,6 @@
 // zopGen as a user and as the editor see it: started by a shell or a launcher named like
 // a parent program, without a terminal.
-#include "tests/apps/RunProgram.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

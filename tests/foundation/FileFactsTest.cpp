@@ -1,11 +1,8 @@
 #include "foundation/CodePageText.h"
-#include "foundation/ConsoleWait.h"
 #include "foundation/FileFacts.h"
 #include "foundation/FileSearch.h"
-#include "foundation/RunState.h"
 #include "foundation/TextFileRead.h"
 #include "platform/Utf8.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -127,23 +124,6 @@ TEST(FileSearch, FileNameThatIsNoUtf8SurvivesTheRoundTrip) {
   int status;
   EXPECT_TRUE(ReadWholeTextFile(text, status, files[0]));
   EXPECT_EQ(text, L"content");
-}
-
-// Runs WaitForEnter in a child without a controlling terminal and returns its output.
-std::string WaitForEnterInChild(bool parentIsEditor) {
-  test::ChildResult child = test::RunInChild([&] {
-    ::setsid(); // no controlling terminal from here on
-    ::alarm(10); // a wait that blocks ends the child with SIGALRM
-    TheRunState().ParentIsEditor = parentIsEditor;
-    WaitForEnter();
-    return 0;
-  });
-  return child.exitCode == 0 ? child.output : "child did not end normally";
-}
-
-TEST(ConsoleWait, ReturnsAtOnceWithoutTerminal) {
-  EXPECT_EQ(WaitForEnterInChild(false), "\n\n\t\t\t\tPlease press [Enter] to continue!\n");
-  EXPECT_EQ(WaitForEnterInChild(true), "");
 }
 
 } // namespace

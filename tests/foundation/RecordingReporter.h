@@ -1,20 +1,21 @@
-// A text-file reporter that records its calls, and a fixture that restores the
-// process-wide run state around each test.
+// A text-file reporter that records its calls, and a fixture that runs each test with the
+// generator's way with text files and puts the previous settings back.
 #pragma once
 
-#include "foundation/RunState.h"
 #include "foundation/TextFileReporter.h"
+#include "foundation/TextFileSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zop::test {
 
 struct ReporterCall {
-  std::string what; // "CheckFileAccess", "ReportFileError", "OpenOutputFile"
-  int id = 0; // the message id; for OpenOutputFile the error number
+  std::string what; // "CheckFileAccess", "ReportFileFailure", "OpenOutputFile"
+  int id = 0; // the TextFileFailure; for OpenOutputFile the error number
   std::wstring path;
   bool operator==(const ReporterCall&) const = default;
 };
@@ -22,8 +23,8 @@ struct ReporterCall {
 class RecordingReporter : public CTextFileReporter {
 public:
   void CheckFileAccess(const std::wstring& path) override { calls.push_back({"CheckFileAccess", 0, path}); }
-  void ReportFileError(int id, const std::wstring& path) override {
-    calls.push_back({"ReportFileError", id, path});
+  void ReportFileFailure(TextFileFailure failure, const std::wstring& path) override {
+    calls.push_back({"ReportFileFailure", static_cast<int>(failure), path});
   }
   void OpenOutputFile(const std::wstring& path, int error) override {
     calls.push_back({"OpenOutputFile", error, path});
@@ -38,21 +39,31 @@ struct StatCall {
   bool operator==(const StatCall&) const = default;
 };
 
-// Records statistics calls and puts the run state back afterwards.
-class RunStateFixture : public ::testing::Test {
+// The generator's policy with statistics recorded in stats; cancelled makes the writers
+// give up.
+class TextFileFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved_ = TheRunState();
-    TheRunState().fileStatHook = [this](AccessKind kind, const std::wstring& path) {
-      stats.push_back({kind, path});
-    };
+    TextFileSettings settings;
+    settings.policy = TextFilePolicy::Generator;
+    settings.fileStat = [this](AccessKind kind, const std::wstring& path) { stats.push_back({kind, path}); };
+    settings.cancelRequested = [this] { return cancelled; };
+    saved_ = InstallTextFileSettings(std::move(settings));
   }
-  void TearDown() override { TheRunState() = saved_; }
+  void TearDown() override { InstallTextFileSettings(std::move(saved_)); }
+
+  // Changes the policy for the rest of the test.
+  void SetPolicy(TextFilePolicy policy) {
+    TextFileSettings settings = TheTextFileSettings();
+    settings.policy = policy;
+    InstallTextFileSettings(std::move(settings));
+  }
 
   std::vector<StatCall> stats;
+  bool cancelled = false;
 
 private:
-  RunState saved_;
+  TextFileSettings saved_;
 };
 
 inline void PrintTo(const ReporterCall& call, std::ostream* os) {

@@ -1,4 +1,3 @@
-#include "foundation/MessageIds.h"
 #include "foundation/TextFileRead.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
@@ -14,7 +13,7 @@ using test::RecordingReporter;
 using test::ReporterCall;
 using test::StatCall;
 
-class TextFileRead : public test::RunStateFixture {
+class TextFileRead : public test::TextFileFixture {
 protected:
   // Reads bytes through a file of their own.
   std::wstring Read(const std::string& bytes, TextEncoding* encoding = nullptr,
@@ -105,12 +104,12 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_FALSE(CTextFileRead(backslashed).ReadAll(text, status, &reporter));
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(CTextFileRead(missing).ReadAll(text, status, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_8, empty},
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::Empty), empty},
                                                        {"CheckFileAccess", 0, missing}}));
   EXPECT_TRUE(stats.empty());
 
   for (TextFilePolicy policy : {TextFilePolicy::Editor, TextFilePolicy::Clip}) {
-    TheRunState().textFilePolicy = policy;
+    SetPolicy(policy);
     text = L"junk";
     EXPECT_TRUE(CTextFileRead(empty).ReadAll(text, status, &reporter));
     EXPECT_EQ(text, L"");

@@ -1,5 +1,3 @@
-#include "foundation/MessageIds.h"
-#include "foundation/GeneratorMain.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
 #include "platform/Process.h"
@@ -32,7 +30,7 @@ const char* EncodingName(TextEncoding encoding) {
   return "?";
 }
 
-class TextFileWrite : public test::RunStateFixture {
+class TextFileWrite : public test::TextFileFixture {
 protected:
   std::string Write(TextEncoding encoding, bool mark, const std::wstring& text,
                     bool* switched = nullptr) {
@@ -192,12 +190,14 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     RecordingReporter reporter;
     bool statsCalled = false;
-    TheRunState().fileStatHook = [&](AccessKind, const std::wstring&) { statsCalled = true; };
+    TextFileSettings settings = TheTextFileSettings();
+    settings.fileStat = [&](AccessKind, const std::wstring&) { statsCalled = true; };
+    InstallTextFileSettings(std::move(settings));
     bool switched;
     bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt"))
                   .WriteAll(std::wstring(10000, L'x'), switched, &reporter);
     bool reported = reporter.calls == std::vector<ReporterCall>{
-                                          {"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_12, dir.wide("out.txt")}};
+                                          {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), dir.wide("out.txt")}};
     ::_exit(!ok && reported && !statsCalled ? 0 : 1);
   }
   int status = 0;
@@ -249,7 +249,7 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   bool switched;
   EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full")
                    .WriteAll(L"text", switched, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileError", msg::ERR_EXEC_SCRIPT_FILE_12, L"/dev/full"}}));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), L"/dev/full"}}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -263,12 +263,12 @@ TEST_F(TextFileWrite, CanceledRunWritesNothing) {
   test::WriteBytes(dir / "out.txt", "old");
   CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
   CTextFileWrite fresh(TextEncoding::Utf8, false, dir.wide("fresh.txt"));
-  SetCancelRequested(true);
+  cancelled = true;
   RecordingReporter reporter;
   bool switched;
   EXPECT_FALSE(writer.WriteAll(L"new", switched, &reporter));
   EXPECT_FALSE(fresh.WriteAll(L"new", switched, &reporter));
-  SetCancelRequested(false);
+  cancelled = false;
   EXPECT_TRUE(reporter.calls.empty());
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.txt"}));

@@ -1,6 +1,6 @@
-#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>

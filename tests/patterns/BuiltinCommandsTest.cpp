@@ -1,7 +1,7 @@
 #include "foundation/FullPath.h"
-#include "foundation/MessageIds.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 

@@ -1,7 +1,7 @@
-#include "foundation/MessageIds.h"
-#include "foundation/RunState.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/GeneratorMain.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/GeneratorMain.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/ParseProgress.h"
 #include "variables/ElementaryVariables.h"

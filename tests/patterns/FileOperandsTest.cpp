@@ -1,5 +1,5 @@
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/types/DataParseSupport.h"

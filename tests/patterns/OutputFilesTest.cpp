@@ -1,9 +1,9 @@
 #include "patterns/OutputFiles.h"
 
-#include "foundation/MessageIds.h"
-#include "foundation/GeneratorMain.h"
-#include "foundation/Message.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"

@@ -1,9 +1,9 @@
 // The parse drivers and the load: PATTERN and SCRIPT texts loaded and checked, constant
 // strings, and the pass over embedded texts.
-#include "foundation/MessageIds.h"
-#include "foundation/RunFiles.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 

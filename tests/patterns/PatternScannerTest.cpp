@@ -1,9 +1,9 @@
 #include "patterns/PatternScanner.h"
 
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
 #include "patterns/PatternTokens.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/MessageIds.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/ListTestSupport.h"
 #include "tests/variables/VariableTestSupport.h"

@@ -1,8 +1,8 @@
 #include "patterns/RunLogFiles.h"
 
-#include "foundation/MessageIds.h"
-#include "foundation/RunFiles.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 

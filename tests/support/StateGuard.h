@@ -2,8 +2,8 @@
 // with fresh = true the test starts from new state objects.
 #pragma once
 
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 
 namespace zop::test {
 

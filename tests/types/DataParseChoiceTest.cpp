@@ -1,6 +1,6 @@
 // CHOICE, OPTION and PERMUTATION: trial passes, the reading they commit to, and what a
 // rejected reading leaves behind.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>

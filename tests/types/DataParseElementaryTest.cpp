@@ -1,6 +1,6 @@
 // Elementary items and literals: what each scanner takes, where it stops, and which
 // message a top-level failure raises.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 namespace zop {

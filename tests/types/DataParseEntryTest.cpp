@@ -1,8 +1,8 @@
 // The entry of a data parse: what is left after the root item, which failures speak and
 // which stay silent, the progress lines, the trace in the run log and the text of a
 // message.
-#include "foundation/MessageIds.h"
-#include "foundation/RunFiles.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 // The instance a data parse fills: its entries, names and list placements, the
 // structural rules a type must meet first, and instances built again and again.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include "tests/support/AllocatedBytes.h"

@@ -1,6 +1,6 @@
 // LIST, LINE, DISTANCE and STREAM: repetitions and their elements, one line at a time,
 // and the text skipped up to an inner match.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // SEQUENCE, ADDON, NESTED and recursive types.
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <string>

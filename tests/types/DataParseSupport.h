@@ -2,7 +2,7 @@
 // from an input text the way the interpreter does it, and readers for the results.
 #pragma once
 
-#include "foundation/MessageParameters.h"
+#include "runtime/MessageParameters.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeParser.h"

@@ -1,9 +1,9 @@
 #include "types/Scan.h"
 
-#include "foundation/ConsoleOutput.h"
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 

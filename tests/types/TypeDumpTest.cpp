@@ -1,4 +1,4 @@
-#include "foundation/RunState.h"
+#include "runtime/RunState.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeDump.h"

@@ -1,4 +1,4 @@
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/support/AllocatedBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/types/TypeItemBuilder.h"

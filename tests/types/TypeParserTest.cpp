@@ -1,8 +1,8 @@
 #include "types/TypeParser.h"
 
-#include "foundation/MessageIds.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 #include "tests/support/TempDir.h"

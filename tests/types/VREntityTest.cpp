@@ -1,4 +1,4 @@
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
@@ -92,6 +92,20 @@ TEST_F(Entity, FileErrors) {
   schema.CheckFileAccess(dir.wide());
   text = Output();
   EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_15\nFile " + dir.path() + " can not be read"), std::string::npos) << text;
+}
+
+// The text-file classes name their failures; the entity reports each with its message.
+TEST_F(Entity, TextFileFailuresBecomeTheirMessages) {
+  test::TempDir dir;
+  CVREntity schema;
+  CTextFileReporter& reporter = schema;
+  const std::pair<TextFileFailure, int> cases[] = {{TextFileFailure::Empty, msg::ERR_EXEC_SCRIPT_FILE_8},
+                                                   {TextFileFailure::Unreadable, msg::ERR_EXEC_SCRIPT_FILE_11},
+                                                   {TextFileFailure::WriteFailed, msg::ERR_EXEC_SCRIPT_FILE_12}};
+  for (const auto& [failure, id] : cases) {
+    reporter.ReportFileFailure(failure, dir.wide("x.txt"));
+    EXPECT_EQ(Ids(), std::vector<int>{id}) << static_cast<int>(failure);
+  }
 }
 
 } // namespace

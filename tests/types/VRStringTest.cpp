@@ -1,6 +1,6 @@
 #include "types/VRString.h"
 
-#include "foundation/RunState.h"
+#include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

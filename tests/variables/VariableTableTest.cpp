@@ -1,4 +1,4 @@
-#include "foundation/MessageIds.h"
+#include "runtime/MessageIds.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/TypeVariables.h"
 #include "variables/VariableShortcut.h"

@@ -2,9 +2,9 @@
 // variable kind that logs its release and deletion, and a fixture that captures messages.
 #pragma once
 
-#include "foundation/Message.h"
-#include "foundation/MessageParameters.h"
-#include "foundation/RunState.h"
+#include "runtime/Message.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 #include "variables/HeldSchema.h"

@@ -1,0 +1,41 @@
+// The pieces of zopGen's start-up that do not depend on the interpreter: the cancel
+// listener, parent recognition, the banner, the exit handler and the end of run.
+#pragma once
+
+#include "runtime/MessageLocation.h"
+
+#include <string>
+
+namespace zop {
+
+// Starts the thread that reports each cancel request (SIGUSR1) as ERR_EXEC_ENVIRON_FATAL_4. The
+// signal must be blocked already (BlockCancelSignal).
+void StartCancelListener();
+
+// Whether a cancel request has been reported. From then on the run stops at the next
+// command and no output file is written. The listener sets it; tests clear it.
+bool CancelRequested();
+void SetCancelRequested(bool requested);
+
+// Sets the parent flags from the parent's program file name.
+void RecognizeParent(const std::wstring& parentPath);
+
+// The banner: a header line, the version and build line and the executable line.
+std::wstring BannerText();
+
+// Reports ERR_EXEC_ENVIRON_FATAL_1 with reason at location and waits for Enter where a
+// window would close.
+void ReportFatal(MessageLocation location, const std::wstring& reason);
+
+// Installs the handler that, when the process exits before the run has returned,
+// reports it as a fatal error at location.
+void InstallExitHandler(const MessageLocation& location);
+
+// The end of a run: the log's closing line, the statistics totals, the summary; waits
+// for Enter after a run that did not succeed.
+void FinishRun();
+
+// True when text ends with suffix (exact, case-sensitive).
+bool EndsWith(const std::wstring& text, const std::wstring& suffix);
+
+} // namespace zop

@@ -1,0 +1,46 @@
+// The placeholder values of the message being built, and the composition of its text.
+#pragma once
+
+#include <string>
+
+namespace zop {
+
+// Index of a placeholder in vectorMessageParameters (see TheMessageState()).
+enum MessageParameter : int {
+#define ZOP_MESSAGE_PARAMETER(name) ERRSTR_##name,
+#include "runtime/MessageParameterList.inc"
+#undef ZOP_MESSAGE_PARAMETER
+  kMessageParameterCount
+};
+
+// "<NAME>" of a parameter.
+const std::wstring& PlaceholderText(MessageParameter parameter);
+
+// Creates the list with one empty entry per placeholder.
+void InitMessageParameters();
+// Every entry to its own placeholder text, "<DOUBLEQUOTE>" to one double quote.
+void ResetMessageParameters();
+void SetParameterPlaceholders();
+
+// Shorthands on the current message's parameters.
+std::wstring& MessageParameterValue(MessageParameter parameter);
+void SetMessageParameter(MessageParameter parameter, const std::wstring& value);
+
+// The whole text of the current message: symbol line, catalogue text and source lines.
+std::wstring ComposeMessageText();
+
+// "ERROR: " or "WARNING: " + symbol ("ERR_UNKNOWN" without a catalogue row); sets
+// "<ISWARNING>" to "TRUE" for a warning and empties it otherwise.
+std::wstring MessageIdToSymbol(int id);
+
+// The catalogue text with the current values in place of its placeholders, in one pass;
+// without a row "Wrong Error Identifier!" and the parameter values.
+std::wstring MessageIdToText(int id);
+
+// n-1 blanks and "^"; "^" for n of 1 or less.
+std::wstring MakeColumnMark(int n);
+
+// Stores text into out and returns token, but 0 when the third character of text is '!'.
+int FilterBangToken(int token, const std::wstring& text, std::wstring& out);
+
+} // namespace zop

@@ -1,0 +1,36 @@
+// The run log and the statistics file: lines, line limits and byte totals.
+//
+// Both files hold Latin-1 text, one byte per character ('?' for a character above
+// U+00FF), with every line end written as CR LF.
+#pragma once
+
+#include "runtime/RunState.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zop {
+
+// Opens (replaces) the file and resets its line count; false when it cannot be opened.
+bool OpenLogFile(const std::wstring& path);
+bool OpenStatFile(const std::wstring& path);
+
+// Appends a text as it stands (the caller supplies its line ends). The 100001st text
+// since opening closes the file with a notice.
+void WriteLogLine(const std::wstring& text);
+void WriteStatLine(const std::wstring& text);
+
+// One statistics line for a whole file read or written, sized from the file itself;
+// the byte totals grow whether or not the statistics file is open.
+void WriteFileStat(AccessKind kind, const std::wstring& path);
+
+// One statistics line for a clipboard text got or set.
+void WriteClipboardStat(AccessKind kind, std::int64_t byteCount);
+
+// Writes the closing separator and closes the log.
+void CloseLogFile();
+
+// Writes the separator and the byte totals and closes the statistics file.
+void WriteStatTotals();
+
+} // namespace zop

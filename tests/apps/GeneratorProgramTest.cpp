@@ -1,0 +1,46 @@
+#include "apps/zopGen/GeneratorProgram.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace zop {
+namespace {
+
+using test::ChildResult;
+using test::RunInChild;
+
+// The whole program on /m.zop, with a generation that does what the test says.
+int RunGeneratorWith(std::function<bool()> generation) {
+  char program[] = "zopGen";
+  char script[] = "/m.zop";
+  char* argv[] = {program, script, nullptr};
+  return GeneratorProgram(2, argv, [&](const std::wstring&) { return generation(); });
+}
+
+TEST(GeneratorProgram, FailedRunWithoutMessageIsAnError) {
+  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return false; }); });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n"),
+            std::string::npos) << run.output;
+}
+
+TEST(GeneratorProgram, ExitDuringTheRunIsReported) {
+  ChildResult run = RunInChild([] {
+    return RunGeneratorWith([]() -> bool { std::exit(1); });
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Fatal error: Called exit(1) from LexYacc. \n"), std::string::npos)
+      << run.output;
+}
+
+TEST(GeneratorProgram, SuccessfulRunEndsWithZero) {
+  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return true; }); });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace zop

@@ -1,0 +1,38 @@
+#include "foundation/TextFileRead.h"
+#include "foundation/TextFileSettings.h"
+#include "foundation/TextFileWrite.h"
+#include "tests/foundation/RecordingReporter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+using test::RecordingReporter;
+using test::ReporterCall;
+
+// A program that installs nothing (the editor, the clip palette) reads an empty file as
+// "", names a file it cannot write by the display path and has no statistics and no cancel.
+TEST(TextFileSettings, NothingInstalledIsTheEditorsWay) {
+  const TextFileSettings& settings = TheTextFileSettings();
+  EXPECT_EQ(settings.policy, TextFilePolicy::Editor);
+  EXPECT_FALSE(settings.fileStat);
+  EXPECT_FALSE(settings.CancelRequested());
+
+  test::TempDir dir;
+  test::WriteBytes(dir / "empty.txt", "");
+  RecordingReporter reporter;
+  std::wstring text = L"junk";
+  int status = 7;
+  EXPECT_TRUE(CTextFileRead(dir.wide("empty.txt")).ReadAll(text, status, &reporter));
+  EXPECT_EQ(text, L"");
+  EXPECT_EQ(status, 0);
+  bool switched;
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full").WriteAll(L"x", switched, &reporter, L"shown.txt"));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{
+                                {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), L"shown.txt"}}));
+}
+
+} // namespace
+} // namespace zop

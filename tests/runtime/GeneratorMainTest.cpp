@@ -1,0 +1,97 @@
+#include "platform/Process.h"
+#include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zop {
+namespace {
+
+using test::ChildResult;
+using test::RunInChild;
+
+TEST(GeneratorMain, ParentRecognition) {
+  struct Case {
+    const wchar_t* path;
+    bool editor, visualizer, shell;
+  };
+  const Case cases[] = {
+      {L"/opt/zop/zopEdit", true, false, false},     {L"/x/zopRobo.exe", true, false, false},
+      {L"/x/xzopEdit", true, false, false},          {L"/x/ZOPEDIT", false, false, false},
+      {L"/x/zopEditor", false, false, false},        {L"/x/zopVisualizer", false, true, false},
+      {L"/usr/bin/bash", false, false, true},        {L"/bin/dash", false, false, true},
+      {L"/bin/rbash", false, false, false},          {L"", false, false, false},
+  };
+  RunState saved = TheRunState();
+  for (const Case& c : cases) {
+    RecognizeParent(c.path);
+    EXPECT_EQ(TheRunState().ParentIsEditor, c.editor) << std::wstring(c.path).size();
+    EXPECT_EQ(TheRunState().ParentIsVisualizer, c.visualizer);
+    EXPECT_EQ(TheRunState().ParentIsCommandShell, c.shell);
+  }
+  TheRunState() = saved;
+}
+
+// The listener reports cancel requests while the main thread reports its own messages:
+// every record stays whole and every report is counted.
+TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
+  constexpr int kMessages = 10000;
+  int signalsSent = 0;
+  ChildResult run = RunInChild(
+      [] {
+        BlockCancelSignal();
+        SetStandardOutputMode(true);
+        TheOutputState().recordMode = true;
+        InitMessageParameters();
+        StartCancelListener();
+        MessageLocation location;
+        location.entityName = L"/p/main.zop";
+        location.lineNumber = 3;
+        location.entityKind = 0;
+        location.name = L"x";
+        for (int i = 0; i < kMessages; ++i) {
+          CMessage message(msg::ERR_DECL_SCRIPT_VAR_5, location);
+          message.Report();
+        }
+        std::lock_guard<std::recursive_mutex> lock(MessageLock());
+        TheMessageState().listenerOff = true;
+        WriteConsoleColored(L"count=" + std::to_wstring(TheMessageState().ErrorCount), kColourWhite);
+        return 0;
+      },
+      [&](pid_t child) {
+        if (signalsSent < 100 && ::kill(child, SIGUSR1) == 0)
+          ++signalsSent;
+      });
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<test::Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+  int scripts = 0, cancels = 0;
+  for (const test::Record& record : records) {
+    if (record.fields[3] == L"-600305") {
+      ++scripts;
+      EXPECT_NE(record.text.find(L"Variable x not declared"), std::wstring::npos);
+    } else if (record.fields[3] == L"-100204") {
+      ++cancels;
+      EXPECT_EQ(record.fields[6], L"<ENTITYNAME>");
+      EXPECT_EQ(record.fields[7], L"0");
+      EXPECT_EQ(record.fields[8], L"-2");
+    }
+  }
+  EXPECT_EQ(scripts, kMessages);
+  EXPECT_GE(cancels, 1);
+  EXPECT_EQ(records.back().text, L"count=" + std::to_wstring(kMessages + cancels));
+}
+
+} // namespace
+} // namespace zop

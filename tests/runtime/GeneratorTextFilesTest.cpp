@@ -1,0 +1,75 @@
+#include "foundation/TextFileRead.h"
+#include "foundation/TextFileReporter.h"
+#include "foundation/TextFileSettings.h"
+#include "foundation/TextFileWrite.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/GeneratorTextFiles.h"
+#include "runtime/RunState.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace zop {
+namespace {
+
+class FailureRecorder : public CTextFileReporter {
+public:
+  void CheckFileAccess(const std::wstring&) override {}
+  void ReportFileFailure(TextFileFailure failure, const std::wstring&) override { failures.push_back(failure); }
+  void OpenOutputFile(const std::wstring&, int) override {}
+  std::vector<TextFileFailure> failures;
+};
+
+// zopGen's text files: an empty file is an error, whole files reach the run statistics,
+// and a cancel request of the run stops the writers.
+class GeneratorTextFiles : public testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = InstallTextFileSettings(TextFileSettings());
+    savedHook_ = TheRunState().fileStatHook;
+    TheRunState().fileStatHook = [this](AccessKind kind, const std::wstring& path) {
+      stats.push_back({kind, path});
+    };
+    InstallGeneratorTextFileSettings();
+  }
+  void TearDown() override {
+    SetCancelRequested(false);
+    TheRunState().fileStatHook = savedHook_;
+    InstallTextFileSettings(std::move(saved_));
+  }
+
+  test::TempDir dir;
+  std::vector<std::pair<AccessKind, std::wstring>> stats;
+
+private:
+  TextFileSettings saved_;
+  FileStatHook savedHook_;
+};
+
+TEST_F(GeneratorTextFiles, EmptyFileStatisticsAndCancel) {
+  EXPECT_EQ(TheTextFileSettings().cancelLock, &MessageLock());
+  test::WriteBytes(dir / "empty.txt", "");
+  test::WriteBytes(dir / "in.txt", "x");
+  FailureRecorder reporter;
+  std::wstring text;
+  int status = 0;
+  EXPECT_FALSE(CTextFileRead(dir.wide("empty.txt")).ReadAll(text, status, &reporter));
+  EXPECT_EQ(reporter.failures, std::vector<TextFileFailure>{TextFileFailure::Empty});
+  EXPECT_TRUE(CTextFileRead(dir.wide("in.txt")).ReadAll(text, status, &reporter));
+  bool switched = false;
+  EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt")).WriteAll(L"one", switched, &reporter));
+  EXPECT_EQ(stats, (std::vector<std::pair<AccessKind, std::wstring>>{{AccessKind::ReadFromFile, dir.wide("in.txt")},
+                                                                     {AccessKind::WriteToFile, dir.wide("out.txt")}}));
+
+  SetCancelRequested(true);
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt")).WriteAll(L"two", switched, &reporter));
+  EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "one");
+  EXPECT_EQ(stats.size(), 2u);
+  EXPECT_EQ(reporter.failures.size(), 1u);
+}
+
+} // namespace
+} // namespace zop
