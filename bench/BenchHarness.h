@@ -3,24 +3,24 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/wait.h>
-#include <type_traits>
-#include <unistd.h>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <system_error>
+#include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

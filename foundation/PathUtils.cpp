@@ -1,9 +1,9 @@
 #include "foundation/PathUtils.h"
 
+#include "foundation/StringUtils.h"
+
 #include <cstddef>
 #include <utility>
-
-#include "foundation/StringUtils.h"
 
 namespace zop {
 

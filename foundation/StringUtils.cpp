@@ -1,15 +1,14 @@
 #include "foundation/StringUtils.h"
 
-#include <cwctype>
+#include "foundation/CharacterTests.h"
+#include "platform/CharClass.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cwchar>
+#include <cwctype>
 #include <utility>
-
-#include "foundation/CharacterTests.h"
-#include "platform/CharClass.h"
 
 namespace zop {
 

@@ -1,10 +1,9 @@
 // Assignments: both sides resolved, the rules on const parameters and casts, the file
 // forms, the structural forms, and the operator for everything else.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"

@@ -1,15 +1,14 @@
-#include "patterns/PatternSchema.h"
-
 #include "foundation/BuildStamp.h"
 #include "foundation/Uuid.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunState.h"
 
 #include <cstdio>
+#include <ctime>
 #include <cwchar>
 #include <cwctype>
-#include <ctime>
 
 namespace zop {
 namespace {

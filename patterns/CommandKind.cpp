@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <unordered_set>
 
 namespace zop {

@@ -1,11 +1,10 @@
 // The blocks that hold text (the file frame, separators, comments) and the declaration
 // block of a MAIN script or macro, which binds the call's arguments to the declared
 // parameters before its body runs.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 #include "types/TypeSchema.h"

@@ -1,10 +1,7 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "patterns/CommandKind.h"
-#include "runtime/Message.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"

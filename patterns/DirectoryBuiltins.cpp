@@ -1,11 +1,10 @@
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "variables/ElementaryVariables.h"
 

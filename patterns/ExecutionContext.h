@@ -3,8 +3,8 @@
 // active calls.
 #pragma once
 
-#include "patterns/PatternOperand.h"
 #include "patterns/PatternElement.h"
+#include "patterns/PatternOperand.h"
 #include "variables/LoopStack.h"
 
 #include <deque>

@@ -1,14 +1,13 @@
 // The command executor: walks a schema's command array, hands each block to its driver
 // and each single command to its handler. Every operation returns false to stop the run;
 // the first one that fails has reported why.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternParser.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
 #include "variables/PatternSchemaLoop.h"
 

@@ -1,12 +1,11 @@
 // Right-hand expressions (postfix terms) and texts with embedded commands.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternParseContext.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 

@@ -1,15 +1,14 @@
 // Assignments whose operands are files, streams, loadable sources or generated patterns:
 // which form takes the command, and the file operations the forms share.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OutputFiles.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"

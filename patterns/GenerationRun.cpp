@@ -1,19 +1,18 @@
 // The road from the main script named on the command line to its interpretation: the
 // script resolved, the run log and statistics files opened, the script parsed, checked
 // and run. Also the folder operations the run and the file commands share.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
 #include "patterns/OutputFiles.h"
+#include "patterns/PatternSchema.h"
 #include "patterns/RunLogFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "runtime/RunState.h"
 

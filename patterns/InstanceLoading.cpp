@@ -1,13 +1,12 @@
 // Type instances made at run time: data files parsed by a TYPE of the main script, and
 // the binding of a new instance to its variable with its members entered in the table.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/CharacterTests.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/OutputFiles.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 

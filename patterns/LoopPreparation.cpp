@@ -1,11 +1,10 @@
 // Binding a loop to its lists and an IF block to its condition before they run, and the
 // condition terms that need the interpreter's operand resolution.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/FileFacts.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"

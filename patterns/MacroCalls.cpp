@@ -1,11 +1,10 @@
 // Calls: a command that calls a macro or a built-in, the binding of its arguments, and
 // operands whose value comes from running what they name. PATTERN and SCRIPT macros
 // are not built yet; only built-ins and directory methods run.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+#include "runtime/MessageIds.h"
 #include "variables/ListVariable.h"
 
 namespace zop {

@@ -1,14 +1,13 @@
 // Running a parsed MAIN script: its parameters from the command line, one call frame,
 // the built-in commands declared, then its declaration block. Also the preparations
 // every schema body gets before it runs.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OutputFiles.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "runtime/RunState.h"
 

@@ -1,11 +1,10 @@
 // Names to values: resolving an operand (running the macro or built-in it names on a
 // right side), evaluating a variable at the current loop position, storing a value, and
 // the placeholders that write a variable into the output.
-#include "patterns/PatternSchema.h"
-
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"

@@ -1,9 +1,8 @@
 // The matcher of the MAIN, PATTERN and SCRIPT scanner: for each start condition it pulls
 // characters exactly as long as some token rule can still go on, and marks every prefix
 // that a rule accepts. Only ASCII has classes; every other unit is an "other" character.
-#include "patterns/PatternScanner.h"
-
 #include "foundation/CharacterTests.h"
+#include "patterns/PatternScanner.h"
 #include "patterns/PatternTokens.h"
 
 #include <iterator>

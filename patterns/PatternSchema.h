@@ -17,8 +17,8 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zop {

@@ -11,8 +11,8 @@
 #include "types/VREntity.h"
 
 #include <cerrno>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>

@@ -1,7 +1,6 @@
-#include "patterns/PatternSchema.h"
-
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
 
 #include <optional>
 

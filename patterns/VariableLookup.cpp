@@ -1,9 +1,8 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
 #include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
 
 namespace zop {

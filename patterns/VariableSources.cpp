@@ -1,9 +1,8 @@
 // TYPE sources loaded at run time into the variables that hold them.
-#include "patterns/PatternSchema.h"
-#include "runtime/MessageIds.h"
-
 #include "foundation/StringUtils.h"
+#include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
+#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 
 namespace zop {

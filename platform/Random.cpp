@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
-
 #include <sys/random.h>
 #include <unistd.h>
 

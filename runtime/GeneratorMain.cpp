@@ -14,9 +14,9 @@
 #include "runtime/RunState.h"
 
 #include <atomic>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <thread>
 

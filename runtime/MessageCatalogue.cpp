@@ -1,10 +1,10 @@
 #include "runtime/MessageCatalogue.h"
 
+#include "runtime/MessageParameters.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-
-#include "runtime/MessageParameters.h"
 
 namespace zop {
 namespace {

@@ -1,7 +1,6 @@
 // Stepping the loop that walks a list: the part of the declared entity that runs
 // BEGIN ... END loops over lists and nested lists.
 #include "types/VREntity.h"
-
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 

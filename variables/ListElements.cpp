@@ -1,6 +1,5 @@
 // Walking the elements, storing records, member texts and loop positions.
 #include "variables/ListVariable.h"
-
 #include "variables/PatternSchemaLoop.h"
 #include "variables/VariableOwner.h"
 

@@ -1,7 +1,6 @@
 // Filling a list: appends from the members, parse attempts, element trees and emptying.
-#include "variables/ListVariable.h"
-
 #include "foundation/StringUtils.h"
+#include "variables/ListVariable.h"
 
 #include <algorithm>
 #include <iterator>

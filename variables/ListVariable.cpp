@@ -2,8 +2,8 @@
 #include "variables/ListVariable.h"
 
 #include <algorithm>
-#include <iterator>
 #include <functional>
+#include <iterator>
 
 namespace zop {
 

@@ -3,11 +3,10 @@
 //
 // Usage: ctemplate_driver TEMPLATE DATA OUTPUT
 
-#include <ctemplate/template.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctemplate/template.h>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -1,10 +1,9 @@
 #include "apps/zopGen/GeneratorProgram.h"
 #include "tests/support/RunProgram.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zop {
 namespace {

@@ -3,12 +3,11 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

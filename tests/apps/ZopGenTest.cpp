@@ -3,10 +3,9 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace zop {

@@ -2,9 +2,8 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 

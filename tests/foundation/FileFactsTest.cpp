@@ -5,9 +5,8 @@
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

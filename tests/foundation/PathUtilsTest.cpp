@@ -1,11 +1,9 @@
 #include "foundation/PathUtils.h"
+#include "foundation/StringUtils.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "foundation/StringUtils.h"
 
 namespace zop {
 namespace {

@@ -6,7 +6,6 @@
 #include "foundation/TextFileSettings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>

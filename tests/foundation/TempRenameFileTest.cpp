@@ -2,7 +2,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,9 +2,8 @@
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace zop {
 namespace {

@@ -4,10 +4,9 @@
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

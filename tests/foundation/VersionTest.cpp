@@ -1,10 +1,9 @@
 #include "foundation/BuildStamp.h"
 #include "foundation/VersionCheck.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 
 namespace zop {
 namespace {

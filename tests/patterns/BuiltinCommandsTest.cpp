@@ -6,7 +6,6 @@
 #include "variables/ElementaryVariables.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <set>
 #include <string>

@@ -1,7 +1,6 @@
 #include "patterns/CommandKind.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -7,9 +7,8 @@
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/PatternSchemaLoop.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

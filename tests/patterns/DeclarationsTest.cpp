@@ -2,7 +2,6 @@
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace zop {

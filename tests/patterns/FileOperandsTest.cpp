@@ -1,6 +1,5 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
-
 #include "tests/support/TempDir.h"
 #include "tests/types/DataParseSupport.h"
 #include "types/TypeSchema.h"
@@ -10,9 +9,8 @@
 #include "variables/PatternVariables.h"
 #include "variables/TypeVariables.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,4 @@
 #include "patterns/OutputFiles.h"
-
 #include "patterns/PatternSchema.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
@@ -8,9 +7,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -7,9 +7,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace zop {
 namespace {

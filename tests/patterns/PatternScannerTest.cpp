@@ -1,5 +1,4 @@
 #include "patterns/PatternScanner.h"
-
 #include "patterns/PatternTokens.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
@@ -8,7 +7,6 @@
 #include "tests/support/StateGuard.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

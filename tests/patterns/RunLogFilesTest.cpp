@@ -1,14 +1,12 @@
-#include "patterns/RunLogFiles.h"
-
 #include "patterns/PatternSchema.h"
+#include "patterns/RunLogFiles.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/variables/VariableTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 
 namespace zop {

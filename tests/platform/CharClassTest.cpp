@@ -1,8 +1,7 @@
 #include "platform/CharClass.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zop {

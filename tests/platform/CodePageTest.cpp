@@ -1,7 +1,6 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace zop {

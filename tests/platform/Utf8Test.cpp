@@ -1,7 +1,6 @@
 #include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "platform/WorkerThread.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <thread>
 

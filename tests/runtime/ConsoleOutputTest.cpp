@@ -2,14 +2,13 @@
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunState.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
+#include <pty.h>
 #include <sstream>
 #include <stdexcept>
-#include <pty.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>

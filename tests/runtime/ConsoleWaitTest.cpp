@@ -3,7 +3,6 @@
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace zop {

@@ -8,10 +8,9 @@
 #include "runtime/RunState.h"
 #include "tests/support/RunProgram.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -8,7 +8,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
 

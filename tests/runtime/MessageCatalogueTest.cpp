@@ -1,16 +1,14 @@
 #include "runtime/MessageCatalogue.h"
-
-#include <gtest/gtest.h>
+#include "runtime/MessageIds.h"
+#include "runtime/MessageParameters.h"
 
 #include <climits>
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "runtime/MessageIds.h"
-#include "runtime/MessageParameters.h"
 
 namespace zop {
 namespace {

@@ -1,10 +1,8 @@
-#include "runtime/MessageTwin.h"
-
 #include "runtime/MessageCatalogue.h"
 #include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>

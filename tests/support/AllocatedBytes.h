@@ -1,9 +1,8 @@
 // Heap bytes in use, from the sanitizer's allocator when it runs, else from malloc.
 #pragma once
 
-#include <malloc.h>
-
 #include <cstddef>
+#include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

@@ -1,12 +1,10 @@
 // The instance a data parse fills: its entries, names and list placements, the
 // structural rules a type must meet first, and instances built again and again.
 #include "runtime/MessageIds.h"
+#include "tests/support/AllocatedBytes.h"
 #include "tests/types/DataParseSupport.h"
 
-#include "tests/support/AllocatedBytes.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>

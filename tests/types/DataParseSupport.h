@@ -10,7 +10,6 @@
 #include "variables/ListVariable.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <sstream>
 #include <string>

@@ -1,14 +1,12 @@
-#include "types/Scan.h"
-
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
+#include "types/Scan.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

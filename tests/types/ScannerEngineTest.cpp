@@ -1,11 +1,9 @@
-#include "types/ScannerEngine.h"
-
 #include "tests/support/CaptureOutput.h"
-
-#include <gtest/gtest.h>
+#include "types/ScannerEngine.h"
 
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

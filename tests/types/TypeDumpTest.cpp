@@ -5,11 +5,10 @@
 #include "types/TypeParser.h"
 #include "types/TypeSchema.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace zop {

@@ -7,7 +7,6 @@
 #include "variables/ListVariable.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace zop {

@@ -1,18 +1,16 @@
-#include "types/TypeParser.h"
-
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
 #include "tests/support/TempDir.h"
+#include "types/TypeParser.h"
 #include "types/TypeScanner.h"
 #include "types/TypeSchema.h"
 #include "types/VREntity.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>

@@ -1,14 +1,12 @@
-#include "types/TypeScanner.h"
-
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
+#include "types/TypeScanner.h"
 #include "types/TypeTokens.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>

@@ -5,7 +5,6 @@
 #include "types/VREntity.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace zop {

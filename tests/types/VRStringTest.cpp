@@ -1,10 +1,8 @@
-#include "types/VRString.h"
-
 #include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
+#include "types/VRString.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace zop {

@@ -1,10 +1,8 @@
+#include "tests/variables/ListTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 
-#include "tests/variables/ListTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace zop {

@@ -5,9 +5,8 @@
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

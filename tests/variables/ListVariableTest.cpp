@@ -1,11 +1,9 @@
+#include "tests/variables/ListTestSupport.h"
+#include "tests/variables/VariableTestSupport.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
-#include "tests/variables/ListTestSupport.h"
-#include "tests/variables/VariableTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <utility>
 

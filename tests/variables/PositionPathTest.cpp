@@ -3,9 +3,8 @@
 #include "variables/InstanceDumpRecord.h"
 #include "variables/PositionPath.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+#include "tests/variables/VariableTestSupport.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
@@ -5,11 +6,8 @@
 #include "variables/TypeVariables.h"
 #include "variables/VariableKind.h"
 
-#include "tests/variables/VariableTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 

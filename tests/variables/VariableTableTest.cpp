@@ -1,13 +1,11 @@
 #include "runtime/MessageIds.h"
+#include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/TypeVariables.h"
 #include "variables/VariableShortcut.h"
 #include "variables/VariableTable.h"
 
-#include "tests/variables/VariableTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

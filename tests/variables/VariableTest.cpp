@@ -1,10 +1,8 @@
+#include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/Variable.h"
 
-#include "tests/variables/VariableTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 

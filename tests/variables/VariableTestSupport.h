@@ -12,7 +12,6 @@
 #include "variables/VariableOwner.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 #include <string>
