@@ -229,8 +229,8 @@ bool CPatternSchema::DeclareBuiltinCommands() {
       int cache = -1;
       int typeCache = -1;
       VariableKind kind = VariableKind::Unknown;
-      CVariable* variable =
-          DeclareVariable(cache, typeCache, 0, kind, true, std::wstring(record.keyword), L"ZOP:STATIC");
+      CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true,
+                                            std::wstring(record.keyword), L"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));

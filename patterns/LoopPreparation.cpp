@@ -102,17 +102,18 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
     std::vector<std::wstring> list;
-    int kind = static_cast<int>(command.leftConstantKind);
+    VariableKind kind = command.leftConstantKind;
     condition.firstText = command.leftOperandName;
-    if (kind == 0 && !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache,
-                                      condition.firstText, list, kind, run, false, false, false))
+    if (kind == VariableKind::Unknown &&
+        !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache, condition.firstText, list, kind,
+                         run, false, false, false))
       return false;
     CVariable* right = nullptr;
-    int rightKind = 0;
+    VariableKind rightKind = VariableKind::Unknown;
     if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
       return false;
-    condition.firstKind = static_cast<VariableKind>(kind);
-    condition.secondKind = static_cast<VariableKind>(rightKind);
+    condition.firstKind = kind;
+    condition.secondKind = rightKind;
     condition.form = command.conditionKind;
     condition.op = command.operatorKind;
     commands_[begin].leftOperandCache = command.leftOperandCache;
@@ -171,7 +172,7 @@ ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement&
   PatternElement copy = command;
   std::wstring value;
   std::vector<std::wstring> list;
-  int kind = 0;
+  VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
   if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
     if (CountedMessages() == before)
@@ -179,7 +180,7 @@ ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement&
     return ConditionResult::condition_error;
   }
   bool truth = !value.empty();
-  if (kind == static_cast<int>(VariableKind::Bool))
+  if (kind == VariableKind::Bool)
     truth = value == L"TRUE";
   if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
@@ -196,7 +197,7 @@ ConditionResult CPatternSchema::EvaluateMacroTerm(const PatternElement& command,
   CVariable* variable = nullptr;
   std::wstring text;
   std::vector<std::wstring> list;
-  int kind = 0;
+  VariableKind kind = VariableKind::Unknown;
   if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
