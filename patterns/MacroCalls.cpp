@@ -7,6 +7,7 @@
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
 
 namespace zop {
 namespace {

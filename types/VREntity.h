@@ -7,9 +7,6 @@
 #include "foundation/MessageLocation.h"
 #include "foundation/TextFileBase.h"
 #include "foundation/TextFileReporter.h"
-#include "variables/ElementRecord.h"
-#include "variables/LoopStack.h"
-#include "variables/PositionPath.h"
 #include "variables/VariableOwner.h"
 #include "variables/VariableTable.h"
 
@@ -20,7 +17,6 @@
 namespace zop {
 
 class CVariable;
-class CVariableZOPCategoryList;
 
 class CVREntity : public CVariableOwner, public CTextFileReporter {
 public:
@@ -39,10 +35,6 @@ public:
   virtual void ReportDivisionByZero() {}
   MessageLocation GetSourceLocation() override { return MessageLocation(); }
   virtual void Clear() {}
-  // Moves the loop that walks list to its next element (see the .cpp); false when no
-  // loop walks it or its enclosing list has no current element.
-  virtual bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position,
-                               ElementRecord& record, LoopStack& loops);
   virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
     (void)variableName;
     (void)listName;
@@ -152,8 +144,5 @@ private:
 
 // Writes a non-empty text in a console colour, without record, not into the log.
 void WriteColoredText(int colour, const std::wstring& text);
-
-// The innermost active loop (searched from the end) whose first or second list is list.
-CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
 
 } // namespace zop
