@@ -184,9 +184,10 @@ public:
   bool CheckActualParameters(CallFrame& frame);
   bool BindDeclaredParameters(ExecutionContext& run);
 
-  // Loops and conditions.
+  // Loops: the lists of the loop at begin found and handed to its record.
   bool PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops);
   CVariableZOPCategoryList* FindLoopList(std::wstring name, int& cache, LoopStack& loops);
+  // Conditions.
   bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   // The prepared condition of the IF at begin: condition_true, _false or _error.
   ConditionResult EvaluateCondition(int begin, ExecutionContext& run);
