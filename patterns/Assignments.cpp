@@ -13,7 +13,7 @@
 namespace zop {
 namespace {
 
-constexpr int kInstance = static_cast<int>(VariableKind::TypeInstance);
+constexpr VariableKind kInstance = VariableKind::TypeInstance;
 
 // The LIST a variable stands for: itself, or the first entry of its instance.
 CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
@@ -32,8 +32,7 @@ CVariableZOPCategoryList* GetListOfVariable(CVariable* variable) {
   return list;
 }
 
-bool IsTextKind(int number) {
-  const auto kind = static_cast<VariableKind>(number);
+bool IsTextKind(VariableKind kind) {
   return kind == VariableKind::Stream || kind == VariableKind::String || kind == VariableKind::Identifier ||
          kind == VariableKind::WhiteSpaces || kind == VariableKind::ConstantString;
 }
@@ -90,7 +89,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   CVariable* left = nullptr;
   std::wstring leftText;
   std::vector<std::wstring> leftList;
-  int leftKind = 0;
+  VariableKind leftKind = VariableKind::Unknown;
   if (!ResolveOperand(command, leftName, command.leftOperandCache, false, left, command.leftOperands, run, leftText,
                       leftList, leftKind, false))
     return false;
@@ -128,7 +127,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   // The right side.
   std::wstring value;
   std::vector<std::wstring> valueList;
-  int rightKind = 0;
+  VariableKind rightKind = VariableKind::Unknown;
   bool rightOwn = false;
   if (!EvaluateExpression(command, true, command.rightVariable, run, value, valueList, rightKind,
                           leftListVariable != nullptr, &rightOwn))
@@ -136,11 +135,10 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   CVariable* right = command.rightVariable;
   // A lone variable on the right is read in place: a large stream is never copied here.
   const std::wstring& rightValue = rightOwn && right ? right->GetValue() : value;
-  bool constant = rightKind != static_cast<int>(VariableKind::List) && rightKind != kInstance &&
-                  rightKind != static_cast<int>(VariableKind::Type);
+  bool constant = rightKind != VariableKind::List && rightKind != kInstance && rightKind != VariableKind::Type;
   bool macroValue = false;
   if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
-      (rightKind == static_cast<int>(VariableKind::Pattern) || rightKind == static_cast<int>(VariableKind::Static))) {
+      (rightKind == VariableKind::Pattern || rightKind == VariableKind::Static)) {
     macroValue = true;
     command.rightConstantKind = VariableKind::Stream;
   }
@@ -153,33 +151,33 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
 
   FileOperandInputs in;
   in.leftVariable = left;
-  in.leftKind = static_cast<int>(left->GetKind());
-  in.leftContentKind = static_cast<int>(left->GetDeclaredKind());
+  in.leftKind = left->GetKind();
+  in.leftContentKind = left->GetDeclaredKind();
   in.leftList = leftListVariable;
   in.leftText = leftText;
   in.op = command.operatorKind;
   in.rightVariable = right;
-  in.rightKind = macroValue && right ? static_cast<int>(right->GetKind()) : rightKind;
-  in.rightContentKind = right ? static_cast<int>(right->GetDeclaredKind()) : 0;
+  in.rightKind = macroValue && right ? right->GetKind() : rightKind;
+  in.rightContentKind = right ? right->GetDeclaredKind() : VariableKind::Unknown;
   if (right && right->GetParent() && rightKind != kInstance)
-    in.rightContentKind = static_cast<int>(right->GetKind());
+    in.rightContentKind = right->GetKind();
   in.rightList = rightListVariable;
   in.rightValue = &rightValue;
   // A file takes any text: a constant string or a computed expression goes to FILE as
   // an unnamed stream holding the value (not as the first operand's own text).
   const bool fileOnLeft = left->GetKind() == VariableKind::Static && left->GetName() == L"FILE";
-  const bool computed = command.expressionTerms.size() > 1 || rightKind == static_cast<int>(VariableKind::ConstantString);
+  const bool computed = command.expressionTerms.size() > 1 || rightKind == VariableKind::ConstantString;
   if (fileOnLeft && computed && !macroValue && IsTextKind(rightKind)) {
-    in.rightKind = static_cast<int>(VariableKind::Stream);
+    in.rightKind = VariableKind::Stream;
     in.rightVariable = nullptr;
-    in.rightContentKind = 0;
+    in.rightContentKind = VariableKind::Unknown;
   }
   bool handled = false;
   const bool fileResult = ExecuteFileOperand(command, in, run, handled);
   if (handled)
     return fileResult;
 
-  const int leftK = static_cast<int>(left->GetKind());
+  const VariableKind leftK = left->GetKind();
   if (command.operatorKind == Operator::cmd_operator_assign) {
     CVariableZOPCategoryList* leftEnclosing = left->GetParent();
     CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
@@ -212,8 +210,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     if ((leftK == kInstance && leftKindName == rightLabel && right) ||
         (right && leftLabel == rightKindName && rightKind == kInstance))
       return GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
-    if (leftListVariable && !rightListVariable && rightKind == static_cast<int>(VariableKind::Static) &&
-        !valueList.empty())
+    if (leftListVariable && !rightListVariable && rightKind == VariableKind::Static && !valueList.empty())
       return missing(L"");
   }
 
@@ -226,7 +223,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
 
   std::wstring leftValue;
   std::vector<std::wstring> unused;
-  int leftValueKind = 0;
+  VariableKind leftValueKind = VariableKind::Unknown;
   int leftCache = -1;
   const bool createElement = command.operatorKind >= Operator::cmd_operator_assign &&
                              command.operatorKind <= Operator::cmd_operator_and;
@@ -234,16 +231,16 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
-  int operationKind = constant ? rightKind : static_cast<int>(command.rightConstantKind);
+  VariableKind operationKind = constant ? rightKind : command.rightConstantKind;
   if (macroValue)
-    operationKind = static_cast<int>(VariableKind::Stream);
+    operationKind = VariableKind::Stream;
   if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&
       StartsWithInteger(rightValue))
-    operationKind = static_cast<int>(VariableKind::Integer);
+    operationKind = VariableKind::Integer;
   std::wstring result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(leftValue, static_cast<VariableKind>(leftValueKind), command.operatorKind, rightValue,
-                              static_cast<VariableKind>(operationKind), result, truth))
+  if (!EvaluateBinaryOperator(leftValue, leftValueKind, command.operatorKind, rightValue, operationKind, result,
+                              truth))
     return false;
   return SetVariableValue(*left, run.loops, result);
 }

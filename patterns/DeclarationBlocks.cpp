@@ -155,10 +155,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
         message.Report();
         return false;
       }
-      // The constant kinds bind as STREAM, INTEGER, FLOAT and BOOL.
-      static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
-                                                VariableKind::Bool};
-      actual.kind = kBound[ToInt(actual.kind) - ToInt(VariableKind::ConstantString)];
+      actual.kind = BoundKind(actual.kind);
       actual.kindName = GetVariableKindName(actual.kind);
     }
     bool passes = actual.kindName == parameter.typeName || actual.itemLabel == parameter.typeName;

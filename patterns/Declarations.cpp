@@ -101,7 +101,7 @@ std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, con
   return variable;
 }
 
-CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind,
+CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
                                            bool errorIfExists, const std::wstring& name, const std::wstring& typeName) {
   if (!name.empty() && name.front() == L':') {
     MessageLocation location = GetSourceLocation();
@@ -130,14 +130,14 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, int conte
   }
 
   VariableKind createKind = kind;
-  if (contentKind == static_cast<int>(VariableKind::TypeInstance)) {
-    contentKind = static_cast<int>(kind);
+  if (contentKind == VariableKind::TypeInstance) {
+    contentKind = kind;
     createKind = VariableKind::TypeInstance;
   }
   std::unique_ptr<CVariable> variable = CreateVariable(createKind, name, typeName);
   if (!variable)
     return nullptr;
-  variable->SetDeclaredKind(static_cast<VariableKind>(contentKind));
+  variable->SetDeclaredKind(contentKind);
   variable->SetCreatedNow(true);
   CVariable* added = variable.get();
   cache = GetVariables().Add(added->GetQualifiedName(), std::move(variable));
@@ -161,7 +161,7 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, Vari
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
-  return DeclareVariable(cache, typeCache, static_cast<int>(listKind), kind, true, name, typeName);
+  return DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
 }
 
 bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {

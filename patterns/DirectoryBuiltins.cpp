@@ -160,12 +160,8 @@ void CPatternSchema::ReportRefusedOperand(const PatternOperand& operand, const s
     return;
   }
   // A literal is named by the kind it binds as, as in a macro call.
-  static constexpr VariableKind kBound[] = {VariableKind::Stream, VariableKind::Integer, VariableKind::Float,
-                                            VariableKind::Bool};
   MessageLocation location = GetSourceLocation();
-  location.type = GetVariableKindName(IsConstantKind(operand.kind)
-                                          ? kBound[ToInt(operand.kind) - ToInt(VariableKind::ConstantString)]
-                                          : operand.kind);
+  location.type = GetVariableKindName(BoundKind(operand.kind));
   location.name = operand.text;
   location.secondType = acceptedType;
   location.secondName = command;

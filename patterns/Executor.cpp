@@ -63,12 +63,11 @@ bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
   case ElementKind::cmd_kind_begin_end_loop_list_condition:
   case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
-    loop->stepList = [this](CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
-                            LoopStack& loops) { return AdvanceListLoop(list, position, record, loops); };
+    loop->runner = this;
     run.loops.push_back(loop.get());
     bool ok = PrepareLoop(begin, *loop, run.loops) && loop->Start(run.loops);
     while (ok && !loop->IsFinished()) {
-      if (loop->conditionForm == 0)
+      if (!loop->HasCondition())
         ok = ExecuteCommandRange(begin + 1, end - 1, run);
       if (!ok)
         break;
@@ -228,8 +227,8 @@ bool CPatternSchema::DeclareBuiltinCommands() {
       int cache = -1;
       int typeCache = -1;
       VariableKind kind = VariableKind::Unknown;
-      CVariable* variable =
-          DeclareVariable(cache, typeCache, 0, kind, true, std::wstring(record.keyword), L"ZOP:STATIC");
+      CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true,
+                                            std::wstring(record.keyword), L"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));

@@ -42,14 +42,14 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 
 bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable,
                                         ExecutionContext& run, std::wstring& value,
-                                        std::vector<std::wstring>& valueList, int& kind,
+                                        std::vector<std::wstring>& valueList, VariableKind& kind,
                                         bool acceptInstanceElement, bool* ownValue) {
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
   value.clear();
   valueList.clear();
-  kind = 0;
+  kind = VariableKind::Unknown;
   std::vector<ExpressionTerm>& terms = command.expressionTerms;
   std::vector<TermValue> values(terms.size());
   int operands = 0;
@@ -76,11 +76,9 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
     std::vector<PatternOperand> arguments = term.arguments;
     // A lone operand may hand back its variable's own text instead of a copy.
     bool* own = terms.size() == 1 ? ownValue : nullptr;
-    int resolvedKind = 0;
     if (!ResolveOperand(command, name, term.cache, rightSide, variable, arguments, run, operand.value, valueList,
-                        resolvedKind, acceptInstanceElement, own))
+                        operand.kind, acceptInstanceElement, own))
       return false;
-    operand.kind = static_cast<VariableKind>(resolvedKind);
     if (variable && !variable->GetItemLabel().empty())
       operand.kind = VariableKind::TypeInstance;
     command.rightConstantKind = operand.kind;
@@ -92,7 +90,7 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
     if (!IsConstantKind(single) && single != VariableKind::TypeInstance && variable &&
         variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
       single = variable->GetDeclaredKind();
-    kind = static_cast<int>(single);
+    kind = single;
     return true;
   }
 
@@ -147,7 +145,7 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   }
   if (!stack.empty()) {
     value = std::move(stack.back().value);
-    kind = static_cast<int>(stack.back().kind);
+    kind = stack.back().kind;
   }
   return true;
 }
@@ -185,10 +183,10 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
     case ElementKind::cmd_kind_placeholder_expression: {
       std::wstring value;
       std::vector<std::wstring> list;
-      int kind = 0;
+      VariableKind kind = VariableKind::Unknown;
       if (!EvaluateOperand(command, piece.name, piece.nameCache, value, list, kind, run, false, false, false))
         return false;
-      if (!(kind >= 1 && kind <= 7) && !IsStructuredPlaceholderVariable(piece.name)) {
+      if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(piece.name)) {
         ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }

@@ -27,15 +27,9 @@ constexpr std::size_t kTypeCheckText = 2;
 constexpr std::size_t kTypeNameText = 3;
 constexpr std::size_t kVariableNameText = 4;
 
-constexpr int Kind(VariableKind kind) { return static_cast<int>(kind); }
-
-bool IsElementaryKind(int kind) {
-  return kind >= Kind(VariableKind::Stream) && kind <= Kind(VariableKind::WhiteSpaces);
-}
-
 // The built-in FILE as an operand of "=".
-bool IsFileBuiltin(const CVariable* variable, int kind, Operator op) {
-  return variable && kind == Kind(VariableKind::Static) && op == Operator::cmd_operator_assign &&
+bool IsFileBuiltin(const CVariable* variable, VariableKind kind, Operator op) {
+  return variable && kind == VariableKind::Static && op == Operator::cmd_operator_assign &&
          variable->GetName() == L"FILE";
 }
 
@@ -47,9 +41,9 @@ Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
 // Whether kindName is a TYPE of the main script, which makes a variable of that kind
 // name an instance of it. Only type instances bear such kind names, so the main table is
 // searched for them alone.
-bool IsLoadedTypeName(std::wstring& kindName, int& cache, int leftKind) {
+bool IsLoadedTypeName(std::wstring& kindName, int& cache, VariableKind leftKind) {
   CPatternSchema* main = CurrentMainSchema();
-  return leftKind == Kind(VariableKind::TypeInstance) && main &&
+  return leftKind == VariableKind::TypeInstance && main &&
          main->FindVariableOfKind(kindName, cache, L"ZOP:TYPE") != nullptr;
 }
 
@@ -64,7 +58,7 @@ enum class InstanceTarget { Instance, LoopList, NotLoadable };
 // A loaded-type instance whose root list a double loop extends or changes takes the data
 // into that loop's list; a declared list outside every loop cannot take it yet.
 InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopStack& loops) {
-  if (in.leftKind != Kind(VariableKind::TypeInstance) || !in.leftList)
+  if (in.leftKind != VariableKind::TypeInstance || !in.leftList)
     return InstanceTarget::Instance;
   if (const CPatternSchemaLoop* loop = FindLoopForList(*in.leftList, loops)) {
     if (loop->secondList == in.leftList && (loop->loopMode == LoopMode::cmd_loop_mode_double_extend ||
@@ -106,9 +100,9 @@ bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& 
 Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
-  if (in.leftKind == Kind(VariableKind::Script) || in.leftKind == Kind(VariableKind::Pattern))
+  if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern)
     return ReportMissing(schema, command.commandText);
-  if (in.leftKind == Kind(VariableKind::Type)) {
+  if (in.leftKind == VariableKind::Type) {
     const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
   }
@@ -128,7 +122,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
   }
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
     return ReportMissing(schema, command.commandText);
-  if (in.leftKind == Kind(VariableKind::Stream)) {
+  if (in.leftKind == VariableKind::Stream) {
     bool failed = false;
     if (NamesArchiveMember(schema, *in.rightVariable, failed))
       return ReportMissing(schema, command.commandText);
@@ -140,18 +134,18 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
     left.ClearValue();
     return schema.ReadFileIntoStream(left, path);
   }
-  if (in.leftKind == Kind(VariableKind::Bool)) // existence test
+  if (in.leftKind == VariableKind::Bool) // existence test
     return ReportMissing(schema, command.commandText);
   return std::nullopt;
 }
 
 // The built-ins that yield a stream value.
 bool IsStreamValueBuiltin(const FileOperandInputs& in) {
-  if (!in.rightVariable || in.rightKind != Kind(VariableKind::Static) || in.op != Operator::cmd_operator_assign)
+  if (!in.rightVariable || in.rightKind != VariableKind::Static || in.op != Operator::cmd_operator_assign)
     return false;
   const std::wstring& name = in.rightVariable->GetName();
-  return (name == L"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == Kind(VariableKind::Integer)) ||
-         (name == L"ZOP:STREAM:DELETE_STREAM" && in.leftKind == Kind(VariableKind::Stream));
+  return (name == L"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == VariableKind::Integer) ||
+         (name == L"ZOP:STREAM:DELETE_STREAM" && in.leftKind == VariableKind::Stream);
 }
 
 // The text of a stream-like right operand; null for other operands.
@@ -160,10 +154,10 @@ const std::wstring* StreamSource(const FileOperandInputs& in) {
     return nullptr;
   // A list member's text is the one its loop shows, not the variable's own value.
   const bool ownValue =
-      in.rightVariable && !(in.rightKind == Kind(VariableKind::Stream) && in.rightVariable->GetParent());
-  switch (static_cast<VariableKind>(in.rightKind)) {
+      in.rightVariable && !(in.rightKind == VariableKind::Stream && in.rightVariable->GetParent());
+  switch (in.rightKind) {
   case VariableKind::TypeInstance:
-    return in.rightContentKind == Kind(VariableKind::Stream) ? &in.RightText() : nullptr;
+    return in.rightContentKind == VariableKind::Stream ? &in.RightText() : nullptr;
   case VariableKind::Stream:
   case VariableKind::CategoryStream: return ownValue ? &in.rightVariable->GetValue() : &in.RightText();
   default: return nullptr;
@@ -177,9 +171,8 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 // A stream-like right operand whose text is source.
 Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
                        const std::wstring& source, ExecutionContext& run) {
-  const int leftKind = in.leftKind;
-  if (leftKind == Kind(VariableKind::Script) || leftKind == Kind(VariableKind::Pattern) ||
-      leftKind == Kind(VariableKind::Type))
+  const VariableKind leftKind = in.leftKind;
+  if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern || leftKind == VariableKind::Type)
     return ReportMissing(schema, command.commandText);
   if (IsLoadedInstance(command, in)) {
     if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
@@ -207,12 +200,12 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
                                   const FileOperandInputs& in, const LoopStack& loops) {
   if (in.op != Operator::cmd_operator_assign)
     return std::nullopt;
-  if (in.rightKind == Kind(VariableKind::ConstantString)) {
+  if (in.rightKind == VariableKind::ConstantString) {
     if (IsElementaryKind(in.leftContentKind) && !LoopWalksList(in.leftList, loops))
       return ReportMissing(schema, command.commandText);
     return std::nullopt;
   }
-  if (in.rightKind == Kind(VariableKind::Pattern) && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
+  if (in.rightKind == VariableKind::Pattern && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
     return ReportMissing(schema, command.commandText);
   return std::nullopt;
 }

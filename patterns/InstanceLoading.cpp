@@ -80,12 +80,13 @@ bool CPatternSchema::BuildInstanceFromText(CTypeSchema& type, std::wstring text,
   instance->GetInput().SetText(std::move(text), 0);
   if (!instance->ParseCreateInstanceFromType(*this, sourceName, typeName, variableName))
     return false;
-  return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), 0, errorIfExists, run, true,
+  return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), VariableKind::Unknown, errorIfExists,
+                                 run, true,
                                  variableName, typeName) != nullptr;
 }
 
 CVariable* CPatternSchema::DeclareInstanceVariable(int& variableCache, int& typeCache,
-                                                   std::shared_ptr<CTypeSchema> instance, int contentKind,
+                                                   std::shared_ptr<CTypeSchema> instance, VariableKind contentKind,
                                                    bool errorIfExists, ExecutionContext& run, bool enterMembers,
                                                    const std::wstring& name, const std::wstring& typeName) {
   VariableKind kind = VariableKind::Unknown;
@@ -173,7 +174,8 @@ CVariable* CPatternSchema::CreateInstanceOfLoadedType(int& cache, int& typeCache
   std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
   if (!instance)
     return nullptr;
-  return DeclareInstanceVariable(cache, typeCache, std::move(instance), 0, true, run, true, name, typeName);
+  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run, true, name,
+                                 typeName);
 }
 
 } // namespace zop

@@ -6,6 +6,7 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
 
 namespace zop {
 namespace {

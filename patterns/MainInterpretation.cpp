@@ -165,7 +165,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = DeclareVariable(cache, typeCache, 0, kind, true, L"AA_" + parameter.name, parameter.typeName);
+    CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());

@@ -14,9 +14,6 @@
 namespace zop {
 namespace {
 
-bool IsElementaryKind(int kind) { return kind >= 1 && kind <= 7; }
-bool IsCategoryKind(int kind) { return kind >= 16 && kind <= 26; }
-
 CTypeSchema* InstanceSchemaOf(const CVariable& variable) {
   return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
 }
@@ -61,13 +58,13 @@ std::optional<FirstElement> FirstElementOutsideLoop(CVariableZOPCategoryList& li
 }
 
 // Placeholders show numbers and booleans in one form.
-void NormaliseValue(int kind, std::wstring& value) {
-  if (kind == static_cast<int>(VariableKind::Integer) || kind == static_cast<int>(VariableKind::Float)) {
+void NormaliseValue(VariableKind kind, std::wstring& value) {
+  if (kind == VariableKind::Integer || kind == VariableKind::Float) {
     if (value.empty() || value == L"FALSE")
       value = L"0";
     else if (value == L"TRUE")
       value = L"1";
-  } else if (kind == static_cast<int>(VariableKind::Bool)) {
+  } else if (kind == VariableKind::Bool) {
     value = value.empty() || value == L"FALSE" || value == L"0" ? L"FALSE" : L"TRUE";
   }
 }
@@ -84,13 +81,13 @@ bool IsBlankOnly(const std::wstring& value) {
 bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide,
                                     CVariable*& variable, std::vector<PatternOperand>& arguments,
                                     ExecutionContext& run, std::wstring& value, std::vector<std::wstring>& valueList,
-                                    int& kind, bool acceptInstanceElement, bool* ownValue) {
+                                    VariableKind& kind, bool acceptInstanceElement, bool* ownValue) {
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
   value.clear();
   valueList.clear();
-  kind = 0;
+  kind = VariableKind::Unknown;
   if (!BindActualArguments(command, arguments, run, IsBuiltinKeyword(name)))
     return false;
   bool ambiguous = false;
@@ -112,7 +109,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
   };
 
   if (variable) {
-    kind = static_cast<int>(variable->GetKind());
+    kind = variable->GetKind();
     name = variable->GetName();
     if (rightSide) {
       const VariableKind k = variable->GetKind();
@@ -127,7 +124,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
     int mainCache = this == CurrentMainSchema() ? cache : -1;
     variable = FindMainVariable(name, mainCache);
     if (variable) {
-      kind = static_cast<int>(variable->GetKind());
+      kind = variable->GetKind();
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     } else {
@@ -142,18 +139,17 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
         ReportUndeclaredVariable(name);
         return false;
       }
-      kind = static_cast<int>(variable->GetKind());
+      kind = variable->GetKind();
       variable->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     }
   }
 
-  kind = static_cast<int>(variable->GetKind());
+  kind = variable->GetKind();
   bool evaluated = false;
   if (rightSide) {
-    const int content = static_cast<int>(variable->GetDeclaredKind());
-    if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(content)) {
+    if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind())) {
       name = variable->GetName();
       evaluated = true;
       if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
@@ -181,7 +177,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
 }
 
 bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                                     std::vector<std::wstring>& valueList, int& kind, ExecutionContext& run,
+                                     std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
                                      bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
   value.clear();
   valueList.clear();
@@ -189,9 +185,9 @@ bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name,
     CVariable*& target = createElement ? command.leftVariable : command.rightVariable;
     if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
       return false;
-    if (adoptContentKind && kind == static_cast<int>(VariableKind::TypeInstance) && command.rightVariable &&
+    if (adoptContentKind && kind == VariableKind::TypeInstance && command.rightVariable &&
         command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
-      kind = static_cast<int>(command.rightVariable->GetDeclaredKind());
+      kind = command.rightVariable->GetDeclaredKind();
     return true;
   }
   bool ambiguous = false;
@@ -207,20 +203,20 @@ bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name,
 
   CVariableZOPCategoryList* list = variable->GetParent();
   if (!list) {
-    kind = static_cast<int>(variable->GetKind());
+    kind = variable->GetKind();
     const CVariable* source = variable;
     if (variable->GetKind() == VariableKind::TypeInstance)
       if (CTypeSchema* schema = InstanceSchemaOf(*variable))
         if (CVariable* root = schema->GetRootVariable()) {
           source = root;
-          kind = static_cast<int>(root->GetKind());
+          kind = root->GetKind();
         }
     value = source->GetValue();
     return true;
   }
 
   const VariableKind content = variable->GetDeclaredKind();
-  kind = static_cast<int>(content != VariableKind::Unknown ? content : variable->GetKind());
+  kind = content != VariableKind::Unknown ? content : variable->GetKind();
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
@@ -296,14 +292,14 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
   PatternElement command = commands_[index];
   std::wstring value;
   std::vector<std::wstring> list;
-  int kind = 0;
+  VariableKind kind = VariableKind::Unknown;
   if (!EvaluateOperand(command, command.placeholderText, command.placeholderCache, value, list, kind, run, false,
                        false, false))
     return false;
   if (commands_[index].elementKind == ElementKind::cmd_kind_placeholder_expression &&
-      (kind == static_cast<int>(VariableKind::TypeInstance) || kind == static_cast<int>(VariableKind::List)) &&
-      command.rightVariable && command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
-    kind = static_cast<int>(command.rightVariable->GetDeclaredKind());
+      (kind == VariableKind::TypeInstance || kind == VariableKind::List) && command.rightVariable &&
+      command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
+    kind = command.rightVariable->GetDeclaredKind();
   NormaliseValue(kind, value);
   if (!value.empty()) {
     SetPlaceholderWroteText(true);

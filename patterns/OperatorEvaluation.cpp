@@ -289,10 +289,9 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, Operator op, c
 bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, Operator op,
                                             const std::wstring& right, VariableKind rightKind, std::wstring& result,
                                             bool& truth) {
-  const auto isCategory = [](VK kind) { return kind >= VK::Sequence && kind <= VK::Recursion; };
-  if (isCategory(leftKind))
+  if (IsCategoryKind(leftKind))
     leftKind = VK::Stream;
-  if (isCategory(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)
+  if (IsCategoryKind(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)
     rightKind = VK::Stream;
   VK common;
   if (CommonOperandKind(leftKind, rightKind, common))

@@ -31,14 +31,14 @@ class CVariableZOPCategoryList;
 // resolved.
 struct FileOperandInputs {
   CVariable* leftVariable = nullptr;
-  int leftKind = 0;
-  int leftContentKind = 0;
+  VariableKind leftKind = VariableKind::Unknown;
+  VariableKind leftContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* leftList = nullptr;
   std::wstring leftText; // for FILE on the left: the path
   Operator op = Operator::None;
   CVariable* rightVariable = nullptr;
-  int rightKind = 0;
-  int rightContentKind = 0;
+  VariableKind rightKind = VariableKind::Unknown;
+  VariableKind rightContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* rightList = nullptr;
   // The right side's value (for FILE on the right: the search path). Not owned: it may
   // be a large stream's own text, which is not copied.
@@ -183,9 +183,10 @@ public:
   bool CheckActualParameters(CallFrame& frame);
   bool BindDeclaredParameters(ExecutionContext& run);
 
-  // Loops and conditions.
+  // Loops: the lists of the loop at begin found and handed to its record.
   bool PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops);
   CVariableZOPCategoryList* FindLoopList(std::wstring name, int& cache, LoopStack& loops);
+  // Conditions.
   bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   // The prepared condition of the IF at begin: condition_true, _false or _error.
   ConditionResult EvaluateCondition(int begin, ExecutionContext& run);
@@ -210,7 +211,7 @@ public:
   // Declarations.
   VariableKind ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
                                    const std::wstring& typeName);
-  CVariable* DeclareVariable(int& cache, int& typeCache, int contentKind, VariableKind& kind, bool errorIfExists,
+  CVariable* DeclareVariable(int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind, bool errorIfExists,
                              const std::wstring& name, const std::wstring& typeName);
   CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers,
                                   bool anywhere, ExecutionContext& run, const std::wstring& name,
@@ -230,16 +231,16 @@ public:
   // set and the caller reads the variable's own text.
   bool ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
                       std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
-                      std::vector<std::wstring>& valueList, int& kind, bool acceptInstanceElement,
+                      std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
                       bool* ownValue = nullptr);
   bool EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                       std::vector<std::wstring>& valueList, int& kind, ExecutionContext& run, bool createElement,
+                       std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run, bool createElement,
                        bool acceptInstanceElement, bool adoptContentKind);
   bool SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value);
   bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
   bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
   bool EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                          std::wstring& value, std::vector<std::wstring>& valueList, int& kind,
+                          std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
                           bool acceptInstanceElement, bool* ownValue = nullptr);
 
   // Texts with embedded commands.
@@ -294,7 +295,7 @@ public:
                              bool errorIfExists, ExecutionContext& run, const std::wstring& sourceName,
                              const std::wstring& typeName, const std::wstring& variableName);
   CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
-                                     int contentKind, bool errorIfExists, ExecutionContext& run, bool enterMembers,
+                                     VariableKind contentKind, bool errorIfExists, ExecutionContext& run, bool enterMembers,
                                      const std::wstring& name, const std::wstring& typeName);
   bool EnterInstanceVariables(CTypeSchema& instance, int first, int last, const std::wstring& oldPrefix,
                               const std::wstring& newPrefix);

@@ -114,7 +114,7 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
       command.emplace(element);
     int cache = operand.variableIndexCache;
     std::vector<std::wstring> list;
-    int valueKind = 0;
+    VariableKind valueKind = VariableKind::Unknown;
     if (!EvaluateOperand(*command, operand.text, cache, texts[i], list, valueKind, run, false, false, false))
       return false;
   }

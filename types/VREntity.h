@@ -8,9 +8,6 @@
 #include "foundation/TextFileReporter.h"
 #include "runtime/MessageLocation.h"
 #include "runtime/TextFileMessages.h"
-#include "variables/ElementRecord.h"
-#include "variables/LoopStack.h"
-#include "variables/PositionPath.h"
 #include "variables/VariableOwner.h"
 #include "variables/VariableTable.h"
 
@@ -21,7 +18,6 @@
 namespace zop {
 
 class CVariable;
-class CVariableZOPCategoryList;
 
 class CVREntity : public CVariableOwner, public CTextFileReporter {
 public:
@@ -40,10 +36,6 @@ public:
   virtual void ReportDivisionByZero() {}
   MessageLocation GetSourceLocation() override { return MessageLocation(); }
   virtual void Clear() {}
-  // Moves the loop that walks list to its next element (see the .cpp); false when no
-  // loop walks it or its enclosing list has no current element.
-  virtual bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position,
-                               ElementRecord& record, LoopStack& loops);
   virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
     (void)variableName;
     (void)listName;
@@ -157,8 +149,5 @@ private:
 
 // Writes a non-empty text in a console colour, without record, not into the log.
 void WriteColoredText(int colour, const std::wstring& text);
-
-// The innermost active loop (searched from the end) whose first or second list is list.
-CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
 
 } // namespace zop

@@ -1,7 +1,7 @@
 // CPatternSchemaLoop: one running BEGIN ... END loop over one list, or over two lists at
-// once, with the current element of each. The interpreter keeps the active records as
-// the loop stack (LoopStack.h): it starts the loop, runs the body, stores the elements
-// back and steps on until the loop is finished.
+// once, with the current element of each, and the list step that moves it. The
+// interpreter keeps the active records as the loop stack (LoopStack.h): it starts the
+// loop, runs the body, stores the elements back and steps on until the loop is finished.
 #pragma once
 
 #include "variables/ElementRecord.h"
@@ -10,18 +10,12 @@
 #include "variables/PositionPath.h"
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 namespace zop {
 
+class CVariableOwner;
 class CVariableZOPCategoryList;
-
-// The list step of the entity that runs the loop: moves the innermost loop that walks
-// list to its next element (position and record are its work copies). False on failure;
-// the end of the list is no failure but sets the loop's flags.
-using LoopListStep = std::function<bool(CVariableZOPCategoryList& list, PositionPath& position,
-                                        ElementRecord& record, LoopStack& loops)>;
 
 class CPatternSchemaLoop {
 public:
@@ -56,12 +50,15 @@ public:
   // changed meanwhile; then clears list's changed flag.
   void StoreRecords(CVariableZOPCategoryList& list);
 
-  LoopListStep stepList;                          // the running entity's list step
+  // The entity that runs the loop; it reports a list that no loop walks. Not owned; may
+  // be null.
+  CVariableOwner* runner = nullptr;
   CVariableZOPCategoryList* firstList = nullptr;  // not owned
   CVariableZOPCategoryList* secondList = nullptr; // not owned; null for a single list
   LoopMode loopMode = LoopMode::None;
   // The condition form (37 to 40) of a loop over a list with a condition, else 0.
   std::int32_t conditionForm = 0;
+  bool HasCondition() const { return conditionForm != 0; }
   // Copied from the loop command (1 or 2); the loop itself does not read it.
   std::int32_t commandValue = 0;
   // The running loops when this loop was prepared; not owned.
@@ -95,5 +92,16 @@ private:
   void StoreFirst();
   void StoreSecond();
 };
+
+// The innermost active loop (searched from the end) whose first or second list is list.
+CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
+
+// The list step: moves the innermost loop that walks list to its next element, the
+// first one after a start (position and record are work copies, or that loop's own).
+// The end of the list is no failure but sets the loop's flags. False when no loop walks
+// list (reported through runner, when given) or its enclosing list has no current
+// element.
+bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
+                     LoopStack& loops, CVariableOwner* runner);
 
 } // namespace zop

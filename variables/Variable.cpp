@@ -57,11 +57,11 @@ void CVariable::ReleaseValue() {
 }
 
 bool CVariable::IsCategoryKind(VariableKind kind) {
-  return kind >= VariableKind::Sequence && kind <= VariableKind::Recursion;
+  return zop::IsCategoryKind(kind);
 }
 
 bool CVariable::IsElementaryKind(VariableKind kind) {
-  return kind >= VariableKind::Stream && kind <= VariableKind::WhiteSpaces;
+  return zop::IsElementaryKind(kind);
 }
 
 void CVariable::SetOwner(CVariableOwner& owner) {

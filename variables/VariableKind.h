@@ -94,6 +94,26 @@ inline bool IsConstantKind(VariableKind kind) {
   return kind >= VariableKind::ConstantString && kind <= VariableKind::ConstantBool;
 }
 
+// The kind a literal binds as (STREAM, INTEGER, FLOAT or BOOL); any other kind is its own.
+inline VariableKind BoundKind(VariableKind kind) {
+  switch (kind) {
+  case VariableKind::ConstantString: return VariableKind::Stream;
+  case VariableKind::ConstantInteger: return VariableKind::Integer;
+  case VariableKind::ConstantFloat: return VariableKind::Float;
+  case VariableKind::ConstantBool: return VariableKind::Bool;
+  default: return kind;
+  }
+}
+
+// Kinds that hold one value (STREAM to WHITESPACES) and kinds that group members
+// (SEQUENCE to RECURSION).
+inline bool IsElementaryKind(VariableKind kind) {
+  return kind >= VariableKind::Stream && kind <= VariableKind::WhiteSpaces;
+}
+inline bool IsCategoryKind(VariableKind kind) {
+  return kind >= VariableKind::Sequence && kind <= VariableKind::Recursion;
+}
+
 // Item codes by what the instance holds: a category group, or a single entry (a
 // literal, or an elementary item whose value the parser sets).
 inline bool IsCategoryItemCode(TypeItemCode code) {

@@ -60,8 +60,7 @@ protected:
     loop.loopMode = mode;
     loop.firstList = first;
     loop.secondList = second;
-    loop.stepList = [this](CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
-                           LoopStack& loops) { return schema.AdvanceListLoop(list, position, record, loops); };
+    loop.runner = &schema;
     return loop;
   }
 
@@ -233,9 +232,8 @@ TEST_F(ConditionLoop, FailuresEndTheLoop) {
   LoopStack loops;
   CPatternSchemaLoop unknownMode = MakeLoop(LoopMode::None, &items, nullptr);
   EXPECT_EQ(Run(unknownMode, loops, [](CPatternSchemaLoop&, int) {}), -1);
-  CPatternSchemaLoop noStep = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
-  noStep.stepList = nullptr;
-  EXPECT_EQ(Run(noStep, loops, [](CPatternSchemaLoop&, int) {}), -1);
+  CPatternSchemaLoop noList = MakeLoop(LoopMode::cmd_loop_mode_single, nullptr, nullptr);
+  EXPECT_EQ(Run(noList, loops, [](CPatternSchemaLoop&, int) {}), -1);
   EXPECT_EQ(Errors(), 0);
 
   // A nested list with no loop over its enclosing list.

@@ -44,7 +44,7 @@ protected:
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = schema.DeclareVariable(cache, typeCache, 0, kind, true, name, type);
+    CVariable* variable = schema.DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true, name, type);
     if (variable)
       variable->SetValue(value);
     return variable;

@@ -62,12 +62,12 @@ protected:
   FileOperandInputs FileToLeft(CVariable& left, const std::wstring& searchPath) {
     FileOperandInputs in;
     in.leftVariable = &left;
-    in.leftKind = static_cast<int>(left.GetKind());
-    in.leftContentKind = static_cast<int>(left.GetDeclaredKind());
+    in.leftKind = left.GetKind();
+    in.leftContentKind = left.GetDeclaredKind();
     in.leftList = left.GetKind() == VariableKind::TypeInstance ? left.GetParent() : AsCategoryList(&left);
     in.op = Operator::cmd_operator_assign;
     in.rightVariable = &file;
-    in.rightKind = static_cast<int>(VariableKind::Static);
+    in.rightKind = VariableKind::Static;
     searchPath_ = searchPath;
     in.rightValue = &searchPath_;
     return in;
@@ -168,11 +168,11 @@ TEST_F(FileOperands, StreamToFileWritesExactlyItsText) {
     stream.SetValue(text);
     FileOperandInputs in;
     in.leftVariable = &file;
-    in.leftKind = static_cast<int>(VariableKind::Static);
+    in.leftKind = VariableKind::Static;
     in.leftText = Path("out/o.txt");
     in.op = Operator::cmd_operator_assign;
     in.rightVariable = &stream;
-    in.rightKind = static_cast<int>(VariableKind::Stream);
+    in.rightKind = VariableKind::Stream;
     bool handled = false;
     EXPECT_TRUE(Execute(in, handled)) << output;
     EXPECT_TRUE(handled);
@@ -229,14 +229,15 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   CPatternSchemaLoop loop;
   loop.firstList = &integers;
 
-  constexpr int kConstant = static_cast<int>(VariableKind::ConstantString);
+  constexpr VariableKind kOwn = VariableKind::Unknown; // the right variable's kind
+  constexpr VariableKind kConstant = VariableKind::ConstantString;
   constexpr Operator kAssign = Operator::cmd_operator_assign;
   constexpr Operator kAddTo = Operator::cmd_operator_plus;
   struct Case {
     const char* name;
     CVariable* left;
     CVariable* right;
-    int rightKind = 0; // 0: the right variable's kind
+    VariableKind rightKind = kOwn;
     Operator op = kAssign;
     bool inLoop = false;
     bool handled = true;
@@ -245,28 +246,28 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
       {"SCRIPT from FILE", &script, &file},
       {"BOOL from FILE", &flag, &file},
       {"FILE from FILE", &file, &file},
-      {"INTEGER from FILE", &number, &file, 0, kAssign, false, false, {}},
+      {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
       {"INTEGER from LENGTH_STREAM", &number, &length},
-      {"STRING from LENGTH_STREAM", &text, &length, 0, kAssign, false, false, {}},
+      {"STRING from LENGTH_STREAM", &text, &length, kOwn, kAssign, false, false, {}},
       {"TYPE from a stream", &type, &stream},
       {"INTEGER list from a stream", &integers, &stream},
-      {"INTEGER list from a stream in a loop over it", &integers, &stream, 0, kAssign, true, false, {}},
+      {"INTEGER list from a stream in a loop over it", &integers, &stream, kOwn, kAssign, true, false, {}},
       {"INTEGER list from a constant", &integers, nullptr, kConstant},
       {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
       {"STREAM from a constant", &stream, nullptr, kConstant, kAssign, false, false, {}},
       {"FILE from a pattern", &file, &pattern},
-      {"STREAM added from a stream", &stream, &stream, 0, kAddTo, false, false, {}},
-      {"list from a list", &integers, &others, 0, kAssign, false, false, {}},
+      {"STREAM added from a stream", &stream, &stream, kOwn, kAddTo, false, false, {}},
+      {"list from a list", &integers, &others, kOwn, kAssign, false, false, {}},
   };
   for (const Case& c : cases) {
     FileOperandInputs in;
     in.leftVariable = c.left;
-    in.leftKind = static_cast<int>(c.left->GetKind());
-    in.leftContentKind = static_cast<int>(c.left->GetDeclaredKind());
+    in.leftKind = c.left->GetKind();
+    in.leftContentKind = c.left->GetDeclaredKind();
     in.leftList = AsCategoryList(c.left);
     in.op = c.op;
     in.rightVariable = c.right;
-    in.rightKind = c.rightKind ? c.rightKind : static_cast<int>(c.right->GetKind());
+    in.rightKind = c.rightKind != kOwn ? c.rightKind : c.right->GetKind();
     in.rightList = AsCategoryList(c.right);
     if (c.inLoop)
       loops.push_back(&loop);

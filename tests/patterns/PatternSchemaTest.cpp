@@ -96,7 +96,7 @@ protected:
 
 TEST_F(ListLoop, WithoutLoopIsReported) {
   LoopStack loops;
-  EXPECT_FALSE(schema.AdvanceListLoop(items, position, record, loops));
+  EXPECT_FALSE(AdvanceListLoop(items, position, record, loops, &schema));
   EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_LIST_5);
   EXPECT_NE(Output().find("Variable items is a list or element of a list and therefore only "
                           "available within $BEGIN ALL items$"),
@@ -108,7 +108,7 @@ TEST_F(ListLoop, WalksToTheLastElementAndEnds) {
   loop.firstList = &items;
   loop.firstStart = true;
   LoopStack loops{&loop};
-  EXPECT_TRUE(schema.AdvanceListLoop(items, position, record, loops)); // empty list
+  EXPECT_TRUE(AdvanceListLoop(items, position, record, loops, &schema)); // empty list
   EXPECT_TRUE(loop.exhausted);
 
   AppendItem(L"a", {});
@@ -117,7 +117,7 @@ TEST_F(ListLoop, WalksToTheLastElementAndEnds) {
   loop.firstList = &items;
   loop.firstStart = true;
   std::vector<std::pair<test::Indices, bool>> steps;
-  while (schema.AdvanceListLoop(items, position, record, loops) && !loop.exhausted)
+  while (AdvanceListLoop(items, position, record, loops, &schema) && !loop.exhausted)
     steps.emplace_back(position.indices, loop.firstLastElement);
   EXPECT_EQ(steps, (std::vector<std::pair<test::Indices, bool>>{{{0}, false}, {{1}, true}}));
   EXPECT_EQ(Errors(), 0);
@@ -133,15 +133,15 @@ TEST_F(ListLoop, NestedListFollowsTheOuterLoop) {
   inner.firstList = &sub;
   inner.firstStart = true;
   LoopStack loops{&outer, &inner};
-  ASSERT_TRUE(schema.AdvanceListLoop(sub, position, record, loops));
+  ASSERT_TRUE(AdvanceListLoop(sub, position, record, loops, &schema));
   EXPECT_EQ(position.indices, (test::Indices{1, 2}));
   EXPECT_TRUE(inner.firstLastElement);
-  ASSERT_TRUE(schema.AdvanceListLoop(sub, position, record, loops));
+  ASSERT_TRUE(AdvanceListLoop(sub, position, record, loops, &schema));
   EXPECT_TRUE(inner.exhausted);
 
   LoopStack withoutOuter{&inner};
   inner.firstStart = true;
-  EXPECT_FALSE(schema.AdvanceListLoop(sub, position, record, withoutOuter));
+  EXPECT_FALSE(AdvanceListLoop(sub, position, record, withoutOuter, &schema));
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+// Binding an IF block to its condition before it runs, and the condition terms that need
+// the interpreter's operand resolution.
+#include "foundation/FileFacts.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+
+namespace zop {
+namespace {
+
+// The root LIST of a type instance; null when the root is something else.
+CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
+  auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
+  return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
+}
+
+// The placeholder and macro terms of a condition, run by the schema that owns it.
+class SchemaConditionOperands final : public CConditionOperands {
+public:
+  SchemaConditionOperands(CPatternSchema& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
+  ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
+                                               const PatternElement& command) override {
+    return schema_.EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
+  }
+  ConditionResult EvaluateMacroCondition(const CPatternSchemaCondition& condition,
+                                         const PatternElement& command) override {
+    return schema_.EvaluateMacroTerm(command, condition.negation, condition.macroArguments, run_,
+                                     condition.macroText);
+  }
+
+private:
+  CPatternSchema& schema_;
+  ExecutionContext& run_;
+};
+
+} // namespace
+
+bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
+  PatternElement command = commands_[begin];
+  condition = CPatternSchemaCondition();
+  condition.loops = run.loops;
+  condition.runningLoops = &run.loops;
+  condition.owner = this;
+  condition.macroText = command.macroName;
+  condition.macroArguments = command.arguments;
+  condition.negation = command.negation;
+
+  switch (command.command) {
+  case CommandKind::cmd_with_condition_operand1_operand2: {
+    std::vector<std::wstring> list;
+    VariableKind kind = command.leftConstantKind;
+    condition.firstText = command.leftOperandName;
+    if (kind == VariableKind::Unknown &&
+        !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache, condition.firstText, list, kind,
+                         run, false, false, false))
+      return false;
+    CVariable* right = nullptr;
+    VariableKind rightKind = VariableKind::Unknown;
+    if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
+      return false;
+    condition.firstKind = kind;
+    condition.secondKind = rightKind;
+    condition.form = command.conditionKind;
+    condition.op = command.operatorKind;
+    commands_[begin].leftOperandCache = command.leftOperandCache;
+    return true;
+  }
+  case CommandKind::cmd_with_condition_operand_macro:
+    condition.macroOperand = ConditionForm::cmd_with_condition_operand_macro;
+    condition.form = ConditionForm::cmd_condition_macro_return_is_not_empty;
+    condition.placeholderText = command.conditionOperandText;
+    return true;
+  case CommandKind::cmd_with_condition_operand_identifier: {
+    std::wstring name = command.conditionOperandText;
+    CVariable* variable = nullptr;
+    if (!ResolveVariable(name, commands_[begin].conditionOperandCache, variable))
+      return false;
+    CVariableZOPCategoryList* list = AsCategoryList(variable);
+    if (!list && variable->GetKind() == VariableKind::TypeInstance) {
+      CVariableZOPCategoryList* root = InstanceRootList(*variable);
+      const VariableKind sub = root ? root->GetDeclaredKind() : VariableKind::Unknown;
+      if (root && (sub == VariableKind::Unknown || sub == VariableKind::Type))
+        list = root;
+    }
+    if (list) {
+      // A nested list counts its elements under the current element of a loop over its
+      // enclosing list; without such a loop it is used outside its loop, as in ALL.
+      std::int32_t index = 0;
+      if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
+          enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
+        ReportListOutsideLoop(list->GetName(), enclosing->GetName());
+        return false;
+      }
+      condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
+      condition.form = ConditionForm::cmd_condition_list_is_not_empty;
+      condition.list = list;
+    } else {
+      condition.placeholderOperand = ConditionForm::cmd_with_condition_operand_placeholder_identifier;
+      condition.form = ConditionForm::cmd_condition_placeholder_identifier_is_empty;
+      condition.placeholderText = command.conditionOperandText;
+    }
+    return true;
+  }
+  default: return false;
+  }
+}
+
+ConditionResult CPatternSchema::EvaluateCondition(int begin, ExecutionContext& run) {
+  SchemaConditionOperands operands(*this, run);
+  condition_.operands = &operands;
+  const ConditionResult result = condition_.Evaluate(commands_[begin]);
+  condition_.operands = nullptr;
+  return result;
+}
+
+ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation,
+                                                           ExecutionContext& run, const std::wstring& name) {
+  PatternElement copy = command;
+  std::wstring value;
+  std::vector<std::wstring> list;
+  VariableKind kind = VariableKind::Unknown;
+  const int before = CountedMessages();
+  if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
+    if (CountedMessages() == before)
+      ReportUndeclaredVariable(name);
+    return ConditionResult::condition_error;
+  }
+  bool truth = !value.empty();
+  if (kind == VariableKind::Bool)
+    truth = value == L"TRUE";
+  if (negation == Negation::cmd_condition_negation_yes)
+    truth = !truth;
+  return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
+}
+
+ConditionResult CPatternSchema::EvaluateMacroTerm(const PatternElement& command, Negation negation,
+                                                  std::vector<PatternOperand> arguments, ExecutionContext& run,
+                                                  const std::wstring& macroName) {
+  PatternElement copy = command;
+  if (!BindActualArguments(copy, arguments, run, false))
+    return ConditionResult::condition_error;
+  std::wstring name = macroName;
+  CVariable* variable = nullptr;
+  std::wstring text;
+  std::vector<std::wstring> list;
+  VariableKind kind = VariableKind::Unknown;
+  if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
+    return ConditionResult::condition_error;
+  // FILE yields a path: it counts only when something exists there.
+  if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&
+      !QueryFileAccess(text).exists)
+    text.clear();
+  bool truth = !text.empty();
+  if (negation == Negation::cmd_condition_negation_yes)
+    truth = !truth;
+  return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
+}
+
+} // namespace zop
