@@ -13,6 +13,9 @@
 namespace zop {
 namespace {
 
+// GUIDs of the regression mode: this prefix and a counter.
+constexpr const wchar_t* kTestGuidPrefix = L"4F511F9E_EBD6_4CE9_8938_";
+
 bool InRegressionTestMode() { return TheRunState().RegressionTestSetting == kYes; }
 
 std::wstring VersionText() { return InRegressionTestMode() ? L"10.20.30" : L"19.0.0"; }
@@ -88,10 +91,9 @@ bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, Comman
   case CommandKind::cmd_generation_guid:
     if (InRegressionTestMode()) {
       // One counter for the whole run, so that macro bodies never repeat a GUID.
-      SetGeneratedGuidCount(GetGeneratedGuidCount() + 1);
       wchar_t digits[32];
-      std::swprintf(digits, 32, L"%012d", GetGeneratedGuidCount());
-      result.text = TheRunState().TestGuidPrefix + digits;
+      std::swprintf(digits, 32, L"%012d", ++run.generation.generatedGuidCount);
+      result.text = std::wstring(kTestGuidPrefix) + digits;
       result.alternativeText = result.text;
     } else {
       result.text = NewUuidText();

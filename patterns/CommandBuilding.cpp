@@ -34,7 +34,6 @@ std::wstring ExtractConditionDefinition(const std::wstring& line) { return Extra
 
 std::wstring ExtractLoopDefinition(const std::wstring& line) { return ExtractDefinition(line, L"ALL", 4); }
 
-void SetMainScriptFolder(const std::wstring& folder) { TheRunState().MainScriptFolder = folder; }
 
 PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line) {
   const CommandKind stream = CommandKind::cmd_stream;

@@ -88,7 +88,7 @@ bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionCon
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
     if (begin + 1 < end && !commands_[begin + 1].streamText.empty() &&
         commands_[begin].line != commands_[end].line)
-      run.output->append(TheRunState().ContinueLineMarker);
+      run.output->append(run.generation.continueLineMarker);
     return true;
   }
   return ExecuteCommandRange(begin + 1, end - 1, run);

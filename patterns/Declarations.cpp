@@ -36,7 +36,7 @@ std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstri
   case VariableKind::Option: return std::make_unique<CVariableZOPCategoryOption>(name);
   case VariableKind::Line: return std::make_unique<CVariableZOPCategoryLine>(name);
   case VariableKind::Recursion: return std::make_unique<CVariableZOPCategoryRecursion>(name);
-  case VariableKind::Directory: return std::make_unique<CVariableZOPDirectory>(name, TheRunState().MainScriptFolder);
+  case VariableKind::Directory: return std::make_unique<CVariableZOPDirectory>(name);
   case VariableKind::Type: return std::make_unique<CVariableZOPType>(name);
   case VariableKind::Pattern: return std::make_unique<CVariableZOPPattern>(name);
   case VariableKind::TypeInstance: return std::make_unique<CVariableZOPTypeInstance>(name, typeName);
@@ -161,7 +161,10 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, Vari
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
-  return DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
+  CVariable* variable = DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
+  if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
+    directory->SetDefaultFolder(run.generation.mainScriptFolder);
+  return variable;
 }
 
 bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {

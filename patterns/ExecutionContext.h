@@ -3,6 +3,7 @@
 // active calls.
 #pragma once
 
+#include "patterns/GenerationRun.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternOperand.h"
 #include "variables/LoopStack.h"
@@ -39,6 +40,7 @@ struct ExecutionContext {
   std::wstring* output = nullptr; // never null while commands run
   LoopStack& loops;
   CallStack& calls;
+  GenerationRun& generation;
 };
 
 } // namespace zop

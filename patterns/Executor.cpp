@@ -152,7 +152,7 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
   if (command.command == CommandKind::cmd_continueline)
-    result.text = TheRunState().ContinueLineMarker;
+    result.text = run.generation.continueLineMarker;
   if (!ok) {
     // A handler that failed has said why; only an unknown command needs a message.
     if (CountedMessages() == before)

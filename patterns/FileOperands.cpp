@@ -185,7 +185,7 @@ Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const Fi
       return ReportMissing(schema, command.commandText);
     if (failed)
       return false;
-    return schema.WriteTextToFile(source, 0, false, in.leftText);
+    return schema.WriteTextToFile(source, 0, false, in.leftText, run.generation);
   }
   if (IsElementaryKind(in.leftContentKind)) {
     if (LoopWalksList(in.leftList, run.loops))
@@ -290,12 +290,12 @@ bool CPatternSchema::ReadFileIntoStream(CVariable& stream, const std::wstring& p
 }
 
 bool CPatternSchema::WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark,
-                                     const std::wstring& path) {
+                                     const std::wstring& path, GenerationRun& run) {
   std::wstring folder = GetPathPart(path, PathPart::DriveAndFolder);
   if (!MakeAbsolutePath(folder))
     return false;
   // The file's dump comes with a successful write.
-  return CreateOutputFile(*this, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
+  return CreateOutputFile(*this, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
 }
 
 } // namespace zop

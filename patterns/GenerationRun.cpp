@@ -155,20 +155,23 @@ bool CPatternSchema::RunGeneration(const std::wstring& resolvedPath) {
     if (!folder.empty())
       OpenRunStatFile(*this, folder + L"/" + fileName + L".stat.txt");
   }
+  GenerationRun run;
+  run.arguments = state.ArgumentRecords;
+  run.askBeforeOverwrite = state.AskBeforeOverwrite;
   // Generated files get a dump of their characters while the run keeps a log.
-  SetWhitespaceDumpSwitch(TheRunFileState().logFile != nullptr);
-  return GenerateMainFile(resolvedPath);
+  run.whitespaceDumps = TheRunFileState().logFile != nullptr;
+  return GenerateMainFile(resolvedPath, run);
 }
 
-bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath) {
+bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath, GenerationRun& run) {
   SetEntityKind(EntityKind::MainScript);
-  SetMainScriptFolder(GetPathPart(scriptPath, PathPart::DriveAndFolder));
+  run.mainScriptFolder = GetPathPart(scriptPath, PathPart::DriveAndFolder);
   ParseTarget target;
   std::unique_ptr<CPatternSchema> main;
   if (!LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
     return false;
   main->SetEntityKind(EntityKind::MainScript);
-  TheRunState().ContinueLineMarker = L"${" + NewUuidText() + L"}$";
+  run.continueLineMarker = L"${" + NewUuidText() + L"}$";
   std::wstring name;
   if (!main->Check(name))
     return false;
@@ -177,7 +180,7 @@ bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath) {
   SetCurrentMainSchema(main.get());
   main->SetMainNames(L"", name);
   LoopStack loops;
-  const bool ok = main->InterpretMain(loops);
+  const bool ok = main->InterpretMain(run, loops);
   // Nothing may look into the schema once it is gone.
   SetCurrentMainSchema(nullptr);
   main->Clear();

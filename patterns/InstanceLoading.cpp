@@ -60,9 +60,7 @@ bool CPatternSchema::LoadFileIntoInstance(int& typeCache, int& variableCache, Ex
     ReportFileError(kMsgFileEmpty, path);
     return false;
   }
-  if (GetWhitespaceDumpSwitch())
-    WriteWhitespaceDump(*this, path);
-  if (TheRunState().StatFileSetting == kYes)
+  if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
     WriteWhitespaceDump(*this, path);
 
   const std::wstring fileName = GetPathPart(path, PathPart::FileName);

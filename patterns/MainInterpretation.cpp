@@ -10,6 +10,7 @@
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "runtime/RunState.h"
+#include "variables/ElementaryVariables.h"
 
 #include <cstdlib>
 
@@ -129,7 +130,7 @@ void CPatternSchema::StripStreamTextBlanks(int last) {
       commands_[i].streamText = StripBlanksBeforeLineEnds(std::move(commands_[i].streamText));
 }
 
-bool CPatternSchema::InterpretMain(LoopStack& loops) {
+bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) {
   SetCurrentSource(GetFilePath(), GetFileName(), GetStreamName());
   int first = -1;
   int last = -1;
@@ -159,7 +160,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
   frame.calleeSource = GetCurrentSourceName();
 
   // Parameters take the command-line values by position; names are not compared.
-  const std::vector<ArgumentRecord> arguments = TheRunState().ArgumentRecords;
+  const std::vector<ArgumentRecord>& arguments = generation.arguments;
   for (std::size_t i = 0; i < declaration.parameters.size(); ++i) {
     const MacroParameter& parameter = declaration.parameters[i];
     int cache = -1;
@@ -168,6 +169,8 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
     CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
+    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
+      directory->SetDefaultFolder(generation.mainScriptFolder);
     variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());
     PatternOperand& operand = frame.actualOperands.emplace_back();
     operand.kind = kind;
@@ -187,7 +190,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
   banner += L"\n\nInterpreting " + GetEntityKindName(GetEntityKind()) + L" " + path + L"\n\n";
   WriteConsoleColored(banner, kColourWhite);
 
-  if (TheRunState().AskBeforeOverwrite && ConfirmOverwrite() == 4)
+  if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort)
     std::exit(1);
   if (!DeclareBuiltinCommands())
     return false;
@@ -195,7 +198,7 @@ bool CPatternSchema::InterpretMain(LoopStack& loops) {
 
   std::wstring output;
   output.reserve(2048);
-  ExecutionContext run{&output, loops, calls};
+  ExecutionContext run{&output, loops, calls, generation};
   const bool ok = ExecuteCommandRange(first, last, run);
   calls.pop_back();
   return ok;

@@ -103,7 +103,7 @@ bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
 
 int ReadPromptKey() { return ReadKeyFromStandardInput(&CancelRequested, kCancelCheckMilliseconds); }
 
-int ConfirmOverwrite() {
+int ConfirmOverwrite(GenerationRun& run) {
   WriteYellow(L"This ZOP script might overwrite some files!\n"
               L"\n"
               L"Press key [Esc] to abort.\n"
@@ -116,11 +116,11 @@ int ConfirmOverwrite() {
     answer = kOverwriteAsk;
     WriteYellow(L"No answer on standard input: existing files are not overwritten.\n");
   }
-  TheRunState().OverwriteAnswer = answer;
+  run.overwriteAnswer = answer;
   return answer;
 }
 
-int ConfirmOverwriteFile(const std::wstring& path) {
+int ConfirmOverwriteFile(GenerationRun& run, const std::wstring& path) {
   WriteYellow(L"\n"
               L"Do you agree to overwrite this file?\n" +
               path +
@@ -139,23 +139,21 @@ int ConfirmOverwriteFile(const std::wstring& path) {
     WriteYellow(L"No answer on standard input: " + path + L" is not overwritten.\n");
     CountWarning();
   }
-  TheRunState().OverwriteAnswer = answer;
+  run.overwriteAnswer = answer;
   return answer;
 }
 
-bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMark,
+bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
                       const std::wstring& text, const std::wstring& path) {
-  RunState& state = TheRunState();
   bool isFolder = false;
-  if (state.AskBeforeOverwrite && state.OverwriteAnswer == kOverwriteAsk &&
-      PathExists(path, isFolder)) {
-    const int answer = ConfirmOverwriteFile(path);
+  if (run.askBeforeOverwrite && run.overwriteAnswer == kOverwriteAsk && PathExists(path, isFolder)) {
+    const int answer = ConfirmOverwriteFile(run, path);
     if (answer == kOverwriteAbort) {
       std::fflush(nullptr);
       std::exit(1);
     }
     if (answer == kOverwriteSkip) {
-      state.OverwriteAnswer = kOverwriteAsk;
+      run.overwriteAnswer = kOverwriteAsk;
       return true;
     }
     if (answer == kOverwriteCanceled)
@@ -182,7 +180,7 @@ bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMa
   FlushStreamToConsole(stream, kColourWhite, nullptr, kNoCommandKind);
   WriteLogLine(announcement);
 
-  if (TheRunState().WhitespaceDumps)
+  if (run.whitespaceDumps)
     WriteWhitespaceDump(entity, path);
   return true;
 }
@@ -218,7 +216,5 @@ std::wstring FullForwardSlashPath(const std::wstring& path) {
   return GetPathPart(full, PathPart::PathWithoutDrive);
 }
 
-void SetWhitespaceDumpSwitch(bool on) { TheRunState().WhitespaceDumps = on; }
-bool GetWhitespaceDumpSwitch() { return TheRunState().WhitespaceDumps; }
 
 } // namespace zop

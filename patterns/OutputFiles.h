@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/TextFileBase.h"
+#include "patterns/GenerationRun.h"
 
 #include <string>
 
@@ -11,30 +12,21 @@ namespace zop {
 
 class CVREntity;
 
-// Answers of the overwrite prompts, kept once per run in TheRunState().OverwriteAnswer.
-enum OverwriteAnswer : int {
-  kOverwriteAll = 1,   // overwrite every file without asking
-  kOverwriteAsk = 2,   // ask before each existing file
-  kOverwriteSkip = 3,  // keep this file (an answer only)
-  kOverwriteAbort = 4, // end the run (an answer only)
-  kOverwriteCanceled = 5, // the run was canceled while waiting (never stored)
-};
-
 // The prompt before a run: Esc 4, Enter 1, A 2. At the end of standard input the safe
-// answer 2 is taken and said. The answer is stored for the run and returned; the caller
-// ends the process on 4. A cancel request while waiting returns 5.
-int ConfirmOverwrite();
+// answer 2 is taken and said. The answer is stored in run and returned; the caller ends
+// the process on 4. A cancel request while waiting returns 5.
+int ConfirmOverwrite(GenerationRun& run);
 
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
-// of standard input the answer is 3, said and counted as a warning. Stored for the run and returned; a cancel
-// request while waiting returns 5.
-int ConfirmOverwriteFile(const std::wstring& path);
+// of standard input the answer is 3, said and counted as a warning. Stored in run and
+// returned; a cancel request while waiting returns 5.
+int ConfirmOverwriteFile(GenerationRun& run, const std::wstring& path);
 
 // Writes text whole to path, asking first when the run asks for each existing file (Esc
 // ends the process with exit code 1; No keeps the old file and succeeds). Announces the
-// file on the console and in the log and writes the dump when the switch is on. Messages
-// carry entity's location. False after a reported write failure.
-bool CreateOutputFile(CVREntity& entity, TextEncoding encoding, bool byteOrderMark,
+// file on the console and in the log and writes the dump when the run writes dumps.
+// Messages carry entity's location. False after a reported write failure.
+bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
                       const std::wstring& text, const std::wstring& path);
 
 // Reads path back and writes "<path>.dump": per character a line with its index and its
@@ -49,10 +41,6 @@ void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path);
 
 // The full path of a file as files are announced: forward slashes, no drive.
 std::wstring FullForwardSlashPath(const std::wstring& path);
-
-// Whether output files get their dump; on for runs that write a log.
-void SetWhitespaceDumpSwitch(bool on);
-bool GetWhitespaceDumpSwitch();
 
 // Reads one key from standard input: raw and without echo on a terminal, else one byte.
 // -1 at the end of input or once the run is canceled.

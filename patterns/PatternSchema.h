@@ -170,7 +170,8 @@ public:
   void IndexBlockEnds();
 
   // Main interpretation.
-  bool InterpretMain(LoopStack& loops);
+  // Runs the checked main script as the run's main schema.
+  bool InterpretMain(GenerationRun& generation, LoopStack& loops);
   bool FindDeclarationBlock(int& first, int& last);
   void StripStreamTextBlanks(int last);
   void ResetVariableCaches();
@@ -287,7 +288,8 @@ public:
   // The one existing file a ';'-separated search path names; "" after reporting.
   std::wstring FindFileInSearchPath(const std::wstring& searchPath);
   bool ReadFileIntoStream(CVariable& stream, const std::wstring& path);
-  bool WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark, const std::wstring& path);
+  bool WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark, const std::wstring& path,
+                       GenerationRun& run);
   bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path);
   bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::wstring& path,
                             const std::wstring& typeName, const std::wstring& variableName);
@@ -317,13 +319,6 @@ public:
   // The name the schema runs under: its declaration's text from the declared name on.
   const std::wstring& GetRunName() const { return runName_; }
   void SetRunName(std::wstring name) { runName_ = std::move(name); }
-  // The answer to the overwrite prompts: 1 to 3, or 4 to abort. One per run, shared by
-  // every schema, so that macro bodies ask as the main script does.
-  int GetOverwriteAnswer() const { return TheRunState().OverwriteAnswer; }
-  void SetOverwriteAnswer(int answer) { TheRunState().OverwriteAnswer = answer; }
-  // One GUID counter for the whole run, so that macro bodies never repeat a GUID.
-  int GetGeneratedGuidCount() const { return TheRunState().GeneratedGuidCount; }
-  void SetGeneratedGuidCount(int count) { TheRunState().GeneratedGuidCount = count; }
   bool PlaceholderWroteText() const { return placeholderWroteText_; }
   void SetPlaceholderWroteText(bool wrote) { placeholderWroteText_ = wrote; }
 
@@ -337,7 +332,7 @@ public:
   // One whole generation run on the resolved main script: run files, then the script.
   bool RunGeneration(const std::wstring& resolvedPath);
   // Parses, checks and interprets the main script at scriptPath.
-  bool GenerateMainFile(const std::wstring& scriptPath);
+  bool GenerateMainFile(const std::wstring& scriptPath, GenerationRun& run);
 
 private:
   // The one block of command; its BEGIN and END indices. False after reporting.
@@ -377,8 +372,6 @@ void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
 // and one character, up to the last '$'; "" without the keyword.
 std::wstring ExtractConditionDefinition(const std::wstring& line);
 std::wstring ExtractLoopDefinition(const std::wstring& line);
-// Folder of the running main script, for directory values without a folder of their own.
-void SetMainScriptFolder(const std::wstring& folder);
 
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);

@@ -49,18 +49,6 @@ struct RunState {
   bool RunReturned = false;
   std::time_t RunStartTime = 0;
   std::time_t DurationMark = 0;
-  std::wstring ContinueLineMarker = L"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
-  std::wstring TestGuidPrefix = L"4F511F9E_EBD6_4CE9_8938_";
-  // Folder of the running main script ('/' form, closing '/'); "" before one is opened.
-  std::wstring MainScriptFolder;
-  // The answer to the overwrite prompts, one for the whole run (macro bodies too): 1
-  // overwrite without asking, 2 ask for each existing file.
-  int OverwriteAnswer = 1;
-  // GUIDs handed out in the regression-test mode.
-  int GeneratedGuidCount = 0;
-  // Every generated file gets a ".dump" beside it that names each character.
-  bool WhitespaceDumps = false;
-
   // Settings from the environment; a rejected value leaves the initial one.
   int LogFileSetting = kYes;
   int StatFileSetting = kYes;

@@ -98,6 +98,7 @@ public:
   const std::wstring& GetValue() const override;
   const std::wstring& GetFolderPath() const { return CTextVariable::GetValue(); }
   void SetFolderPath(const std::wstring& path) { SetValue(path); }
+  void SetDefaultFolder(std::wstring folder) { defaultFolder_ = std::move(folder); }
 
 private:
   std::wstring defaultFolder_;

@@ -37,7 +37,6 @@ class BuiltinCommands : public test::MessageFixture {
 protected:
   BuiltinCommands() {
     schema.SetEntityKind(EntityKind::MainScript);
-    TheRunState().GeneratedGuidCount = 0;
   }
 
   // Runs kind with the arguments on schema s; the result stays in result.
@@ -64,8 +63,9 @@ protected:
   BuiltinResult result;
   LoopStack loops;
   CallStack calls;
+  GenerationRun generation;
   std::wstring out;
-  ExecutionContext run{&out, loops, calls};
+  ExecutionContext run{&out, loops, calls, generation};
 };
 
 TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {
@@ -108,7 +108,7 @@ TEST_F(BuiltinCommands, FactsOfARealRun) {
     texts.insert(result.alternativeText);
   }
   EXPECT_EQ(texts.size(), 4u);
-  EXPECT_EQ(TheRunState().GeneratedGuidCount, 0);
+  EXPECT_EQ(generation.generatedGuidCount, 0);
 }
 
 TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {

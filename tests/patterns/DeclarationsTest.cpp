@@ -18,7 +18,7 @@ protected:
   CVariable* Declare(CPatternSchema& schema, const std::wstring& name, const std::wstring& type) {
     int cache = -1;
     int typeCache = -1;
-    ExecutionContext run{&output, loops, calls};
+    ExecutionContext run{&output, loops, calls, generation};
     return schema.DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
   }
 
@@ -32,6 +32,7 @@ protected:
   CPatternSchema main;
   LoopStack loops;
   CallStack calls;
+  GenerationRun generation;
   std::wstring output;
 };
 
@@ -47,7 +48,7 @@ TEST_F(DeclarationsTest, KindsAndFirstValues) {
       {L"ZOP:DIRECTORY", VariableKind::Directory, L"/main/"}, // the main script's folder
       {L"ZOP:TYPE", VariableKind::Type, L""},
   };
-  TheRunState().MainScriptFolder = L"/main/";
+  generation.mainScriptFolder = L"/main/";
   int n = 0;
   for (const auto& c : cases) {
     const std::wstring name = L"v" + std::to_wstring(n++);

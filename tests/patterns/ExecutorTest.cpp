@@ -20,7 +20,7 @@ protected:
   // Runs the single command given on the output text.
   bool RunOne(const PatternElement& command) {
     schema.GetCommands() = {command};
-    ExecutionContext run{&output, loops, calls};
+    ExecutionContext run{&output, loops, calls, generation};
     return schema.ExecuteCommandRange(0, 0, run);
   }
 
@@ -86,7 +86,7 @@ protected:
   bool RunFirstBlock(CPatternSchema& parsed, ElementKind elementKind) {
     for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
       if (parsed.GetCommands()[i].elementKind == elementKind) {
-        ExecutionContext run{&output, loops, calls};
+        ExecutionContext run{&output, loops, calls, generation};
         const int end = parsed.FindBlockEnd(i);
         return end > i && parsed.ExecuteCommandRange(i, end, run);
       }
@@ -96,6 +96,7 @@ protected:
   CPatternSchema schema;
   LoopStack loops;
   CallStack calls;
+  GenerationRun generation;
   std::wstring output;
 };
 
@@ -127,7 +128,7 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
 // After a cancel request no further command runs, in a block or not.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
   schema.GetCommands() = {Stream(L"a"), Stream(L"b")};
-  ExecutionContext run{&output, loops, calls};
+  ExecutionContext run{&output, loops, calls, generation};
   SetCancelRequested(true);
   EXPECT_FALSE(schema.ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
@@ -233,7 +234,7 @@ TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
   schema.GetCommands() = {Stream(L"text\n")};
   SetCurrentMainSchema(&schema);
-  EXPECT_FALSE(schema.InterpretMain(loops));
+  EXPECT_FALSE(schema.InterpretMain(generation, loops));
   SetCurrentMainSchema(nullptr);
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);
 }

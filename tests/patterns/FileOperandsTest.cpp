@@ -87,8 +87,9 @@ protected:
   PatternElement command;
   LoopStack loops;
   CallStack calls;
+  GenerationRun generation;
   std::wstring generated;
-  ExecutionContext run{&generated, loops, calls};
+  ExecutionContext run{&generated, loops, calls, generation};
   std::string output;
   std::vector<std::string> symbols;
 

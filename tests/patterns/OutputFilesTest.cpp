@@ -61,11 +61,12 @@ protected:
 
   bool Create(const std::string& name, const std::wstring& text,
               TextEncoding encoding = TextEncoding::Utf8) {
-    return CreateOutputFile(schema, encoding, false, text, dir.wide(name));
+    return CreateOutputFile(schema, run, encoding, false, text, dir.wide(name));
   }
 
   test::TempDir dir;
   CPatternSchema schema;
+  GenerationRun run;
 };
 
 TEST_F(OutputFiles, StartPromptTakesOneAcceptedKey) {
@@ -78,10 +79,10 @@ TEST_F(OutputFiles, StartPromptTakesOneAcceptedKey) {
       {"\x1b", 4, ""},   {"9y nA", 2, ""},  {"Yz\x1bq", 4, "q"},
   };
   for (const Case& c : cases) {
-    TheRunState().OverwriteAnswer = 1;
+    run.overwriteAnswer = 1;
     StdinFeed feed(c.input);
-    EXPECT_EQ(ConfirmOverwrite(), c.answer) << c.input;
-    EXPECT_EQ(TheRunState().OverwriteAnswer, c.answer) << c.input;
+    EXPECT_EQ(ConfirmOverwrite(run), c.answer) << c.input;
+    EXPECT_EQ(run.overwriteAnswer, c.answer) << c.input;
     EXPECT_EQ(feed.Rest(), c.rest) << c.input;
     EXPECT_EQ(Output(), kStartPrompt) << c.input;
   }
@@ -99,8 +100,8 @@ TEST_F(OutputFiles, FilePromptTakesOneAcceptedKey) {
                                      "Press key [Enter] to overwrite all files without being ask anymore.\n";
   for (const Case& c : cases) {
     StdinFeed feed(c.input);
-    EXPECT_EQ(ConfirmOverwriteFile(L"/w/f.txt"), c.answer) << c.input;
-    EXPECT_EQ(TheRunState().OverwriteAnswer, c.answer) << c.input;
+    EXPECT_EQ(ConfirmOverwriteFile(run, L"/w/f.txt"), c.answer) << c.input;
+    EXPECT_EQ(run.overwriteAnswer, c.answer) << c.input;
     EXPECT_EQ(Output(), expectedPrompt) << c.input;
   }
 }
@@ -108,11 +109,11 @@ TEST_F(OutputFiles, FilePromptTakesOneAcceptedKey) {
 TEST_F(OutputFiles, EndOfInputTakesTheSafeAnswerAndSaysSo) {
   {
     StdinFeed feed("xyz");
-    EXPECT_EQ(ConfirmOverwrite(), 2);
+    EXPECT_EQ(ConfirmOverwrite(run), 2);
     EXPECT_EQ(Output(), kStartPrompt + "No answer on standard input: existing files are not overwritten.\n");
   }
   StdinFeed feed("");
-  EXPECT_EQ(ConfirmOverwriteFile(L"/w/f.txt"), 3);
+  EXPECT_EQ(ConfirmOverwriteFile(run, L"/w/f.txt"), 3);
   const std::string output = Output();
   EXPECT_NE(output.find("\nNo answer on standard input: /w/f.txt is not overwritten.\n"), std::string::npos)
       << output;
@@ -121,8 +122,8 @@ TEST_F(OutputFiles, EndOfInputTakesTheSafeAnswerAndSaysSo) {
 TEST_F(OutputFiles, WritesTheTextAsItIsAndAnnouncesTheFile) {
   StdinFeed feed("");
   test::WriteBytes(dir / "old.txt", "old");
-  TheRunState().AskBeforeOverwrite = false;
-  TheRunState().OverwriteAnswer = 2;
+  run.askBeforeOverwrite = false;
+  run.overwriteAnswer = 2;
   for (const char* name : {"new.txt", "old.txt"}) {
     ASSERT_TRUE(Create(name, L"a\nb\r\n\u00e4")) << name;
     EXPECT_EQ(test::ReadBytes(dir / name), "a\nb\r\n\xc3\xa4") << name;
@@ -133,9 +134,9 @@ TEST_F(OutputFiles, WritesTheTextAsItIsAndAnnouncesTheFile) {
 }
 
 TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
-  TheRunState().AskBeforeOverwrite = true;
+  run.askBeforeOverwrite = true;
   StdinFeed feed("any\rZ");
-  ASSERT_EQ(ConfirmOverwrite(), 2);
+  ASSERT_EQ(ConfirmOverwrite(run), 2);
   Output();
 
   // A file that does not exist yet is created without a question.
@@ -149,18 +150,18 @@ TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
   std::string output = Output();
   EXPECT_NE(output.find("Do you agree to overwrite this file?\n" + (dir / "a.txt")), std::string::npos);
   EXPECT_EQ(output.find("Created Successfully"), std::string::npos);
-  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  EXPECT_EQ(run.overwriteAnswer, 2);
 
   // y, asked in a macro body's schema of its own: the answer is the run's.
   CPatternSchema macro(schema);
   macro.SetEntityKind(EntityKind::MacroScript);
-  ASSERT_TRUE(CreateOutputFile(macro, TextEncoding::Utf8, false, L"new a", dir.wide("a.txt")));
+  ASSERT_TRUE(CreateOutputFile(macro, run, TextEncoding::Utf8, false, L"new a", dir.wide("a.txt")));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "new a");
-  EXPECT_EQ(macro.GetOverwriteAnswer(), 2);
+  EXPECT_EQ(run.overwriteAnswer, 2);
 
   // Enter: this and every later file without a question.
   ASSERT_TRUE(Create("a.txt", L"third"));
-  EXPECT_EQ(schema.GetOverwriteAnswer(), 1);
+  EXPECT_EQ(run.overwriteAnswer, 1);
   Output();
   ASSERT_TRUE(Create("a.txt", L"fourth"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "fourth");
@@ -169,15 +170,15 @@ TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
 }
 
 TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
-  TheRunState().AskBeforeOverwrite = true;
-  TheRunState().OverwriteAnswer = 2;
+  run.askBeforeOverwrite = true;
+  run.overwriteAnswer = 2;
   StdinFeed feed("");
   test::WriteBytes(dir / "a.txt", "old");
   EXPECT_TRUE(Create("a.txt", L"new"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
   EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
             std::string::npos);
-  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  EXPECT_EQ(run.overwriteAnswer, 2);
   // Each file left unwritten is one warning; a new file needs no answer.
   test::WriteBytes(dir / "b.txt", "old");
   EXPECT_TRUE(Create("b.txt", L"new"));
@@ -194,18 +195,18 @@ TEST_F(OutputFiles, CancelEndsTheWaitAtThePrompt) {
   const int saved = ::dup(STDIN_FILENO);
   ::dup2(fds[0], STDIN_FILENO);
   ::close(fds[0]);
-  TheRunState().AskBeforeOverwrite = true;
-  TheRunState().OverwriteAnswer = 2;
+  run.askBeforeOverwrite = true;
+  run.overwriteAnswer = 2;
   test::WriteBytes(dir / "a.txt", "old");
   SetCancelRequested(true);
-  EXPECT_EQ(ConfirmOverwrite(), kOverwriteCanceled);
+  EXPECT_EQ(ConfirmOverwrite(run), kOverwriteCanceled);
   EXPECT_FALSE(Create("a.txt", L"new"));
   SetCancelRequested(false);
   ::dup2(saved, STDIN_FILENO);
   ::close(saved);
   ::close(fds[1]);
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
-  EXPECT_EQ(TheRunState().OverwriteAnswer, 2);
+  EXPECT_EQ(run.overwriteAnswer, 2);
   EXPECT_EQ(Output().find("Created Successfully"), std::string::npos);
 }
 
@@ -213,8 +214,8 @@ TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
   test::WriteBytes(dir / "a.txt", "old");
   test::ChildResult result = test::RunInChild([&] {
     StdinFeed feed("\x1b");
-    TheRunState().AskBeforeOverwrite = true;
-    TheRunState().OverwriteAnswer = 2;
+    run.askBeforeOverwrite = true;
+    run.overwriteAnswer = 2;
     Create("a.txt", L"new");
     Create("b.txt", L"never");
     return 0;
@@ -225,7 +226,7 @@ TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
 }
 
 TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {
-  TheRunState().AskBeforeOverwrite = false;
+  run.askBeforeOverwrite = false;
   ASSERT_TRUE(Create("u.txt", L"x\u4e2d", TextEncoding::Ansi));
   EXPECT_EQ(test::ReadBytes(dir / "u.txt"), "x\xe4\xb8\xad");
   EXPECT_EQ(LastId(), msg::WARN_EXEC_SCRIPT_FILE_16);
@@ -234,7 +235,7 @@ TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {
 }
 
 TEST_F(OutputFiles, WriteFailuresAreReportedWithTheirCause) {
-  TheRunState().AskBeforeOverwrite = false;
+  run.askBeforeOverwrite = false;
   test::WriteBytes(dir / "ro.txt", "keep");
   ::chmod((dir / "ro.txt").c_str(), 0444);
   EXPECT_FALSE(Create("ro.txt", L"new"));
@@ -267,19 +268,19 @@ TEST_F(OutputFiles, DumpNamesEveryCharacter) {
   EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(OutputFiles, OutputFilesGetADumpWhenTheSwitchIsOn) {
-  TheRunState().AskBeforeOverwrite = false;
-  SetWhitespaceDumpSwitch(true);
+TEST_F(OutputFiles, OutputFilesGetADumpWhenTheRunWritesDumps) {
+  run.askBeforeOverwrite = false;
+  run.whitespaceDumps = true;
   const bool created = Create("s.txt", L"x\n");
-  SetWhitespaceDumpSwitch(false);
+  run.whitespaceDumps = false;
   ASSERT_TRUE(created);
   EXPECT_EQ(test::ReadBytes(dir / "s.txt.dump"), "0 x\r\n1 NEW LINE -------------------- LINE 1\r\n");
 
   // A dump that cannot be written is reported and leaves the output command's result.
   std::filesystem::create_directory(dir / "t.txt.dump");
-  SetWhitespaceDumpSwitch(true);
+  run.whitespaceDumps = true;
   const bool stillCreated = Create("t.txt", L"y");
-  SetWhitespaceDumpSwitch(false);
+  run.whitespaceDumps = false;
   EXPECT_TRUE(stillCreated);
   EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "y");
   EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);

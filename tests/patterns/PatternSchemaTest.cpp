@@ -49,7 +49,6 @@ TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
   std::vector<std::wstring> log; // outlives both schemas
   {
     CPatternSchema schema;
-    EXPECT_EQ(schema.GetOverwriteAnswer(), 1);
     EXPECT_TRUE(schema.GetCommands().empty());
     PatternElement stream;
     stream.streamText = L"text";

@@ -1,0 +1,45 @@
+// What one generation run changes besides the variables of its schemas: the answers it
+// got, the counters it keeps, the facts of its main script. One object a run, made where
+// the run starts and reached by every command through its execution context.
+#pragma once
+
+#include "runtime/RunState.h"
+
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchema;
+
+// Answers of the overwrite prompts; the run keeps the one that holds for the next file.
+enum OverwriteAnswer : int {
+  kOverwriteAll = 1,      // overwrite every file without asking
+  kOverwriteAsk = 2,      // ask before each existing file
+  kOverwriteSkip = 3,     // keep this file (an answer only)
+  kOverwriteAbort = 4,    // end the run (an answer only)
+  kOverwriteCanceled = 5, // the run was canceled while waiting (never stored)
+};
+
+// The text a continued line leaves until its line end is taken out: fixed, so that runs in
+// the regression mode stay alike; a real run takes a fresh one.
+inline constexpr const wchar_t* kFixedContinueLineMarker = L"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
+
+struct GenerationRun {
+  // From the command line: the arguments bound to MAIN's parameters by position, and
+  // whether an existing file is overwritten only after asking.
+  std::vector<ArgumentRecord> arguments;
+  bool askBeforeOverwrite = false;
+  // The answer that holds for the next existing file, for the main script and every macro.
+  int overwriteAnswer = kOverwriteAll;
+  // GUIDs handed out in the regression mode, so that no two are alike in one run.
+  int generatedGuidCount = 0;
+  // Folder of the main script ('/' form, closing '/'): a directory without a folder of
+  // its own stands for it.
+  std::wstring mainScriptFolder;
+  std::wstring continueLineMarker = kFixedContinueLineMarker;
+  // Every written file gets a ".dump" beside it that names each character.
+  bool whitespaceDumps = false;
+};
+
+} // namespace zop
