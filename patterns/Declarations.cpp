@@ -47,14 +47,14 @@ std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstri
 }
 
 // A built-in kind name, else a TYPE of the main script (an exact key, no shortcut).
-bool ResolveDeclaredKind(int& typeCache, VariableKind& kind, CVariable*& typeVariable, const std::wstring& typeName) {
+bool ResolveDeclaredKind(CPatternSchema* main, int& typeCache, VariableKind& kind, CVariable*& typeVariable,
+                         const std::wstring& typeName) {
   typeVariable = nullptr;
   kind = VariableKind::Unknown;
   if (std::optional<VariableKind> builtin = FindKindByName(typeName)) {
     kind = *builtin;
     return true;
   }
-  CPatternSchema* main = CurrentMainSchema();
   if (!main)
     return false;
   CachedIndex cached = main->GetVariables().CacheOfSlot(typeCache);
@@ -77,10 +77,10 @@ void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::wstring&
 
 } // namespace
 
-VariableKind CPatternSchema::ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
+VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable, const std::wstring& name,
                                                  const std::wstring& typeName) {
   VariableKind kind = VariableKind::Unknown;
-  if (ResolveDeclaredKind(typeCache, kind, typeVariable, typeName))
+  if (ResolveDeclaredKind(main, typeCache, kind, typeVariable, typeName))
     return kind;
   ReportDeclaration(*this, msg::ERR_DECL_SCRIPT_VAR_3, name, typeName);
   return VariableKind::Unknown;
@@ -101,7 +101,7 @@ std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, con
   return variable;
 }
 
-CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
+CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
                                            bool errorIfExists, const std::wstring& name, const std::wstring& typeName) {
   if (!name.empty() && name.front() == L':') {
     MessageLocation location = GetSourceLocation();
@@ -111,7 +111,7 @@ CVariable* CPatternSchema::DeclareVariable(int& cache, int& typeCache, VariableK
     return nullptr;
   }
   CVariable* typeVariable = nullptr;
-  kind = ResolveVariableKind(typeCache, typeVariable, name, typeName);
+  kind = ResolveVariableKind(main, typeCache, typeVariable, name, typeName);
   if (kind == VariableKind::Unknown)
     return nullptr;
 
@@ -161,7 +161,8 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, Vari
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
-  CVariable* variable = DeclareVariable(cache, typeCache, listKind, kind, true, name, typeName);
+  CVariable* variable =
+      DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, kind, true, name, typeName);
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
     directory->SetDefaultFolder(run.generation.mainScriptFolder);
   return variable;

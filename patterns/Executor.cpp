@@ -227,7 +227,7 @@ bool CPatternSchema::DeclareBuiltinCommands() {
       int cache = -1;
       int typeCache = -1;
       VariableKind kind = VariableKind::Unknown;
-      CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true,
+      CVariable* variable = DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
                                             std::wstring(record.keyword), L"ZOP:STATIC");
       if (!variable)
         return false;

@@ -205,7 +205,7 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
     }
     case ElementKind::cmd_kind_macro: {
       bool ambiguous = false;
-      CPatternSchema* main = CurrentMainSchema();
+      CPatternSchema* main = run.generation.mainSchema;
       CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)
                               : nullptr;
       if (!macro) {

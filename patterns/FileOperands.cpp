@@ -41,16 +41,15 @@ Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
 // Whether kindName is a TYPE of the main script, which makes a variable of that kind
 // name an instance of it. Only type instances bear such kind names, so the main table is
 // searched for them alone.
-bool IsLoadedTypeName(std::wstring& kindName, int& cache, VariableKind leftKind) {
-  CPatternSchema* main = CurrentMainSchema();
+bool IsLoadedTypeName(CPatternSchema* main, std::wstring& kindName, int& cache, VariableKind leftKind) {
   return leftKind == VariableKind::TypeInstance && main &&
          main->FindVariableOfKind(kindName, cache, L"ZOP:TYPE") != nullptr;
 }
 
-bool IsLoadedInstance(PatternElement& command, const FileOperandInputs& in) {
+bool IsLoadedInstance(CPatternSchema* main, PatternElement& command, const FileOperandInputs& in) {
   PatternElement::WorkText& check = command.workTexts[kTypeCheckText];
   check.text = in.leftVariable->GetKindName();
-  return IsLoadedTypeName(check.text, check.cache, in.leftKind);
+  return IsLoadedTypeName(main, check.text, check.cache, in.leftKind);
 }
 
 enum class InstanceTarget { Instance, LoopList, NotLoadable };
@@ -106,7 +105,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
     const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
   }
-  if (IsLoadedInstance(command, in)) {
+  if (IsLoadedInstance(run.generation.mainSchema, command, in)) {
     switch (ClassifyInstanceTarget(in, run.loops)) {
     case InstanceTarget::LoopList: return ReportMissing(schema, command.commandText);
     case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
@@ -174,7 +173,7 @@ Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const Fi
   const VariableKind leftKind = in.leftKind;
   if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern || leftKind == VariableKind::Type)
     return ReportMissing(schema, command.commandText);
-  if (IsLoadedInstance(command, in)) {
+  if (IsLoadedInstance(run.generation.mainSchema, command, in)) {
     if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
       return ReportMissing(schema, L"");
     return ReportMissing(schema, command.commandText);

@@ -177,12 +177,12 @@ bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath, Generation
     return false;
   main->IndexBlockEnds();
   ReportParseProgress(target);
-  SetCurrentMainSchema(main.get());
+  run.mainSchema = main.get();
   main->SetMainNames(L"", name);
   LoopStack loops;
   const bool ok = main->InterpretMain(run, loops);
   // Nothing may look into the schema once it is gone.
-  SetCurrentMainSchema(nullptr);
+  run.mainSchema = nullptr;
   main->Clear();
   return ok;
 }

@@ -40,6 +40,9 @@ struct GenerationRun {
   std::wstring continueLineMarker = kFixedContinueLineMarker;
   // Every written file gets a ".dump" beside it that names each character.
   bool whitespaceDumps = false;
+  // The main script's schema once its check has passed: the table of the TYPEs, macros
+  // and directories every schema of the run sees. Not owned.
+  CPatternSchema* mainSchema = nullptr;
 };
 
 } // namespace zop

@@ -41,7 +41,7 @@ bool CPatternSchema::LoadFileIntoInstance(int& typeCache, int& variableCache, Ex
   // The own table of a macro is not the main table that the declaration searches with
   // the same cache, so the lookup here keeps its slot to itself.
   int ownTypeCache = -1;
-  int& lookupCache = this == CurrentMainSchema() ? typeCache : ownTypeCache;
+  int& lookupCache = this == run.generation.mainSchema ? typeCache : ownTypeCache;
   std::wstring name = typeName;
   CVariable* typeVariable = nullptr;
   if (!LookupVariable(name, lookupCache, typeVariable, false, L"ZOP:TYPE"))
@@ -88,7 +88,7 @@ CVariable* CPatternSchema::DeclareInstanceVariable(int& variableCache, int& type
                                                    bool errorIfExists, ExecutionContext& run, bool enterMembers,
                                                    const std::wstring& name, const std::wstring& typeName) {
   VariableKind kind = VariableKind::Unknown;
-  CVariable* variable = DeclareVariable(variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
+  CVariable* variable = DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
 
@@ -162,7 +162,7 @@ CVariable* CPatternSchema::CreateInstanceOfLoadedType(int& cache, int& typeCache
                                                       const std::wstring& name, const std::wstring& typeName) {
   std::wstring lookupName = typeName;
   CVariable* typeVariable = nullptr;
-  if (!LookupMainVariable(lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
+  if (!LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {

@@ -23,12 +23,12 @@ void ResetArgumentCaches(std::vector<PatternOperand>& arguments) {
 
 bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   const std::wstring& name = command.macroName;
-  CVariable* macro = FindMainVariable(name, command.macroCache);
+  CVariable* macro = FindMainVariable(run.generation.mainSchema, name, command.macroCache);
   if (!macro) {
     const std::wstring method = StripQualifier(name);
     if (method != name) {
       command.unqualifiedMacroName = method;
-      macro = FindMainVariable(method, command.unqualifiedMacroCache);
+      macro = FindMainVariable(run.generation.mainSchema, method, command.unqualifiedMacroCache);
       if (macro)
         macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
     }

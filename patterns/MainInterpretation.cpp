@@ -166,7 +166,7 @@ bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) 
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
+    CVariable* variable = DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))

@@ -99,7 +99,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
     const std::wstring method = StripQualifier(name);
     if (method != name) {
       command.unqualifiedMacroName = method;
-      CVariable* found = FindMainVariable(method, command.unqualifiedMacroCache);
+      CVariable* found = FindMainVariable(run.generation.mainSchema, method, command.unqualifiedMacroCache);
       if (found && IsDirectoryMethod(method)) {
         found->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
         return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
@@ -121,8 +121,9 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
         return false;
     }
   } else {
-    int mainCache = this == CurrentMainSchema() ? cache : -1;
-    variable = FindMainVariable(name, mainCache);
+    CPatternSchema* main = run.generation.mainSchema;
+    int mainCache = this == main ? cache : -1;
+    variable = FindMainVariable(main, name, mainCache);
     if (variable) {
       kind = variable->GetKind();
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
@@ -134,7 +135,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
         return false;
       }
       command.unqualifiedMacroName = method;
-      variable = FindMainVariable(method, command.unqualifiedMacroCache);
+      variable = FindMainVariable(main, method, command.unqualifiedMacroCache);
       if (!variable || !IsDirectoryMethod(method)) {
         ReportUndeclaredVariable(name);
         return false;

@@ -202,7 +202,9 @@ public:
   bool ResolveVariable(std::wstring& name, int& cache, CVariable*& variable);
   bool LookupVariable(std::wstring& name, int& cache, CVariable*& variable, bool quiet,
                       const std::wstring& kindName);
-  bool LookupMainVariable(std::wstring& name, int& cache, CVariable*& variable, const std::wstring& kindName);
+  // name among the ZOP:TYPE, macro and directory variables of main (none without one).
+  bool LookupMainVariable(CPatternSchema* main, std::wstring& name, int& cache, CVariable*& variable,
+                          const std::wstring& kindName);
   void ReportUndeclaredVariable(const std::wstring& name);
   void ReportMissingImplementation(const std::wstring& commandText);
   // The 600xxx id in a MAIN script or SCRIPT macro, the 800xxx id elsewhere.
@@ -210,10 +212,12 @@ public:
   void ReportWithName(int scriptId, const std::wstring& name);
 
   // Declarations.
-  VariableKind ResolveVariableKind(int& typeCache, CVariable*& typeVariable, const std::wstring& name,
-                                   const std::wstring& typeName);
-  CVariable* DeclareVariable(int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind, bool errorIfExists,
-                             const std::wstring& name, const std::wstring& typeName);
+  // A type name is a built-in kind or a TYPE of main, the run's main schema.
+  VariableKind ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable,
+                                   const std::wstring& name, const std::wstring& typeName);
+  CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
+                             VariableKind& kind, bool errorIfExists, const std::wstring& name,
+                             const std::wstring& typeName);
   CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers,
                                   bool anywhere, ExecutionContext& run, const std::wstring& name,
                                   const std::wstring& typeName);
@@ -376,11 +380,8 @@ std::wstring ExtractLoopDefinition(const std::wstring& line);
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);
 
-// The main schema of the run, once its check has passed; null before.
-CPatternSchema* CurrentMainSchema();
-void SetCurrentMainSchema(CPatternSchema* schema);
-// name in the main schema's table (nothing reported; none without a main schema).
-CVariable* FindMainVariable(const std::wstring& name, int& cache);
+// name in the table of main, the run's main schema (nothing reported; none without one).
+CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache);
 // The character of an escape's decimal code: leading blanks, then digits up to the first
 // other character; 0 without any.
 wchar_t CharacterOfCode(const std::wstring& text);

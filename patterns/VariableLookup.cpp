@@ -6,20 +6,8 @@
 #include "runtime/MessageTwin.h"
 
 namespace zop {
-namespace {
 
-CPatternSchema*& MainSchemaPointer() {
-  static CPatternSchema* schema = nullptr;
-  return schema;
-}
-
-} // namespace
-
-CPatternSchema* CurrentMainSchema() { return MainSchemaPointer(); }
-void SetCurrentMainSchema(CPatternSchema* schema) { MainSchemaPointer() = schema; }
-
-CVariable* FindMainVariable(const std::wstring& name, int& cache) {
-  CPatternSchema* main = CurrentMainSchema();
+CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache) {
   if (!main)
     return nullptr;
   bool ambiguous = false;
@@ -79,10 +67,9 @@ bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& 
   return false;
 }
 
-bool CPatternSchema::LookupMainVariable(std::wstring& name, int& cache, CVariable*& variable,
+bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::wstring& name, int& cache, CVariable*& variable,
                                         const std::wstring& kindName) {
   variable = nullptr;
-  CPatternSchema* main = CurrentMainSchema();
   bool found = main && main->LookupVariable(name, cache, variable, true, kindName);
   if (!found && !variable) {
     MessageLocation location = GetSourceLocation();

@@ -7,13 +7,13 @@
 
 namespace zop {
 
-bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext&, const std::wstring& path) {
+bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path) {
   ParseTarget target;
   std::unique_ptr<CTypeSchema> schema;
   if (!LoadTypeFile(schema, target, path))
     return false;
   std::wstring declaredName;
-  if (!schema->Check(declaredName, CurrentMainSchema()))
+  if (!schema->Check(declaredName, run.generation.mainSchema))
     return false;
   ReportParseProgress(target);
   if (declaredName != StripQualifier(variable.GetName())) {

@@ -11,9 +11,8 @@ class DeclarationsTest : public test::MessageFixture {
 protected:
   DeclarationsTest() {
     main.SetEntityKind(EntityKind::MainScript);
-    SetCurrentMainSchema(&main);
+    generation.mainSchema = &main;
   }
-  ~DeclarationsTest() override { SetCurrentMainSchema(nullptr); }
 
   CVariable* Declare(CPatternSchema& schema, const std::wstring& name, const std::wstring& type) {
     int cache = -1;
@@ -99,11 +98,11 @@ TEST_F(DeclarationsTest, LookupsReplaceShortcutsByFullNames) {
   // A wrong kind is silent in the main script's lookup; a missing name is reported once.
   std::wstring type = L":colors";
   int typeCache = -1;
-  EXPECT_FALSE(main.LookupMainVariable(type, typeCache, variable, L"ZOP:TYPE"));
+  EXPECT_FALSE(main.LookupMainVariable(&main, type, typeCache, variable, L"ZOP:TYPE"));
   EXPECT_EQ(Symbol(), "");
   std::wstring missing = L"nothing";
   typeCache = -1;
-  EXPECT_FALSE(main.LookupMainVariable(missing, typeCache, variable, L"ZOP:TYPE"));
+  EXPECT_FALSE(main.LookupMainVariable(&main, missing, typeCache, variable, L"ZOP:TYPE"));
   EXPECT_EQ(Symbol(), "ERR_DECL_SCRIPT_VAR_3");
 }
 

@@ -44,7 +44,7 @@ protected:
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = schema.DeclareVariable(cache, typeCache, VariableKind::Unknown, kind, true, name, type);
+    CVariable* variable = schema.DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, kind, true, name, type);
     if (variable)
       variable->SetValue(value);
     return variable;
@@ -198,13 +198,12 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   CPatternSchema main;
   main.SetEntityKind(EntityKind::MainScript);
   ASSERT_TRUE(main.DeclareBuiltinCommands());
-  SetCurrentMainSchema(&main);
+  generation.mainSchema = &main;
   std::unique_ptr<CPatternSchema> parsed =
       ParsePattern(L"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {L"a", L"b", L"ca"});
   EXPECT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
-  SetCurrentMainSchema(nullptr);
   EXPECT_EQ(output, L"xbcx") << Output();
 }
 
@@ -233,9 +232,8 @@ TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
 TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
   schema.GetCommands() = {Stream(L"text\n")};
-  SetCurrentMainSchema(&schema);
+  generation.mainSchema = &schema;
   EXPECT_FALSE(schema.InterpretMain(generation, loops));
-  SetCurrentMainSchema(nullptr);
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);
 }
 

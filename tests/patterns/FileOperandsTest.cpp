@@ -28,11 +28,10 @@ class FileOperands : public test::MessageFixture {
 protected:
   FileOperands() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
     schema.SetEntityKind(EntityKind::MainScript);
-    SetCurrentMainSchema(&schema);
+    generation.mainSchema = &schema;
   }
   ~FileOperands() override {
     schema.Clear();
-    SetCurrentMainSchema(nullptr);
     SetHeldSchemaFactory(previousFactory_);
   }
 
