@@ -147,7 +147,7 @@ bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
 }
 
 bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run) {
-  PatternElement command = commands_[index];
+  const PatternElement& command = commands_[index];
   BuiltinResult result;
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
@@ -162,13 +162,10 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   if (!result.text.empty() && command.command != CommandKind::cmd_newline &&
       command.command != CommandKind::cmd_continueline)
     SetPlaceholderWroteText(true);
-  if (command.alternativeResult) {
+  if (command.alternativeResult)
     run.output->append(result.alternativeText);
-    commands_[index].outputProduced = true;
-  } else if (!result.text.empty()) {
+  else
     run.output->append(result.text);
-    commands_[index].outputProduced = true;
-  }
   return true;
 }
 

@@ -304,7 +304,6 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
   NormaliseValue(kind, value);
   if (!value.empty()) {
     SetPlaceholderWroteText(true);
-    commands_[index].outputProduced = true;
     if (IsBlankOnly(value)) {
       // Blank values are put back only when the body is complete, so that no line
       // trimming on the way can take them.

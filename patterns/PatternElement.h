@@ -81,7 +81,6 @@ struct PatternElement {
   std::wstring placeholderText;
   int placeholderCache = -1;
   bool alternativeResult = false;
-  bool outputProduced = false;
   ConditionForm conditionKind = ConditionForm::None; // 35 to 40
   std::wstring conditionOperandText;
   int conditionOperandCache = -1;
