@@ -11,12 +11,6 @@
 namespace zop {
 namespace {
 
-// The root LIST of a type instance; null when the root is something else.
-CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
-  auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
-  return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
-}
-
 // The placeholder and macro terms of a condition, run by the schema that owns it.
 class SchemaConditionOperands final : public CConditionOperands {
 public:
@@ -108,11 +102,12 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   }
 }
 
-ConditionResult CPatternSchema::EvaluateCondition(int begin, ExecutionContext& run) {
+ConditionResult CPatternSchema::EvaluateCondition(int begin, CPatternSchemaCondition& condition,
+                                                  ExecutionContext& run) {
   SchemaConditionOperands operands(*this, run);
-  condition_.operands = &operands;
-  const ConditionResult result = condition_.Evaluate(commands_[begin]);
-  condition_.operands = nullptr;
+  condition.operands = &operands;
+  const ConditionResult result = condition.Evaluate(commands_[begin]);
+  condition.operands = nullptr;
   return result;
 }
 

@@ -36,11 +36,23 @@ struct CallFrame {
 // Innermost call last; a deque keeps the frames in place while more are pushed.
 using CallStack = std::deque<CallFrame>;
 
+// A value written into the output under a unique key, put in place when the macro body
+// ends.
+struct DeferredReplacement {
+  std::wstring value;
+  std::wstring key;
+};
+
 struct ExecutionContext {
   std::wstring* output = nullptr; // never null while commands run
   LoopStack& loops;
   CallStack& calls;
   GenerationRun& generation;
+  // Whether a placeholder wrote text on the output's current line: a line of commands
+  // and blanks only then stays.
+  bool placeholderWroteText = false;
+  // Blank values kept out of the output's line trimming until the body is complete.
+  std::vector<DeferredReplacement> deferred;
 };
 
 } // namespace zop

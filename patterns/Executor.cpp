@@ -78,9 +78,11 @@ bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
     return ok;
   }
   case ElementKind::cmd_kind_begin_end_if_condition: {
-    if (!PrepareIfCondition(begin, condition_, run))
+    // One condition a block run: a macro the condition calls may run IF blocks of its own.
+    CPatternSchemaCondition condition;
+    if (!PrepareIfCondition(begin, condition, run))
       return false;
-    const ConditionResult result = EvaluateCondition(begin, run);
+    const ConditionResult result = EvaluateCondition(begin, condition, run);
     if (result == ConditionResult::condition_error)
       return false;
     if (result != ConditionResult::condition_true)
@@ -161,7 +163,7 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   }
   if (!result.text.empty() && command.command != CommandKind::cmd_newline &&
       command.command != CommandKind::cmd_continueline)
-    SetPlaceholderWroteText(true);
+    run.placeholderWroteText = true;
   if (command.alternativeResult)
     run.output->append(result.alternativeText);
   else
@@ -187,7 +189,7 @@ bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
     }
     if (firstLineEnd && !lineHasContent) {
       // A line of commands and blanks only leaves no line behind.
-      if (!PlaceholderWroteText())
+      if (!run.placeholderWroteText)
         while (!output.empty() && output.back() != L'\n' && IsBlankOrControl(output.back()))
           output.pop_back();
     } else {
@@ -195,7 +197,7 @@ bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
     }
     firstLineEnd = false;
   }
-  SetPlaceholderWroteText(false);
+  run.placeholderWroteText = false;
   return true;
 }
 

@@ -9,15 +9,12 @@
 #include "variables/PatternSchemaLoop.h"
 
 namespace zop {
-namespace {
 
 // The root LIST of a type instance; null when the root is something else.
 CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
-
-} // namespace
 
 CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, int& cache, LoopStack& loops) {
   bool ambiguous = false;

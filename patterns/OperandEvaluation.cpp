@@ -303,12 +303,12 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
     kind = command.rightVariable->GetDeclaredKind();
   NormaliseValue(kind, value);
   if (!value.empty()) {
-    SetPlaceholderWroteText(true);
+    run.placeholderWroteText = true;
     if (IsBlankOnly(value)) {
       // Blank values are put back only when the body is complete, so that no line
       // trimming on the way can take them.
       std::wstring token = L"${" + NewUuidText() + L"}$";
-      GetDeferredReplacements().push_back({value, token});
+      run.deferred.push_back({value, token});
       run.output->append(token);
     } else {
       run.output->append(value);

@@ -19,10 +19,8 @@ void Report(int id, const MessageLocation& location) {
 CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
-    : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_),
-      placeholderWroteText_(other.placeholderWroteText_), runName_(other.runName_),
-      replacements_(other.replacements_), commands_(other.commands_), blockTable_(other.blockTable_),
-      blockEnds_(other.blockEnds_) {
+    : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_), runName_(other.runName_),
+      commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_) {
   GetVariables().SetOwner(this);
 }
 
@@ -35,9 +33,7 @@ CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   GetVariables().SetOwner(this);
   loadedTypes_ = other.loadedTypes_;
   blockEnds_ = other.blockEnds_;
-  placeholderWroteText_ = other.placeholderWroteText_;
   runName_ = other.runName_;
-  replacements_ = other.replacements_;
   commands_ = other.commands_;
   blockTable_ = other.blockTable_;
   return *this;

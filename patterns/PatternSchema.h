@@ -49,13 +49,6 @@ struct FileOperandInputs {
   }
 };
 
-// A value written into the output under a unique key, put in place when the macro body
-// ends.
-struct DeferredReplacement {
-  std::wstring value;
-  std::wstring key;
-};
-
 class CPatternSchema : public CVREntity, public CHeldPatternSchema {
 public:
   CPatternSchema();
@@ -190,7 +183,7 @@ public:
   // Conditions.
   bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   // The prepared condition of the IF at begin: condition_true, _false or _error.
-  ConditionResult EvaluateCondition(int begin, ExecutionContext& run);
+  ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                              const std::wstring& name);
   ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
@@ -316,15 +309,12 @@ public:
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
   const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
-  std::vector<DeferredReplacement>& GetDeferredReplacements() { return replacements_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
   std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
   // The name the schema runs under: its declaration's text from the declared name on.
   const std::wstring& GetRunName() const { return runName_; }
   void SetRunName(std::wstring name) { runName_ = std::move(name); }
-  bool PlaceholderWroteText() const { return placeholderWroteText_; }
-  void SetPlaceholderWroteText(bool wrote) { placeholderWroteText_ = wrote; }
 
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
@@ -347,13 +337,10 @@ private:
   bool RejectUnbuiltCommands() const;
 
   std::map<std::wstring, CTypeSchema*> loadedTypes_;
-  bool placeholderWroteText_ = false;
   std::wstring runName_;
-  std::vector<DeferredReplacement> replacements_;
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
-  CPatternSchemaCondition condition_;
 };
 
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same
@@ -379,6 +366,9 @@ std::wstring ExtractLoopDefinition(const std::wstring& line);
 
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);
+
+// The root LIST of a type instance; null when the root is something else.
+CVariableZOPCategoryList* InstanceRootList(const CVariable& variable);
 
 // name in the table of main, the run's main schema (nothing reported; none without one).
 CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache);

@@ -20,7 +20,6 @@ protected:
   // Runs the single command given on the output text.
   bool RunOne(const PatternElement& command) {
     schema.GetCommands() = {command};
-    ExecutionContext run{&output, loops, calls, generation};
     return schema.ExecuteCommandRange(0, 0, run);
   }
 
@@ -86,7 +85,6 @@ protected:
   bool RunFirstBlock(CPatternSchema& parsed, ElementKind elementKind) {
     for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
       if (parsed.GetCommands()[i].elementKind == elementKind) {
-        ExecutionContext run{&output, loops, calls, generation};
         const int end = parsed.FindBlockEnd(i);
         return end > i && parsed.ExecuteCommandRange(i, end, run);
       }
@@ -98,6 +96,7 @@ protected:
   CallStack calls;
   GenerationRun generation;
   std::wstring output;
+  ExecutionContext run{&output, loops, calls, generation};
 };
 
 // A pattern writes line ends as CR LF, but a line of commands and blanks leaves none.
@@ -128,7 +127,6 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
 // After a cancel request no further command runs, in a block or not.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
   schema.GetCommands() = {Stream(L"a"), Stream(L"b")};
-  ExecutionContext run{&output, loops, calls, generation};
   SetCancelRequested(true);
   EXPECT_FALSE(schema.ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
@@ -167,8 +165,8 @@ TEST_F(ExecutorTest, PlaceholdersNormaliseNumbersAndBooleans) {
 TEST_F(ExecutorTest, BlankValueBecomesAReplacementToken) {
   ASSERT_NE(Declare(L"b", L"STREAM", L" \t"), nullptr);
   ASSERT_TRUE(RunOne(Placeholder(L"b")));
-  ASSERT_EQ(schema.GetDeferredReplacements().size(), 1u);
-  const DeferredReplacement& pair = schema.GetDeferredReplacements().front();
+  ASSERT_EQ(run.deferred.size(), 1u);
+  const DeferredReplacement& pair = run.deferred.front();
   EXPECT_EQ(pair.value, L" \t");
   EXPECT_EQ(output, pair.key);
   EXPECT_EQ(pair.key.substr(0, 2), L"${");
