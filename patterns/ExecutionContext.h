@@ -44,7 +44,10 @@ struct DeferredReplacement {
 };
 
 struct ExecutionContext {
-  std::wstring* output = nullptr; // never null while commands run
+  ExecutionContext(std::wstring* output, LoopStack& loops, CallStack& calls, GenerationRun& generation)
+      : output(output), loops(loops), calls(calls), generation(generation) {}
+
+  std::wstring* output; // never null while commands run
   LoopStack& loops;
   CallStack& calls;
   GenerationRun& generation;
