@@ -86,6 +86,18 @@ protected:
 
   std::string Read(const std::string& name) const { return test::ReadBytes(dir / name); }
 
+  // A case names the one message its run fails with, or, without one, the text the run
+  // writes into out.txt with no message at all.
+  void ExpectOutcome(const ProgramResult& run, const std::string& symbol, int line, const std::string& text) {
+    if (!symbol.empty()) {
+      ExpectOnly(run, symbol, line);
+      return;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("out.txt"), text) << run.output;
+  }
+
   void WriteColorTypes() {
     test::WriteBytes(dir / "Colors.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n"
                                          "$\n$END ZOP VERSION=\"1.0.0\"$\n");
@@ -250,13 +262,7 @@ TEST_F(ZopGenRun, ConditionsAndLoops) {
     SCOPED_TRACE(c.lines);
     ProgramResult run =
         RunMain(kColors + c.lines + "\n$d:FILE(\"out.txt\") = out$", "", "-zop_overwrite=yes", "out.txt");
-    if (*c.symbol) {
-      ExpectOnly(run, c.symbol, c.line);
-      continue;
-    }
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
-    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+    ExpectOutcome(run, c.symbol, c.line, c.text);
   }
 
   // The second pass meets the declaration of line 7 again.
@@ -362,13 +368,7 @@ TEST_F(ZopGenRun, ListsOutsideTheirLoops) {
                                 "$::N :: ZOP:TYPE = d:FILE(\"N.zdt\")$\n$out :: STREAM$\n" +
                                     c.lines + "\n$d:FILE(\"out.txt\") = out$",
                                 "", "-zop_overwrite=yes", "out.txt");
-    if (*c.symbol) {
-      ExpectOnly(run, c.symbol, c.line);
-      continue;
-    }
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
-    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+    ExpectOutcome(run, c.symbol, c.line, c.text);
   }
 }
 
