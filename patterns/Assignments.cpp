@@ -47,6 +47,21 @@ bool StartsWithInteger(const std::wstring& text) {
   return i < text.size() && std::iswdigit(text[i]);
 }
 
+// The parameter of the running call that left is, or whose instance left belongs to,
+// when it was passed without '&'; null otherwise.
+const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& calls) {
+  if (calls.empty())
+    return nullptr;
+  for (const MacroParameter& parameter : calls.back().parameters) {
+    if (parameter.changeableReference)
+      continue;
+    const auto* instance = left.IsDeclared() ? dynamic_cast<CVREntity*>(left.GetTypeSchema()) : nullptr;
+    if (parameter.name == left.GetName() || (instance && instance->GetInstanceName() == parameter.name))
+      return &parameter;
+  }
+  return nullptr;
+}
+
 } // namespace
 
 void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
@@ -100,18 +115,10 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   const std::wstring& castName = left->GetKind() == VariableKind::Static ? left->GetName() : leftKindName;
   CVariableZOPCategoryList* leftListVariable = GetListOfVariable(left);
 
-  if (!run.calls.empty())
-    for (const MacroParameter& parameter : run.calls.back().parameters) {
-      if (parameter.changeableReference)
-        continue;
-      const bool member = left->IsDeclared() && left->GetTypeSchema() &&
-                          dynamic_cast<CVREntity*>(left->GetTypeSchema()) &&
-                          dynamic_cast<CVREntity*>(left->GetTypeSchema())->GetInstanceName() == parameter.name;
-      if (parameter.name == left->GetName() || member) {
-        ReportConstParameterAssigned(left->GetName());
-        return false;
-      }
-    }
+  if (ConstParameterOf(*left, run.calls)) {
+    ReportConstParameterAssigned(left->GetName());
+    return false;
+  }
 
   const std::wstring& cast = command.castTypeText;
   const bool castMatches = !cast.empty() && (cast == castName || cast == L"ZOP:" + castName);
