@@ -33,7 +33,7 @@ private:
 } // namespace
 
 bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  PatternElement command = commands_[begin];
+  PatternElement& command = commands_[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
@@ -59,7 +59,6 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
     condition.secondKind = rightKind;
     condition.form = command.conditionKind;
     condition.op = command.operatorKind;
-    commands_[begin].leftOperandCache = command.leftOperandCache;
     return true;
   }
   case CommandKind::cmd_with_condition_operand_macro:

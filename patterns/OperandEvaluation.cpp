@@ -290,7 +290,9 @@ bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, con
 }
 
 bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  PatternElement command = commands_[index];
+  // In place: the evaluation keeps its variable-index cache in the command, as an
+  // assignment does, and sets the right operand anew each time.
+  PatternElement& command = commands_[index];
   std::wstring value;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;

@@ -12,6 +12,7 @@
 #include "variables/LoopMode.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,23 @@ struct ExpressionTerm {
   std::wstring fourthText;
   int cache = -1; // the table slot of the operand's name
 };
+
+#ifndef NDEBUG
+// Counts the copies of the record it sits in; moves are free. In debug builds only, so
+// that tests can show that running commands copies none.
+struct CopyCounter {
+  CopyCounter() = default;
+  CopyCounter(const CopyCounter&) noexcept { ++count; }
+  CopyCounter(CopyCounter&&) noexcept = default;
+  CopyCounter& operator=(const CopyCounter&) noexcept {
+    ++count;
+    return *this;
+  }
+  CopyCounter& operator=(CopyCounter&&) noexcept = default;
+  ~CopyCounter() = default;
+  static inline std::atomic<long> count{0};
+};
+#endif
 
 struct PatternElement {
   // A work text of an assignment or file operand, with its variable-index cache.
@@ -130,6 +148,9 @@ struct PatternElement {
   std::wstring mainName;
   std::wstring scriptName;
   std::wstring patternName;
+#ifndef NDEBUG
+  CopyCounter copies;
+#endif
 };
 
 // One entry of a schema's block table: a BEGIN and its END, with copies of both.

@@ -66,6 +66,9 @@ protected:
 
   // The list items whose member l holds values, entered in target's table.
   static void AddList(CPatternSchema& target, std::initializer_list<const wchar_t*> values) {
+    AddList(target, std::vector<std::wstring>(values.begin(), values.end()));
+  }
+  static void AddList(CPatternSchema& target, const std::vector<std::wstring>& values) {
     auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
     auto member = std::make_unique<CVariableZOPStream>(L"l");
     items->SetEntryIndex(0);
@@ -73,7 +76,7 @@ protected:
     member->CreateValue();
     member->SetParent(items.get());
     items->GetMembers().Insert(*member, L"");
-    for (const wchar_t* value : values) {
+    for (const std::wstring& value : values) {
       member->SetParsedText(value);
       items->AppendElementFromMembers(false);
     }
@@ -204,6 +207,27 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   EXPECT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(output, L"xbcx") << Output();
 }
+
+#ifndef NDEBUG
+// Running commands works on the compiled commands in place: a loop of a thousand
+// elements through identifier and built-in placeholders and an IF copies no command.
+TEST_F(ExecutorTest, PlaceholdersInALoopCopyNoCommand) {
+  std::unique_ptr<CPatternSchema> parsed =
+      ParsePattern(L"$BEGIN ALL l$<$l$$\\n$$BEGIN IF l == \"none\"$x$END IF l == \"none\"$>$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  std::vector<std::wstring> values;
+  for (int i = 0; i < 1000; ++i)
+    values.push_back(L"v" + std::to_wstring(i));
+  AddList(*parsed, values);
+
+  const long before = CopyCounter::count;
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(CopyCounter::count - before, 0);
+  EXPECT_EQ(output.substr(0, 12), L"<v0\r\n><v1\r\n>");
+  EXPECT_NE(output.find(L"<v999\r\n>"), std::wstring::npos);
+  EXPECT_EQ(output.find(L'x'), std::wstring::npos);
+}
+#endif
 
 // An escape in the text writes the character of its code.
 TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
