@@ -120,8 +120,7 @@ bool CPatternSchema::ExecuteBuiltinCommand(const PatternElement& element, Comman
     result.alternativeText.clear();
     return true;
   default: {
-    const CommandKindRecord* record = FindCommandKindRecord(kind);
-    ReportMissingImplementation(record ? std::wstring(record->keyword) : std::wstring());
+    ReportMissingImplementation(std::wstring(GetCommandKeyword(kind)));
     return false;
   }
   }

@@ -206,6 +206,11 @@ std::wstring_view GetCommandKindName(CommandKind kind) {
   return record ? record->name : std::wstring_view();
 }
 
+std::wstring_view GetCommandKeyword(CommandKind kind) {
+  const CommandKindRecord* record = FindCommandKindRecord(kind);
+  return record ? record->keyword : std::wstring_view();
+}
+
 // The answers of a walk over the table, looked up in sets built once: operand
 // resolution asks for every name it meets.
 bool IsBuiltinKeyword(std::wstring_view name) {

@@ -279,6 +279,9 @@ const CommandKindRecord* FindCommandKindRecord(CommandKind kind);
 // The record's name; empty for an unassigned number.
 std::wstring_view GetCommandKindName(CommandKind kind);
 
+// The record's built-in keyword; empty for an unassigned number or a record without one.
+std::wstring_view GetCommandKeyword(CommandKind kind);
+
 // True when some record's keyword equals name, whole and case-sensitive. The empty
 // name matches too: the records without a built-in carry an empty keyword.
 bool IsBuiltinKeyword(std::wstring_view name);

@@ -103,8 +103,7 @@ bool CPatternSchema::CollectDirectoryOperands(CommandKind kind, const std::wstri
     return false;
   }
 
-  const CommandKindRecord* record = FindCommandKindRecord(kind);
-  std::wstring command = record ? std::wstring(record->keyword) : std::wstring();
+  std::wstring command(GetCommandKeyword(kind));
   if (kind == CommandKind::cmd_static_make_directory) {
     const CVariable* directory = operands[0].variable;
     if (!directory || directory->GetKind() != VariableKind::Directory) {

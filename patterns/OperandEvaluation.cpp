@@ -34,23 +34,23 @@ const ElementRecord* LoopRecordFor(const CPatternSchemaLoop& loop, const CVariab
 struct FirstElement {
   PositionPath position;
   ElementRecord record;
-  bool exists = false;
 };
 
 std::optional<FirstElement> FirstElementOutsideLoop(CVariableZOPCategoryList& list, const LoopStack& loops) {
   FirstElement first;
   PositionPath parent;
+  bool exists = false;
   if (list.GetEnclosingList()) {
     CPatternSchemaLoop* own = nullptr;
     CPatternSchemaLoop* enclosing = nullptr;
     list.GetLoopPositions(own, enclosing, loops);
     if (!enclosing || !list.GetParentLoopElement(loops, &parent))
       return std::nullopt;
-    first.exists = !list.GetFirstChildElement(parent, first.position, first.record);
+    exists = !list.GetFirstChildElement(parent, first.position, first.record);
   } else {
-    first.exists = !list.GetFirstElement(first.position, first.record);
+    exists = !list.GetFirstElement(first.position, first.record);
   }
-  if (!first.exists) {
+  if (!exists) {
     first.position = list.MakeAppendPosition(parent);
     list.MakeEmptyRecord(first.record);
   }

@@ -101,9 +101,8 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
     const PatternOperand& operand = operands[i];
     OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
     if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
-      const CommandKindRecord* record = FindCommandKindRecord(kind);
       ReportRefusedOperand(operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
-                           record ? std::wstring(record->keyword) : std::wstring());
+                           std::wstring(GetCommandKeyword(kind)));
       return false;
     }
     if (!operand.variable) {

@@ -34,14 +34,15 @@ MessageLocation StartUpLocation() {
   return schema.GetSourceLocation();
 }
 
-bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainScriptRun& run) {
+bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+                        const MessageLocation& location) {
   std::vector<std::wstring> given;
   for (const std::wstring& argument : arguments)
     if (!argument.empty())
       given.push_back(argument);
 
   CommandLineValues values;
-  std::wstring mainScript = ReadCommandLine(given, StartUpLocation(), values);
+  std::wstring mainScript = ReadCommandLine(given, location, values);
   if (mainScript == L"error")
     return false;
 
@@ -68,14 +69,15 @@ bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainSc
   return run(mainScript);
 }
 
-bool RunGenerator(const std::vector<std::wstring>& arguments, const MainScriptRun& run) {
+bool RunGenerator(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+                  const MessageLocation& location) {
   RunState& state = TheRunState();
   InitMessageParameters();
   state.RunStartTime = state.DurationMark = std::time(nullptr);
   // A terminal always counts as the console window, so the run always goes on.
   ReadEnvironmentParameters();
   WriteConsoleColored(BannerText(), kColourWhite);
-  bool result = RunFromCommandLine(arguments, run);
+  bool result = RunFromCommandLine(arguments, run, location);
   if (!state.UsageShown)
     FinishRun();
   state.CommandLineRunResult = result;
@@ -105,7 +107,7 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
   std::vector<std::wstring> arguments;
   for (int i = 0; i < argc; ++i)
     arguments.push_back(Utf8ToWide(argv[i]));
-  bool result = RunGenerator(arguments, run);
+  bool result = RunGenerator(arguments, run, location);
 
   // A run that failed without saying why must not end as a success, and a run that a
   // warning stopped has failed too.

@@ -24,10 +24,13 @@ MessageLocation StartUpLocation();
 int GeneratorProgram(int argc, char** argv, const MainScriptRun& run);
 
 // Reads the environment, prints the banner, runs the command line and the end of run.
-bool RunGenerator(const std::vector<std::wstring>& arguments, const MainScriptRun& run);
+// Messages about the command line point at location.
+bool RunGenerator(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+                  const MessageLocation& location);
 
 // Reads the command line and runs the generation on the main script; prints the usage
 // text when there is none. False when the command line was rejected or the run failed.
-bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainScriptRun& run);
+bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+                        const MessageLocation& location = StartUpLocation());
 
 } // namespace zop
