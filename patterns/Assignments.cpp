@@ -71,31 +71,29 @@ void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
   message.Report();
 }
 
-// Both run on the command itself: what an assignment writes into it (variables, kinds,
-// bound arguments, caches) is worked out anew on every run, and the caches are what the
-// next run should find. A macro body runs on its own copy of the commands.
+// The command is read, never written: the variables its sides resolve to are the run's.
 bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  PatternElement& command = commands_[index];
+  const PatternElement& command = commands_[index];
   if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared type come with the list built-ins.
     ReportMissingImplementation(command.commandText);
     return false;
   }
   CVariable* variable =
-      DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true, false,
-                           run, command.leftOperandName, command.declaredTypeText);
+      DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
+                           command.declaredListKind, true, false, run, command.leftOperandName,
+                           command.declaredTypeText);
   if (!variable)
     return false;
-  command.leftVariable = variable;
-  command.leftConstantKind = variable->GetKind();
-  return ExecuteAssignment(command, run);
+  run.resolved.left = variable;
+  return ExecuteAssignment(command, command.operatorKind, run);
 }
 
 bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
-  return ExecuteAssignment(commands_[index], run);
+  return ExecuteAssignment(commands_[index], commands_[index].operatorKind, run);
 }
 
-bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext& run) {
+bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {
   if (command.macroOperand || command.macroCallForm)
     WriteTextLine(command.commandText, ToInt(command.command));
 
@@ -105,10 +103,11 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::wstring leftText;
   std::vector<std::wstring> leftList;
   VariableKind leftKind = VariableKind::Unknown;
-  if (!ResolveOperand(command, leftName, command.leftOperandCache, false, left, command.leftOperands, run, leftText,
-                      leftList, leftKind, false))
+  std::vector<PatternOperand> leftOperands = command.leftOperands;
+  if (!ResolveOperand(command, leftName, CacheCell(run, command.leftOperandCache), false, left, leftOperands, run,
+                      leftText, leftList, leftKind, false))
     return false;
-  command.leftVariable = left;
+  run.resolved.left = left;
   // References, not copies: an assignment in a loop runs once per element.
   const std::wstring& leftKindName = left->GetKindName();
   const std::wstring& leftLabel = left->GetItemLabel();
@@ -136,10 +135,11 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::vector<std::wstring> valueList;
   VariableKind rightKind = VariableKind::Unknown;
   bool rightOwn = false;
-  if (!EvaluateExpression(command, true, command.rightVariable, run, value, valueList, rightKind,
+  run.resolved.rightKind = command.rightConstantKind;
+  if (!EvaluateExpression(command, true, run.resolved.right, run, value, valueList, rightKind,
                           leftListVariable != nullptr, &rightOwn))
     return false;
-  CVariable* right = command.rightVariable;
+  CVariable* right = run.resolved.right;
   // A lone variable on the right is read in place: a large stream is never copied here.
   const std::wstring& rightValue = rightOwn && right ? right->GetValue() : value;
   bool constant = rightKind != VariableKind::List && rightKind != kInstance && rightKind != VariableKind::Type;
@@ -147,7 +147,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
       (rightKind == VariableKind::Pattern || rightKind == VariableKind::Static)) {
     macroValue = true;
-    command.rightConstantKind = VariableKind::Stream;
+    run.resolved.rightKind = VariableKind::Stream;
   }
   if (right && !right->GetItemLabel().empty() && !constant)
     rightKind = kInstance;
@@ -162,7 +162,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   in.leftContentKind = left->GetDeclaredKind();
   in.leftList = leftListVariable;
   in.leftText = leftText;
-  in.op = command.operatorKind;
+  in.op = op;
   in.rightVariable = right;
   in.rightKind = macroValue && right ? right->GetKind() : rightKind;
   in.rightContentKind = right ? right->GetDeclaredKind() : VariableKind::Unknown;
@@ -185,7 +185,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     return fileResult;
 
   const VariableKind leftK = left->GetKind();
-  if (command.operatorKind == Operator::cmd_operator_assign) {
+  if (op == Operator::cmd_operator_assign) {
     CVariableZOPCategoryList* leftEnclosing = left->GetParent();
     CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
     if (leftEnclosing) {
@@ -222,7 +222,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   }
 
   // STREAM += text appends in place: the accumulated text is never copied.
-  if (command.operatorKind == Operator::cmd_operator_plus && left->GetKind() == VariableKind::Stream &&
+  if (op == Operator::cmd_operator_plus && left->GetKind() == VariableKind::Stream &&
       !left->GetParent() && cast.empty()) {
     left->AppendValue(rightValue);
     return true;
@@ -232,13 +232,13 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
   std::vector<std::wstring> unused;
   VariableKind leftValueKind = VariableKind::Unknown;
   int leftCache = -1;
-  const bool createElement = command.operatorKind >= Operator::cmd_operator_assign &&
-                             command.operatorKind <= Operator::cmd_operator_and;
+  const bool createElement = op >= Operator::cmd_operator_assign &&
+                             op <= Operator::cmd_operator_and;
   PatternElement leftCommand;
   if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
-  VariableKind operationKind = constant ? rightKind : command.rightConstantKind;
+  VariableKind operationKind = constant ? rightKind : run.resolved.rightKind;
   if (macroValue)
     operationKind = VariableKind::Stream;
   if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&
@@ -246,7 +246,7 @@ bool CPatternSchema::ExecuteAssignment(PatternElement& command, ExecutionContext
     operationKind = VariableKind::Integer;
   std::wstring result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(leftValue, leftValueKind, command.operatorKind, rightValue, operationKind, result,
+  if (!EvaluateBinaryOperator(leftValue, leftValueKind, op, rightValue, operationKind, result,
                               truth))
     return false;
   return SetVariableValue(*left, run.loops, result);

@@ -33,7 +33,7 @@ private:
 } // namespace
 
 bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  PatternElement& command = commands_[begin];
+  const PatternElement& command = commands_[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
@@ -48,8 +48,8 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
     VariableKind kind = command.leftConstantKind;
     condition.firstText = command.leftOperandName;
     if (kind == VariableKind::Unknown &&
-        !EvaluateOperand(command, command.leftOperandName, command.leftOperandCache, condition.firstText, list, kind,
-                         run, false, false, false))
+        !EvaluateOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache),
+                         condition.firstText, list, kind, run, false, false, false))
       return false;
     CVariable* right = nullptr;
     VariableKind rightKind = VariableKind::Unknown;
@@ -69,7 +69,7 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   case CommandKind::cmd_with_condition_operand_identifier: {
     std::wstring name = command.conditionOperandText;
     CVariable* variable = nullptr;
-    if (!ResolveVariable(name, commands_[begin].conditionOperandCache, variable))
+    if (!ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
       return false;
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (!list && variable->GetKind() == VariableKind::TypeInstance) {
@@ -112,12 +112,12 @@ ConditionResult CPatternSchema::EvaluateCondition(int begin, CPatternSchemaCondi
 
 ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation,
                                                            ExecutionContext& run, const std::wstring& name) {
-  PatternElement copy = command;
   std::wstring value;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
-  if (!EvaluateOperand(copy, name, copy.conditionOperandCache, value, list, kind, run, false, false, false)) {
+  if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), value, list, kind, run, false,
+                       false, false)) {
     if (CountedMessages() == before)
       ReportUndeclaredVariable(name);
     return ConditionResult::condition_error;
@@ -133,15 +133,15 @@ ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement&
 ConditionResult CPatternSchema::EvaluateMacroTerm(const PatternElement& command, Negation negation,
                                                   std::vector<PatternOperand> arguments, ExecutionContext& run,
                                                   const std::wstring& macroName) {
-  PatternElement copy = command;
-  if (!BindActualArguments(copy, arguments, run, false))
+  if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
   std::wstring name = macroName;
   CVariable* variable = nullptr;
   std::wstring text;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;
-  if (!ResolveOperand(copy, name, copy.macroCache, true, variable, arguments, run, text, list, kind, false))
+  if (!ResolveOperand(command, name, CacheCell(run, command.macroCache), true, variable, arguments, run, text, list,
+                      kind, false))
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&

@@ -95,9 +95,7 @@ bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionCon
 }
 
 bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
-  PatternElement& declaration = commands_[begin];
-  for (MacroParameter& parameter : declaration.parameters)
-    parameter.typeIndexCache = parameter.variableIndexCache = -1;
+  const PatternElement& declaration = commands_[begin];
   const CommandKind command = declaration.command;
   if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
       command != CommandKind::cmd_declare_pattern_macro)
@@ -196,8 +194,11 @@ bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     MacroParameter& parameter = frame.parameters[i];
     PatternOperand& actual = frame.actualOperands[i];
+    // A parameter is declared anew on every call.
+    std::int32_t variableCache = -1;
+    std::int32_t typeCache = -1;
     CVariable* variable =
-        DeclareTypedVariable(parameter.variableIndexCache, parameter.typeIndexCache,
+        DeclareTypedVariable(variableCache, typeCache,
                              parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List
                                                                                  : VariableKind::Unknown,
                              false, true, run, parameter.name, parameter.typeName);

@@ -169,15 +169,16 @@ CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, Vari
 }
 
 bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
-  PatternElement& command = commands_[index];
+  const PatternElement& command = commands_[index];
   if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared size come with the list built-ins.
     ReportMissingImplementation(command.commandText);
     return false;
   }
   CVariable* variable =
-      DeclareTypedVariable(command.leftOperandCache, command.declaredTypeCache, command.declaredListKind, true,
-                           false, run, command.leftOperandName, command.declaredTypeText);
+      DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
+                           command.declaredListKind, true, false, run, command.leftOperandName,
+                           command.declaredTypeText);
   if (!variable)
     return false;
   switch (variable->GetKind()) {
@@ -188,9 +189,8 @@ bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
   }
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.
   if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {
-    command.leftVariable = variable;
-    command.operatorKind = Operator::cmd_operator_assign;
-    return ExecuteAssignment(command, run);
+    run.resolved.left = variable;
+    return ExecuteAssignment(command, Operator::cmd_operator_assign, run);
   }
   return true;
 }

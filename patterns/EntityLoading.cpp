@@ -90,6 +90,7 @@ bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSch
   schema->SetOriginTexts(path, target.fileName, L"");
   if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
     return false;
+  schema->NumberCaches();
   target.phase += GetEntityKindName(schema->GetEntityKind());
   return true;
 }
@@ -108,6 +109,7 @@ bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
   schema->SetOriginTexts(L"", L"", streamName);
   if (!ResolveEmbeddedTexts(*schema))
     return false;
+  schema->NumberCaches();
   target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }

@@ -1,6 +1,8 @@
 // What every executing command of a MAIN, PATTERN or SCRIPT schema receives besides its
-// own arguments: the text that takes generated output, the active list loops and the
-// active calls.
+// own arguments: the schema whose body runs, the text that takes generated output, the
+// active list loops and calls, and what the run works out anew for the commands (the
+// cells of their lookup caches, the variables their operands resolved to). The commands
+// themselves are never written while they run.
 #pragma once
 
 #include "patterns/GenerationRun.h"
@@ -8,6 +10,7 @@
 #include "patterns/PatternOperand.h"
 #include "variables/LoopStack.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -43,19 +46,49 @@ struct DeferredReplacement {
   std::wstring key;
 };
 
-struct ExecutionContext {
-  ExecutionContext(std::wstring* output, LoopStack& loops, CallStack& calls, GenerationRun& generation)
-      : output(output), loops(loops), calls(calls), generation(generation) {}
+// What the operands of the running command resolved to, set as each is evaluated.
+struct ResolvedOperands {
+  CVariable* left = nullptr;
+  CVariable* right = nullptr;
+  // The kind of the right side's last operand term (a literal's kind, or its variable's).
+  VariableKind rightKind = VariableKind::Unknown;
+};
 
+struct ExecutionContext {
+  // Every lookup cache of schema's commands starts empty.
+  ExecutionContext(CPatternSchema& schema, std::wstring* output, LoopStack& loops, CallStack& calls,
+                   GenerationRun& generation);
+
+  CPatternSchema& schema;
   std::wstring* output; // never null while commands run
   LoopStack& loops;
   CallStack& calls;
   GenerationRun& generation;
+  // One cell per numbered cache slot of the schema's commands: the table slot found last,
+  // -1 until looked up.
+  std::vector<std::int32_t> caches;
+  ResolvedOperands resolved;
   // Whether a placeholder wrote text on the output's current line: a line of commands
   // and blanks only then stays.
   bool placeholderWroteText = false;
   // Blank values kept out of the output's line trimming until the body is complete.
   std::vector<DeferredReplacement> deferred;
+};
+
+// The cell one lookup caches its table slot in: the run's cell of a numbered slot, else a
+// cell of its own that lives as long as this object (a record built while running).
+class CacheCell {
+public:
+  CacheCell(ExecutionContext& run, CacheSlot slot)
+      : cell_(slot.id >= 0 && static_cast<std::size_t>(slot.id) < run.caches.size() ? &run.caches[slot.id]
+                                                                                    : &local_) {}
+  CacheCell(const CacheCell&) = delete;
+  CacheCell& operator=(const CacheCell&) = delete;
+  operator std::int32_t&() { return *cell_; }
+
+private:
+  std::int32_t local_ = -1;
+  std::int32_t* cell_;
 };
 
 } // namespace zop

@@ -108,15 +108,7 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
   case ElementKind::cmd_kind_macro:
     if (commands_[index].command == CommandKind::cmd_literal_macro)
       return ExecuteLiteralMacro(index, run);
-    {
-      // The call works on a copy: a macro body may run this schema's commands again.
-      PatternElement command = commands_[index];
-      if (!CallMacro(command, run))
-        return false;
-      commands_[index].macroCache = command.macroCache;
-      commands_[index].unqualifiedMacroCache = command.unqualifiedMacroCache;
-      return true;
-    }
+    return CallMacro(commands_[index], run);
   case ElementKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
   case ElementKind::cmd_kind_dummy_stream:
   case ElementKind::cmd_kind_new_comment: return true;
@@ -127,7 +119,7 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
 // The literal's text names the call; it may hold placeholders, so it is expanded and
 // parsed on every run and the command itself never changes.
 bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
-  PatternElement literal = commands_[index];
+  const PatternElement& literal = commands_[index];
   std::wstring text;
   if (!ExpandEmbeddedTexts(literal, L"LITERALMACRO", literal.embeddedTexts, text, run))
     return false;
@@ -137,14 +129,14 @@ bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
   if (!parser.ParsePatternText(static_cast<int>(GetEntityKind()), text, parsed, *this, GetCurrentSourceName()) ||
       !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(*parsed))
     return false;
-  PatternElement call = literal;
-  const PatternElement& first = parsed->GetCommands().front();
-  call.command = first.command;
-  call.macroName = first.macroName;
-  call.arguments = first.arguments;
-  call.macroCache = -1;
-  call.unqualifiedMacroCache = -1;
-  ClearEmbeddedTexts(call.embeddedTexts);
+  // The call is the parsed command, named as the literal was written and run here; the
+  // parsed schema is gone after it.
+  PatternElement& call = parsed->GetCommands().front();
+  call.commandText = literal.commandText;
+  call.placeholderText = literal.placeholderText;
+  call.line = literal.line;
+  call.fileName = literal.fileName;
+  call.sourceName = literal.sourceName;
   return CallMacro(call, run);
 }
 
@@ -206,14 +198,13 @@ bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, CommandKi
                                         std::wstring& resultText, std::vector<std::wstring>& resultList,
                                         ExecutionContext& run) {
   resultText.clear();
-  PatternElement caller = command;
-  if (!BindActualArguments(caller, arguments, run, true))
+  if (!BindActualArguments(command, arguments, run, true))
     return false;
   BuiltinResult result;
   result.keyword = keyword;
   result.secondKeyword = secondKeyword;
   result.arguments = std::move(arguments);
-  if (!ExecuteBuiltinCommand(caller, kind, result, run))
+  if (!ExecuteBuiltinCommand(command, kind, result, run))
     return false;
   resultText = std::move(result.text);
   resultList = std::move(result.texts);

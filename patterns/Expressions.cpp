@@ -40,7 +40,7 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 
 } // namespace
 
-bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable,
+bool CPatternSchema::EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable,
                                         ExecutionContext& run, std::wstring& value,
                                         std::vector<std::wstring>& valueList, VariableKind& kind,
                                         bool acceptInstanceElement, bool* ownValue) {
@@ -50,18 +50,17 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   value.clear();
   valueList.clear();
   kind = VariableKind::Unknown;
-  std::vector<ExpressionTerm>& terms = command.expressionTerms;
+  const std::vector<ExpressionTerm>& terms = command.expressionTerms;
   std::vector<TermValue> values(terms.size());
   int operands = 0;
   for (std::size_t i = 0; i < terms.size(); ++i) {
-    ExpressionTerm& term = terms[i];
+    const ExpressionTerm& term = terms[i];
     if (term.kind != TermKind::Operand)
       continue;
     ++operands;
     TermValue& operand = values[i];
     if (IsConstantKind(term.secondValue)) {
-      command.rightConstantKind = operand.kind = term.secondValue;
-      command.rightOperandText = term.secondText;
+      run.resolved.rightKind = operand.kind = term.secondValue;
       if (term.secondValue != VariableKind::ConstantString) {
         operand.value = term.secondText;
         continue;
@@ -76,12 +75,12 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
     std::vector<PatternOperand> arguments = term.arguments;
     // A lone operand may hand back its variable's own text instead of a copy.
     bool* own = terms.size() == 1 ? ownValue : nullptr;
-    if (!ResolveOperand(command, name, term.cache, rightSide, variable, arguments, run, operand.value, valueList,
-                        operand.kind, acceptInstanceElement, own))
+    if (!ResolveOperand(command, name, CacheCell(run, term.cache), rightSide, variable, arguments, run, operand.value,
+                        valueList, operand.kind, acceptInstanceElement, own))
       return false;
     if (variable && !variable->GetItemLabel().empty())
       operand.kind = VariableKind::TypeInstance;
-    command.rightConstantKind = operand.kind;
+    run.resolved.rightKind = operand.kind;
   }
 
   if (terms.size() == 1 && operands == 1) {
@@ -150,19 +149,19 @@ bool CPatternSchema::EvaluateExpression(PatternElement& command, bool rightSide,
   return true;
 }
 
-bool CPatternSchema::ExpandEmbeddedTexts(PatternElement& command, const std::wstring& key,
-                                         std::vector<EmbeddedText>& texts, std::wstring& text,
+bool CPatternSchema::ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key,
+                                         const std::vector<EmbeddedText>& texts, std::wstring& text,
                                          ExecutionContext& run) {
-  for (EmbeddedText& embedded : texts)
+  for (const EmbeddedText& embedded : texts)
     if (embedded.key == key && !ExpandEmbeddedText(command, embedded, text, run))
       return false;
   return true;
 }
 
-bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& embedded, std::wstring& text,
+bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
                                         ExecutionContext& run) {
   text.clear();
-  for (EmbeddedCommand& piece : embedded.commands) {
+  for (const EmbeddedCommand& piece : embedded.commands) {
     switch (piece.elementKind) {
     case ElementKind::cmd_kind_placeholder_normal: {
       // An escape's code is the embedded command's own text; the command that holds
@@ -184,7 +183,8 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
       std::wstring value;
       std::vector<std::wstring> list;
       VariableKind kind = VariableKind::Unknown;
-      if (!EvaluateOperand(command, piece.name, piece.nameCache, value, list, kind, run, false, false, false))
+      if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
+                           false))
         return false;
       if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(piece.name)) {
         ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
@@ -206,8 +206,9 @@ bool CPatternSchema::ExpandEmbeddedText(PatternElement& command, EmbeddedText& e
     case ElementKind::cmd_kind_macro: {
       bool ambiguous = false;
       CPatternSchema* main = run.generation.mainSchema;
-      CVariable* macro = main ? main->GetVariables().FindVariable(piece.macroCache, ambiguous, piece.macroName)
-                              : nullptr;
+      CVariable* macro =
+          main ? main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName)
+               : nullptr;
       if (!macro) {
         ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
         return false;

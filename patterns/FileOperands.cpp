@@ -22,10 +22,10 @@ namespace {
 // Empty: the form does not take the command; otherwise the command's result.
 using Outcome = std::optional<bool>;
 
-// The work texts of the command that the type forms fill, each with its cache.
-constexpr std::size_t kTypeCheckText = 2;
-constexpr std::size_t kTypeNameText = 3;
-constexpr std::size_t kVariableNameText = 4;
+// The lookups of the type forms, each with its cache slot in the command.
+constexpr std::size_t kTypeCheckCache = 0;
+constexpr std::size_t kTypeNameCache = 1;
+constexpr std::size_t kVariableNameCache = 2;
 
 // The built-in FILE as an operand of "=".
 bool IsFileBuiltin(const CVariable* variable, VariableKind kind, Operator op) {
@@ -46,10 +46,10 @@ bool IsLoadedTypeName(CPatternSchema* main, std::wstring& kindName, int& cache, 
          main->FindVariableOfKind(kindName, cache, L"ZOP:TYPE") != nullptr;
 }
 
-bool IsLoadedInstance(CPatternSchema* main, PatternElement& command, const FileOperandInputs& in) {
-  PatternElement::WorkText& check = command.workTexts[kTypeCheckText];
-  check.text = in.leftVariable->GetKindName();
-  return IsLoadedTypeName(main, check.text, check.cache, in.leftKind);
+bool IsLoadedInstance(CPatternSchema* main, const PatternElement& command, const FileOperandInputs& in,
+                      ExecutionContext& run) {
+  std::wstring kindName = in.leftVariable->GetKindName();
+  return IsLoadedTypeName(main, kindName, CacheCell(run, command.workCaches[kTypeCheckCache]), in.leftKind);
 }
 
 enum class InstanceTarget { Instance, LoopList, NotLoadable };
@@ -67,11 +67,6 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
     return InstanceTarget::NotLoadable;
   }
   return InstanceTarget::Instance;
-}
-
-void SetTypeTexts(PatternElement& command, const CVariable& left) {
-  command.workTexts[kTypeNameText].text = left.GetKindName();
-  command.workTexts[kVariableNameText].text = left.GetName();
 }
 
 // Whether an operand is the FILE method of a directory that names a zip archive. False
@@ -96,7 +91,7 @@ bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& 
 }
 
 // FILE on the right: its text is a search path.
-Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern)
@@ -105,7 +100,7 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
     const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
   }
-  if (IsLoadedInstance(run.generation.mainSchema, command, in)) {
+  if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     switch (ClassifyInstanceTarget(in, run.loops)) {
     case InstanceTarget::LoopList: return ReportMissing(schema, command.commandText);
     case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
@@ -114,10 +109,9 @@ Outcome LoadFromFile(CPatternSchema& schema, PatternElement& command, const File
     const std::wstring path = schema.FindFileInSearchPath(in.RightText());
     if (path.empty())
       return false;
-    SetTypeTexts(command, left);
-    PatternElement::WorkText& type = command.workTexts[kTypeNameText];
-    PatternElement::WorkText& variable = command.workTexts[kVariableNameText];
-    return schema.LoadFileIntoInstance(type.cache, variable.cache, run, path, type.text, variable.text);
+    return schema.LoadFileIntoInstance(CacheCell(run, command.workCaches[kTypeNameCache]),
+                                       CacheCell(run, command.workCaches[kVariableNameCache]), run, path,
+                                       left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
     return ReportMissing(schema, command.commandText);
@@ -168,12 +162,12 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 }
 
 // A stream-like right operand whose text is source.
-Outcome LoadFromStream(CPatternSchema& schema, PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                        const std::wstring& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
   if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern || leftKind == VariableKind::Type)
     return ReportMissing(schema, command.commandText);
-  if (IsLoadedInstance(run.generation.mainSchema, command, in)) {
+  if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
       return ReportMissing(schema, L"");
     return ReportMissing(schema, command.commandText);
@@ -211,7 +205,7 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
 
 } // namespace
 
-bool CPatternSchema::ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
+bool CPatternSchema::ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                                         bool& handled) {
   handled = false;
   if (!in.leftVariable || (in.leftList && in.rightList))

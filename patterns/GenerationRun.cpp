@@ -176,6 +176,7 @@ bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath, Generation
   if (!main->Check(name))
     return false;
   main->IndexBlockEnds();
+  main->PrepareAsMain();
   ReportParseProgress(target);
   run.mainSchema = main.get();
   main->SetMainNames(L"", name);

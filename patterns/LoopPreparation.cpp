@@ -16,7 +16,7 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, int& cache, LoopStack& loops) {
+CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, std::int32_t& cache, LoopStack& loops) {
   bool ambiguous = false;
   CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable) {
@@ -39,15 +39,16 @@ CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, int& c
 }
 
 bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
-  PatternElement& command = commands_[begin];
-  command.firstListCache = -1;
-  command.secondListCache = -1;
-  CVariableZOPCategoryList* first = FindLoopList(command.firstListName, command.firstListCache, loops);
+  const PatternElement& command = commands_[begin];
+  // Looked up anew each time the loop starts.
+  std::int32_t firstCache = -1;
+  std::int32_t secondCache = -1;
+  CVariableZOPCategoryList* first = FindLoopList(command.firstListName, firstCache, loops);
   if (!first)
     return false;
   CVariableZOPCategoryList* second = nullptr;
   if (command.loopMode != LoopMode::cmd_loop_mode_single) {
-    second = FindLoopList(command.secondListName, command.secondListCache, loops);
+    second = FindLoopList(command.secondListName, secondCache, loops);
     if (!second)
       return false;
     second->SetChangedRecursive(false);

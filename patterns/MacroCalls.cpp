@@ -9,26 +9,13 @@
 #include "variables/PatternSchemaLoop.h"
 
 namespace zop {
-namespace {
-
-void ResetArgumentCaches(std::vector<PatternOperand>& arguments) {
-  for (PatternOperand& argument : arguments) {
-    argument.variableIndexCache = -1;
-    argument.typeIndexCache = -1;
-    argument.cache = -1;
-  }
-}
-
-} // namespace
-
-bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
+bool CPatternSchema::CallMacro(const PatternElement& command, ExecutionContext& run) {
   const std::wstring& name = command.macroName;
-  CVariable* macro = FindMainVariable(run.generation.mainSchema, name, command.macroCache);
+  CVariable* macro = FindMainVariable(run.generation.mainSchema, name, CacheCell(run, command.macroCache));
   if (!macro) {
     const std::wstring method = StripQualifier(name);
     if (method != name) {
-      command.unqualifiedMacroName = method;
-      macro = FindMainVariable(run.generation.mainSchema, method, command.unqualifiedMacroCache);
+      macro = FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
       if (macro)
         macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
     }
@@ -56,10 +43,9 @@ bool CPatternSchema::CallMacro(PatternElement& command, ExecutionContext& run) {
   return true;
 }
 
-bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<PatternOperand>& arguments,
+bool CPatternSchema::BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments,
                                          ExecutionContext& run, bool skipOverlap) {
   (void)skipOverlap; // the overlap of instance parts comes with the macro calls
-  ResetArgumentCaches(arguments);
   for (PatternOperand& argument : arguments) {
     if (IsConstantKind(argument.kind)) {
       argument.variable = nullptr;
@@ -69,8 +55,10 @@ bool CPatternSchema::BindActualArguments(PatternElement& command, std::vector<Pa
         return false;
       continue;
     }
+    // The arguments are the call's own copies; each binding looks its name up anew.
+    std::int32_t cache = -1;
     bool ambiguous = false;
-    CVariable* variable = GetVariables().FindVariable(argument.variableIndexCache, ambiguous, argument.text);
+    CVariable* variable = GetVariables().FindVariable(cache, ambiguous, argument.text);
     if (ambiguous)
       return false;
     if (!variable) {

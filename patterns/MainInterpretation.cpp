@@ -23,54 +23,6 @@ bool IsDeclarationCommand(CommandKind command) {
          command == CommandKind::cmd_declare_pattern_macro;
 }
 
-void ResetOperandCaches(std::vector<PatternOperand>& operands);
-
-void ResetEmbeddedTextCaches(std::vector<EmbeddedText>& texts) {
-  for (EmbeddedText& text : texts)
-    for (EmbeddedCommand& command : text.commands) {
-      command.nameCache = -1;
-      command.macroCache = -1;
-      ResetOperandCaches(command.arguments);
-    }
-}
-
-void ResetOperandCaches(std::vector<PatternOperand>& operands) {
-  for (PatternOperand& operand : operands) {
-    operand.typeIndexCache = -1;
-    operand.variableIndexCache = -1;
-    operand.cache = -1;
-    ResetEmbeddedTextCaches(operand.embeddedTexts);
-  }
-}
-
-void ResetCommandCaches(PatternElement& command) {
-  for (PatternElement::WorkText& text : command.workTexts)
-    text.cache = -1;
-  command.unqualifiedMacroCache = -1;
-  command.firstListCache = -1;
-  command.secondListCache = -1;
-  command.placeholderCache = -1;
-  command.conditionOperandCache = -1;
-  command.leftOperandCache = -1;
-  command.listDeclarationCache = -1;
-  command.declaredTypeCache = -1;
-  command.rightOperandCache = -1;
-  command.macroCache = -1;
-  ResetEmbeddedTextCaches(command.embeddedTexts);
-  ResetOperandCaches(command.leftOperands);
-  ResetOperandCaches(command.rightOperands);
-  ResetOperandCaches(command.arguments);
-  for (ExpressionTerm& term : command.expressionTerms) {
-    term.cache = -1;
-    ResetOperandCaches(term.arguments);
-    ResetEmbeddedTextCaches(term.embeddedTexts);
-  }
-  for (MacroParameter& parameter : command.parameters) {
-    parameter.typeIndexCache = -1;
-    parameter.variableIndexCache = -1;
-  }
-}
-
 } // namespace
 
 std::wstring StripBlanksBeforeLineEnds(std::wstring text) {
@@ -93,12 +45,7 @@ std::wstring StripBlanksBeforeLineEnds(std::wstring text) {
   return out;
 }
 
-void CPatternSchema::ResetVariableCaches() {
-  for (PatternElement& command : commands_)
-    ResetCommandCaches(command);
-}
-
-bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
+bool CPatternSchema::FindDeclarationBlock(int& first, int& last) const {
   first = last = -1;
   for (int i = 0; i < static_cast<int>(commands_.size()); ++i) {
     if (!IsDeclarationCommand(commands_[i].command))
@@ -108,8 +55,20 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
     else if (commands_[i].beginEndMarker == BlockMarker::cmd_end)
       last = i;
   }
-  if (first >= 0 && first + 1 < static_cast<int>(commands_.size()) &&
-      commands_[first + 1].command == CommandKind::cmd_stream) {
+  return first >= 0 && last >= 0;
+}
+
+void CPatternSchema::PrepareAsMain() {
+  int first = -1;
+  int last = -1;
+  if (!FindDeclarationBlock(first, last))
+    return;
+  PatternElement& declaration = commands_[first];
+  if (!declaration.scriptName.empty()) {
+    declaration.mainName = declaration.scriptName;
+    declaration.scriptName.clear();
+  }
+  if (first + 1 < static_cast<int>(commands_.size()) && commands_[first + 1].command == CommandKind::cmd_stream) {
     // The blank rest of the declaration's own line does not reach the output.
     std::wstring& text = commands_[first + 1].streamText;
     const std::size_t lineEnd = text.find(L'\n');
@@ -121,13 +80,6 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) {
         text.erase(0, lineEnd + 1);
     }
   }
-  return first >= 0 && last >= 0;
-}
-
-void CPatternSchema::StripStreamTextBlanks(int last) {
-  for (int i = 0; i <= last && i < static_cast<int>(commands_.size()); ++i)
-    if (commands_[i].command == CommandKind::cmd_stream)
-      commands_[i].streamText = StripBlanksBeforeLineEnds(std::move(commands_[i].streamText));
 }
 
 bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) {
@@ -144,11 +96,7 @@ bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) 
     message.Report();
     return false;
   }
-  PatternElement& declaration = commands_[first];
-  if (!declaration.scriptName.empty()) {
-    declaration.mainName = declaration.scriptName;
-    declaration.scriptName.clear();
-  }
+  const PatternElement& declaration = commands_[first];
 
   CallFrame frame;
   frame.mainName = GetMainNames().full;
@@ -194,11 +142,10 @@ bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) 
     std::exit(1);
   if (!DeclareBuiltinCommands())
     return false;
-  ResetVariableCaches();
 
   std::wstring output;
   output.reserve(2048);
-  ExecutionContext run{&output, loops, calls, generation};
+  ExecutionContext run{*this, &output, loops, calls, generation};
   const bool ok = ExecuteCommandRange(first, last, run);
   calls.pop_back();
   return ok;

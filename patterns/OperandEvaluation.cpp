@@ -78,7 +78,7 @@ bool IsBlankOnly(const std::wstring& value) {
 
 } // namespace
 
-bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide,
+bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide,
                                     CVariable*& variable, std::vector<PatternOperand>& arguments,
                                     ExecutionContext& run, std::wstring& value, std::vector<std::wstring>& valueList,
                                     VariableKind& kind, bool acceptInstanceElement, bool* ownValue) {
@@ -98,8 +98,8 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
   auto runMethodOrSelf = [&](CVariable& self) {
     const std::wstring method = StripQualifier(name);
     if (method != name) {
-      command.unqualifiedMacroName = method;
-      CVariable* found = FindMainVariable(run.generation.mainSchema, method, command.unqualifiedMacroCache);
+      CVariable* found =
+          FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
       if (found && IsDirectoryMethod(method)) {
         found->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
         return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
@@ -134,8 +134,7 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
         ReportUndeclaredVariable(name);
         return false;
       }
-      command.unqualifiedMacroName = method;
-      variable = FindMainVariable(main, method, command.unqualifiedMacroCache);
+      variable = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
       if (!variable || !IsDirectoryMethod(method)) {
         ReportUndeclaredVariable(name);
         return false;
@@ -177,18 +176,19 @@ bool CPatternSchema::ResolveOperand(PatternElement& command, std::wstring& name,
   return true;
 }
 
-bool CPatternSchema::EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
+bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
                                      std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
                                      bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
   value.clear();
   valueList.clear();
   if (!command.expressionTerms.empty() && name.empty()) {
-    CVariable*& target = createElement ? command.leftVariable : command.rightVariable;
+    CVariable*& target = createElement ? run.resolved.left : run.resolved.right;
     if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
       return false;
-    if (adoptContentKind && kind == VariableKind::TypeInstance && command.rightVariable &&
-        command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
-      kind = command.rightVariable->GetDeclaredKind();
+    const CVariable* right = run.resolved.right;
+    if (adoptContentKind && kind == VariableKind::TypeInstance && right &&
+        right->GetDeclaredKind() != VariableKind::Unknown)
+      kind = right->GetDeclaredKind();
     return true;
   }
   bool ambiguous = false;
@@ -290,19 +290,18 @@ bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, con
 }
 
 bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  // In place: the evaluation keeps its variable-index cache in the command, as an
-  // assignment does, and sets the right operand anew each time.
-  PatternElement& command = commands_[index];
+  const PatternElement& command = commands_[index];
   std::wstring value;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, command.placeholderText, command.placeholderCache, value, list, kind, run, false,
-                       false, false))
+  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), value, list, kind,
+                       run, false, false, false))
     return false;
-  if (commands_[index].elementKind == ElementKind::cmd_kind_placeholder_expression &&
-      (kind == VariableKind::TypeInstance || kind == VariableKind::List) && command.rightVariable &&
-      command.rightVariable->GetDeclaredKind() != VariableKind::Unknown)
-    kind = command.rightVariable->GetDeclaredKind();
+  const CVariable* right = run.resolved.right;
+  if (command.elementKind == ElementKind::cmd_kind_placeholder_expression &&
+      (kind == VariableKind::TypeInstance || kind == VariableKind::List) && right &&
+      right->GetDeclaredKind() != VariableKind::Unknown)
+    kind = right->GetDeclaredKind();
   NormaliseValue(kind, value);
   if (!value.empty()) {
     run.placeholderWroteText = true;
@@ -316,7 +315,6 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
       run.output->append(value);
     }
   }
-  commands_[index].placeholderCache = command.placeholderCache;
   return true;
 }
 

@@ -3,8 +3,9 @@
 // records around it. All are plain value types: copies are deep, and the variables and
 // schemas they point at are never owned.
 //
-// Kinds and commands are the CommandKind groups (patterns/CommandKind.h); a variable-index
-// cache holds the table slot found last for the text before it, -1 until looked up.
+// Kinds and commands are the CommandKind groups (patterns/CommandKind.h). A cache field
+// names the run's cell for the table slot of the text before it (CacheSlot); running
+// never writes a record.
 #pragma once
 
 #include "patterns/CommandKind.h"
@@ -19,22 +20,19 @@
 
 namespace zop {
 
-class CPatternSchema;
 class CVariable;
 
 // A declared parameter of a MAIN script or macro.
 struct MacroParameter {
-  VariableKind kind = VariableKind::Unknown;            // rewritten from the actual when a call binds
+  VariableKind kind = VariableKind::Unknown;            // a call frame's copy takes the actual's
   VariableKind variableSubKind = VariableKind::Unknown; // set for a list
   std::wstring typeName;
-  int typeIndexCache = -1;
   bool flag = false;
   std::wstring name;
-  int variableIndexCache = -1;
   std::wstring text;
   bool changeableReference = false; // declared with '&'
   std::wstring referenceMark;       // the mark written with it, such as "#"
-  CVariable* boundVariable = nullptr;
+  CVariable* boundVariable = nullptr; // in a call frame's copy: the actual's variable
 };
 
 // What a term of an expression is, in postfix order.
@@ -54,7 +52,7 @@ struct ExpressionTerm {
   int thirdValue = 0;
   int fourthValue = 0;
   std::wstring fourthText;
-  int cache = -1; // the table slot of the operand's name
+  CacheSlot cache; // of the operand's name
 };
 
 #ifndef NDEBUG
@@ -75,33 +73,24 @@ struct CopyCounter {
 #endif
 
 struct PatternElement {
-  // A work text of an assignment or file operand, with its variable-index cache.
-  struct WorkText {
-    std::wstring text;
-    int cache = -1;
-  };
-
   BlockMarker beginEndMarker = BlockMarker::None;
   ElementKind elementKind = ElementKind::None; // a BEGIN carries its block's kind
   CommandKind command = CommandKind::cmd_none;
   LoopMode loopMode = LoopMode::None;
-  int assignmentWorkValue = 0;
-  std::array<WorkText, 5> workTexts;
-  std::wstring unqualifiedMacroName;
-  int unqualifiedMacroCache = -1;
+  // The lookups of a file operand's type forms.
+  std::array<CacheSlot, 3> workCaches;
+  CacheSlot unqualifiedMacroCache; // of the macro name without its qualifier
   int loopPairing = 0;
   std::wstring firstListName;
-  int firstListCache = -1;
   std::wstring secondListName;
-  int secondListCache = -1;
   std::wstring listSeparatorText; // "CHANGE", "EXTEND" or ","
   CommandKind placeholderCommand = CommandKind::cmd_none;
   std::wstring placeholderText;
-  int placeholderCache = -1;
+  CacheSlot placeholderCache;
   bool alternativeResult = false;
   ConditionForm conditionKind = ConditionForm::None; // 35 to 40
   std::wstring conditionOperandText;
-  int conditionOperandCache = -1;
+  CacheSlot conditionOperandCache;
   std::wstring beginText;
   int blockId = -1;
   std::wstring commandText; // the command as written
@@ -109,22 +98,18 @@ struct PatternElement {
   std::vector<EmbeddedText> embeddedTexts;
   std::wstring streamText;
   std::wstring leftOperandName;
-  int leftOperandCache = -1;
+  CacheSlot leftOperandCache;
   VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
   VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
   std::wstring listDeclarationText1;
   std::wstring listDeclarationText2;
-  int listDeclarationCache = -1;
   std::wstring castTypeText;
-  CVariable* leftVariable = nullptr;
   std::wstring declaredTypeText;
-  int declaredTypeCache = -1;
+  CacheSlot declaredTypeCache;
   bool declarationFormFlag1 = false;
   bool declarationFormFlag2 = false;
   std::wstring rightOperandText;
-  int rightOperandCache = -1;
   VariableKind rightConstantKind = VariableKind::Unknown;
-  CVariable* rightVariable = nullptr;
   std::vector<ExpressionTerm> expressionTerms;
   bool macroCallForm = false;
   bool macroOperand = false;
@@ -139,12 +124,11 @@ struct PatternElement {
   std::wstring fileName;
   std::wstring sourceName;
   std::wstring macroName;
-  int macroCache = -1;
+  CacheSlot macroCache;
   std::vector<PatternOperand> leftOperands;
   std::vector<PatternOperand> rightOperands;
   std::vector<PatternOperand> arguments;
   std::vector<MacroParameter> parameters;
-  CPatternSchema* runningInstance = nullptr;
   std::wstring mainName;
   std::wstring scriptName;
   std::wstring patternName;

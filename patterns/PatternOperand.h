@@ -15,22 +15,26 @@ namespace zop {
 class CVariable;
 struct EmbeddedText;
 
+// Where a record keeps the table slot of a name it looks up: a number given to the
+// record once its schema is complete, naming a cell in the run's caches. -1 for a record
+// that no schema numbered (built while running); its lookups are not cached.
+struct CacheSlot {
+  std::int32_t id = -1;
+};
+
 struct PatternOperand {
   VariableKind kind = VariableKind::Unknown;            // the variable's; Constant... for a literal
   VariableKind variableSubKind = VariableKind::Unknown; // the bound variable's content kind
   std::wstring kindName;
-  int typeIndexCache = -1;
   int isArray = 0;          // non-zero marks an array operand
   std::wstring itemLabel;   // the bound variable's item label
   std::wstring text;        // the variable's full name, or the literal as written
-  int variableIndexCache = -1;
   CVariable* variable = nullptr; // what the operand resolved to; not owned
   bool variableFlag = false;
   std::vector<EmbeddedText> embeddedTexts; // placeholders inside a literal argument
   bool ownedValueBeforeCall = false;       // recorded by parameter binding
   std::wstring actualName;                 // type-instance parameters: the actual's name
   std::wstring parameterName;              // and the parameter variable's
-  int cache = -1;
 };
 
 // A command inside a text: a built-in placeholder (8), an identifier (9), an expression
@@ -39,10 +43,10 @@ struct EmbeddedCommand {
   ElementKind elementKind = ElementKind::None;
   CommandKind command = CommandKind::cmd_none;
   std::wstring name;
-  int nameCache = -1;
+  CacheSlot nameCache;
   std::wstring literalText; // the plain text of kind 24
   std::wstring macroName;
-  int macroCache = -1;
+  CacheSlot macroCache;
   std::vector<PatternOperand> arguments;
 };
 

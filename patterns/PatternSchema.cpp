@@ -1,6 +1,7 @@
 #include "patterns/PatternSchema.h"
 
 #include "foundation/TextFileRead.h"
+#include "patterns/CacheSlots.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
@@ -20,7 +21,8 @@ CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
     : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_), runName_(other.runName_),
-      commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_) {
+      commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_),
+      cacheSlotCount_(other.cacheSlotCount_) {
   GetVariables().SetOwner(this);
 }
 
@@ -36,8 +38,11 @@ CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   runName_ = other.runName_;
   commands_ = other.commands_;
   blockTable_ = other.blockTable_;
+  cacheSlotCount_ = other.cacheSlotCount_;
   return *this;
 }
+
+void CPatternSchema::NumberCaches() { cacheSlotCount_ = NumberCacheSlots(commands_); }
 
 CPatternSchema::~CPatternSchema() { Clear(); }
 
@@ -76,6 +81,7 @@ void CPatternSchema::Clear() {
   GetVariables().Clear();
   ClearCommands();
   ClearBlockTable();
+  cacheSlotCount_ = 0;
   loadedTypes_.clear();
 }
 

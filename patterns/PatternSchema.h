@@ -165,9 +165,10 @@ public:
   // Main interpretation.
   // Runs the checked main script as the run's main schema.
   bool InterpretMain(GenerationRun& generation, LoopStack& loops);
-  bool FindDeclarationBlock(int& first, int& last);
-  void StripStreamTextBlanks(int last);
-  void ResetVariableCaches();
+  bool FindDeclarationBlock(int& first, int& last) const;
+  // Once after the check of a main script: the declaration named as the main script's,
+  // the blank rest of its line taken out of the text after it.
+  void PrepareAsMain();
 
   // Verbatim and declaration blocks.
   bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run);
@@ -179,7 +180,7 @@ public:
 
   // Loops: the lists of the loop at begin found and handed to its record.
   bool PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops);
-  CVariableZOPCategoryList* FindLoopList(std::wstring name, int& cache, LoopStack& loops);
+  CVariableZOPCategoryList* FindLoopList(std::wstring name, std::int32_t& cache, LoopStack& loops);
   // Conditions.
   bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
   // The prepared condition of the IF at begin: condition_true, _false or _error.
@@ -221,36 +222,37 @@ public:
   // Assignments.
   bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
   bool ExecuteAssignCommand(int index, ExecutionContext& run);
-  bool ExecuteAssignment(PatternElement& command, ExecutionContext& run);
+  // op stands for the command's operator: a declaration with a value assigns with "=".
+  bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run);
   void ReportConstParameterAssigned(const std::wstring& name);
 
   // Operands and values.
   // With ownValue given, a plain variable's value is not copied into value: ownValue is
   // set and the caller reads the variable's own text.
-  bool ResolveOperand(PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
+  bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
                       std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
                       std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
                       bool* ownValue = nullptr);
-  bool EvaluateOperand(PatternElement& command, std::wstring name, int& cache, std::wstring& value,
+  bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
                        std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run, bool createElement,
                        bool acceptInstanceElement, bool adoptContentKind);
   bool SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value);
   bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
   bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
-  bool EvaluateExpression(PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
+  bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
                           std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
                           bool acceptInstanceElement, bool* ownValue = nullptr);
 
   // Texts with embedded commands.
-  bool ExpandEmbeddedTexts(PatternElement& command, const std::wstring& key, std::vector<EmbeddedText>& texts,
+  bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
                            std::wstring& text, ExecutionContext& run);
-  bool ExpandEmbeddedText(PatternElement& command, EmbeddedText& embedded, std::wstring& text,
+  bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
                           ExecutionContext& run);
   bool IsStructuredPlaceholderVariable(const std::wstring& name);
 
   // Macro calls (built-ins and directory methods so far) and argument binding.
-  bool CallMacro(PatternElement& command, ExecutionContext& run);
-  bool BindActualArguments(PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
+  bool CallMacro(const PatternElement& command, ExecutionContext& run);
+  bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                            bool skipOverlap);
   bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
                            std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
@@ -280,7 +282,7 @@ public:
                             const std::wstring& command);
 
   // File, stream and directory operands of assignments, and what they load.
-  bool ExecuteFileOperand(PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
+  bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                           bool& handled);
   // The one existing file a ';'-separated search path names; "" after reporting.
   std::wstring FindFileInSearchPath(const std::wstring& searchPath);
@@ -309,6 +311,10 @@ public:
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
   const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
+  // Numbers the lookup caches of the commands, once the passes that complete them are
+  // done; a run keeps one cell per number.
+  void NumberCaches();
+  std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
   std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
@@ -341,6 +347,7 @@ private:
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
+  std::int32_t cacheSlotCount_ = 0;
 };
 
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same

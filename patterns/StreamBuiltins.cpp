@@ -2,7 +2,6 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 
-#include <optional>
 
 namespace zop {
 namespace {
@@ -90,8 +89,6 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
   }
   const bool countSecond =
       kind == CommandKind::cmd_stream_left || kind == CommandKind::cmd_stream_right;
-  // Variable evaluation may update the command's caches; the caller's element stays as it is.
-  std::optional<PatternElement> command;
   for (std::size_t i = 0; i < operands.size() && i < texts.size(); ++i) {
     // The count is checked once the stream operand has been evaluated.
     if (i == 1 && operands.size() != StreamOperandCount(kind)) {
@@ -109,12 +106,10 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
       texts[i] = operand.text;
       continue;
     }
-    if (!command)
-      command.emplace(element);
-    int cache = operand.variableIndexCache;
+    std::int32_t cache = -1; // the operand is the call's own copy
     std::vector<std::wstring> list;
     VariableKind valueKind = VariableKind::Unknown;
-    if (!EvaluateOperand(*command, operand.text, cache, texts[i], list, valueKind, run, false, false, false))
+    if (!EvaluateOperand(element, operand.text, cache, texts[i], list, valueKind, run, false, false, false))
       return false;
   }
   if (operands.size() != StreamOperandCount(kind)) {

@@ -65,7 +65,7 @@ protected:
   CallStack calls;
   GenerationRun generation;
   std::wstring out;
-  ExecutionContext run{&out, loops, calls, generation};
+  ExecutionContext run{schema, &out, loops, calls, generation};
 };
 
 TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {

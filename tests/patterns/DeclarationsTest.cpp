@@ -17,7 +17,7 @@ protected:
   CVariable* Declare(CPatternSchema& schema, const std::wstring& name, const std::wstring& type) {
     int cache = -1;
     int typeCache = -1;
-    ExecutionContext run{&output, loops, calls, generation};
+    ExecutionContext run{schema, &output, loops, calls, generation};
     return schema.DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
   }
 

@@ -89,7 +89,8 @@ protected:
     for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
       if (parsed.GetCommands()[i].elementKind == elementKind) {
         const int end = parsed.FindBlockEnd(i);
-        return end > i && parsed.ExecuteCommandRange(i, end, run);
+        ExecutionContext parsedRun{parsed, &output, loops, calls, generation};
+        return end > i && parsed.ExecuteCommandRange(i, end, parsedRun);
       }
     return false;
   }
@@ -99,7 +100,7 @@ protected:
   CallStack calls;
   GenerationRun generation;
   std::wstring output;
-  ExecutionContext run{&output, loops, calls, generation};
+  ExecutionContext run{schema, &output, loops, calls, generation};
 };
 
 // A pattern writes line ends as CR LF, but a line of commands and blanks leaves none.
@@ -226,6 +227,29 @@ TEST_F(ExecutorTest, PlaceholdersInALoopCopyNoCommand) {
   EXPECT_EQ(output.substr(0, 12), L"<v0\r\n><v1\r\n>");
   EXPECT_NE(output.find(L"<v999\r\n>"), std::wstring::npos);
   EXPECT_EQ(output.find(L'x'), std::wstring::npos);
+}
+
+// Calls of built-ins run on their commands in place too: as a statement, inside an
+// argument's text and as an IF term.
+TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
+  std::unique_ptr<CPatternSchema> parsed =
+      ParsePattern(L"$BEGIN ALL l$<$ZOP:STREAM:REPLACE_STREAM(l,\"v\",\"w\")$|"
+                   L"$ZOP:STREAM:REPLACE_STREAM(\"<$l$>\",\"v\",\"x\")$"
+                   L"$BEGIN IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$+"
+                   L"$END IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$"
+                   L">$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  generation.mainSchema = &schema;
+  ASSERT_TRUE(schema.DeclareBuiltinCommands()) << Output();
+  std::vector<std::wstring> values;
+  for (int i = 0; i < 1000; ++i)
+    values.push_back(std::wstring(static_cast<std::size_t>(i % 3), L'v'));
+  AddList(*parsed, values);
+
+  const long before = CopyCounter::count;
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(CopyCounter::count - before, 0);
+  EXPECT_EQ(output.substr(0, 23), L"<|<>><w|<x>+><ww|<xx>><");
 }
 #endif
 

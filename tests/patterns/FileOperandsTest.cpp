@@ -88,7 +88,7 @@ protected:
   CallStack calls;
   GenerationRun generation;
   std::wstring generated;
-  ExecutionContext run{&generated, loops, calls, generation};
+  ExecutionContext run{schema, &generated, loops, calls, generation};
   std::string output;
   std::vector<std::string> symbols;
 

@@ -24,7 +24,6 @@ TEST(PatternElement, CopiesAreDeepAndShareTheBoundVariables) {
   source.arguments.push_back(argument);
   source.parameters.push_back({});
   source.parameters.back().boundVariable = bound;
-  source.leftVariable = bound;
 
   PatternElement copy = source;
   copy.streamText += L"!";
@@ -34,7 +33,8 @@ TEST(PatternElement, CopiesAreDeepAndShareTheBoundVariables) {
   EXPECT_EQ(source.streamText, L"text");
   EXPECT_EQ(source.arguments[0].embeddedTexts[0].commands[0].arguments[0].text, L"x");
   ASSERT_EQ(source.parameters.size(), 1u);
-  EXPECT_EQ(copy.leftVariable, bound);
+  ASSERT_EQ(copy.parameters.size(), 0u);
+  EXPECT_EQ(PatternElement(source).parameters[0].boundVariable, bound);
   EXPECT_EQ(copy.arguments[0].variable, bound);
 
   BlockPair pair{0, source, 3, copy};

@@ -11,6 +11,7 @@
 #include "variables/TextVariable.h"
 #include "variables/VariableOwner.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -143,7 +144,12 @@ protected:
     TheRunState().StatFileSetting = kNo;
     capture_.emplace();
   }
-  ~MessageFixture() override { capture_.reset(); }
+  // A failure's report went into the capture with the console text: both are shown.
+  ~MessageFixture() override {
+    std::string text = capture_->Text();
+    if (HasFailure())
+      std::fwrite(text.data(), 1, text.size(), stdout);
+  }
 
   int Errors() const { return TheMessageState().ErrorCount; }
   int LastId() const { return TheMessageState().CurrentMessageId; }
