@@ -1,6 +1,13 @@
 // Assignments: both sides resolved, the rules on const parameters and casts, the file
 // forms, the structural forms, and the operator for everything else.
+#include "patterns/Assignments.h"
+
 #include "patterns/CommandKind.h"
+#include "patterns/Declarations.h"
+#include "patterns/Expressions.h"
+#include "patterns/FileOperands.h"
+#include "patterns/OperandEvaluation.h"
+#include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -64,19 +71,20 @@ const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& c
 
 } // namespace
 
-void CPatternSchema::ReportConstParameterAssigned(const std::wstring& name) {
-  MessageLocation location = GetSourceLocation();
+void ReportConstParameterAssigned(CPatternSchema& schema, const std::wstring& name) {
+  MessageLocation location = schema.GetSourceLocation();
   location.name = name;
-  CMessage message(Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
+  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
   message.Report();
 }
 
 // The command is read, never written: the variables its sides resolve to are the run's.
-bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  const PatternElement& command = commands_[index];
+bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& command = schema.GetCommands()[index];
   if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared type come with the list built-ins.
-    ReportMissingImplementation(command.commandText);
+    schema.ReportMissingImplementation(command.commandText);
     return false;
   }
   CVariable* variable =
@@ -89,13 +97,15 @@ bool CPatternSchema::ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
   return ExecuteAssignment(command, command.operatorKind, run);
 }
 
-bool CPatternSchema::ExecuteAssignCommand(int index, ExecutionContext& run) {
-  return ExecuteAssignment(commands_[index], commands_[index].operatorKind, run);
+bool ExecuteAssignCommand(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  return ExecuteAssignment(schema.GetCommands()[index], schema.GetCommands()[index].operatorKind, run);
 }
 
-bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {
+bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   if (command.macroOperand || command.macroCallForm)
-    WriteTextLine(command.commandText, ToInt(command.command));
+    schema.WriteTextLine(command.commandText, ToInt(command.command));
 
   // The left side: a variable, or the value of a method such as FILE.
   std::wstring leftName = command.leftOperandName;
@@ -115,17 +125,17 @@ bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator o
   CVariableZOPCategoryList* leftListVariable = GetListOfVariable(left);
 
   if (ConstParameterOf(*left, run.calls)) {
-    ReportConstParameterAssigned(left->GetName());
+    ReportConstParameterAssigned(schema, left->GetName());
     return false;
   }
 
   const std::wstring& cast = command.castTypeText;
   const bool castMatches = !cast.empty() && (cast == castName || cast == L"ZOP:" + castName);
   if (!cast.empty() && !castMatches) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.type = castName;
     location.secondType = cast;
-    CMessage message(Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
+    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
     message.Report();
     return false;
   }
@@ -196,14 +206,14 @@ bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator o
     }
     auto labelsMatch = [](const std::wstring& a, const std::wstring& b) { return !a.empty() && a == b; };
     auto missing = [&](const wchar_t* form) {
-      ReportMissingImplementation(command.commandText + form);
+      schema.ReportMissingImplementation(command.commandText + form);
       return false;
     };
     if ((leftListVariable && rightListVariable) || (leftListVariable && !rightListVariable && rightKind == kInstance) ||
         (!leftListVariable && rightListVariable && leftK == kInstance))
       return missing(L""); // list copies come with the list built-ins
     if (leftK == kInstance && rightKind == kInstance && !rightEnclosing)
-      return GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
+      return schema.GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
     if (rightEnclosing && !leftEnclosing &&
         ((leftK == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
       return missing(L"");
@@ -216,7 +226,7 @@ bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator o
       return missing(L"(AssignListRecordSubtypeEqualListRecordSubtype)");
     if ((leftK == kInstance && leftKindName == rightLabel && right) ||
         (right && leftLabel == rightKindName && rightKind == kInstance))
-      return GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
+      return schema.GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
     if (leftListVariable && !rightListVariable && rightKind == VariableKind::Static && !valueList.empty())
       return missing(L"");
   }
@@ -246,10 +256,10 @@ bool CPatternSchema::ExecuteAssignment(const PatternElement& command, Operator o
     operationKind = VariableKind::Integer;
   std::wstring result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(leftValue, leftValueKind, op, rightValue, operationKind, result,
+  if (!EvaluateBinaryOperator(schema, leftValue, leftValueKind, op, rightValue, operationKind, result,
                               truth))
     return false;
-  return SetVariableValue(*left, run.loops, result);
+  return SetVariableValue(schema, *left, run.loops, result);
 }
 
 } // namespace zop

@@ -1,7 +1,13 @@
 // Binding an IF block to its condition before it runs, and the condition terms that need
 // the interpreter's operand resolution.
+#include "patterns/ConditionPreparation.h"
+
 #include "foundation/FileFacts.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Expressions.h"
+#include "patterns/LoopPreparation.h"
+#include "patterns/MacroCalls.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -17,11 +23,11 @@ public:
   SchemaConditionOperands(CPatternSchema& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
   ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
                                                const PatternElement& command) override {
-    return schema_.EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
+    return EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
   }
   ConditionResult EvaluateMacroCondition(const CPatternSchemaCondition& condition,
                                          const PatternElement& command) override {
-    return schema_.EvaluateMacroTerm(command, condition.negation, condition.macroArguments, run_,
+    return EvaluateMacroTerm(command, condition.negation, condition.macroArguments, run_,
                                      condition.macroText);
   }
 
@@ -32,12 +38,13 @@ private:
 
 } // namespace
 
-bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  const PatternElement& command = commands_[begin];
+bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& command = schema.GetCommands()[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
-  condition.owner = this;
+  condition.owner = &schema;
   condition.macroText = command.macroName;
   condition.macroArguments = command.arguments;
   condition.negation = command.negation;
@@ -69,7 +76,7 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   case CommandKind::cmd_with_condition_operand_identifier: {
     std::wstring name = command.conditionOperandText;
     CVariable* variable = nullptr;
-    if (!ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
+    if (!schema.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
       return false;
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (!list && variable->GetKind() == VariableKind::TypeInstance) {
@@ -84,7 +91,7 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
       std::int32_t index = 0;
       if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
           enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
-        ReportListOutsideLoop(list->GetName(), enclosing->GetName());
+        schema.ReportListOutsideLoop(list->GetName(), enclosing->GetName());
         return false;
       }
       condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
@@ -101,17 +108,18 @@ bool CPatternSchema::PrepareIfCondition(int begin, CPatternSchemaCondition& cond
   }
 }
 
-ConditionResult CPatternSchema::EvaluateCondition(int begin, CPatternSchemaCondition& condition,
-                                                  ExecutionContext& run) {
-  SchemaConditionOperands operands(*this, run);
+ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  SchemaConditionOperands operands(schema, run);
   condition.operands = &operands;
-  const ConditionResult result = condition.Evaluate(commands_[begin]);
+  const ConditionResult result = condition.Evaluate(schema.GetCommands()[begin]);
   condition.operands = nullptr;
   return result;
 }
 
-ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation,
-                                                           ExecutionContext& run, const std::wstring& name) {
+ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
+                                           const std::wstring& name) {
+  CPatternSchema& schema = run.schema;
   std::wstring value;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;
@@ -119,7 +127,7 @@ ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement&
   if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), value, list, kind, run, false,
                        false, false)) {
     if (CountedMessages() == before)
-      ReportUndeclaredVariable(name);
+      schema.ReportUndeclaredVariable(name);
     return ConditionResult::condition_error;
   }
   bool truth = !value.empty();
@@ -130,9 +138,9 @@ ConditionResult CPatternSchema::EvaluateIdentifierNotEmpty(const PatternElement&
   return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
 }
 
-ConditionResult CPatternSchema::EvaluateMacroTerm(const PatternElement& command, Negation negation,
-                                                  std::vector<PatternOperand> arguments, ExecutionContext& run,
-                                                  const std::wstring& macroName) {
+ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
+                                  std::vector<PatternOperand> arguments, ExecutionContext& run,
+                                  const std::wstring& macroName) {
   if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
   std::wstring name = macroName;

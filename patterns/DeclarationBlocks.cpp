@@ -1,7 +1,11 @@
 // The blocks that hold text (the file frame, separators, comments) and the declaration
 // block of a MAIN script or macro, which binds the call's arguments to the declared
 // parameters before its body runs.
+#include "patterns/DeclarationBlocks.h"
+
 #include "patterns/CommandKind.h"
+#include "patterns/Declarations.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -55,47 +59,50 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
 
 } // namespace
 
-bool CPatternSchema::ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  if (commands_[begin].command != CommandKind::cmd_zop_file_version)
+bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  if (schema.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CPatternSchema::CheckVerbatimStreamBlock(int begin, int end) {
+bool CheckVerbatimStreamBlock(CPatternSchema& schema, int begin, int end) {
   for (int i = begin + 1; i < end; ++i) {
-    const PatternElement& command = commands_[i];
+    const PatternElement& command = schema.GetCommands()[i];
     const bool placeholder = command.elementKind >= ElementKind::cmd_kind_placeholder_normal &&
                              command.elementKind <= ElementKind::cmd_kind_placeholder_expression;
     if (placeholder || command.command == CommandKind::cmd_wrongdollar ||
         command.command == CommandKind::cmd_newline || command.command == CommandKind::cmd_continueline ||
         command.command == CommandKind::cmd_stream)
       continue;
-    SetCurrentLine(command.line);
-    ReportMissingImplementation(L"SEPARATOR");
+    schema.SetCurrentLine(command.line);
+    schema.ReportMissingImplementation(L"SEPARATOR");
     return false;
   }
   return true;
 }
 
-bool CPatternSchema::ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
-  const CommandKind command = commands_[begin].command;
+bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const CommandKind command = schema.GetCommands()[begin].command;
   if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
-  if (!CheckVerbatimStreamBlock(begin, end))
+  if (!CheckVerbatimStreamBlock(schema, begin, end))
     return false;
   // No separator follows the last element of the innermost loop.
   if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
-    if (begin + 1 < end && !commands_[begin + 1].streamText.empty() &&
-        commands_[begin].line != commands_[end].line)
+    if (begin + 1 < end && !schema.GetCommands()[begin + 1].streamText.empty() &&
+        schema.GetCommands()[begin].line != schema.GetCommands()[end].line)
       run.output->append(run.generation.continueLineMarker);
     return true;
   }
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
-  const PatternElement& declaration = commands_[begin];
+bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& declaration = schema.GetCommands()[begin];
   const CommandKind command = declaration.command;
   if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
       command != CommandKind::cmd_declare_pattern_macro)
@@ -108,7 +115,7 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
       text.erase(0, at);
   }
   WriteLogLine(L"\n" + text + L"\n");
-  SetRunName(text);
+  schema.SetRunName(text);
 
   CallFrame& frame = run.calls.back();
   frame.parameters = declaration.parameters;
@@ -122,22 +129,22 @@ bool CPatternSchema::ExecuteDeclarationBlock(int begin, int end, ExecutionContex
     expected = &frame.patternShortName;
   }
   if (*declared != *expected) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.commandText = L"Actual - Formal Macro/Pattern Name Mismatch. ";
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return false;
   }
-  if (!CheckActualParameters(frame) || !BindDeclaredParameters(run))
+  if (!CheckActualParameters(schema, frame) || !BindDeclaredParameters(run))
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
+bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.lineText = frame.callerLineText;
-    CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
+    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
     message.Report();
     return false;
   }
@@ -146,7 +153,7 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
     MacroParameter& parameter = frame.parameters[i];
     if (IsConstantKind(actual.kind)) {
       if (parameter.changeableReference) {
-        MessageLocation location = GetSourceLocation();
+        MessageLocation location = schema.GetSourceLocation();
         location.name = actual.text;
         location.type = actual.kindName;
         CMessage message(msg::ERR_DECL_SCRIPT_MACRO_5, location);
@@ -164,12 +171,12 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
         passes = IsTextTypeName(parameter.typeName, actual.kindName);
     }
     if (!passes) {
-      MessageLocation location = GetSourceLocation();
+      MessageLocation location = schema.GetSourceLocation();
       location.type = actual.kindName;
       location.name = actual.text;
       location.secondType = parameter.typeName;
       location.secondName = parameter.name;
-      CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_3), location);
+      CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), location);
       message.Report();
       return false;
     }
@@ -189,7 +196,8 @@ bool CPatternSchema::CheckActualParameters(CallFrame& frame) {
   return true;
 }
 
-bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
+bool BindDeclaredParameters(ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   CallFrame& frame = run.calls.back();
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     MacroParameter& parameter = frame.parameters[i];
@@ -212,7 +220,7 @@ bool CPatternSchema::BindDeclaredParameters(ExecutionContext& run) {
         variable->SetIndexRange(-1, -1);
       } else if (AsCategoryList(variable) && AsCategoryList(bound)) {
         // Lists passed to macros come with the macro calls.
-        ReportMissingImplementation(actual.text);
+        schema.ReportMissingImplementation(actual.text);
         return false;
       } else {
         variable->DeleteValue();

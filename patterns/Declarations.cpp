@@ -1,6 +1,10 @@
 // Declaring variables in a running schema: type names to kinds, the class of each kind,
 // and the rules for a name that is already in use.
+#include "patterns/Declarations.h"
+
+#include "patterns/Assignments.h"
 #include "patterns/CommandKind.h"
+#include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -144,35 +148,36 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
   return added;
 }
 
-CVariable* CPatternSchema::DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind,
-                                                bool enterMembers, bool anywhere, ExecutionContext& run,
-                                                const std::wstring& name, const std::wstring& typeName) {
+CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
+                                ExecutionContext& run, const std::wstring& name, const std::wstring& typeName) {
+  CPatternSchema& schema = run.schema;
   (void)enterMembers;
   if (listKind == VariableKind::List) {
-    ReportMissingImplementation(name + L"::" + typeName + L"[]");
+    schema.ReportMissingImplementation(name + L"::" + typeName + L"[]");
     return nullptr;
   }
   if (!FindKindByName(typeName))
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName);
   const bool mainOnly =
       typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
-  if (mainOnly && GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
-    ReportDeclaration(*this, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
+  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
+    ReportDeclaration(schema, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
   }
   VariableKind kind = VariableKind::Unknown;
   CVariable* variable =
-      DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, kind, true, name, typeName);
+      schema.DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, kind, true, name, typeName);
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
     directory->SetDefaultFolder(run.generation.mainScriptFolder);
   return variable;
 }
 
-bool CPatternSchema::ExecuteDeclaration(int index, ExecutionContext& run) {
-  const PatternElement& command = commands_[index];
+bool ExecuteDeclaration(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& command = schema.GetCommands()[index];
   if (command.declaredListKind != VariableKind::Unknown) {
     // Lists of a declared size come with the list built-ins.
-    ReportMissingImplementation(command.commandText);
+    schema.ReportMissingImplementation(command.commandText);
     return false;
   }
   CVariable* variable =

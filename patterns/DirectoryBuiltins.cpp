@@ -1,6 +1,9 @@
+#include "patterns/DirectoryBuiltins.h"
+
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -80,26 +83,24 @@ bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::ws
   return ok;
 }
 
-bool CPatternSchema::ExecuteDirectoryFile(const std::vector<PatternOperand>& operands, const std::wstring& objectName,
-                                          const std::wstring& objectKindName, ExecutionContext& run,
-                                          BuiltinResult& result) {
+bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
   std::wstring directoryValue;
   std::wstring fileName;
-  if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, objectName, objectKindName, operands,
-                                run, directoryValue, fileName))
+  if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, result.keyword, result.secondKeyword,
+                                result.arguments, call.run, directoryValue, fileName))
     return false;
   return ComposeDirectoryFilePaths(directoryValue, fileName, result.text);
 }
 
-bool CPatternSchema::CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName,
-                                              const std::wstring& objectKindName,
-                                              const std::vector<PatternOperand>& operands, ExecutionContext&,
-                                              std::wstring& directoryValue, std::wstring& argument) {
+bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, const std::wstring& objectKindName,
+                              const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                              std::wstring& directoryValue, std::wstring& argument) {
+  CPatternSchema& schema = run.schema;
   directoryValue.clear();
   argument.clear();
   if (!OperandCountFits(kind, operands.size())) {
-    ReportParameterCountMismatch(GetSourceLocation());
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;
   }
 
@@ -107,11 +108,11 @@ bool CPatternSchema::CollectDirectoryOperands(CommandKind kind, const std::wstri
   if (kind == CommandKind::cmd_static_make_directory) {
     const CVariable* directory = operands[0].variable;
     if (!directory || directory->GetKind() != VariableKind::Directory) {
-      ReportRefusedOperand(operands[0], L"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(schema, operands[0], L"ZOP:DIRECTORY", command);
       return false;
     }
     if (!ArgumentText(operands[1], argument)) {
-      ReportRefusedOperand(operands[1], L"STREAM", command);
+      ReportRefusedOperand(schema, operands[1], L"STREAM", command);
       return false;
     }
     directoryValue = directory->GetValue();
@@ -121,60 +122,25 @@ bool CPatternSchema::CollectDirectoryOperands(CommandKind kind, const std::wstri
   std::wstring name = objectName;
   int cache = -1;
   CVariable* directory = nullptr;
-  if (!LookupVariable(name, cache, directory, false, objectKindName) || !directory)
+  if (!schema.LookupVariable(name, cache, directory, false, objectKindName) || !directory)
     return false;
   command = objectName + L":" + command;
   if (!operands.empty() && !ArgumentText(operands[0], argument)) {
-    ReportRefusedOperand(operands[0], L"STREAM", command);
+    ReportRefusedOperand(schema, operands[0], L"STREAM", command);
     return false;
   }
   if (kind == CommandKind::cmd_directory_method_set_path) {
     auto* folder = dynamic_cast<CVariableZOPDirectory*>(directory);
     if (!folder) {
-      ReportRefusedOperand(*directory, L"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(schema, *directory, L"ZOP:DIRECTORY", command);
       return false;
     }
     folder->SetFolderPath(argument);
-    if (!folder->Prepare(*this))
+    if (!folder->Prepare(schema))
       return false;
   }
   directoryValue = directory->GetValue();
   return true;
-}
-
-void CPatternSchema::ReportParameterCountMismatch(MessageLocation location) {
-  CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_2), std::move(location));
-  message.Report();
-}
-
-void CPatternSchema::ReportParameterTypeMismatch(MessageLocation location) {
-  CMessage message(Twin(msg::ERR_DECL_SCRIPT_MACRO_3), std::move(location));
-  message.Report();
-}
-
-void CPatternSchema::ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
-                                          const std::wstring& command) {
-  if (operand.variable) {
-    ReportRefusedOperand(*operand.variable, acceptedType, command);
-    return;
-  }
-  // A literal is named by the kind it binds as, as in a macro call.
-  MessageLocation location = GetSourceLocation();
-  location.type = GetVariableKindName(BoundKind(operand.kind));
-  location.name = operand.text;
-  location.secondType = acceptedType;
-  location.secondName = command;
-  ReportParameterTypeMismatch(std::move(location));
-}
-
-void CPatternSchema::ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,
-                                          const std::wstring& command) {
-  MessageLocation location = GetSourceLocation();
-  location.type = variable.GetKindName();
-  location.name = variable.GetName();
-  location.secondType = acceptedType;
-  location.secondName = command;
-  ReportParameterTypeMismatch(std::move(location));
 }
 
 } // namespace zop

@@ -1,6 +1,7 @@
 // Sources loaded while a generation runs (MAIN, PATTERN, SCRIPT and TYPE files and
 // texts), and the text of a variable for the user input and output built-ins.
 #include "foundation/PathUtils.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -44,13 +45,13 @@ bool CPatternSchema::LoadTypeText(const std::wstring& text, std::unique_ptr<CTyp
   return true;
 }
 
-bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack& loops, std::wstring& text) {
+bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::wstring& text) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     text = variable.GetValue();
     if (variable.GetKind() == VariableKind::TypeInstance)
-      if (auto* schema = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()))
-        if (CVariable* root = schema->GetRootVariable())
+      if (auto* type = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()))
+        if (CVariable* root = type->GetRootVariable())
           text = root->GetValue();
     return true;
   }
@@ -58,7 +59,7 @@ bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack&
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, loops);
   if (!own) {
-    ReportListOutsideLoop(variable.GetName(), list->GetName());
+    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
   PositionPath position;
@@ -67,15 +68,15 @@ bool CPatternSchema::GetUserIoVariableText(CVariable& variable, const LoopStack&
   const CVariable* member = list->FindMemberByName(variable.GetName());
   const std::wstring* value = member ? record.FindText(*member) : nullptr;
   if (!value) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.name = variable.GetName();
-    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !IsScriptEntity()), location);
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !schema.IsScriptEntity()), location);
     message.Report();
     return false;
   }
   text = *value;
   if (variable.GetKind() == VariableKind::List && text == L"$?$") {
-    ReportListOutsideLoop(variable.GetName(), list->GetName());
+    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
   return true;

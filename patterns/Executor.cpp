@@ -1,8 +1,20 @@
 // The command executor: walks a schema's command array, hands each block to its driver
 // and each single command to its handler. Every operation returns false to stop the run;
 // the first one that fails has reported why.
+#include "patterns/Executor.h"
+
 #include "foundation/StringUtils.h"
+#include "patterns/Assignments.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/ConditionPreparation.h"
+#include "patterns/DeclarationBlocks.h"
+#include "patterns/Declarations.h"
+#include "patterns/Expressions.h"
+#include "patterns/LoopPreparation.h"
+#include "patterns/MacroCalls.h"
+#include "patterns/MainInterpretation.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/GeneratorMain.h"
@@ -17,13 +29,14 @@ namespace {
 
 } // namespace
 
-bool CPatternSchema::ExecuteCommandRange(int first, int last, ExecutionContext& run) {
+bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   for (int i = first; i <= last;) {
     // A canceled run stops here; the cancel message has been counted.
     if (CancelRequested())
       return false;
-    if (commands_[i].beginEndMarker == BlockMarker::cmd_begin) {
-      const int end = FindBlockEnd(i);
+    if (schema.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
+      const int end = schema.FindBlockEnd(i);
       if (end < 0 || !ExecuteBlock(i, end, run))
         return false;
       i = end + 1;
@@ -57,15 +70,16 @@ int CPatternSchema::FindBlockEnd(int index) {
   return -1;
 }
 
-bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
-  SetCurrentLine(commands_[begin].line);
-  switch (commands_[begin].elementKind) {
+bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  schema.SetCurrentLine(schema.GetCommands()[begin].line);
+  switch (schema.GetCommands()[begin].elementKind) {
   case ElementKind::cmd_kind_begin_end_loop_list_condition:
   case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
-    loop->runner = this;
+    loop->runner = &schema;
     run.loops.push_back(loop.get());
-    bool ok = PrepareLoop(begin, *loop, run.loops) && loop->Start(run.loops);
+    bool ok = PrepareLoop(schema, begin, *loop, run.loops) && loop->Start(run.loops);
     while (ok && !loop->IsFinished()) {
       if (!loop->HasCondition())
         ok = ExecuteCommandRange(begin + 1, end - 1, run);
@@ -96,9 +110,10 @@ bool CPatternSchema::ExecuteBlock(int begin, int end, ExecutionContext& run) {
   }
 }
 
-bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
-  SetCurrentLine(commands_[index].line);
-  switch (commands_[index].elementKind) {
+bool ExecuteCommand(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  schema.SetCurrentLine(schema.GetCommands()[index].line);
+  switch (schema.GetCommands()[index].elementKind) {
   case ElementKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
   case ElementKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
   case ElementKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
@@ -106,9 +121,9 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
   case ElementKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
   case ElementKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
   case ElementKind::cmd_kind_macro:
-    if (commands_[index].command == CommandKind::cmd_literal_macro)
+    if (schema.GetCommands()[index].command == CommandKind::cmd_literal_macro)
       return ExecuteLiteralMacro(index, run);
-    return CallMacro(commands_[index], run);
+    return CallMacro(schema.GetCommands()[index], run);
   case ElementKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
   case ElementKind::cmd_kind_dummy_stream:
   case ElementKind::cmd_kind_new_comment: return true;
@@ -118,16 +133,17 @@ bool CPatternSchema::ExecuteCommand(int index, ExecutionContext& run) {
 
 // The literal's text names the call; it may hold placeholders, so it is expanded and
 // parsed on every run and the command itself never changes.
-bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
-  const PatternElement& literal = commands_[index];
+bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& literal = schema.GetCommands()[index];
   std::wstring text;
   if (!ExpandEmbeddedTexts(literal, L"LITERALMACRO", literal.embeddedTexts, text, run))
     return false;
   text = ReplaceAll(L"$" + text + L"$", L"\"\"", L"\"");
   CPatternParser parser;
   std::unique_ptr<CPatternSchema> parsed;
-  if (!parser.ParsePatternText(static_cast<int>(GetEntityKind()), text, parsed, *this, GetCurrentSourceName()) ||
-      !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(*parsed))
+  if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema, schema.GetCurrentSourceName()) ||
+      !parsed || parsed->GetCommands().empty() || !schema.ResolveEmbeddedTexts(*parsed))
     return false;
   // The call is the parsed command, named as the literal was written and run here; the
   // parsed schema is gone after it.
@@ -140,8 +156,9 @@ bool CPatternSchema::ExecuteLiteralMacro(int index, ExecutionContext& run) {
   return CallMacro(call, run);
 }
 
-bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run) {
-  const PatternElement& command = commands_[index];
+bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& command = schema.GetCommands()[index];
   BuiltinResult result;
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
@@ -150,7 +167,7 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   if (!ok) {
     // A handler that failed has said why; only an unknown command needs a message.
     if (CountedMessages() == before)
-      ReportUndeclaredVariable(command.commandText);
+      schema.ReportUndeclaredVariable(command.commandText);
     return false;
   }
   if (!result.text.empty() && command.command != CommandKind::cmd_newline &&
@@ -163,9 +180,10 @@ bool CPatternSchema::ExecutePlaceholderCommand(int index, ExecutionContext& run)
   return true;
 }
 
-bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
-  const std::wstring& text = commands_[index].streamText;
-  if (IsScriptEntity() || text.empty())
+bool ExecuteStreamCommand(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const std::wstring& text = schema.GetCommands()[index].streamText;
+  if (schema.IsScriptEntity() || text.empty())
     return true;
   std::wstring& output = *run.output;
   const std::size_t lineStart = output.rfind(L'\n') == std::wstring::npos ? 0 : output.rfind(L'\n') + 1;
@@ -193,10 +211,9 @@ bool CPatternSchema::ExecuteStreamCommand(int index, ExecutionContext& run) {
   return true;
 }
 
-bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
-                                        const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
-                                        std::wstring& resultText, std::vector<std::wstring>& resultList,
-                                        ExecutionContext& run) {
+bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
+                        const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
+                        std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run) {
   resultText.clear();
   if (!BindActualArguments(command, arguments, run, true))
     return false;
@@ -211,13 +228,13 @@ bool CPatternSchema::CallBuiltinAsMacro(const PatternElement& command, CommandKi
   return true;
 }
 
-bool CPatternSchema::DeclareBuiltinCommands() {
+bool DeclareBuiltinCommands(CPatternSchema& schema) {
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
       int cache = -1;
       int typeCache = -1;
       VariableKind kind = VariableKind::Unknown;
-      CVariable* variable = DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
+      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
                                             std::wstring(record.keyword), L"ZOP:STATIC");
       if (!variable)
         return false;

@@ -1,6 +1,12 @@
 // Right-hand expressions (postfix terms) and texts with embedded commands.
+#include "patterns/Expressions.h"
+
 #include "foundation/StringUtils.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/GenerationBuiltins.h"
+#include "patterns/MacroCalls.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternSchema.h"
@@ -40,10 +46,10 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 
 } // namespace
 
-bool CPatternSchema::EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable,
-                                        ExecutionContext& run, std::wstring& value,
-                                        std::vector<std::wstring>& valueList, VariableKind& kind,
-                                        bool acceptInstanceElement, bool* ownValue) {
+bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
+                        std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
+                        bool acceptInstanceElement, bool* ownValue) {
+  CPatternSchema& schema = run.schema;
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
@@ -132,7 +138,7 @@ bool CPatternSchema::EvaluateExpression(const PatternElement& command, bool righ
       }
       TermValue result;
       bool truth = false;
-      if (!EvaluateBinaryOperator(y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
+      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
         return false;
       VariableKind common = VariableKind::Unknown;
       result.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
@@ -149,17 +155,17 @@ bool CPatternSchema::EvaluateExpression(const PatternElement& command, bool righ
   return true;
 }
 
-bool CPatternSchema::ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key,
-                                         const std::vector<EmbeddedText>& texts, std::wstring& text,
-                                         ExecutionContext& run) {
+bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
+                         std::wstring& text, ExecutionContext& run) {
   for (const EmbeddedText& embedded : texts)
     if (embedded.key == key && !ExpandEmbeddedText(command, embedded, text, run))
       return false;
   return true;
 }
 
-bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
-                                        ExecutionContext& run) {
+bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
+                        ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   text.clear();
   for (const EmbeddedCommand& piece : embedded.commands) {
     switch (piece.elementKind) {
@@ -172,7 +178,7 @@ bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const Emb
       }
       BuiltinResult result;
       if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
-        ReportUndeclaredVariable(piece.name);
+        schema.ReportUndeclaredVariable(piece.name);
         return false;
       }
       text += result.text;
@@ -186,8 +192,8 @@ bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const Emb
       if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
                            false))
         return false;
-      if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(piece.name)) {
-        ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
+      if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
+        schema.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
       text += value;
@@ -210,11 +216,11 @@ bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const Emb
           main ? main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName)
                : nullptr;
       if (!macro) {
-        ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
+        schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
         return false;
       }
       if (macro->GetKind() == VariableKind::Script) {
-        ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
+        schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
       std::wstring value;
@@ -230,23 +236,23 @@ bool CPatternSchema::ExpandEmbeddedText(const PatternElement& command, const Emb
   return true;
 }
 
-bool CPatternSchema::IsStructuredPlaceholderVariable(const std::wstring& name) {
+bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::wstring& name) {
   bool ambiguous = false;
   int cache = -1;
-  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
   if (ambiguous)
     return false;
   if (!variable) {
-    ReportUndeclaredVariable(name);
+    schema.ReportUndeclaredVariable(name);
     return false;
   }
   if (variable->GetKind() == VariableKind::TypeInstance && !variable->GetParent())
-    if (auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()))
-      if (CVariable* root = schema->GetRootVariable())
+    if (auto* type = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()))
+      if (CVariable* root = type->GetRootVariable())
         variable = root;
-  auto* schema = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema());
-  return CVariable::IsCategoryKind(variable->GetKind()) && schema && variable->GetFirstIndex() != -1 &&
-         variable->GetLastIndex() != -1 && schema->HasNamedVariables();
+  auto* type = dynamic_cast<CTypeSchema*>(variable->GetTypeSchema());
+  return CVariable::IsCategoryKind(variable->GetKind()) && type && variable->GetFirstIndex() != -1 &&
+         variable->GetLastIndex() != -1 && type->HasNamedVariables();
 }
 
 } // namespace zop

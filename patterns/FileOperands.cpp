@@ -1,10 +1,14 @@
 // Assignments whose operands are files, streams, loadable sources or generated patterns:
 // which form takes the command, and the file operations the forms share.
+#include "patterns/FileOperands.h"
+
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
+#include "patterns/GenerationRun.h"
+#include "patterns/InstanceLoading.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -97,8 +101,8 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern)
     return ReportMissing(schema, command.commandText);
   if (in.leftKind == VariableKind::Type) {
-    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
-    return !path.empty() && schema.LoadTypeFileIntoVariable(left, run, path);
+    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
+    return !path.empty() && LoadTypeFileIntoVariable(left, run, path);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     switch (ClassifyInstanceTarget(in, run.loops)) {
@@ -106,10 +110,10 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
     case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
     case InstanceTarget::Instance: break;
     }
-    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
+    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
-    return schema.LoadFileIntoInstance(CacheCell(run, command.workCaches[kTypeNameCache]),
+    return LoadFileIntoInstance(CacheCell(run, command.workCaches[kTypeNameCache]),
                                        CacheCell(run, command.workCaches[kVariableNameCache]), run, path,
                                        left.GetKindName(), left.GetName());
   }
@@ -121,11 +125,11 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
       return ReportMissing(schema, command.commandText);
     if (failed)
       return false;
-    const std::wstring path = schema.FindFileInSearchPath(in.RightText());
+    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
     left.ClearValue();
-    return schema.ReadFileIntoStream(left, path);
+    return ReadFileIntoStream(schema, left, path);
   }
   if (in.leftKind == VariableKind::Bool) // existence test
     return ReportMissing(schema, command.commandText);
@@ -178,7 +182,7 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
       return ReportMissing(schema, command.commandText);
     if (failed)
       return false;
-    return schema.WriteTextToFile(source, 0, false, in.leftText, run.generation);
+    return WriteTextToFile(schema, source, 0, false, in.leftText, run.generation);
   }
   if (IsElementaryKind(in.leftContentKind)) {
     if (LoopWalksList(in.leftList, run.loops))
@@ -205,27 +209,28 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
 
 } // namespace
 
-bool CPatternSchema::ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
-                                        bool& handled) {
+bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
+                        bool& handled) {
+  CPatternSchema& schema = run.schema;
   handled = false;
   if (!in.leftVariable || (in.leftList && in.rightList))
     return false;
   Outcome outcome;
   if (IsFileBuiltin(in.rightVariable, in.rightKind, in.op))
-    outcome = LoadFromFile(*this, command, in, run);
+    outcome = LoadFromFile(schema, command, in, run);
   if (!outcome && IsStreamValueBuiltin(in))
-    outcome = ReportMissing(*this, command.commandText);
+    outcome = ReportMissing(schema, command.commandText);
   if (!outcome)
     if (const std::wstring* source = StreamSource(in))
-      outcome = LoadFromStream(*this, command, in, *source, run);
+      outcome = LoadFromStream(schema, command, in, *source, run);
   if (!outcome)
-    outcome = LoadFromConstantOrPattern(*this, command, in, run.loops);
+    outcome = LoadFromConstantOrPattern(schema, command, in, run.loops);
   handled = outcome.has_value();
   return outcome.value_or(false);
 }
 
-std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath) {
-  MessageLocation location = GetSourceLocation();
+std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& searchPath) {
+  MessageLocation location = schema.GetSourceLocation();
   if (searchPath.empty()) {
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
     return {};
@@ -260,7 +265,7 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
       // A bare file name lies in the current folder, which exists.
       if (folder.empty() || PathExists(folder, isFolder))
         continue;
-      MessageLocation missing = GetSourceLocation();
+      MessageLocation missing = schema.GetSourceLocation();
       missing.folderPath = folder;
       CMessage(msg::ERR_EXEC_SCRIPT_FILE_5, missing).Report();
     }
@@ -274,21 +279,21 @@ std::wstring CPatternSchema::FindFileInSearchPath(const std::wstring& searchPath
   return found.front() + fileName;
 }
 
-bool CPatternSchema::ReadFileIntoStream(CVariable& stream, const std::wstring& path) {
+bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::wstring& path) {
   std::wstring text;
   int status = 0;
-  const bool ok = CTextFileRead(path).ReadAll(text, status, this);
+  const bool ok = CTextFileRead(path).ReadAll(text, status, &schema);
   stream.SetValue(text);
   return ok;
 }
 
-bool CPatternSchema::WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark,
-                                     const std::wstring& path, GenerationRun& run) {
+bool WriteTextToFile(CPatternSchema& schema, const std::wstring& text, int encoding, bool byteOrderMark,
+                     const std::wstring& path, GenerationRun& run) {
   std::wstring folder = GetPathPart(path, PathPart::DriveAndFolder);
-  if (!MakeAbsolutePath(folder))
+  if (!MakeAbsolutePath(schema, folder))
     return false;
   // The file's dump comes with a successful write.
-  return CreateOutputFile(*this, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
+  return CreateOutputFile(schema, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
 }
 
 } // namespace zop

@@ -1,10 +1,13 @@
 // The road from the main script named on the command line to its interpretation: the
 // script resolved, the run log and statistics files opened, the script parsed, checked
 // and run. Also the folder operations the run and the file commands share.
+#include "patterns/GenerationRun.h"
+
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
+#include "patterns/MainInterpretation.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunLogFiles.h"
@@ -46,7 +49,7 @@ void SetConsoleTitle(const std::wstring& title) {
 // "<folder of script>/<folderName>", made absolute and created; "" when that failed.
 std::wstring PrepareRunFolder(CPatternSchema& schema, const std::wstring& script, const wchar_t* folderName) {
   std::wstring folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
-  return schema.MakeAbsolutePath(folder) ? folder : std::wstring();
+  return MakeAbsolutePath(schema, folder) ? folder : std::wstring();
 }
 
 } // namespace
@@ -67,23 +70,23 @@ bool CreateDirectories(const std::wstring& path) {
   return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && StatPath(folder).isFolder);
 }
 
-bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
+bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path) {
   std::wstring full;
   if (!GetReportedFullPath(path, full)) {
-    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(" + path + L")");
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(schema, " + path + L")");
     message.Report();
     return false;
   }
   wchar_t invalid = 0;
   if (FindInvalidNameCharacter(full, invalid)) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.folderPath = path;
     location.character = std::wstring(1, invalid);
     Report(msg::ERR_EXEC_SCRIPT_FILE_7, location);
     return false;
   }
   if (!CreateDirectories(full)) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.folderPath = ToForwardSlashPath(path);
     Report(msg::ERR_EXEC_SCRIPT_FILE_6, location);
     return false;
@@ -92,10 +95,10 @@ bool CPatternSchema::MakeAbsolutePath(std::wstring& path) {
   return true;
 }
 
-bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved) {
+bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std::wstring& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.argument = path;
     Report(msg::ERR_EXEC_COMMAND_ARG_1, location);
     return false;
@@ -103,8 +106,8 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
   std::wstring forward = path;
   ToForwardSlashes(forward);
   if (!GetReportedFullPath(forward, resolved)) {
-    MessageLocation location = GetSourceLocation();
-    location.commandText = L"MakeAbsolutePath(" + forward + L")";
+    MessageLocation location = schema.GetSourceLocation();
+    location.commandText = L"MakeAbsolutePath(schema, " + forward + L")";
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     return false;
   }
@@ -125,7 +128,7 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
     return false;
   }
   if (access.hasInvalidCharacter) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.fileName = resolved;
     location.character = std::wstring(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
@@ -135,40 +138,40 @@ bool CPatternSchema::ResolveMainScriptPath(const std::wstring& path, std::wstrin
     return false; // nothing to say about a file that can only be written
   // In record mode the editor may start a run on a script it has not saved yet.
   if (GetFileSizeOf(resolved) == 0 && !TheOutputState().recordMode) {
-    ReportFileError(kMsgFileEmpty, resolved);
+    schema.ReportFileError(kMsgFileEmpty, resolved);
     return false;
   }
   return true;
 }
 
-bool CPatternSchema::RunGeneration(const std::wstring& resolvedPath) {
+bool RunGeneration(CPatternSchema& schema, const std::wstring& resolvedPath) {
   SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + L"    " + resolvedPath);
   const RunState& state = TheRunState();
   const std::wstring fileName = GetPathPart(resolvedPath, PathPart::FileName);
   if (state.LogFileSetting == kYes) {
-    std::wstring folder = PrepareRunFolder(*this, resolvedPath, L"LogFiles");
+    std::wstring folder = PrepareRunFolder(schema, resolvedPath, L"LogFiles");
     if (!folder.empty())
-      OpenRunLogFile(*this, folder + L"/" + fileName + L".log.txt");
+      OpenRunLogFile(schema, folder + L"/" + fileName + L".log.txt");
   }
   if (state.StatFileSetting == kYes) {
-    std::wstring folder = PrepareRunFolder(*this, resolvedPath, L"StatFiles");
+    std::wstring folder = PrepareRunFolder(schema, resolvedPath, L"StatFiles");
     if (!folder.empty())
-      OpenRunStatFile(*this, folder + L"/" + fileName + L".stat.txt");
+      OpenRunStatFile(schema, folder + L"/" + fileName + L".stat.txt");
   }
   GenerationRun run;
   run.arguments = state.ArgumentRecords;
   run.askBeforeOverwrite = state.AskBeforeOverwrite;
   // Generated files get a dump of their characters while the run keeps a log.
   run.whitespaceDumps = TheRunFileState().logFile != nullptr;
-  return GenerateMainFile(resolvedPath, run);
+  return GenerateMainFile(schema, resolvedPath, run);
 }
 
-bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath, GenerationRun& run) {
-  SetEntityKind(EntityKind::MainScript);
+bool GenerateMainFile(CPatternSchema& schema, const std::wstring& scriptPath, GenerationRun& run) {
+  schema.SetEntityKind(EntityKind::MainScript);
   run.mainScriptFolder = GetPathPart(scriptPath, PathPart::DriveAndFolder);
   ParseTarget target;
   std::unique_ptr<CPatternSchema> main;
-  if (!LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
+  if (!schema.LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
     return false;
   main->SetEntityKind(EntityKind::MainScript);
   run.continueLineMarker = L"${" + NewUuidText() + L"}$";
@@ -181,7 +184,7 @@ bool CPatternSchema::GenerateMainFile(const std::wstring& scriptPath, Generation
   run.mainSchema = main.get();
   main->SetMainNames(L"", name);
   LoopStack loops;
-  const bool ok = main->InterpretMain(run, loops);
+  const bool ok = InterpretMain(*main, run, loops);
   // Nothing may look into the schema once it is gone.
   run.mainSchema = nullptr;
   main->Clear();

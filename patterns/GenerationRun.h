@@ -45,4 +45,19 @@ struct GenerationRun {
   CPatternSchema* mainSchema = nullptr;
 };
 
+// Makes a folder path absolute and creates the folder; false after reporting.
+bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path);
+
+// Makes the main script path absolute and checks the file; reports why not.
+bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std::wstring& resolved);
+
+// One whole generation run on the resolved main script: run files, then the script.
+bool RunGeneration(CPatternSchema& schema, const std::wstring& resolvedPath);
+
+// Parses, checks and interprets the main script at scriptPath.
+bool GenerateMainFile(CPatternSchema& schema, const std::wstring& scriptPath, GenerationRun& run);
+
+// Creates a folder and every missing parent; true when it exists as a folder afterwards.
+bool CreateDirectories(const std::wstring& path);
+
 } // namespace zop

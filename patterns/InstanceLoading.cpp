@@ -1,5 +1,7 @@
 // Type instances made at run time: data files parsed by a TYPE of the main script, and
 // the binding of a new instance to its variable with its members entered in the table.
+#include "patterns/InstanceLoading.h"
+
 #include "foundation/CharacterTests.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
@@ -35,33 +37,33 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
 
 } // namespace
 
-bool CPatternSchema::LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run,
-                                          const std::wstring& path, const std::wstring& typeName,
-                                          const std::wstring& variableName) {
+bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::wstring& path,
+                          const std::wstring& typeName, const std::wstring& variableName) {
+  CPatternSchema& schema = run.schema;
   // The own table of a macro is not the main table that the declaration searches with
   // the same cache, so the lookup here keeps its slot to itself.
   int ownTypeCache = -1;
-  int& lookupCache = this == run.generation.mainSchema ? typeCache : ownTypeCache;
+  int& lookupCache = &schema == run.generation.mainSchema ? typeCache : ownTypeCache;
   std::wstring name = typeName;
   CVariable* typeVariable = nullptr;
-  if (!LookupVariable(name, lookupCache, typeVariable, false, L"ZOP:TYPE"))
+  if (!schema.LookupVariable(name, lookupCache, typeVariable, false, L"ZOP:TYPE"))
     return false;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {
-    ReportMissingSchema(*this, typeName);
+    ReportMissingSchema(schema, typeName);
     return false;
   }
 
   std::wstring text;
   int status = 0;
-  if (!CTextFileRead(path).ReadAll(text, status, this))
+  if (!CTextFileRead(path).ReadAll(text, status, &schema))
     return false;
   if (text.empty()) {
-    ReportFileError(kMsgFileEmpty, path);
+    schema.ReportFileError(kMsgFileEmpty, path);
     return false;
   }
   if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
-    WriteWhitespaceDump(*this, path);
+    WriteWhitespaceDump(schema, path);
 
   const std::wstring fileName = GetPathPart(path, PathPart::FileName);
   type->SetDataSource(type->GetDataStreamName(), path, fileName);
@@ -69,36 +71,37 @@ bool CPatternSchema::LoadFileIntoInstance(int& typeCache, int& variableCache, Ex
                                variableName);
 }
 
-bool CPatternSchema::BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache,
-                                           bool errorIfExists, ExecutionContext& run, const std::wstring& sourceName,
-                                           const std::wstring& typeName, const std::wstring& variableName) {
+bool BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache, bool errorIfExists,
+                           ExecutionContext& run, const std::wstring& sourceName, const std::wstring& typeName,
+                           const std::wstring& variableName) {
+  CPatternSchema& schema = run.schema;
   std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
   if (!instance)
     return false;
   instance->GetInput().SetText(std::move(text), 0);
-  if (!instance->ParseCreateInstanceFromType(*this, sourceName, typeName, variableName))
+  if (!instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName))
     return false;
   return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), VariableKind::Unknown, errorIfExists,
                                  run, true,
                                  variableName, typeName) != nullptr;
 }
 
-CVariable* CPatternSchema::DeclareInstanceVariable(int& variableCache, int& typeCache,
-                                                   std::shared_ptr<CTypeSchema> instance, VariableKind contentKind,
-                                                   bool errorIfExists, ExecutionContext& run, bool enterMembers,
-                                                   const std::wstring& name, const std::wstring& typeName) {
+CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
+                                   VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
+                                   bool enterMembers, const std::wstring& name, const std::wstring& typeName) {
+  CPatternSchema& schema = run.schema;
   VariableKind kind = VariableKind::Unknown;
-  CVariable* variable = DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
+  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
 
   // The old instance's members leave the table before the instance goes.
   if (CTypeSchema* old = TypeSchemaOf(*variable)) {
     if (!old->GetInstanceName().empty())
-      GetVariables().RemoveByPrefix(old->GetInstanceName());
-    auto recorded = loadedTypes_.find(old->GetInstanceName());
-    if (recorded != loadedTypes_.end() && recorded->second == old)
-      loadedTypes_.erase(recorded);
+      schema.GetVariables().RemoveByPrefix(old->GetInstanceName());
+    auto recorded = schema.GetLoadedTypes().find(old->GetInstanceName());
+    if (recorded != schema.GetLoadedTypes().end() && recorded->second == old)
+      schema.GetLoadedTypes().erase(recorded);
   }
   variable->DeleteValue();
   variable->SetTypeSchema(instance);
@@ -121,14 +124,14 @@ CVariable* CPatternSchema::DeclareInstanceVariable(int& variableCache, int& type
   CVariable* root = entries.empty() ? nullptr : entries.front().variable;
   variable->SetParent(root && root->GetKind() == VariableKind::List ? AsCategoryList(root) : nullptr);
 
-  loadedTypes_.emplace(instance->GetInstanceName(), instance.get());
+  schema.GetLoadedTypes().emplace(instance->GetInstanceName(), instance.get());
   if (enterMembers && !entries.empty())
-    EnterInstanceVariables(*instance, 0, static_cast<int>(entries.size()) - 1, L"", L"");
+    EnterInstanceVariables(schema, *instance, 0, static_cast<int>(entries.size()) - 1, L"", L"");
   return variable;
 }
 
-bool CPatternSchema::EnterInstanceVariables(CTypeSchema& instance, int first, int last, const std::wstring& oldPrefix,
-                                            const std::wstring& newPrefix) {
+bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
+                            const std::wstring& oldPrefix, const std::wstring& newPrefix) {
   if (!newPrefix.empty())
     instance.RegisterInstanceVariables(first, last, nullptr, oldPrefix, newPrefix);
   const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
@@ -139,34 +142,35 @@ bool CPatternSchema::EnterInstanceVariables(CTypeSchema& instance, int first, in
     // Members refer to their instance; only the instance variable owns it.
     entry.variable->SetInstanceSchema(&instance);
     if (index >= first && index <= last)
-      EnterInstanceVariable(*entry.variable);
+      EnterInstanceVariable(schema, *entry.variable);
   }
   return true;
 }
 
-void CPatternSchema::EnterInstanceVariable(CVariable& member) {
-  member.SetOwner(*this);
+void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
+  member.SetOwner(schema);
   const std::wstring key = member.GetQualifiedName();
   int slot = -1;
-  CVariable* entered = GetVariables().Find(slot, key);
+  CVariable* entered = schema.GetVariables().Find(slot, key);
   if (!entered) {
-    GetVariables().AddInstanceVariable(key, member);
+    schema.GetVariables().AddInstanceVariable(key, member);
     return;
   }
   // Only a list takes the place of a variable of its own kind; an owned one goes then.
   if (!member.GetAuxText().empty() && entered->GetKind() == member.GetKind())
-    GetVariables().Replace(key, member);
+    schema.GetVariables().Replace(key, member);
 }
 
-CVariable* CPatternSchema::CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run,
-                                                      const std::wstring& name, const std::wstring& typeName) {
+CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::wstring& name,
+                                      const std::wstring& typeName) {
+  CPatternSchema& schema = run.schema;
   std::wstring lookupName = typeName;
   CVariable* typeVariable = nullptr;
-  if (!LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
+  if (!schema.LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {
-    ReportMissingSchema(*this, typeName);
+    ReportMissingSchema(schema, typeName);
     return nullptr;
   }
   std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);

@@ -1,5 +1,7 @@
 // Binding a loop to its lists before it runs: the lists found by name in the schema's
 // table, checked, and handed to the loop record.
+#include "patterns/LoopPreparation.h"
+
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -16,12 +18,12 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, std::int32_t& cache, LoopStack& loops) {
+CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::wstring name, std::int32_t& cache, LoopStack& loops) {
   bool ambiguous = false;
-  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable) {
     if (!ambiguous)
-      ReportUndeclaredVariable(name);
+      schema.ReportUndeclaredVariable(name);
     return nullptr;
   }
   CVariableZOPCategoryList* list = AsCategoryList(variable);
@@ -30,7 +32,7 @@ CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, std::i
   if (!list && variable->GetKind() == VariableKind::TypeInstance)
     list = InstanceRootList(*variable);
   if (!list) {
-    ReportWithName(msg::ERR_DECL_SCRIPT_LIST_1, name);
+    schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_1, name);
     return nullptr;
   }
   if (list->GetEnclosingList() && !list->GetParentLoopElement(loops, nullptr))
@@ -38,23 +40,23 @@ CVariableZOPCategoryList* CPatternSchema::FindLoopList(std::wstring name, std::i
   return list;
 }
 
-bool CPatternSchema::PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
-  const PatternElement& command = commands_[begin];
+bool PrepareLoop(CPatternSchema& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
+  const PatternElement& command = schema.GetCommands()[begin];
   // Looked up anew each time the loop starts.
   std::int32_t firstCache = -1;
   std::int32_t secondCache = -1;
-  CVariableZOPCategoryList* first = FindLoopList(command.firstListName, firstCache, loops);
+  CVariableZOPCategoryList* first = FindLoopList(schema, command.firstListName, firstCache, loops);
   if (!first)
     return false;
   CVariableZOPCategoryList* second = nullptr;
   if (command.loopMode != LoopMode::cmd_loop_mode_single) {
-    second = FindLoopList(command.secondListName, secondCache, loops);
+    second = FindLoopList(schema, command.secondListName, secondCache, loops);
     if (!second)
       return false;
     second->SetChangedRecursive(false);
   }
   if (first == second) {
-    ReportWithName(msg::ERR_DECL_SCRIPT_LIST_2, first->GetName());
+    schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_2, first->GetName());
     return false;
   }
   loop.loopMode = command.loopMode;

@@ -1,15 +1,19 @@
 // Calls: a command that calls a macro or a built-in, the binding of its arguments, and
 // operands whose value comes from running what they name. PATTERN and SCRIPT macros
 // are not built yet; only built-ins and directory methods run.
+#include "patterns/MacroCalls.h"
+
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Expressions.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
 namespace zop {
-bool CPatternSchema::CallMacro(const PatternElement& command, ExecutionContext& run) {
+bool CallMacro(const PatternElement& command, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   const std::wstring& name = command.macroName;
   CVariable* macro = FindMainVariable(run.generation.mainSchema, name, CacheCell(run, command.macroCache));
   if (!macro) {
@@ -22,16 +26,16 @@ bool CPatternSchema::CallMacro(const PatternElement& command, ExecutionContext& 
   }
   const VariableKind kind = macro ? macro->GetKind() : VariableKind::Unknown;
   if (kind != VariableKind::Script && kind != VariableKind::Pattern && kind != VariableKind::Static) {
-    ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, name);
+    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, name);
     return false;
   }
   if (kind != VariableKind::Static) {
-    ReportMissingImplementation(command.commandText);
+    schema.ReportMissingImplementation(command.commandText);
     return false;
   }
   // In scripts a value must be assigned; in a pattern it is output.
-  if (IsScriptEntity() && macro->HasValueFlag()) {
-    ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
+  if (schema.IsScriptEntity() && macro->HasValueFlag()) {
+    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
     return false;
   }
   std::wstring text;
@@ -43,8 +47,9 @@ bool CPatternSchema::CallMacro(const PatternElement& command, ExecutionContext& 
   return true;
 }
 
-bool CPatternSchema::BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments,
-                                         ExecutionContext& run, bool skipOverlap) {
+bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
+                         bool skipOverlap) {
+  CPatternSchema& schema = run.schema;
   (void)skipOverlap; // the overlap of instance parts comes with the macro calls
   for (PatternOperand& argument : arguments) {
     if (IsConstantKind(argument.kind)) {
@@ -58,11 +63,11 @@ bool CPatternSchema::BindActualArguments(const PatternElement& command, std::vec
     // The arguments are the call's own copies; each binding looks its name up anew.
     std::int32_t cache = -1;
     bool ambiguous = false;
-    CVariable* variable = GetVariables().FindVariable(cache, ambiguous, argument.text);
+    CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, argument.text);
     if (ambiguous)
       return false;
     if (!variable) {
-      ReportUndeclaredVariable(argument.text);
+      schema.ReportUndeclaredVariable(argument.text);
       return false;
     }
     argument.variable = variable;
@@ -73,16 +78,16 @@ bool CPatternSchema::BindActualArguments(const PatternElement& command, std::vec
     argument.variableSubKind = variable->GetDeclaredKind();
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (list && list->GetEnclosingList() && !FindLoopForList(*list->GetEnclosingList(), run.loops)) {
-      ReportListOutsideLoop(argument.text, argument.text);
+      schema.ReportListOutsideLoop(argument.text, argument.text);
       return false;
     }
   }
   return true;
 }
 
-bool CPatternSchema::EvaluateCallOperand(const PatternElement& command, CVariable& variable,
-                                         std::vector<PatternOperand> arguments, std::wstring& text,
-                                         std::vector<std::wstring>& list, ExecutionContext& run) {
+bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
+                         std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
   text.clear();
   list.clear();
   switch (variable.GetKind()) {
@@ -90,7 +95,7 @@ bool CPatternSchema::EvaluateCallOperand(const PatternElement& command, CVariabl
     return CallBuiltinAsMacro(command, static_cast<CommandKind>(variable.GetCommandKind()), variable.GetTypeKeyword(),
                               variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
   case VariableKind::Pattern:
-  case VariableKind::Script: ReportMissingImplementation(command.commandText); return false;
+  case VariableKind::Script: schema.ReportMissingImplementation(command.commandText); return false;
   default: return true;
   }
 }

@@ -1,8 +1,11 @@
 // Running a parsed MAIN script: its parameters from the command line, one call frame,
 // the built-in commands declared, then its declaration block. Also the preparations
 // every schema body gets before it runs.
+#include "patterns/MainInterpretation.h"
+
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Executor.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/ConsoleOutput.h"
@@ -82,30 +85,30 @@ void CPatternSchema::PrepareAsMain() {
   }
 }
 
-bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) {
-  SetCurrentSource(GetFilePath(), GetFileName(), GetStreamName());
+bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack& loops) {
+  schema.SetCurrentSource(schema.GetFilePath(), schema.GetFileName(), schema.GetStreamName());
   int first = -1;
   int last = -1;
-  if (!FindDeclarationBlock(first, last)) {
+  if (!schema.FindDeclarationBlock(first, last)) {
     // Without a declaration block nothing can run; say so rather than fail silently.
     DeclarationMessageLocation location;
-    location.entityKind = static_cast<int>(GetEntityKind());
-    location.entityName = GetCurrentSourceName();
-    location.scriptName = GetMainNames().shortName;
-    CMessage message(Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
+    location.entityKind = static_cast<int>(schema.GetEntityKind());
+    location.entityName = schema.GetCurrentSourceName();
+    location.scriptName = schema.GetMainNames().shortName;
+    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
     message.Report();
     return false;
   }
-  const PatternElement& declaration = commands_[first];
+  const PatternElement& declaration = schema.GetCommands()[first];
 
   CallFrame frame;
-  frame.mainName = GetMainNames().full;
-  frame.mainShortName = GetMainNames().shortName;
-  frame.scriptName = GetScriptNames().full;
-  frame.scriptShortName = GetScriptNames().shortName;
-  frame.patternName = GetPatternNames().full;
-  frame.patternShortName = GetPatternNames().shortName;
-  frame.calleeSource = GetCurrentSourceName();
+  frame.mainName = schema.GetMainNames().full;
+  frame.mainShortName = schema.GetMainNames().shortName;
+  frame.scriptName = schema.GetScriptNames().full;
+  frame.scriptShortName = schema.GetScriptNames().shortName;
+  frame.patternName = schema.GetPatternNames().full;
+  frame.patternShortName = schema.GetPatternNames().shortName;
+  frame.calleeSource = schema.GetCurrentSourceName();
 
   // Parameters take the command-line values by position; names are not compared.
   const std::vector<ArgumentRecord>& arguments = generation.arguments;
@@ -114,7 +117,7 @@ bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) 
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
+    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
@@ -130,22 +133,22 @@ bool CPatternSchema::InterpretMain(GenerationRun& generation, LoopStack& loops) 
   CallStack calls;
   calls.push_back(std::move(frame));
 
-  std::wstring path = GetCurrentSourceName();
+  std::wstring path = schema.GetCurrentSourceName();
   std::wstring full;
   if (GetReportedFullPath(path, full))
     path = full;
   std::wstring banner(76, L'_');
-  banner += L"\n\nInterpreting " + GetEntityKindName(GetEntityKind()) + L" " + path + L"\n\n";
+  banner += L"\n\nInterpreting " + GetEntityKindName(schema.GetEntityKind()) + L" " + path + L"\n\n";
   WriteConsoleColored(banner, kColourWhite);
 
   if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort)
     std::exit(1);
-  if (!DeclareBuiltinCommands())
+  if (!DeclareBuiltinCommands(schema))
     return false;
 
   std::wstring output;
   output.reserve(2048);
-  ExecutionContext run{*this, &output, loops, calls, generation};
+  ExecutionContext run{schema, &output, loops, calls, generation};
   const bool ok = ExecuteCommandRange(first, last, run);
   calls.pop_back();
   return ok;

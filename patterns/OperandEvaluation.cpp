@@ -1,9 +1,13 @@
 // Names to values: resolving an operand (running the macro or built-in it names on a
 // right side), evaluating a variable at the current loop position, storing a value, and
 // the placeholders that write a variable into the output.
+#include "patterns/OperandEvaluation.h"
+
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Expressions.h"
+#include "patterns/MacroCalls.h"
 #include "patterns/PatternSchema.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
@@ -78,10 +82,11 @@ bool IsBlankOnly(const std::wstring& value) {
 
 } // namespace
 
-bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide,
-                                    CVariable*& variable, std::vector<PatternOperand>& arguments,
-                                    ExecutionContext& run, std::wstring& value, std::vector<std::wstring>& valueList,
-                                    VariableKind& kind, bool acceptInstanceElement, bool* ownValue) {
+bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
+                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
+                    std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
+                    bool* ownValue) {
+  CPatternSchema& schema = run.schema;
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
@@ -91,7 +96,7 @@ bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring&
   if (!BindActualArguments(command, arguments, run, IsBuiltinKeyword(name)))
     return false;
   bool ambiguous = false;
-  variable = GetVariables().FindVariable(cache, ambiguous, name);
+  variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
   if (ambiguous)
     return false;
 
@@ -122,7 +127,7 @@ bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring&
     }
   } else {
     CPatternSchema* main = run.generation.mainSchema;
-    int mainCache = this == main ? cache : -1;
+    int mainCache = &schema == main ? cache : -1;
     variable = FindMainVariable(main, name, mainCache);
     if (variable) {
       kind = variable->GetKind();
@@ -131,12 +136,12 @@ bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring&
     } else {
       const std::wstring method = StripQualifier(name);
       if (method == name) {
-        ReportUndeclaredVariable(name);
+        schema.ReportUndeclaredVariable(name);
         return false;
       }
       variable = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
       if (!variable || !IsDirectoryMethod(method)) {
-        ReportUndeclaredVariable(name);
+        schema.ReportUndeclaredVariable(name);
         return false;
       }
       kind = variable->GetKind();
@@ -176,9 +181,10 @@ bool CPatternSchema::ResolveOperand(const PatternElement& command, std::wstring&
   return true;
 }
 
-bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                                     std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
-                                     bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
+bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
+                     std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
+                     bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
+  CPatternSchema& schema = run.schema;
   value.clear();
   valueList.clear();
   if (!command.expressionTerms.empty() && name.empty()) {
@@ -192,11 +198,11 @@ bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring
     return true;
   }
   bool ambiguous = false;
-  CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
   if (ambiguous)
     return false;
   if (!variable) {
-    ReportUndeclaredVariable(name);
+    schema.ReportUndeclaredVariable(name);
     return false;
   }
   const std::wstring written = name;
@@ -207,8 +213,8 @@ bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring
     kind = variable->GetKind();
     const CVariable* source = variable;
     if (variable->GetKind() == VariableKind::TypeInstance)
-      if (CTypeSchema* schema = InstanceSchemaOf(*variable))
-        if (CVariable* root = schema->GetRootVariable()) {
+      if (CTypeSchema* type = InstanceSchemaOf(*variable))
+        if (CVariable* root = type->GetRootVariable()) {
           source = root;
           kind = root->GetKind();
         }
@@ -227,7 +233,7 @@ bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring
     if (text)
       value = *text;
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
-      ReportUndeclaredVariable(written);
+      schema.ReportUndeclaredVariable(written);
       return false;
     }
   } else if (createElement) {
@@ -235,7 +241,7 @@ bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring
     // then writes (SetVariableValue).
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
     if (!first) {
-      ReportListOutsideLoop(variable->GetName(), list->GetName());
+      schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
       return false;
     }
     if (const std::wstring* text = first->record.FindText(*variable))
@@ -248,25 +254,25 @@ bool CPatternSchema::EvaluateOperand(const PatternElement& command, std::wstring
         (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
         (variable->GetKind() == VariableKind::TypeInstance && (content == VariableKind::Unknown || acceptInstanceElement));
     if (!allowed) {
-      ReportListOutsideLoop(variable->GetName(), list->GetName());
+      schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
       return false;
     }
   }
   if (AsCategoryList(variable) && value == L"$?$") {
-    ReportListOutsideLoop(variable->GetName(), list->GetName());
+    schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
     return false;
   }
   return true;
 }
 
-bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value) {
+bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::wstring& value) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     variable.SetValue(value);
     if (variable.GetKind() == VariableKind::TypeInstance)
-      if (CTypeSchema* schema = InstanceSchemaOf(variable))
-        if (!schema->GetInstanceEntries().empty() && schema->GetInstanceEntries().front().variable)
-          schema->GetInstanceEntries().front().variable->SetValue(value);
+      if (CTypeSchema* type = InstanceSchemaOf(variable))
+        if (!type->GetInstanceEntries().empty() && type->GetInstanceEntries().front().variable)
+          type->GetInstanceEntries().front().variable->SetValue(value);
     return true;
   }
   CPatternSchemaLoop* own = nullptr;
@@ -276,7 +282,7 @@ bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, con
     // Into the first element; an empty list gets one.
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, loops);
     if (!first) {
-      ReportListOutsideLoop(variable.GetName(), list->GetName());
+      schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
       return false;
     }
     if (list->SetMemberText(first->record, variable.GetName(), value))
@@ -289,8 +295,9 @@ bool CPatternSchema::SetVariableValue(CVariable& variable, LoopStack& loops, con
   return list->SetMemberTextAtPosition(position, variable, loops, value);
 }
 
-bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  const PatternElement& command = commands_[index];
+bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  const PatternElement& command = schema.GetCommands()[index];
   std::wstring value;
   std::vector<std::wstring> list;
   VariableKind kind = VariableKind::Unknown;
@@ -318,7 +325,7 @@ bool CPatternSchema::ExecuteIdentifierPlaceholder(int index, ExecutionContext& r
   return true;
 }
 
-bool CPatternSchema::ExecuteExpressionPlaceholder(int index, ExecutionContext& run) {
+bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run) {
   return ExecuteIdentifierPlaceholder(index, run);
 }
 

@@ -193,8 +193,8 @@ bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op,
   return ApplyText(left, op, right, result, truth);
 }
 
-bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, Operator op, const std::wstring& right,
-                                          VariableKind rightKind, std::wstring& result, bool& truth) {
+bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
+                          VariableKind rightKind, std::wstring& result, bool& truth) {
   if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
     return false;
   if (op == Operator::cmd_operator_assign) {
@@ -221,7 +221,7 @@ bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, Operator op,
   case Operator::cmd_operator_divide:
   case Operator::cmd_operator_modulo:
     if (r == 0) {
-      ReportDivisionByZero();
+      schema.ReportDivisionByZero();
       return false;
     }
     // In 64 bits the one overflowing case, the smallest value by -1, wraps like a sum.
@@ -234,8 +234,8 @@ bool CPatternSchema::ApplyIntegerOperator(const std::wstring& left, Operator op,
   return true;
 }
 
-bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, Operator op, const std::wstring& right,
-                                        VariableKind rightKind, std::wstring& result, bool& truth) {
+bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
+                        VariableKind rightKind, std::wstring& result, bool& truth) {
   std::wstring r = right;
   switch (rightKind) {
   case VK::Float:
@@ -274,7 +274,7 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, Operator op, c
     break;
   case Operator::cmd_operator_divide:
     if (rv == 0.0) {
-      ReportDivisionByZero();
+      schema.ReportDivisionByZero();
       return false;
     }
     value = l / rv;
@@ -286,9 +286,8 @@ bool CPatternSchema::ApplyFloatOperator(const std::wstring& left, Operator op, c
   return true;
 }
 
-bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, Operator op,
-                                            const std::wstring& right, VariableKind rightKind, std::wstring& result,
-                                            bool& truth) {
+bool EvaluateBinaryOperator(CPatternSchema& schema, const std::wstring& left, VariableKind leftKind, Operator op,
+                            const std::wstring& right, VariableKind rightKind, std::wstring& result, bool& truth) {
   if (IsCategoryKind(leftKind))
     leftKind = VK::Stream;
   if (IsCategoryKind(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)
@@ -312,11 +311,11 @@ bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKi
     break;
   case VK::Integer:
   case VK::ConstantInteger:
-    ok = ApplyIntegerOperator(left, op, right, rightKind, result, truth);
+    ok = ApplyIntegerOperator(schema, left, op, right, rightKind, result, truth);
     break;
   case VK::Float:
   case VK::ConstantFloat:
-    ok = ApplyFloatOperator(left, op, right, rightKind, result, truth);
+    ok = ApplyFloatOperator(schema, left, op, right, rightKind, result, truth);
     break;
   case VK::Bool:
     ok = ApplyBoolOperator(left, op, right, rightKind, result, truth);
@@ -328,7 +327,7 @@ bool CPatternSchema::EvaluateBinaryOperator(const std::wstring& left, VariableKi
   if (TheMessageState().ErrorCount > 0)
     return false;
   if (!ok) {
-    ReportPatternExecError309(this);
+    ReportPatternExecError309(&schema);
     return false;
   }
   return true;

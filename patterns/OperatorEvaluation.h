@@ -11,6 +11,8 @@
 
 namespace zop {
 
+class CPatternSchema;
+
 // The kind both operands take for an operation; a pair the promotion table does not
 // list keeps its kinds (false).
 bool CommonOperandKind(VariableKind a, VariableKind b, VariableKind& common);
@@ -33,5 +35,19 @@ bool ApplyStreamOperator(const std::wstring& left, Operator op, const std::wstri
 // STRING, IDENTIFIER and WHITESPACES: the right text must suit the kind.
 bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op, const std::wstring& right,
                        std::wstring& result, bool& truth);
+
+// One binary operator (110 to 122) on two values with their kinds: categories count
+// as STREAM, the pair's common kind is taken, the left kind chooses the operator.
+// Comparisons set truth, the others write result. False after
+// ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
+// has counted an error.
+bool EvaluateBinaryOperator(CPatternSchema& schema, const std::wstring& left, VariableKind leftKind, Operator op,
+                            const std::wstring& right, VariableKind rightKind, std::wstring& result, bool& truth);
+
+bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
+                          VariableKind rightKind, std::wstring& result, bool& truth);
+
+bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
+                        VariableKind rightKind, std::wstring& result, bool& truth);
 
 } // namespace zop

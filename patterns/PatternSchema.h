@@ -1,7 +1,10 @@
 // One compiled MAIN, PATTERN or SCRIPT entity: its command array, the table that pairs
-// every BEGIN with its END, the text replacements a macro body defers, a few per-run
-// values and the TYPE schemas loaded into it at run time (not owned). As the main schema
-// of a run it also resolves the main script and prepares the run files.
+// every BEGIN with its END, the checks and passes that complete it, and the loading of
+// the sources it names. As an entity it also keeps its variable table, with the lookups
+// and reports of its names, and the TYPE schemas loaded into it at run time (not owned).
+//
+// Running it is the interpreter's work (Executor.h and the units beside it): the commands
+// are read there, never written.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
@@ -26,28 +29,6 @@ namespace zop {
 class CTypeSchema;
 
 class CVariableZOPCategoryList;
-
-// What an assignment hands to the file, stream and directory forms once both sides are
-// resolved.
-struct FileOperandInputs {
-  CVariable* leftVariable = nullptr;
-  VariableKind leftKind = VariableKind::Unknown;
-  VariableKind leftContentKind = VariableKind::Unknown;
-  CVariableZOPCategoryList* leftList = nullptr;
-  std::wstring leftText; // for FILE on the left: the path
-  Operator op = Operator::None;
-  CVariable* rightVariable = nullptr;
-  VariableKind rightKind = VariableKind::Unknown;
-  VariableKind rightContentKind = VariableKind::Unknown;
-  CVariableZOPCategoryList* rightList = nullptr;
-  // The right side's value (for FILE on the right: the search path). Not owned: it may
-  // be a large stream's own text, which is not copied.
-  const std::wstring* rightValue = nullptr;
-  const std::wstring& RightText() const {
-    static const std::wstring kNone;
-    return rightValue ? *rightValue : kNone;
-  }
-};
 
 class CPatternSchema : public CVREntity, public CHeldPatternSchema {
 public:
@@ -107,10 +88,6 @@ public:
   bool LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target, const std::wstring& path);
   bool LoadTypeText(const std::wstring& text, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
                     const std::wstring& streamName);
-  // The text a user input or output built-in shows for variable: its value, an
-  // instance's root value, or a list member's value at the loop that walks the list.
-  // False after reporting a list member outside such a loop or a missing member.
-  bool GetUserIoVariableText(CVariable& variable, const LoopStack& loops, std::wstring& text);
 
   // Loading MAIN, PATTERN and SCRIPT sources: progress line, parse, the new schema named
   // after its source, then the pass over its embedded texts. On a failed pass the new
@@ -128,68 +105,20 @@ public:
   bool ResolveTermArgumentTexts(CPatternSchema& parsed) const;
   void ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const;
 
-  // One binary operator (110 to 122) on two values with their kinds: categories count
-  // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
-  // Comparisons set truth, the others write result. False after
-  // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
-  // has counted an error.
-  bool EvaluateBinaryOperator(const std::wstring& left, VariableKind leftKind, Operator op, const std::wstring& right,
-                              VariableKind rightKind, std::wstring& result, bool& truth);
-  bool ApplyIntegerOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
-                            std::wstring& result, bool& truth);
-  bool ApplyFloatOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
-                          std::wstring& result, bool& truth);
 
-
-  // ---- Executing commands. Every operation returns false after the failure has been
-  // reported (or, where stated, silently); a false travels up to the start of the run.
-
-  // Runs commands first..last; a BEGIN runs its whole block.
-  bool ExecuteCommandRange(int first, int last, ExecutionContext& run);
-  // Index of the END paired with the BEGIN at index; -1 after reporting ERR_EXEC_ENVIRON_FATAL_1.
-  int FindBlockEnd(int index);
-  bool ExecuteBlock(int begin, int end, ExecutionContext& run);
-  bool ExecuteCommand(int index, ExecutionContext& run);
-  bool ExecutePlaceholderCommand(int index, ExecutionContext& run);
-  bool ExecuteStreamCommand(int index, ExecutionContext& run);
-  bool ExecuteLiteralMacro(int index, ExecutionContext& run);
-  // A built-in called like a macro: the arguments bound, the dispatcher run.
-  bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
-                          const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
-                          std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run);
-  // Declares every keyword of the command table as a ZOP:STATIC variable.
-  bool DeclareBuiltinCommands();
   // The block table as END index per BEGIN block id; built once after the check.
   void IndexBlockEnds();
-
-  // Main interpretation.
-  // Runs the checked main script as the run's main schema.
-  bool InterpretMain(GenerationRun& generation, LoopStack& loops);
+  // Index of the END paired with the BEGIN at index; -1 after reporting ERR_EXEC_ENVIRON_FATAL_1.
+  int FindBlockEnd(int index);
+  // The declaration block's BEGIN and END; false without one.
   bool FindDeclarationBlock(int& first, int& last) const;
   // Once after the check of a main script: the declaration named as the main script's,
   // the blank rest of its line taken out of the text after it.
   void PrepareAsMain();
-
-  // Verbatim and declaration blocks.
-  bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run);
-  bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run);
-  bool CheckVerbatimStreamBlock(int begin, int end);
-  bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run);
-  bool CheckActualParameters(CallFrame& frame);
-  bool BindDeclaredParameters(ExecutionContext& run);
-
-  // Loops: the lists of the loop at begin found and handed to its record.
-  bool PrepareLoop(int begin, CPatternSchemaLoop& loop, LoopStack& loops);
-  CVariableZOPCategoryList* FindLoopList(std::wstring name, std::int32_t& cache, LoopStack& loops);
-  // Conditions.
-  bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
-  // The prepared condition of the IF at begin: condition_true, _false or _error.
-  ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
-  ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
-                                             const std::wstring& name);
-  ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
-                                    std::vector<PatternOperand> arguments, ExecutionContext& run,
-                                    const std::wstring& macroName);
+  // Numbers the lookup caches of the commands, once the passes that complete them are
+  // done; a run keeps one cell per number.
+  void NumberCaches();
+  std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
 
   // Variable lookup (the name is replaced by the variable's full name where stated).
   CVariable* FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName);
@@ -212,109 +141,13 @@ public:
   CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
                              VariableKind& kind, bool errorIfExists, const std::wstring& name,
                              const std::wstring& typeName);
-  CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers,
-                                  bool anywhere, ExecutionContext& run, const std::wstring& name,
-                                  const std::wstring& typeName);
-  bool ExecuteDeclaration(int index, ExecutionContext& run);
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);
-
-  // Assignments.
-  bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
-  bool ExecuteAssignCommand(int index, ExecutionContext& run);
-  // op stands for the command's operator: a declaration with a value assigns with "=".
-  bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run);
-  void ReportConstParameterAssigned(const std::wstring& name);
-
-  // Operands and values.
-  // With ownValue given, a plain variable's value is not copied into value: ownValue is
-  // set and the caller reads the variable's own text.
-  bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
-                      std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
-                      std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
-                      bool* ownValue = nullptr);
-  bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                       std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run, bool createElement,
-                       bool acceptInstanceElement, bool adoptContentKind);
-  bool SetVariableValue(CVariable& variable, LoopStack& loops, const std::wstring& value);
-  bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
-  bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
-  bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                          std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
-                          bool acceptInstanceElement, bool* ownValue = nullptr);
-
-  // Texts with embedded commands.
-  bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
-                           std::wstring& text, ExecutionContext& run);
-  bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
-                          ExecutionContext& run);
-  bool IsStructuredPlaceholderVariable(const std::wstring& name);
-
-  // Macro calls (built-ins and directory methods so far) and argument binding.
-  bool CallMacro(const PatternElement& command, ExecutionContext& run);
-  bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
-                           bool skipOverlap);
-  bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
-                           std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
-
-  // Built-in commands (kinds 54 to 107).
-  bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
-                             ExecutionContext& run);
-  void SwitchTrace(bool on, const PatternElement& element);
-  bool ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
-  bool ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run, BuiltinResult& result);
-  // The operands of a stream built-in of kind as texts (those beyond its count empty).
-  bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
-                              const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                              std::array<std::wstring, 4>& texts);
-  bool ExecuteDirectoryFile(const std::vector<PatternOperand>& operands, const std::wstring& objectName,
-                            const std::wstring& objectKindName, ExecutionContext& run, BuiltinResult& result);
-  bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, const std::wstring& objectKindName,
-                                const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                                std::wstring& directoryValue, std::wstring& argument);
-  void ReportParameterCountMismatch(MessageLocation location);
-  void ReportParameterTypeMismatch(MessageLocation location);
-  // ERR_DECL_SCRIPT_MACRO_3 naming what a built-in refused: the operand's kind and name, the kind
-  // its place takes and the command.
-  void ReportRefusedOperand(const PatternOperand& operand, const std::wstring& acceptedType,
-                            const std::wstring& command);
-  void ReportRefusedOperand(const CVariable& variable, const std::wstring& acceptedType,
-                            const std::wstring& command);
-
-  // File, stream and directory operands of assignments, and what they load.
-  bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
-                          bool& handled);
-  // The one existing file a ';'-separated search path names; "" after reporting.
-  std::wstring FindFileInSearchPath(const std::wstring& searchPath);
-  bool ReadFileIntoStream(CVariable& stream, const std::wstring& path);
-  bool WriteTextToFile(const std::wstring& text, int encoding, bool byteOrderMark, const std::wstring& path,
-                       GenerationRun& run);
-  bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path);
-  bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::wstring& path,
-                            const std::wstring& typeName, const std::wstring& variableName);
-  bool BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache,
-                             bool errorIfExists, ExecutionContext& run, const std::wstring& sourceName,
-                             const std::wstring& typeName, const std::wstring& variableName);
-  CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
-                                     VariableKind contentKind, bool errorIfExists, ExecutionContext& run, bool enterMembers,
-                                     const std::wstring& name, const std::wstring& typeName);
-  bool EnterInstanceVariables(CTypeSchema& instance, int first, int last, const std::wstring& oldPrefix,
-                              const std::wstring& newPrefix);
-  void EnterInstanceVariable(CVariable& member);
-  // A declaration of a user TYPE's instance (without the list form).
-  CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::wstring& name,
-                                        const std::wstring& typeName);
-  // Makes a folder path absolute and creates the folder; false after reporting.
-  bool MakeAbsolutePath(std::wstring& path);
 
   std::vector<PatternElement>& GetCommands() { return commands_; }
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
   std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
   const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
-  // Numbers the lookup caches of the commands, once the passes that complete them are
-  // done; a run keeps one cell per number.
-  void NumberCaches();
-  std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
   std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
@@ -326,13 +159,6 @@ public:
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
   std::wstring GetSchemaName() const override { return GetName(); }
   void CopySchemaFrom(const CHeldPatternSchema& other) override;
-
-  // Makes the main script path absolute and checks the file; reports why not.
-  bool ResolveMainScriptPath(const std::wstring& path, std::wstring& resolved);
-  // One whole generation run on the resolved main script: run files, then the script.
-  bool RunGeneration(const std::wstring& resolvedPath);
-  // Parses, checks and interprets the main script at scriptPath.
-  bool GenerateMainFile(const std::wstring& scriptPath, GenerationRun& run);
 
 private:
   // The one block of command; its BEGIN and END indices. False after reporting.
@@ -371,28 +197,8 @@ void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
 std::wstring ExtractConditionDefinition(const std::wstring& line);
 std::wstring ExtractLoopDefinition(const std::wstring& line);
 
-// Creates a folder and every missing parent; true when it exists as a folder afterwards.
-bool CreateDirectories(const std::wstring& path);
-
-// The root LIST of a type instance; null when the root is something else.
-CVariableZOPCategoryList* InstanceRootList(const CVariable& variable);
-
 // name in the table of main, the run's main schema (nothing reported; none without one).
 CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache);
-// The character of an escape's decimal code: leading blanks, then digits up to the first
-// other character; 0 without any.
-wchar_t CharacterOfCode(const std::wstring& text);
-// A line end removed with every blank and control character before it, right to left.
-std::wstring StripBlanksBeforeLineEnds(std::wstring text);
-// Every span from begin to the next end (both included) replaced; inserted text is
-// never searched again. Both delimiters empty leaves the text as it is.
-void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const std::wstring& end,
-                           const std::wstring& replacement);
-// The path of fileName in each folder of a ';'-separated directory value, forward
-// slashes, joined with ';'. A relative folder is made full; false when the last such
-// attempt failed (reported).
-bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::wstring& fileName,
-                               std::wstring& paths);
 
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {

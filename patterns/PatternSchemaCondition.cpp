@@ -1,6 +1,7 @@
 #include "patterns/PatternSchemaCondition.h"
 
 #include "patterns/CommandKind.h"
+#include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
@@ -47,7 +48,7 @@ ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
     return ConditionResult::condition_error;
   std::wstring result;
   bool truth = false;
-  if (!owner->EvaluateBinaryOperator(firstText, firstKind, op, secondText, secondKind, result, truth))
+  if (!EvaluateBinaryOperator(*owner, firstText, firstKind, op, secondText, secondKind, result, truth))
     return ConditionResult::condition_error;
   return Result(truth);
 }

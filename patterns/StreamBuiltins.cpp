@@ -1,5 +1,9 @@
+#include "patterns/StreamBuiltins.h"
+
 #include "foundation/StringUtils.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
 
 
@@ -78,13 +82,14 @@ std::size_t StreamOperandCount(CommandKind kind) {
 
 } // namespace
 
-bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
-                                            const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                                            std::array<std::wstring, 4>& texts) {
+bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
+                            const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                            std::array<std::wstring, 4>& texts) {
+  CPatternSchema& schema = run.schema;
   for (std::wstring& text : texts)
     text.clear();
   if (operands.empty()) {
-    ReportParameterCountMismatch(GetSourceLocation());
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;
   }
   const bool countSecond =
@@ -92,13 +97,13 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
   for (std::size_t i = 0; i < operands.size() && i < texts.size(); ++i) {
     // The count is checked once the stream operand has been evaluated.
     if (i == 1 && operands.size() != StreamOperandCount(kind)) {
-      ReportParameterCountMismatch(GetSourceLocation());
+      ReportParameterCountMismatch(schema, schema.GetSourceLocation());
       return false;
     }
     const PatternOperand& operand = operands[i];
     OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
     if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
-      ReportRefusedOperand(operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
+      ReportRefusedOperand(schema, operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
                            std::wstring(GetCommandKeyword(kind)));
       return false;
     }
@@ -113,25 +118,23 @@ bool CPatternSchema::EvaluateStreamOperands(const PatternElement& element, Comma
       return false;
   }
   if (operands.size() != StreamOperandCount(kind)) {
-    ReportParameterCountMismatch(GetSourceLocation());
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;
   }
   return true;
 }
 
-bool CPatternSchema::ExecuteStreamReplace(const PatternElement& element, ExecutionContext& run,
-                                          BuiltinResult& result) {
+bool ReplaceInStream(const BuiltinCall& call, BuiltinResult& result) {
   std::array<std::wstring, 4> texts;
-  if (!EvaluateStreamOperands(element, CommandKind::cmd_stream_replace, result.arguments, run, texts))
+  if (!EvaluateStreamOperands(call.element, CommandKind::cmd_stream_replace, result.arguments, call.run, texts))
     return false;
   result.text = ReplaceAll(std::move(texts[0]), texts[1], texts[2]);
   return true;
 }
 
-bool CPatternSchema::ExecuteStreamReplace2(const PatternElement& element, ExecutionContext& run,
-                                           BuiltinResult& result) {
+bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result) {
   std::array<std::wstring, 4> texts;
-  if (!EvaluateStreamOperands(element, CommandKind::cmd_stream_replace2, result.arguments, run, texts))
+  if (!EvaluateStreamOperands(call.element, CommandKind::cmd_stream_replace2, result.arguments, call.run, texts))
     return false;
   ReplaceDelimitedSpans(texts[0], texts[1], texts[2], texts[3]);
   result.text = std::move(texts[0]);

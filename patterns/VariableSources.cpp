@@ -1,5 +1,6 @@
 // TYPE sources loaded at run time into the variables that hold them.
 #include "foundation/StringUtils.h"
+#include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -7,25 +8,26 @@
 
 namespace zop {
 
-bool CPatternSchema::LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path) {
+bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path) {
+  CPatternSchema& schema = run.schema;
   ParseTarget target;
-  std::unique_ptr<CTypeSchema> schema;
-  if (!LoadTypeFile(schema, target, path))
+  std::unique_ptr<CTypeSchema> type;
+  if (!schema.LoadTypeFile(type, target, path))
     return false;
   std::wstring declaredName;
-  if (!schema->Check(declaredName, run.generation.mainSchema))
+  if (!type->Check(declaredName, run.generation.mainSchema))
     return false;
   ReportParseProgress(target);
   if (declaredName != StripQualifier(variable.GetName())) {
-    MessageLocation location = GetSourceLocation();
+    MessageLocation location = schema.GetSourceLocation();
     location.name = variable.GetName();
     location.type = declaredName;
     CMessage(msg::ERR_DECL_SCRIPT_VAR_11, location).Report();
     return false;
   }
-  schema->SetName(variable.GetName());
+  type->SetName(variable.GetName());
   variable.DeleteValue();
-  variable.SetTypeSchema(std::shared_ptr<CTypeSchema>(std::move(schema)));
+  variable.SetTypeSchema(std::shared_ptr<CTypeSchema>(std::move(type)));
   return true;
 }
 

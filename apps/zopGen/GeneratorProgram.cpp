@@ -1,6 +1,7 @@
 #include "apps/zopGen/GeneratorProgram.h"
 
 #include "foundation/PathUtils.h"
+#include "patterns/GenerationRun.h"
 #include "patterns/PatternSchema.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
@@ -24,9 +25,9 @@ namespace zop {
 bool GenerateFromMainScript(const std::wstring& mainScript) {
   CPatternSchema schema;
   std::wstring resolved;
-  if (!schema.ResolveMainScriptPath(mainScript, resolved))
+  if (!ResolveMainScriptPath(schema, mainScript, resolved))
     return false;
-  return schema.RunGeneration(resolved);
+  return RunGeneration(schema, resolved);
 }
 
 MessageLocation StartUpLocation() {

@@ -1,6 +1,9 @@
 #include "foundation/FullPath.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/DirectoryBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/StreamBuiltins.h"
 #include "runtime/MessageIds.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
@@ -39,12 +42,16 @@ protected:
     schema.SetEntityKind(EntityKind::MainScript);
   }
 
-  // Runs kind with the arguments on schema s; the result stays in result.
+  // Runs kind with the arguments in a body of schema s; the result stays in result.
   bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
     result = BuiltinResult{};
     result.text = L"stale";
     result.arguments = std::move(arguments);
-    return (s ? *s : schema).ExecuteBuiltinCommand(element, kind, result, run);
+    if (!s)
+      return ExecuteBuiltinCommand(element, kind, result, run);
+    // Another schema's body in the same run.
+    ExecutionContext other{*s, &out, loops, calls, generation};
+    return ExecuteBuiltinCommand(element, kind, result, other);
   }
   // Any number, assigned or not.
   bool Run(int kind) { return Run(static_cast<CommandKind>(kind)); }
@@ -136,7 +143,7 @@ TEST_F(BuiltinCommands, LineMarks) {
     EXPECT_EQ(result.text, c.value) << c.code;
   }
   result.alternativeText = L"old";
-  ASSERT_TRUE(schema.ExecuteBuiltinCommand(element, CommandKind::cmd_continueline, result, run));
+  ASSERT_TRUE(ExecuteBuiltinCommand(element, CommandKind::cmd_continueline, result, run));
   EXPECT_EQ(result.text, L"");
   EXPECT_EQ(result.alternativeText, L"");
 }
@@ -299,7 +306,7 @@ protected:
     result.keyword = name;
     result.secondKeyword = L"ZOP:DIRECTORY";
     result.arguments = std::move(operands);
-    return schema.ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
+    return ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
   }
 };
 

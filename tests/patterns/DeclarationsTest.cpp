@@ -1,3 +1,4 @@
+#include "patterns/Declarations.h"
 #include "patterns/PatternSchema.h"
 #include "tests/variables/VariableTestSupport.h"
 
@@ -18,7 +19,7 @@ protected:
     int cache = -1;
     int typeCache = -1;
     ExecutionContext run{schema, &output, loops, calls, generation};
-    return schema.DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
+    return DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
   }
 
   // The symbol of the last message, or "" when none was raised since the last call.

@@ -1,4 +1,6 @@
 #include "patterns/CommandKind.h"
+#include "patterns/Executor.h"
+#include "patterns/MainInterpretation.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/GeneratorMain.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -20,7 +22,7 @@ protected:
   // Runs the single command given on the output text.
   bool RunOne(const PatternElement& command) {
     schema.GetCommands() = {command};
-    return schema.ExecuteCommandRange(0, 0, run);
+    return ExecuteCommandRange(0, 0, run);
   }
 
   static PatternElement Stream(const std::wstring& text) {
@@ -90,7 +92,7 @@ protected:
       if (parsed.GetCommands()[i].elementKind == elementKind) {
         const int end = parsed.FindBlockEnd(i);
         ExecutionContext parsedRun{parsed, &output, loops, calls, generation};
-        return end > i && parsed.ExecuteCommandRange(i, end, parsedRun);
+        return end > i && ExecuteCommandRange(i, end, parsedRun);
       }
     return false;
   }
@@ -132,11 +134,11 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
   schema.GetCommands() = {Stream(L"a"), Stream(L"b")};
   SetCancelRequested(true);
-  EXPECT_FALSE(schema.ExecuteCommandRange(0, 1, run));
+  EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
   EXPECT_EQ(output, L"");
   EXPECT_EQ(Errors(), 0); // the listener has reported the cancel
-  EXPECT_TRUE(schema.ExecuteCommandRange(0, 1, run));
+  EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
   EXPECT_EQ(output, L"ab");
 }
 
@@ -199,7 +201,7 @@ TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
 TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   CPatternSchema main;
   main.SetEntityKind(EntityKind::MainScript);
-  ASSERT_TRUE(main.DeclareBuiltinCommands());
+  ASSERT_TRUE(DeclareBuiltinCommands(main));
   generation.mainSchema = &main;
   std::unique_ptr<CPatternSchema> parsed =
       ParsePattern(L"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
@@ -240,7 +242,7 @@ TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
                    L">$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   generation.mainSchema = &schema;
-  ASSERT_TRUE(schema.DeclareBuiltinCommands()) << Output();
+  ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   std::vector<std::wstring> values;
   for (int i = 0; i < 1000; ++i)
     values.push_back(std::wstring(static_cast<std::size_t>(i % 3), L'v'));
@@ -279,7 +281,7 @@ TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
   schema.GetCommands() = {Stream(L"text\n")};
   generation.mainSchema = &schema;
-  EXPECT_FALSE(schema.InterpretMain(generation, loops));
+  EXPECT_FALSE(InterpretMain(schema, generation, loops));
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);
 }
 

@@ -1,3 +1,5 @@
+#include "patterns/FileOperands.h"
+#include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
@@ -74,7 +76,7 @@ protected:
 
   // Runs the command; the console text goes to output, its message symbols to symbols.
   bool Execute(const FileOperandInputs& in, bool& handled) {
-    const bool ok = schema.ExecuteFileOperand(command, in, run, handled);
+    const bool ok = ExecuteFileOperand(command, in, run, handled);
     output = Output();
     symbols = MessageSymbols(output);
     return ok;
@@ -117,22 +119,22 @@ TEST_F(FileOperands, SearchPathNamesOneExistingFile) {
       {"invalid character after a hit", L"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_4}},
   };
   for (const Case& c : cases) {
-    const std::wstring found = schema.FindFileInSearchPath(Expand(c.searchPath));
+    const std::wstring found = FindFileInSearchPath(schema, Expand(c.searchPath));
     output = Output();
     EXPECT_EQ(found, Expand(c.found)) << c.name;
     EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << c.name << "\n" << output;
   }
 
-  schema.FindFileInSearchPath(Expand(L"%/a2/x.txt;%/b2/x.txt"));
+  FindFileInSearchPath(schema, Expand(L"%/a2/x.txt;%/b2/x.txt"));
   output = Output();
   EXPECT_NE(output.find("Take file " + dir.path() + "/a2/x.txt"), std::string::npos) << output;
   EXPECT_NE(output.find("but not " + dir.path() + "/b2/x.txt"), std::string::npos) << output;
-  schema.FindFileInSearchPath(Expand(L"%/m1/x.txt;%/a1/x.txt"));
+  FindFileInSearchPath(schema, Expand(L"%/m1/x.txt;%/a1/x.txt"));
   output = Output();
   EXPECT_NE(output.find("File x.txt can not be found within search path " + dir.path() + "/m1/;" + dir.path() + "/a1/"),
             std::string::npos) << output;
   EXPECT_NE(output.find("Directory " + dir.path() + "/m1/ does not exist"), std::string::npos) << output;
-  schema.FindFileInSearchPath(Expand(L"%/b2/x?.txt"));
+  FindFileInSearchPath(schema, Expand(L"%/b2/x?.txt"));
   output = Output();
   EXPECT_NE(output.find("File name " + dir.path() + "/b2/x?.txt contains invalid character '?'"), std::string::npos)
       << output;
@@ -284,10 +286,10 @@ protected:
   InstanceFromFile() {
     Write("Colors.zdt", kColorsType);
     CVariable& type = Declare(VariableKind::Type, L"Colors");
-    EXPECT_TRUE(schema.LoadTypeFileIntoVariable(type, run, Path("Colors.zdt"))) << Output();
+    EXPECT_TRUE(LoadTypeFileIntoVariable(type, run, Path("Colors.zdt"))) << Output();
     int cache = -1;
     int typeCache = -1;
-    instance = schema.CreateInstanceOfLoadedType(cache, typeCache, run, L"c", L"Colors");
+    instance = CreateInstanceOfLoadedType(cache, typeCache, run, L"c", L"Colors");
     Output();
   }
 
@@ -354,7 +356,7 @@ TEST_F(InstanceFromFile, DeclaringTheInstanceTwiceIsRefused) {
   for (const Case& c : cases) {
     int cache = -1;
     int typeCache = -1;
-    EXPECT_EQ(schema.CreateInstanceOfLoadedType(cache, typeCache, run, c.name, c.type), nullptr);
+    EXPECT_EQ(CreateInstanceOfLoadedType(cache, typeCache, run, c.name, c.type), nullptr);
     EXPECT_EQ(MessageSymbols(Output()), Symbols({c.id})) << test::Narrow(c.name);
   }
 }

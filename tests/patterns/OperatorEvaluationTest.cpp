@@ -74,7 +74,7 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
     test::StateGuard fresh; // no error counted before
     std::wstring result = L"stale";
     bool truth = true;
-    EXPECT_EQ(schema.EvaluateBinaryOperator(c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth), c.ok);
+    EXPECT_EQ(EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth), c.ok);
     if (c.ok) {
       EXPECT_EQ(result, c.result);
     } else {
@@ -98,7 +98,7 @@ TEST_F(OperatorEvaluation, ComparisonsSetTheTruthFlag) {
     test::StateGuard fresh;
     std::wstring result;
     bool truth = false;
-    ASSERT_TRUE(schema.EvaluateBinaryOperator(c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth));
+    ASSERT_TRUE(EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth));
     EXPECT_EQ(truth, c.result == L"T");
     EXPECT_EQ(result, L"");
   }
@@ -107,17 +107,17 @@ TEST_F(OperatorEvaluation, ComparisonsSetTheTruthFlag) {
 TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   std::wstring result;
   bool truth = false;
-  EXPECT_FALSE(schema.EvaluateBinaryOperator(L"5", VK::Integer, kDivide, L"abc", VK::Integer, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(schema, L"5", VK::Integer, kDivide, L"abc", VK::Integer, result, truth));
   EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
   EXPECT_EQ(Errors(), 1); // no ERR_DECL_SCRIPT_VAR_9 after it
   // Once an error is counted, every evaluation fails quietly.
-  EXPECT_FALSE(schema.EvaluateBinaryOperator(L"1", VK::Integer, kPlus, L"1", VK::Integer, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(schema, L"1", VK::Integer, kPlus, L"1", VK::Integer, result, truth));
   EXPECT_EQ(Errors(), 1);
 
   CPatternSchema pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
   test::StateGuard fresh;
-  EXPECT_FALSE(pattern.EvaluateBinaryOperator(L"1", VK::Float, kDivide, L"0", VK::Float, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(pattern, L"1", VK::Float, kDivide, L"0", VK::Float, result, truth));
   EXPECT_EQ(LastId(), msg::ERR_EXEC_PATTERN_VAR_1);
 }
 
