@@ -1,24 +1,23 @@
-// Assignment commands: both sides resolved, the forms chosen, the value stored.
+// Assignment commands: both sides resolved, the form the operands take chosen, the value
+// stored.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
 #include <string>
-#include <vector>
 
 namespace zop {
 
 class CPatternSchema;
 
-// Assignments.
+// "#name :: TYPE = value": the declaration, then the assignment.
 bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
-
 bool ExecuteAssignCommand(int index, ExecutionContext& run);
-
-// op stands for the command's operator: a declaration with a value assigns with "=".
+// The assignment of command with op standing for its operator (a declaration with a
+// value assigns with "=").
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run);
-
+// ERR_DECL_SCRIPT_PARAM_10 (or its pattern twin): name is a parameter passed without '&'.
 void ReportConstParameterAssigned(CPatternSchema& schema, const std::wstring& name);
 
 } // namespace zop

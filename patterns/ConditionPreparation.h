@@ -11,15 +11,14 @@ namespace zop {
 
 class CPatternSchemaCondition;
 
-// Conditions.
+// The condition of the IF at begin, from its command and the current loops.
 bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
-
 // The prepared condition of the IF at begin: condition_true, _false or _error.
 ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
-
+// Whether the variable name holds a value (a BOOL: whether it is TRUE), negated as asked.
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::wstring& name);
-
+// Whether the call of macroName with arguments gives a text (FILE: an existing path).
 ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
                                   std::vector<PatternOperand> arguments, ExecutionContext& run,
                                   const std::wstring& macroName);

@@ -160,7 +160,8 @@ CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKin
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName);
   const bool mainOnly =
       typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
-  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos && !anywhere) {
+  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos &&
+      !anywhere) {
     ReportDeclaration(schema, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
   }

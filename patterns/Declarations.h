@@ -1,19 +1,21 @@
-// Declaration commands: variables of built-in kinds and of loaded TYPEs.
+// Declaration commands: variables of the built-in kinds and of loaded TYPEs.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
 #include <string>
-#include <vector>
 
 namespace zop {
 
 class CVariable;
 
+// name declared with typeName in run.schema (a MAIN-only kind such as ZOP:TYPE only in
+// the main script unless anywhere); a loaded TYPE gives an instance. The caches are the
+// table slots of the name and the type name.
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
-
+// "#name :: TYPE", with or without a value.
 bool ExecuteDeclaration(int index, ExecutionContext& run);
 
 } // namespace zop

@@ -142,7 +142,8 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
   text = ReplaceAll(L"$" + text + L"$", L"\"\"", L"\"");
   CPatternParser parser;
   std::unique_ptr<CPatternSchema> parsed;
-  if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema, schema.GetCurrentSourceName()) ||
+  if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema,
+                               schema.GetCurrentSourceName()) ||
       !parsed || parsed->GetCommands().empty() || !schema.ResolveEmbeddedTexts(*parsed))
     return false;
   // The call is the parsed command, named as the literal was written and run here; the

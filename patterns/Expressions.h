@@ -12,17 +12,19 @@ namespace zop {
 class CPatternSchema;
 class CVariable;
 
+// The value of command's expression: operands resolved (run on a right side), then the
+// operators applied in postfix order. variable is the last operand's variable. With
+// ownValue given, a lone variable's own text may stand for the value (see ResolveOperand).
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
                         std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue = nullptr);
-
-// Texts with embedded commands.
+// The texts of command under key with their embedded commands run, joined in text.
 bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
                          std::wstring& text, ExecutionContext& run);
-
 bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
                         ExecutionContext& run);
-
+// Whether name is a list or instance with named members, which a placeholder in a text
+// may show; reports an undeclared name.
 bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::wstring& name);
 
 } // namespace zop

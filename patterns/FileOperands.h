@@ -1,4 +1,5 @@
-// Assignments whose operands are files, streams, loadable sources or generated patterns.
+// Assignments whose operands are files, streams, loadable sources or generated patterns:
+// which form takes the command, and the file operations the forms share.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
@@ -9,6 +10,8 @@
 
 namespace zop {
 
+class CPatternSchema;
+class CVariable;
 class CVariableZOPCategoryList;
 
 // What an assignment hands to the file, stream and directory forms once both sides are
@@ -33,18 +36,19 @@ struct FileOperandInputs {
   }
 };
 
-class CPatternSchema;
-class CVariable;
-
-// File, stream and directory operands of assignments, and what they load.
+// The form of an assignment that a file, stream or directory operand takes; handled is
+// false when none does and the assignment goes on as a plain one.
 bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                         bool& handled);
 
 // The one existing file a ';'-separated search path names; "" after reporting.
 std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& searchPath);
 
+// The text of the file at path as the value of stream.
 bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::wstring& path);
 
+// text written whole to path in encoding (with a byte-order mark when asked), after the
+// overwrite rules of the run.
 bool WriteTextToFile(CPatternSchema& schema, const std::wstring& text, int encoding, bool byteOrderMark,
                      const std::wstring& path, GenerationRun& run);
 

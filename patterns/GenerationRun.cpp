@@ -73,7 +73,7 @@ bool CreateDirectories(const std::wstring& path) {
 bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path) {
   std::wstring full;
   if (!GetReportedFullPath(path, full)) {
-    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(schema, " + path + L")");
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(" + path + L")");
     message.Report();
     return false;
   }
@@ -107,7 +107,7 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std
   ToForwardSlashes(forward);
   if (!GetReportedFullPath(forward, resolved)) {
     MessageLocation location = schema.GetSourceLocation();
-    location.commandText = L"MakeAbsolutePath(schema, " + forward + L")";
+    location.commandText = L"MakeAbsolutePath(" + forward + L")";
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     return false;
   }

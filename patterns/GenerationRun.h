@@ -1,6 +1,8 @@
 // What one generation run changes besides the variables of its schemas: the answers it
 // got, the counters it keeps, the facts of its main script. One object a run, made where
-// the run starts and reached by every command through its execution context.
+// the run starts and reached by every command through its execution context. Also the
+// start of a run: the functions below take the schema that loads the main script and
+// locates the messages before it runs.
 #pragma once
 
 #include "runtime/RunState.h"
@@ -45,18 +47,15 @@ struct GenerationRun {
   CPatternSchema* mainSchema = nullptr;
 };
 
+// Makes the main script path absolute and checks the file; reports why not.
+bool ResolveMainScriptPath(CPatternSchema& loader, const std::wstring& path, std::wstring& resolved);
+// One whole generation run on the resolved main script: run files, then the script.
+bool RunGeneration(CPatternSchema& loader, const std::wstring& resolvedPath);
+// Parses, checks and interprets the main script at scriptPath.
+bool GenerateMainFile(CPatternSchema& loader, const std::wstring& scriptPath, GenerationRun& run);
+
 // Makes a folder path absolute and creates the folder; false after reporting.
 bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path);
-
-// Makes the main script path absolute and checks the file; reports why not.
-bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std::wstring& resolved);
-
-// One whole generation run on the resolved main script: run files, then the script.
-bool RunGeneration(CPatternSchema& schema, const std::wstring& resolvedPath);
-
-// Parses, checks and interprets the main script at scriptPath.
-bool GenerateMainFile(CPatternSchema& schema, const std::wstring& scriptPath, GenerationRun& run);
-
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
 bool CreateDirectories(const std::wstring& path);
 

@@ -91,7 +91,8 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
                                    bool enterMembers, const std::wstring& name, const std::wstring& typeName) {
   CPatternSchema& schema = run.schema;
   VariableKind kind = VariableKind::Unknown;
-  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind, errorIfExists, name, typeName);
+  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind,
+                                               errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
 

@@ -1,24 +1,25 @@
-// Binding a loop to its lists before it runs.
+// Binding a loop to its lists before it runs: the lists found by name in the schema's
+// table, checked, and handed to the loop record.
 #pragma once
 
-#include "patterns/ExecutionContext.h"
-#include "patterns/PatternElement.h"
+#include "variables/LoopStack.h"
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zop {
 
 class CPatternSchema;
 class CPatternSchemaLoop;
+class CVariable;
 class CVariableZOPCategoryList;
 
-// Loops: the lists of the loop at begin found and handed to its record.
+// The lists of the loop at begin found and handed to loop.
 bool PrepareLoop(CPatternSchema& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops);
-
+// The list name stands for: a list, a list member's list or an instance's root list.
+// Null after reporting; a nested list needs a loop over its enclosing list.
 CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::wstring name, std::int32_t& cache,
                                        LoopStack& loops);
-
 // The root LIST of a type instance; null when the root is something else.
 CVariableZOPCategoryList* InstanceRootList(const CVariable& variable);
 

@@ -1,5 +1,6 @@
 // Calls: a command that calls a macro or a built-in, the binding of its arguments, and
-// operands whose value comes from running what they name.
+// operands whose value comes from running what they name. PATTERN and SCRIPT macros are
+// not built yet; built-ins and directory methods run.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
@@ -12,17 +13,19 @@ namespace zop {
 
 class CVariable;
 
+// A macro-call command: the macro found in the main schema's table and run; its text
+// goes to the output.
+bool CallMacro(const PatternElement& command, ExecutionContext& run);
 // A built-in called like a macro: the arguments bound, the dispatcher run.
 bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
                         const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
                         std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run);
-
-// Macro calls (built-ins and directory methods so far) and argument binding.
-bool CallMacro(const PatternElement& command, ExecutionContext& run);
-
+// The call's own copies of its arguments bound: constant strings expanded, names
+// resolved to their variables.
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                          bool skipOverlap);
-
+// The value of an operand that names something to run (a built-in, a pattern or a
+// script) with arguments.
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
                          std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
 

@@ -117,7 +117,8 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind, true, L"AA_" + parameter.name, parameter.typeName);
+    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind,
+                                                 true, L"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))

@@ -1,23 +1,20 @@
-// Running a checked main script.
+// Running a checked main script: its parameters from the command line, one call frame,
+// the built-in commands declared, then its declaration block.
 #pragma once
 
-#include "patterns/ExecutionContext.h"
-#include "patterns/PatternElement.h"
+#include "patterns/GenerationRun.h"
+#include "variables/LoopStack.h"
 
 #include <string>
-#include <vector>
 
 namespace zop {
 
 class CPatternSchema;
 
-// Declares every keyword of the command table as a ZOP:STATIC variable.
-bool DeclareBuiltinCommands(CPatternSchema& schema);
-
-// Main interpretation.
-// Runs the checked main script as the run's main schema.
+// Runs the checked main schema (prepared with PrepareAsMain) as generation's main script.
 bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack& loops);
-
+// Declares every keyword of the command table as a ZOP:STATIC variable of schema.
+bool DeclareBuiltinCommands(CPatternSchema& schema);
 // A line end removed with every blank and control character before it, right to left.
 std::wstring StripBlanksBeforeLineEnds(std::wstring text);
 

@@ -1,5 +1,6 @@
-// Names to values: resolving an operand, evaluating a variable at the current loop
-// position, storing a value, and the placeholders that write a variable into the output.
+// Names to values: resolving an operand (running the macro or built-in it names on a
+// right side), evaluating a variable at the current loop position, storing a value, and
+// the placeholders that write a variable into the output.
 #pragma once
 
 #include "patterns/ExecutionContext.h"
@@ -13,22 +14,24 @@ namespace zop {
 class CPatternSchema;
 class CVariable;
 
-// Operands and values.
-// With ownValue given, a plain variable's value is not copied into value: ownValue is
-// set and the caller reads the variable's own text.
+// name (replaced by the variable's full name) resolved to its variable, in run.schema's
+// table or the main schema's; a right side runs what it names with arguments. With
+// ownValue given, a plain variable's value is not copied into value: ownValue is set and
+// the caller reads the variable's own text.
 bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
                     std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
                     std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
                     bool* ownValue = nullptr);
-
+// The value of name at the current loop position (an empty name: command's expression).
+// createElement: a left side outside its loop stands for the list's first element.
 bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
                      std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
                      bool createElement, bool acceptInstanceElement, bool adoptContentKind);
-
+// value stored in variable: a list member at its loop's element, or outside every loop
+// in the list's first element (appended to an empty list).
 bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::wstring& value);
-
+// A placeholder writes its variable's or expression's value into the output.
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
-
 bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);
 
 } // namespace zop

@@ -43,10 +43,9 @@ bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op,
 // has counted an error.
 bool EvaluateBinaryOperator(CPatternSchema& schema, const std::wstring& left, VariableKind leftKind, Operator op,
                             const std::wstring& right, VariableKind rightKind, std::wstring& result, bool& truth);
-
+// The 32-bit INTEGER and the FLOAT operators; a division by zero is reported.
 bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
                           VariableKind rightKind, std::wstring& result, bool& truth);
-
 bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
                         VariableKind rightKind, std::wstring& result, bool& truth);
 
