@@ -115,9 +115,9 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
       text.erase(0, at);
   }
   WriteLogLine(L"\n" + text + L"\n");
-  schema.SetRunName(text);
 
   CallFrame& frame = run.calls.back();
+  frame.runName = std::move(text);
   frame.parameters = declaration.parameters;
   const std::wstring* declared = &declaration.mainName;
   const std::wstring* expected = &frame.mainShortName;

@@ -30,6 +30,8 @@ struct CallFrame {
   std::wstring scriptName;
   std::wstring patternName;
   CPatternSchema* caller = nullptr; // not owned
+  // What the body runs under: its declaration's text from the declared name on.
+  std::wstring runName;
   std::wstring calleeSource;
   std::wstring callerSource;
   std::wstring callerLineText;

@@ -20,7 +20,7 @@ void Report(int id, const MessageLocation& location) {
 CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
-    : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_), runName_(other.runName_),
+    : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_),
       commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_),
       cacheSlotCount_(other.cacheSlotCount_) {
   GetVariables().SetOwner(this);
@@ -35,7 +35,6 @@ CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   GetVariables().SetOwner(this);
   loadedTypes_ = other.loadedTypes_;
   blockEnds_ = other.blockEnds_;
-  runName_ = other.runName_;
   commands_ = other.commands_;
   blockTable_ = other.blockTable_;
   cacheSlotCount_ = other.cacheSlotCount_;

@@ -45,7 +45,7 @@ public:
   void ReportDivisionByZero() override;
   void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) override;
   // Releases the variables of the table and empties the commands, the block table and
-  // the loaded types. Name, per-run values and replacements stay.
+  // the loaded types. The names and the origin stay.
   void Clear() override;
   void ClearCommands() { commands_.clear(); }
   void ClearBlockTable() { blockTable_.clear(); }
@@ -151,10 +151,6 @@ public:
   // Instance name -> TYPE schema loaded at run time; not owned.
   std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
-  // The name the schema runs under: its declaration's text from the declared name on.
-  const std::wstring& GetRunName() const { return runName_; }
-  void SetRunName(std::wstring name) { runName_ = std::move(name); }
-
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
   std::wstring GetSchemaName() const override { return GetName(); }
@@ -169,7 +165,6 @@ private:
   bool RejectUnbuiltCommands() const;
 
   std::map<std::wstring, CTypeSchema*> loadedTypes_;
-  std::wstring runName_;
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index

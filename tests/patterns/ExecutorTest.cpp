@@ -255,6 +255,42 @@ TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
 }
 #endif
 
+// Each lookup of a command keeps its slot in a cell of its own: names looked up one after
+// another, in placeholders, texts and calls, never read each other's slots, on the
+// first element or on the ones after it.
+TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
+  std::unique_ptr<CPatternSchema> parsed =
+      ParsePattern(L"$BEGIN ALL items$<$l$|$m$|$ZOP:STREAM:REPLACE_STREAM(\"<$m$><$l$>\",\"v\",\"w\")$>"
+                   L"$END ALL items$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  ASSERT_GT(parsed->GetCacheSlotCount(), 0);
+  generation.mainSchema = &schema;
+  ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
+  auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
+  auto l = std::make_unique<CVariableZOPStream>(L"l");
+  auto m = std::make_unique<CVariableZOPStream>(L"m");
+  items->SetEntryIndex(0);
+  l->SetEntryIndex(1);
+  m->SetEntryIndex(2);
+  for (CVariableZOPStream* member : {l.get(), m.get()}) {
+    member->CreateValue();
+    member->SetParent(items.get());
+    items->GetMembers().Insert(*member, L"");
+  }
+  for (const auto& [first, second] : {std::pair{L"l1", L"mv"}, std::pair{L"l2", L"m2"}}) {
+    l->SetParsedText(first);
+    m->SetParsedText(second);
+    items->AppendElementFromMembers(false);
+  }
+  VariableTable& table = parsed->GetVariables();
+  table.Add(table.MakeQualifiedKey(L"items"), std::move(items));
+  table.Add(table.MakeQualifiedKey(L"l"), std::move(l));
+  table.Add(table.MakeQualifiedKey(L"m"), std::move(m));
+
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(output, L"<l1|mv|<mw><l1>><l2|m2|<m2><l2>>");
+}
+
 // An escape in the text writes the character of its code.
 TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
   std::unique_ptr<CPatternSchema> parsed = ParsePattern(L"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");

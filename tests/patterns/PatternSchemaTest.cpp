@@ -54,7 +54,7 @@ TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
     stream.streamText = L"text";
     schema.GetCommands().push_back(stream);
     schema.GetBlockTable().push_back({0, stream, 1, stream});
-    schema.SetRunName(L"m(a)");
+    schema.SetName(L"m");
     const std::wstring key = schema.GetVariables().MakeQualifiedKey(L"v");
     schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(L"v", log));
 
@@ -67,7 +67,7 @@ TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
 
     // Both hold the variable; clearing one leaves the other's intact.
     copy.Clear();
-    EXPECT_EQ(copy.GetRunName(), L"m(a)");
+    EXPECT_EQ(copy.GetName(), L"m");
     EXPECT_TRUE(copy.GetCommands().empty());
     EXPECT_TRUE(copy.GetBlockTable().empty());
     CachedIndex cached;
