@@ -16,6 +16,7 @@
 #include "variables/PatternSchemaLoop.h"
 
 #include <cwctype>
+#include <optional>
 
 namespace zop {
 namespace {
@@ -69,6 +70,193 @@ const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& c
   return nullptr;
 }
 
+// The left side: a variable, or the value of a method such as FILE. References, not
+// copies: an assignment in a loop runs once per element.
+struct LeftSide {
+  CVariable* variable = nullptr;
+  std::wstring text; // what a method gave back, such as FILE's path
+  CVariableZOPCategoryList* list = nullptr;
+  // The name a cast must give: a built-in's own name, else the kind's.
+  const std::wstring* castName = nullptr;
+  bool castMatches = false;
+};
+
+// The right side's value, read in place where it is a lone variable's own text.
+struct RightSide {
+  CVariable* variable = nullptr;
+  std::wstring value;
+  const std::wstring* ownValue = nullptr; // a large stream is never copied here
+  std::vector<std::wstring> valueList;
+  VariableKind kind = VariableKind::Unknown;
+  CVariableZOPCategoryList* list = nullptr;
+  bool constant = false;
+  bool macroValue = false; // the value a pattern or built-in gave back
+
+  const std::wstring& Value() const { return ownValue ? *ownValue : value; }
+};
+
+// The left side resolved, checked against const parameters and the command's cast.
+bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
+  CPatternSchema& schema = run.schema;
+  std::wstring name = command.leftOperandName;
+  std::vector<std::wstring> unusedList;
+  VariableKind kind = VariableKind::Unknown;
+  std::vector<PatternOperand> operands = command.leftOperands;
+  if (!ResolveOperand(command, name, CacheCell(run, command.leftOperandCache), false, left.variable, operands, run,
+                      left.text, unusedList, kind, false))
+    return false;
+  CVariable& variable = *left.variable;
+  run.resolved.left = &variable;
+  left.list = GetListOfVariable(&variable);
+  left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
+  if (ConstParameterOf(variable, run.calls)) {
+    ReportConstParameterAssigned(schema, variable.GetName());
+    return false;
+  }
+  const std::wstring& cast = command.castTypeText;
+  left.castMatches = !cast.empty() && (cast == *left.castName || cast == L"ZOP:" + *left.castName);
+  if (!cast.empty() && !left.castMatches) {
+    MessageLocation location = schema.GetSourceLocation();
+    location.type = *left.castName;
+    location.secondType = cast;
+    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
+    message.Report();
+    return false;
+  }
+  return true;
+}
+
+bool EvaluateRightSide(const PatternElement& command, ExecutionContext& run, bool leftIsList, RightSide& right) {
+  bool own = false;
+  run.resolved.rightKind = command.rightConstantKind;
+  if (!EvaluateExpression(command, true, run.resolved.right, run, right.value, right.valueList, right.kind,
+                          leftIsList, &own))
+    return false;
+  right.variable = run.resolved.right;
+  CVariable* variable = right.variable;
+  if (own && variable)
+    right.ownValue = &variable->GetValue();
+  right.constant = right.kind != VariableKind::List && right.kind != kInstance && right.kind != VariableKind::Type;
+  if (variable && (variable->GetKind() == VariableKind::Pattern || variable->GetKind() == VariableKind::Static) &&
+      (right.kind == VariableKind::Pattern || right.kind == VariableKind::Static)) {
+    right.macroValue = true;
+    run.resolved.rightKind = VariableKind::Stream;
+  }
+  if (variable && !variable->GetItemLabel().empty() && !right.constant)
+    right.kind = kInstance;
+  right.list = GetListOfVariable(variable);
+  return true;
+}
+
+FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator op, const LeftSide& left,
+                                        const RightSide& right) {
+  CVariable& target = *left.variable;
+  CVariable* source = right.variable;
+  FileOperandInputs in;
+  in.leftVariable = &target;
+  in.leftKind = target.GetKind();
+  in.leftContentKind = target.GetDeclaredKind();
+  in.leftList = left.list;
+  in.leftText = left.text;
+  in.op = op;
+  in.rightVariable = source;
+  in.rightKind = right.macroValue && source ? source->GetKind() : right.kind;
+  in.rightContentKind = source ? source->GetDeclaredKind() : VariableKind::Unknown;
+  if (source && source->GetParent() && right.kind != kInstance)
+    in.rightContentKind = source->GetKind();
+  in.rightList = right.list;
+  in.rightValue = &right.Value();
+  // A file takes any text: a constant string or a computed expression goes to FILE as
+  // an unnamed stream holding the value (not as the first operand's own text).
+  const bool fileOnLeft = target.GetKind() == VariableKind::Static && target.GetName() == L"FILE";
+  const bool computed = command.expressionTerms.size() > 1 || right.kind == VariableKind::ConstantString;
+  if (fileOnLeft && computed && !right.macroValue && IsTextKind(right.kind)) {
+    in.rightKind = VariableKind::Stream;
+    in.rightVariable = nullptr;
+    in.rightContentKind = VariableKind::Unknown;
+  }
+  return in;
+}
+
+// "=" between lists, instances and list records: the members assigned pairwise, or the
+// forms still to come reported. Empty when the sides are plain values.
+std::optional<bool> AssignStructure(const PatternElement& command, const LeftSide& left, const RightSide& right,
+                                    ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  CVariable& target = *left.variable;
+  CVariable* source = right.variable;
+  static const std::wstring kNone;
+  const std::wstring& leftKindName = target.GetKindName();
+  const std::wstring& leftLabel = target.GetItemLabel();
+  const std::wstring& rightKindName = source ? source->GetKindName() : kNone;
+  const std::wstring& rightLabel = source ? source->GetItemLabel() : kNone;
+  const VariableKind leftKind = target.GetKind();
+  const VariableKind rightKind = right.kind;
+  CVariableZOPCategoryList* leftEnclosing = target.GetParent();
+  CVariableZOPCategoryList* rightEnclosing = source ? source->GetParent() : nullptr;
+  if (leftEnclosing) {
+    std::int32_t index = 0;
+    if (CPatternSchemaLoop* loop = leftEnclosing->FindLoopPositionByList(run.loops, index))
+      if (loop->secondList == leftEnclosing)
+        leftEnclosing->SetChangedRecursive(true);
+  }
+  auto labelsMatch = [](const std::wstring& a, const std::wstring& b) { return !a.empty() && a == b; };
+  auto missing = [&](const wchar_t* form) {
+    schema.ReportMissingImplementation(command.commandText + form);
+    return false;
+  };
+  if ((left.list && right.list) || (left.list && !right.list && rightKind == kInstance) ||
+      (!left.list && right.list && leftKind == kInstance))
+    return missing(L""); // list copies come with the list built-ins
+  if (leftKind == kInstance && rightKind == kInstance && !rightEnclosing)
+    return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
+  if (rightEnclosing && !leftEnclosing &&
+      ((leftKind == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
+    return missing(L"");
+  if (leftEnclosing && !rightEnclosing &&
+      ((rightKind == kInstance && rightKindName == leftLabel) || labelsMatch(rightLabel, leftLabel)))
+    return missing(L"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");
+  if (leftEnclosing && rightEnclosing &&
+      ((leftKind == kInstance && rightKind == kInstance && leftKindName == rightLabel && rightKindName == leftLabel) ||
+       labelsMatch(leftLabel, rightLabel)))
+    return missing(L"(AssignListRecordSubtypeEqualListRecordSubtype)");
+  if ((leftKind == kInstance && leftKindName == rightLabel && source) ||
+      (source && leftLabel == rightKindName && rightKind == kInstance))
+    return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
+  if (left.list && !right.list && rightKind == VariableKind::Static && !right.valueList.empty())
+    return missing(L"");
+  return std::nullopt;
+}
+
+// The operator on the left's current value and the right value, stored in the left.
+bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  CVariable& target = *left.variable;
+  // The left is read at the current element; outside its loop an assigning operator
+  // stands for the list's first element.
+  static const PatternElement kNoCommand;
+  std::wstring leftValue;
+  std::vector<std::wstring> unused;
+  VariableKind leftValueKind = VariableKind::Unknown;
+  std::int32_t leftCache = -1;
+  const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
+  if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
+                       false, false))
+    return false;
+  const std::wstring& rightValue = right.Value();
+  VariableKind operationKind = right.constant ? right.kind : run.resolved.rightKind;
+  if (right.macroValue)
+    operationKind = VariableKind::Stream;
+  const std::wstring& castName = *left.castName;
+  if (left.castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") && StartsWithInteger(rightValue))
+    operationKind = VariableKind::Integer;
+  std::wstring result;
+  bool truth = false;
+  if (!EvaluateBinaryOperator(schema, leftValue, leftValueKind, op, rightValue, operationKind, result, truth))
+    return false;
+  return SetVariableValue(schema, target, run.loops, result);
+}
+
 } // namespace
 
 void ReportConstParameterAssigned(CPatternSchema& schema, const std::wstring& name) {
@@ -106,160 +294,29 @@ bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionCont
   CPatternSchema& schema = run.schema;
   if (command.macroOperand || command.macroCallForm)
     schema.WriteTextLine(command.commandText, ToInt(command.command));
-
-  // The left side: a variable, or the value of a method such as FILE.
-  std::wstring leftName = command.leftOperandName;
-  CVariable* left = nullptr;
-  std::wstring leftText;
-  std::vector<std::wstring> leftList;
-  VariableKind leftKind = VariableKind::Unknown;
-  std::vector<PatternOperand> leftOperands = command.leftOperands;
-  if (!ResolveOperand(command, leftName, CacheCell(run, command.leftOperandCache), false, left, leftOperands, run,
-                      leftText, leftList, leftKind, false))
+  LeftSide left;
+  if (!ResolveLeftSide(command, run, left))
     return false;
-  run.resolved.left = left;
-  // References, not copies: an assignment in a loop runs once per element.
-  const std::wstring& leftKindName = left->GetKindName();
-  const std::wstring& leftLabel = left->GetItemLabel();
-  const std::wstring& castName = left->GetKind() == VariableKind::Static ? left->GetName() : leftKindName;
-  CVariableZOPCategoryList* leftListVariable = GetListOfVariable(left);
-
-  if (ConstParameterOf(*left, run.calls)) {
-    ReportConstParameterAssigned(schema, left->GetName());
+  RightSide right;
+  if (!EvaluateRightSide(command, run, left.list != nullptr, right))
     return false;
-  }
 
-  const std::wstring& cast = command.castTypeText;
-  const bool castMatches = !cast.empty() && (cast == castName || cast == L"ZOP:" + castName);
-  if (!cast.empty() && !castMatches) {
-    MessageLocation location = schema.GetSourceLocation();
-    location.type = castName;
-    location.secondType = cast;
-    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
-    message.Report();
-    return false;
-  }
-
-  // The right side.
-  std::wstring value;
-  std::vector<std::wstring> valueList;
-  VariableKind rightKind = VariableKind::Unknown;
-  bool rightOwn = false;
-  run.resolved.rightKind = command.rightConstantKind;
-  if (!EvaluateExpression(command, true, run.resolved.right, run, value, valueList, rightKind,
-                          leftListVariable != nullptr, &rightOwn))
-    return false;
-  CVariable* right = run.resolved.right;
-  // A lone variable on the right is read in place: a large stream is never copied here.
-  const std::wstring& rightValue = rightOwn && right ? right->GetValue() : value;
-  bool constant = rightKind != VariableKind::List && rightKind != kInstance && rightKind != VariableKind::Type;
-  bool macroValue = false;
-  if (right && (right->GetKind() == VariableKind::Pattern || right->GetKind() == VariableKind::Static) &&
-      (rightKind == VariableKind::Pattern || rightKind == VariableKind::Static)) {
-    macroValue = true;
-    run.resolved.rightKind = VariableKind::Stream;
-  }
-  if (right && !right->GetItemLabel().empty() && !constant)
-    rightKind = kInstance;
-  static const std::wstring kNone;
-  const std::wstring& rightKindName = right ? right->GetKindName() : kNone;
-  const std::wstring& rightLabel = right ? right->GetItemLabel() : kNone;
-  CVariableZOPCategoryList* rightListVariable = GetListOfVariable(right);
-
-  FileOperandInputs in;
-  in.leftVariable = left;
-  in.leftKind = left->GetKind();
-  in.leftContentKind = left->GetDeclaredKind();
-  in.leftList = leftListVariable;
-  in.leftText = leftText;
-  in.op = op;
-  in.rightVariable = right;
-  in.rightKind = macroValue && right ? right->GetKind() : rightKind;
-  in.rightContentKind = right ? right->GetDeclaredKind() : VariableKind::Unknown;
-  if (right && right->GetParent() && rightKind != kInstance)
-    in.rightContentKind = right->GetKind();
-  in.rightList = rightListVariable;
-  in.rightValue = &rightValue;
-  // A file takes any text: a constant string or a computed expression goes to FILE as
-  // an unnamed stream holding the value (not as the first operand's own text).
-  const bool fileOnLeft = left->GetKind() == VariableKind::Static && left->GetName() == L"FILE";
-  const bool computed = command.expressionTerms.size() > 1 || rightKind == VariableKind::ConstantString;
-  if (fileOnLeft && computed && !macroValue && IsTextKind(rightKind)) {
-    in.rightKind = VariableKind::Stream;
-    in.rightVariable = nullptr;
-    in.rightContentKind = VariableKind::Unknown;
-  }
   bool handled = false;
-  const bool fileResult = ExecuteFileOperand(command, in, run, handled);
+  const bool fileResult = ExecuteFileOperand(command, MakeFileOperandInputs(command, op, left, right), run, handled);
   if (handled)
     return fileResult;
-
-  const VariableKind leftK = left->GetKind();
-  if (op == Operator::cmd_operator_assign) {
-    CVariableZOPCategoryList* leftEnclosing = left->GetParent();
-    CVariableZOPCategoryList* rightEnclosing = right ? right->GetParent() : nullptr;
-    if (leftEnclosing) {
-      std::int32_t index = 0;
-      if (CPatternSchemaLoop* loop = leftEnclosing->FindLoopPositionByList(run.loops, index))
-        if (loop->secondList == leftEnclosing)
-          leftEnclosing->SetChangedRecursive(true);
-    }
-    auto labelsMatch = [](const std::wstring& a, const std::wstring& b) { return !a.empty() && a == b; };
-    auto missing = [&](const wchar_t* form) {
-      schema.ReportMissingImplementation(command.commandText + form);
-      return false;
-    };
-    if ((leftListVariable && rightListVariable) || (leftListVariable && !rightListVariable && rightKind == kInstance) ||
-        (!leftListVariable && rightListVariable && leftK == kInstance))
-      return missing(L""); // list copies come with the list built-ins
-    if (leftK == kInstance && rightKind == kInstance && !rightEnclosing)
-      return schema.GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
-    if (rightEnclosing && !leftEnclosing &&
-        ((leftK == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
-      return missing(L"");
-    if (leftEnclosing && !rightEnclosing &&
-        ((rightKind == kInstance && rightKindName == leftLabel) || labelsMatch(rightLabel, leftLabel)))
-      return missing(L"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");
-    if (leftEnclosing && rightEnclosing &&
-        ((leftK == kInstance && rightKind == kInstance && leftKindName == rightLabel && rightKindName == leftLabel) ||
-         labelsMatch(leftLabel, rightLabel)))
-      return missing(L"(AssignListRecordSubtypeEqualListRecordSubtype)");
-    if ((leftK == kInstance && leftKindName == rightLabel && right) ||
-        (right && leftLabel == rightKindName && rightKind == kInstance))
-      return schema.GetVariables().AssignInstanceMembers(*left, *right, &run.loops);
-    if (leftListVariable && !rightListVariable && rightKind == VariableKind::Static && !valueList.empty())
-      return missing(L"");
-  }
+  if (op == Operator::cmd_operator_assign)
+    if (std::optional<bool> done = AssignStructure(command, left, right, run))
+      return *done;
 
   // STREAM += text appends in place: the accumulated text is never copied.
-  if (op == Operator::cmd_operator_plus && left->GetKind() == VariableKind::Stream &&
-      !left->GetParent() && cast.empty()) {
-    left->AppendValue(rightValue);
+  CVariable& target = *left.variable;
+  if (op == Operator::cmd_operator_plus && target.GetKind() == VariableKind::Stream && !target.GetParent() &&
+      command.castTypeText.empty()) {
+    target.AppendValue(right.Value());
     return true;
   }
-
-  std::wstring leftValue;
-  std::vector<std::wstring> unused;
-  VariableKind leftValueKind = VariableKind::Unknown;
-  int leftCache = -1;
-  const bool createElement = op >= Operator::cmd_operator_assign &&
-                             op <= Operator::cmd_operator_and;
-  PatternElement leftCommand;
-  if (!EvaluateOperand(leftCommand, left->GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
-                       false, false))
-    return false;
-  VariableKind operationKind = constant ? rightKind : run.resolved.rightKind;
-  if (macroValue)
-    operationKind = VariableKind::Stream;
-  if (!cast.empty() && castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") &&
-      StartsWithInteger(rightValue))
-    operationKind = VariableKind::Integer;
-  std::wstring result;
-  bool truth = false;
-  if (!EvaluateBinaryOperator(schema, leftValue, leftValueKind, op, rightValue, operationKind, result,
-                              truth))
-    return false;
-  return SetVariableValue(schema, *left, run.loops, result);
+  return ApplyOperator(op, left, right, run);
 }
 
 } // namespace zop
