@@ -43,7 +43,7 @@ void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text) {
 }
 
 bool CPatternSchema::ResolveEmbeddedTexts(CPatternSchema& parsed) const {
-  for (PatternElement& command : parsed.GetCommands()) {
+  for (PatternElement& command : parsed.MutableCommands()) {
     for (EmbeddedText& text : command.embeddedTexts)
       if (!ParseEmbeddedText(parsed, text)) {
         ReportEmbeddedPlaceholderError(parsed, command.line);
@@ -60,7 +60,7 @@ bool CPatternSchema::ResolveEmbeddedTexts(CPatternSchema& parsed) const {
 
 bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
   bool ok = true;
-  for (PatternElement& command : parsed.GetCommands()) {
+  for (PatternElement& command : parsed.MutableCommands()) {
     bool commandOk = true;
     for (ExpressionTerm& term : command.expressionTerms) {
       if (term.kind != TermKind::Operand || !commandOk)
@@ -79,7 +79,7 @@ bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
 
 bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
   bool ok = true;
-  for (PatternElement& command : parsed.GetCommands())
+  for (PatternElement& command : parsed.MutableCommands())
     for (ExpressionTerm& term : command.expressionTerms) {
       if (term.kind != TermKind::Operand)
         continue;

@@ -148,7 +148,7 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
     return false;
   // The call is the parsed command, named as the literal was written and run here; the
   // parsed schema is gone after it.
-  PatternElement& call = parsed->GetCommands().front();
+  PatternElement& call = parsed->MutableCommands().front();
   call.commandText = literal.commandText;
   call.placeholderText = literal.placeholderText;
   call.line = literal.line;

@@ -144,10 +144,12 @@ public:
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);
 
-  std::vector<PatternElement>& GetCommands() { return commands_; }
+  // The compiled program. Running reads it through the const accessors only; the
+  // compiler, its passes and the loaders write through the mutable ones.
   const std::vector<PatternElement>& GetCommands() const { return commands_; }
-  std::vector<BlockPair>& GetBlockTable() { return blockTable_; }
   const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
+  std::vector<PatternElement>& MutableCommands() { return commands_; }
+  std::vector<BlockPair>& MutableBlockTable() { return blockTable_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
   std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 

@@ -61,14 +61,14 @@ protected:
   // One command per line.
   bool Pair(const std::string& codes, EntityKind kind = EntityKind::MainScript) {
     schema.SetEntityKind(kind);
-    schema.GetCommands().clear();
+    schema.MutableCommands().clear();
     for (char code : codes) {
       PatternElement e = Command(code);
       e.line = static_cast<int>(schema.GetCommands().size()) + 1;
-      schema.GetCommands().push_back(e);
+      schema.MutableCommands().push_back(e);
     }
     errorsBefore = Errors();
-    return schema.PairBlocks(schema.GetBlockTable());
+    return schema.PairBlocks(schema.MutableBlockTable());
   }
   std::vector<std::pair<int, int>> Pairs() const {
     std::vector<std::pair<int, int>> pairs;

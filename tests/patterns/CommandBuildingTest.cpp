@@ -80,7 +80,7 @@ TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
       PatternElement e;
       e.elementKind = kind;
       e.line = ++line;
-      schema.GetCommands().push_back(e);
+      schema.MutableCommands().push_back(e);
     }
     const int before = Errors();
     EXPECT_EQ(schema.CheckConstantStringCommands(), c.ok);

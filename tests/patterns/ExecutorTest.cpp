@@ -21,7 +21,7 @@ protected:
 
   // Runs the single command given on the output text.
   bool RunOne(const PatternElement& command) {
-    schema.GetCommands() = {command};
+    schema.MutableCommands() = {command};
     return ExecuteCommandRange(0, 0, run);
   }
 
@@ -132,7 +132,7 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
 
 // After a cancel request no further command runs, in a block or not.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
-  schema.GetCommands() = {Stream(L"a"), Stream(L"b")};
+  schema.MutableCommands() = {Stream(L"a"), Stream(L"b")};
   SetCancelRequested(true);
   EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
@@ -315,7 +315,7 @@ TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
 // A main script without a declaration block says so.
 TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
-  schema.GetCommands() = {Stream(L"text\n")};
+  schema.MutableCommands() = {Stream(L"text\n")};
   generation.mainSchema = &schema;
   EXPECT_FALSE(InterpretMain(schema, generation, loops));
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);

@@ -52,8 +52,8 @@ TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
     EXPECT_TRUE(schema.GetCommands().empty());
     PatternElement stream;
     stream.streamText = L"text";
-    schema.GetCommands().push_back(stream);
-    schema.GetBlockTable().push_back({0, stream, 1, stream});
+    schema.MutableCommands().push_back(stream);
+    schema.MutableBlockTable().push_back({0, stream, 1, stream});
     schema.SetName(L"m");
     const std::wstring key = schema.GetVariables().MakeQualifiedKey(L"v");
     schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(L"v", log));
@@ -61,7 +61,7 @@ TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
     CPatternSchema copy;
     copy = schema;
     copy = copy; // unchanged
-    copy.GetCommands()[0].streamText = L"changed";
+    copy.MutableCommands()[0].streamText = L"changed";
     EXPECT_EQ(schema.GetCommands()[0].streamText, L"text");
     EXPECT_EQ(copy.GetBlockTable().size(), 1u);
 

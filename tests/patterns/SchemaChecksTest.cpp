@@ -56,7 +56,7 @@ protected:
     int line = 0;
     for (PatternElement& command : commands)
       command.line = ++line;
-    schema.GetCommands() = std::move(commands);
+    schema.MutableCommands() = std::move(commands);
     name.clear();
     errorsBefore = Errors();
     Output();

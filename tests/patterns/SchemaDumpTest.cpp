@@ -31,7 +31,7 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   continued.commandText = L"/";
   PatternElement dummy;
   dummy.elementKind = ElementKind::cmd_kind_dummy_stream;
-  schema.GetCommands() = {header, stream, continued, dummy};
+  schema.MutableCommands() = {header, stream, continued, dummy};
 
   Output();
   schema.Dump();
@@ -39,7 +39,7 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   EXPECT_EQ(Output(), "\ndump no whitespaces\n" + ruler + "\n\npattern items (4)\n" + ruler +
                           "\n\nm.zopBEGIN ZOP VERSION 1.0.ZOP:MINOR MODE line\n/$/$\n$\n\n");
 
-  schema.GetCommands().clear();
+  schema.MutableCommands().clear();
   schema.Dump();
   EXPECT_EQ(Output(), "\ndump no whitespaces\n" + ruler + "\n\npattern items (0)\n" + ruler + "\n\n\n");
 }
