@@ -268,17 +268,8 @@ void ReportConstParameterAssigned(CPatternSchema& schema, const std::wstring& na
 
 // The command is read, never written: the variables its sides resolve to are the run's.
 bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& command = schema.GetCommands()[index];
-  if (command.declaredListKind != VariableKind::Unknown) {
-    // Lists of a declared type come with the list built-ins.
-    schema.ReportMissingImplementation(command.commandText);
-    return false;
-  }
-  CVariable* variable =
-      DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
-                           command.declaredListKind, true, false, run, command.leftOperandName,
-                           command.declaredTypeText);
+  const PatternElement& command = run.schema.GetCommands()[index];
+  CVariable* variable = DeclareCommandVariable(command, run);
   if (!variable)
     return false;
   run.resolved.left = variable;
@@ -286,8 +277,8 @@ bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
 }
 
 bool ExecuteAssignCommand(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  return ExecuteAssignment(schema.GetCommands()[index], schema.GetCommands()[index].operatorKind, run);
+  const PatternElement& command = run.schema.GetCommands()[index];
+  return ExecuteAssignment(command, command.operatorKind, run);
 }
 
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {

@@ -173,18 +173,20 @@ CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKin
   return variable;
 }
 
-bool ExecuteDeclaration(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& command = schema.GetCommands()[index];
+CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run) {
   if (command.declaredListKind != VariableKind::Unknown) {
-    // Lists of a declared size come with the list built-ins.
-    schema.ReportMissingImplementation(command.commandText);
-    return false;
+    // Lists of a declared type or size come with the list built-ins.
+    run.schema.ReportMissingImplementation(command.commandText);
+    return nullptr;
   }
-  CVariable* variable =
-      DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
-                           command.declaredListKind, true, false, run, command.leftOperandName,
-                           command.declaredTypeText);
+  return DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
+                              command.declaredListKind, true, false, run, command.leftOperandName,
+                              command.declaredTypeText);
+}
+
+bool ExecuteDeclaration(int index, ExecutionContext& run) {
+  const PatternElement& command = run.schema.GetCommands()[index];
+  CVariable* variable = DeclareCommandVariable(command, run);
   if (!variable)
     return false;
   switch (variable->GetKind()) {

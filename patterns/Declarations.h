@@ -15,6 +15,9 @@ class CVariable;
 // table slots of the name and the type name.
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
+// The variable a declaring command names, declared with its type; null after reporting
+// (lists of a declared type or size are not built yet).
+CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run);
 // "#name :: TYPE", with or without a value.
 bool ExecuteDeclaration(int index, ExecutionContext& run);
 
