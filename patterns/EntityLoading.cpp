@@ -108,7 +108,7 @@ bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
   if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
     return false;
   schema->SetOriginTexts(L"", L"", streamName);
-  if (!ResolveEmbeddedTexts(*schema))
+  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
     return false;
   schema->NumberCaches();
   target.phase = GetEntityKindName(schema->GetEntityKind());

@@ -149,11 +149,12 @@ TEST_F(PatternDrivers, AssignmentInsideAnEscapedLiteral) {
     EXPECT_EQ(LastId(), c.id) << output;
     EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), L"3") << output;
   }
-  // From a stream only the command texts are resolved, not the operand terms.
-  EXPECT_FALSE(LoadAndCheck(8, Entity(L"PATTERN", L"$\"a $x = 1$ b\"$"), false));
-  EXPECT_EQ(Errors() - errorsBefore, 2) << output;
-  EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIT_2) << output;
-  EXPECT_TRUE(LoadAndCheck(8, Entity(L"PATTERN", L"$s :: STREAM = \"a $x = 1$ b\"$"), false)) << output;
+  // From a stream both the command texts and the operand terms are resolved.
+  for (const wchar_t* body : {L"$\"a $x = 1$ b\"$", L"$s :: STREAM = \"a $x = 1$ b\"$"}) {
+    EXPECT_FALSE(LoadAndCheck(8, Entity(L"PATTERN", body), false));
+    EXPECT_EQ(Errors() - errorsBefore, 2) << output;
+    EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIT_2) << output;
+  }
 }
 
 TEST_F(PatternDrivers, ConstantStrings) {
@@ -215,6 +216,17 @@ TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
   ASSERT_TRUE(loader.ResolveEmbeddedTexts(*schema)) << Output();
   ASSERT_TRUE(loader.ResolveTermEmbeddedTexts(*schema)) << Output();
   EXPECT_EQ(EmbeddedOutline(*schema), first);
+}
+
+// A script loaded from a stream gets the same passes as one loaded from a file: the
+// texts in expression terms and in their arguments are parsed too.
+TEST_F(PatternDrivers, StreamAndFileLoadsResolveTheSameTexts) {
+  const std::wstring text =
+      Entity(L"MAIN", L"$t = u + \"k $v$\"$\n$t = u + f(\"c $y$\")$\n$s :: STREAM = \"a $x$\"$");
+  ASSERT_TRUE(LoadAndCheck(0, text)) << output;
+  const std::vector<std::wstring> fromFile = EmbeddedOutline(*schema);
+  ASSERT_TRUE(LoadAndCheck(0, text, false)) << output;
+  EXPECT_EQ(EmbeddedOutline(*schema), fromFile);
 }
 
 TEST_F(PatternDrivers, EmptyTextIsAMissingHeaderOfTheCaller) {
