@@ -8,6 +8,7 @@
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
 
 #include "BenchHarness.h"
+#include "foundation/Text16.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/GeneratorTextFiles.h"
@@ -66,33 +67,33 @@ constexpr long kResidentGrowthLimitKiB = 2L * 1000 * 1000 / 1024; // 2 MB
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
-const std::wstring kHeader = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
-const std::wstring kFooter = L"$\n$END ZOP VERSION=\"1.0.0\"$\n";
-const std::wstring kInstance = L"I";
+const std::u16string kHeader = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
+const std::u16string kFooter = u"$\n$END ZOP VERSION=\"1.0.0\"$\n";
+const std::u16string kInstance = u"I";
 
-std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
+std::string Narrow(const std::u16string& text) { return Utf16ToUtf8(text); }
 
 // ---- types ----------------------------------------------------------------------------
 
 // A parsed and checked TYPE whose root is ::T; the text stays with the schema.
 class CheckedType {
 public:
-  explicit CheckedType(const std::wstring& declaration) : text_(kHeader + declaration + L"\n" + kFooter) {
-    if (!CTypeParser().ParseTypeStream(1, text_, schema_, caller_, L"BenchType") || !schema_ ||
-        !schema_->Check(root_) || root_ != L"T")
+  explicit CheckedType(const std::u16string& declaration) : text_(kHeader + declaration + u"\n" + kFooter) {
+    if (!CTypeParser().ParseTypeStream(1, text_, schema_, caller_, u"BenchType") || !schema_ ||
+        !schema_->Check(root_) || root_ != u"T")
       Fail("the type does not parse or check: " + Narrow(declaration));
   }
   CheckedType(const CheckedType&) = delete;
   CheckedType& operator=(const CheckedType&) = delete;
 
   const CTypeSchema& Schema() const { return *schema_; }
-  const std::wstring& Root() const { return root_; }
+  const std::u16string& Root() const { return root_; }
 
 private:
-  std::wstring text_;
+  std::u16string text_;
   CVREntity caller_;
   std::unique_ptr<CTypeSchema> schema_;
-  std::wstring root_;
+  std::u16string root_;
 };
 
 // ---- inputs ---------------------------------------------------------------------------
@@ -104,29 +105,29 @@ struct Expected {
 };
 
 struct Input {
-  std::wstring text;
+  std::u16string text;
   Expected expected;
 };
 
-std::wstring SignedValue(int i, std::int64_t& sum) {
+std::u16string SignedValue(int i, std::int64_t& sum) {
   const int value = (i * 7919) % 2001 - 1000;
   sum += value;
-  return (value >= 0 && i % 3 == 0 ? L"+" : L"") + std::to_wstring(value);
+  return (value >= 0 && i % 3 == 0 ? u"+" : u"") + ToText(value);
 }
 
-std::wstring Key(int i) { return (i % 5 == 0 ? L"_k" : L"key") + std::to_wstring(i); }
+std::u16string Key(int i) { return (i % 5 == 0 ? u"_k" : u"key") + ToText(i); }
 
 // (a) n records "key = value;" in four layouts of white space; count and sum of values.
 Input Records(int n) {
   Input in;
   for (int i = 0; i < n; ++i) {
-    const std::wstring key = Key(i);
-    const std::wstring value = SignedValue(i, in.expected.sum);
+    const std::u16string key = Key(i);
+    const std::u16string value = SignedValue(i, in.expected.sum);
     switch (i % 4) {
-    case 0: in.text += key + L" = " + value + L";\n"; break;
-    case 1: in.text += key + L"=" + value + L";\n"; break;
-    case 2: in.text += L"\t" + key + L" =\t" + value + L" ;\n"; break;
-    default: in.text += L"  " + key + L"\n  = " + value + L";\r\n"; break;
+    case 0: in.text += key + u" = " + value + u";\n"; break;
+    case 1: in.text += key + u"=" + value + u";\n"; break;
+    case 2: in.text += u"\t" + key + u" =\t" + value + u" ;\n"; break;
+    default: in.text += u"  " + key + u"\n  = " + value + u";\r\n"; break;
     }
   }
   in.expected.count = n;
@@ -137,9 +138,9 @@ Input Records(int n) {
 Input Lines(int n) {
   Input in;
   for (int i = 0; i < n; ++i) {
-    const std::wstring key = Key(i);
-    const std::wstring value = SignedValue(i, in.expected.sum);
-    in.text += (i % 2 == 0 ? key + L" " + value : L"  " + key + L"\t" + value + L"  ") + L"\n";
+    const std::u16string key = Key(i);
+    const std::u16string value = SignedValue(i, in.expected.sum);
+    in.text += (i % 2 == 0 ? key + u" " + value : u"  " + key + u"\t" + value + u"  ") + u"\n";
   }
   in.expected.count = n;
   return in;
@@ -150,13 +151,13 @@ Input Lines(int n) {
 Input Groups(int n) {
   Input in;
   for (int i = 0; i < n; ++i) {
-    const std::wstring number = std::to_wstring(i);
-    std::wstring group = L"(g" + number;
+    const std::u16string number = ToText(i);
+    std::u16string group = u"(g" + number;
     if (i % 3 >= 1)
-      group += L" (h" + number + (i % 3 == 2 ? L" (j" + number + L")" : L"") + L")";
-    group += L")";
+      group += u" (h" + number + (i % 3 == 2 ? u" (j" + number + u")" : u"") + u")";
+    group += u")";
     in.expected.sum += static_cast<std::int64_t>(group.size());
-    in.text += group + L"\n";
+    in.text += group + u"\n";
   }
   in.expected.count = n;
   return in;
@@ -164,26 +165,26 @@ Input Groups(int n) {
 
 // (c) k '(' then k ')'; the NESTED's text and its content's.
 Input Deep(int k) {
-  return {std::wstring(k, L'(') + std::wstring(k, L')'), {2LL * k, 2LL * k - 2}};
+  return {std::u16string(k, u'(') + std::u16string(k, u')'), {2LL * k, 2LL * k - 2}};
 }
 
 // Words of letters and blanks, a line feed now and then; no ';', and it begins and ends
 // with a letter.
-std::wstring Filler(int chars) {
-  std::wstring text(static_cast<std::size_t>(chars), L'a');
+std::u16string Filler(int chars) {
+  std::u16string text(static_cast<std::size_t>(chars), u'a');
   for (int i = 0; i < chars; ++i)
-    text[i] = i % 100 == 99 ? L'\n' : i % 10 == 9 ? L' ' : static_cast<wchar_t>(L'a' + i % 10);
-  text.back() = L'z';
+    text[i] = i % 100 == 99 ? u'\n' : i % 10 == 9 ? u' ' : static_cast<char16_t>(u'a' + i % 10);
+  text.back() = u'z';
   return text;
 }
 
 // (d) n characters and the terminator; the characters taken.
-Input Terminated(int chars) { return {Filler(chars) + L";", {chars, 0}}; }
+Input Terminated(int chars) { return {Filler(chars) + u";", {chars, 0}}; }
 
 // (d) n records of kRecordChars characters, each with its terminator; count and the
 // characters of all records.
 Input TerminatedRecords(int n) {
-  const std::wstring record = Filler(kRecordChars) + L";";
+  const std::u16string record = Filler(kRecordChars) + u";";
   Input in;
   in.text.reserve(record.size() * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
@@ -198,14 +199,14 @@ Input NestedLists(int innermost) {
   Input in;
   int i = 0;
   for (int outer = 0; outer < innermost / (kMiddle * kInner); ++outer) {
-    in.text += L"[";
+    in.text += u"[";
     for (int middle = 0; middle < kMiddle; ++middle) {
-      in.text += L" (";
+      in.text += u" (";
       for (int inner = 0; inner < kInner; ++inner, ++i)
-        in.text += SignedValue(i, in.expected.sum) + L",";
-      in.text += L")";
+        in.text += SignedValue(i, in.expected.sum) + u",";
+      in.text += u")";
     }
-    in.text += L" ]\n";
+    in.text += u" ]\n";
   }
   in.expected.count = i;
   return in;
@@ -213,7 +214,7 @@ Input NestedLists(int innermost) {
 
 // ---- reading the results --------------------------------------------------------------
 
-CVariable& FindVariable(CTypeSchema& data, const std::wstring& name) {
+CVariable& FindVariable(CTypeSchema& data, const std::u16string& name) {
   const auto& index = data.GetElementNameIndex();
   const auto it = index.find(name);
   if (it == index.end() || !it->second)
@@ -226,15 +227,15 @@ using Collect = std::function<Expected(CTypeSchema&)>;
 
 // The elements of list and the sum of member's texts, each read as an integer or, with
 // lengths set, counted in characters.
-Collect ListMembers(std::wstring list, std::wstring member, bool lengths) {
+Collect ListMembers(std::u16string list, std::u16string member, bool lengths) {
   return [list, member, lengths](CTypeSchema& data) {
-    CVariableZOPCategoryList* elements = AsCategoryList(&FindVariable(data, kInstance + L":" + list));
+    CVariableZOPCategoryList* elements = AsCategoryList(&FindVariable(data, kInstance + u":" + list));
     if (!elements)
       Fail(Narrow(list) + " is not a list");
-    const CVariable& memberVariable = FindVariable(data, kInstance + L":" + member);
+    const CVariable& memberVariable = FindVariable(data, kInstance + u":" + member);
     Expected found;
     for (const auto& [position, record] : elements->GetElements()) {
-      const std::wstring* text = record.FindText(memberVariable);
+      const std::u16string* text = record.FindText(memberVariable);
       if (!text)
         Fail("an element of " + Narrow(list) + " has no " + Narrow(member));
       found.sum += lengths ? static_cast<std::int64_t>(text->size()) : std::stoll(*text);
@@ -245,12 +246,12 @@ Collect ListMembers(std::wstring list, std::wstring member, bool lengths) {
 }
 
 // The characters of the values of first and, when given, second.
-Collect ValueLengths(std::wstring first, std::wstring second = L"") {
+Collect ValueLengths(std::u16string first, std::u16string second = u"") {
   return [first, second](CTypeSchema& data) {
     Expected found;
-    found.count = static_cast<std::int64_t>(FindVariable(data, kInstance + L":" + first).GetValue().size());
+    found.count = static_cast<std::int64_t>(FindVariable(data, kInstance + u":" + first).GetValue().size());
     if (!second.empty())
-      found.sum = static_cast<std::int64_t>(FindVariable(data, kInstance + L":" + second).GetValue().size());
+      found.sum = static_cast<std::int64_t>(FindVariable(data, kInstance + u":" + second).GetValue().size());
     return found;
   };
 }
@@ -288,21 +289,21 @@ struct Parsed {
 // Copies the checked type into a fresh schema, as the interpreter does for a data file,
 // and parses text into its instance. Only the parse is timed (with the log on, closing
 // the log too).
-Parsed ParseOnce(const CheckedType& type, const std::wstring& text, const Collect& collect,
+Parsed ParseOnce(const CheckedType& type, const std::u16string& text, const Collect& collect,
                  const Files& files, bool log) {
   Parsed p;
   CVREntity caller;
   CTypeSchema data;
   data.CopyFrom(type.Schema());
-  data.SetDataSource(L"", Utf8ToWide(files.data), L"data.txt");
+  data.SetDataSource(u"", Utf8ToUtf16(files.data), u"data.txt");
   if (!data.CreateInstance(kInstance))
     return p;
   data.GetInput().SetText(text, 0);
-  if (log && !OpenLogFile(Utf8ToWide(files.log)))
+  if (log && !OpenLogFile(Utf8ToUtf16(files.log)))
     Fail("cannot open the run log " + files.log);
 
   const Clock::time_point start = Clock::now();
-  const bool ok = data.ParseCreateInstanceFromType(caller, L"data.txt", type.Root(), kInstance);
+  const bool ok = data.ParseCreateInstanceFromType(caller, u"data.txt", type.Root(), kInstance);
   if (log) {
     p.logLines = TheRunFileState().LogLineCount;
     CloseLogFile();
@@ -338,7 +339,7 @@ struct Counters {
 struct DataCase {
   std::string name;
   std::string size; // what n is
-  std::wstring declaration;
+  std::u16string declaration;
   Collect collect;
   std::function<Input(int)> input; // for n times the scale
   int n = 0;
@@ -380,7 +381,7 @@ public:
   const Counters& GetCounters() const { return counters_; }
   // What the last parse at size s found.
   const Expected& FoundAt(int s) const { return found_[s]; }
-  const std::wstring& InputAt(int s) const { return inputs_[s].text; }
+  const std::u16string& InputAt(int s) const { return inputs_[s].text; }
   int LogLines(int s) const { return logLines_[s]; }
 
 private:
@@ -412,10 +413,10 @@ Gate ScalingGate(const std::string& name, const Timing& t, const Counters& count
 
 // ---- the Python peer ------------------------------------------------------------------
 
-void WriteAscii(const std::string& path, const std::wstring& text) {
+void WriteAscii(const std::string& path, const std::u16string& text) {
   std::string bytes(text.size(), '\0');
   std::transform(text.begin(), text.end(), bytes.begin(),
-                 [](wchar_t c) { return static_cast<char>(c); });
+                 [](char16_t c) { return static_cast<char>(c); });
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   if (!out)
@@ -514,7 +515,7 @@ struct Resident {
 
 // kReparses parses of one small input, each into a fresh copy of the checked type. Runs in
 // a child of its own.
-Resident ResidentOfReparses(const CheckedType& type, const std::wstring& text, const Files& files) {
+Resident ResidentOfReparses(const CheckedType& type, const std::u16string& text, const Files& files) {
   ConsoleToFile(files.console);
   TheRunState().LogFileSetting = kNo;
   const Collect nothing = [](CTypeSchema&) { return Expected{}; };
@@ -545,9 +546,9 @@ int Run() {
 
   // Memory first, before the cases leave freed blocks behind for the child to reuse.
   const CheckedType memoryType(
-      L"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } }"
-      L" n::NESTED{ '(' s::STRING ')' } d::DISTANCE{ ';' } }");
-  const std::wstring memoryText = Records(20).text + L"(x (y (z)))\ntail text;\n";
+      u"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } }"
+      u" n::NESTED{ '(' s::STRING ')' } d::DISTANCE{ ';' } }");
+  const std::u16string memoryText = Records(20).text + u"(x (y (z)))\ntail text;\n";
   const Resident resident = InChild<Resident>(
       [&memoryType, &memoryText, &files] { return ResidentOfReparses(memoryType, memoryText, files); });
   if (!resident.ok)
@@ -555,27 +556,27 @@ int Run() {
 
   const std::vector<DataCase> cases = {
       {"(a) LIST of k = v; records", "250,000 records",
-       L"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } } }",
-       ListMembers(L"l", L"l:v", false), Records, kRecords},
+       u"::T = ::SEQUENCE{ l::LIST{ ::SEQUENCE{ k::IDENTIFIER '=' v::INTEGER ';' } } }",
+       ListMembers(u"l", u"l:v", false), Records, kRecords},
       {"(b) LIST of LINE", "200,000 lines",
-       L"::T = ::SEQUENCE{ l::LIST{ ::LINE{ a::IDENTIFIER b::INTEGER } } }",
-       ListMembers(L"l", L"l:b", false), Lines, kLines},
+       u"::T = ::SEQUENCE{ l::LIST{ ::LINE{ a::IDENTIFIER b::INTEGER } } }",
+       ListMembers(u"l", u"l:b", false), Lines, kLines},
       {"(c) LIST of NESTED, up to 3 deep", "100,000 groups",
-       L"::T = ::SEQUENCE{ l::LIST{ g::NESTED{ '(' s::STRING ')' } } }",
-       ListMembers(L"l", L"l:g", true), Groups, kGroups},
+       u"::T = ::SEQUENCE{ l::LIST{ g::NESTED{ '(' s::STRING ')' } } }",
+       ListMembers(u"l", u"l:g", true), Groups, kGroups},
       {"(c) one NESTED k deep", "k = 25,000",
-       L"::T = ::SEQUENCE{ p::NESTED{ '(' s::STRING ')' } }", ValueLengths(L"p", L"p:s"), Deep,
+       u"::T = ::SEQUENCE{ p::NESTED{ '(' s::STRING ')' } }", ValueLengths(u"p", u"p:s"), Deep,
        kDepth},
-      {"(d) DISTANCE to ';'", "1,000,000 chars", L"::T = ::SEQUENCE{ d::DISTANCE{ ';' } }",
-       ValueLengths(L"d"), Terminated, kDistanceChars},
-      {"(d) STREAM to ';'", "1,000,000 chars", L"::T = ::SEQUENCE{ s::STREAM{ ';' } }",
-       ValueLengths(L"s"), Terminated, kDistanceChars},
+      {"(d) DISTANCE to ';'", "1,000,000 chars", u"::T = ::SEQUENCE{ d::DISTANCE{ ';' } }",
+       ValueLengths(u"d"), Terminated, kDistanceChars},
+      {"(d) STREAM to ';'", "1,000,000 chars", u"::T = ::SEQUENCE{ s::STREAM{ ';' } }",
+       ValueLengths(u"s"), Terminated, kDistanceChars},
       {"(d) LIST of 1,000-char DISTANCE", "1,000 records",
-       L"::T = ::SEQUENCE{ l::LIST{ d::DISTANCE{ ';' } } }", ListMembers(L"l", L"l:d", true),
+       u"::T = ::SEQUENCE{ l::LIST{ d::DISTANCE{ ';' } } }", ListMembers(u"l", u"l:d", true),
        TerminatedRecords, kDistanceRecords},
       {"(e) LIST in LIST in LIST", "200,000 innermost",
-       L"::T = ::SEQUENCE{ a::LIST{ '[' b::LIST{ '(' c::LIST{ x::INTEGER ',' } ')' } ']' } }",
-       ListMembers(L"a:b:c", L"a:b:c:x", false), NestedLists, kInnermost},
+       u"::T = ::SEQUENCE{ a::LIST{ '[' b::LIST{ '(' c::LIST{ x::INTEGER ',' } ')' } ']' } }",
+       ListMembers(u"a:b:c", u"a:b:c:x", false), NestedLists, kInnermost},
   };
 
   ScalingTable table(18);

@@ -45,26 +45,26 @@ constexpr std::array<std::size_t, 2> kScale = {1, 4};
 
 // One line as it is held in memory: 34 units with 'é' (followed by ASCII) and '€', then
 // CR LF. On disk the line ends in CR CR LF, which reading turns back into CR LF.
-std::wstring MemoryLine() {
-  std::wstring line = L"Caf\u00e9 \u20ac ";
+std::u16string MemoryLine() {
+  std::u16string line = u"Caf\u00e9 \u20ac ";
   for (int i = 0; line.size() < 34; ++i)
-    line += static_cast<wchar_t>(L'a' + i % 26);
-  return line + L"\r\n";
+    line += static_cast<char16_t>(u'a' + i % 26);
+  return line + u"\r\n";
 }
 
-std::wstring FileLine() {
-  std::wstring line = MemoryLine();
-  line.insert(line.size() - 1, 1, L'\r');
+std::u16string FileLine() {
+  std::u16string line = MemoryLine();
+  line.insert(line.size() - 1, 1, u'\r');
   return line;
 }
 
-const std::wstring kMemoryLine = MemoryLine();
-const std::wstring kFileLine = FileLine();
+const std::u16string kMemoryLine = MemoryLine();
+const std::u16string kFileLine = FileLine();
 
 // The bytes of a text made of ASCII, 'é' and '€' in one of the encodings.
-std::string Encode(const std::wstring& text, TextEncoding encoding) {
+std::string Encode(const std::u16string& text, TextEncoding encoding) {
   std::string out;
-  for (wchar_t unit : text) {
+  for (char16_t unit : text) {
     unsigned u = static_cast<unsigned>(unit);
     switch (encoding) {
     case TextEncoding::Ansi:
@@ -95,8 +95,8 @@ std::string Encode(const std::wstring& text, TextEncoding encoding) {
   return out;
 }
 
-std::wstring Repeat(const std::wstring& chunk, std::size_t count) {
-  std::wstring text;
+std::u16string Repeat(const std::u16string& chunk, std::size_t count) {
+  std::u16string text;
   text.reserve(chunk.size() * count);
   for (std::size_t i = 0; i < count; ++i)
     text += chunk;
@@ -200,8 +200,8 @@ TextFile MakeTextFile(const std::string& path, TextEncoding encoding, std::size_
 }
 
 void ReadAndCheck(const TextFile& file) {
-  CTextFileRead reader(Utf8ToWide(file.path));
-  std::wstring text;
+  CTextFileRead reader(Utf8ToUtf16(file.path));
+  std::u16string text;
   int status = 0;
   if (!reader.ReadAll(text, status, nullptr))
     Fail("cannot read " + file.path);
@@ -211,9 +211,9 @@ void ReadAndCheck(const TextFile& file) {
     Fail("unexpected text read from " + file.path);
 }
 
-void WriteAndCheck(TextEncoding encoding, const std::wstring& text, const std::string& path,
+void WriteAndCheck(TextEncoding encoding, const std::u16string& text, const std::string& path,
                    std::size_t bytes) {
-  CTextFileWrite writer(encoding, false, Utf8ToWide(path));
+  CTextFileWrite writer(encoding, false, Utf8ToUtf16(path));
   bool switchedToUtf8 = false;
   if (!writer.WriteAll(text, switchedToUtf8, nullptr) || switchedToUtf8)
     Fail("cannot write " + path + " as " + EncodingName(encoding));
@@ -253,7 +253,7 @@ MemoryResult MeasureReadMemory(const TextFile& file) {
     return 0;
   });
   m.fileKiB = static_cast<long>(file.bytes / 1024);
-  m.textKiB = static_cast<long>(file.units * sizeof(wchar_t) / 1024);
+  m.textKiB = static_cast<long>(file.units * sizeof(char16_t) / 1024);
   return m;
 }
 
@@ -262,7 +262,7 @@ void PrintMemory(const MemoryResult& m, std::size_t units) {
   std::printf("  %-28s %9ld KiB\n", "baseline child RSS", m.baselineKiB);
   std::printf("  %-28s %9ld KiB\n", "file size", m.fileKiB);
   std::printf("  %-28s %9ld KiB  (%zu units x %zu bytes)\n", "decoded text", m.textKiB, units,
-              sizeof(wchar_t));
+              sizeof(char16_t));
   std::printf("  %-28s %9ld KiB  (file + 2 x text + baseline)\n", "budget", m.BudgetKiB());
   std::printf("  %-28s %9ld KiB  (%.2f x text above baseline)\n", "peak RSS", m.peakKiB,
               m.textKiB > 0 ? static_cast<double>(m.peakKiB - m.baselineKiB) / m.textKiB : 0.0);
@@ -316,7 +316,7 @@ int Run() {
 
   // 3. Writing, n = 4 Mi units.
   const std::size_t writeLines = 4 * kMi / kMemoryLine.size();
-  std::array<std::wstring, 2> writeTexts = {Repeat(kMemoryLine, writeLines),
+  std::array<std::u16string, 2> writeTexts = {Repeat(kMemoryLine, writeLines),
                                             Repeat(kMemoryLine, 4 * writeLines)};
   table.PrintHeader("Writing (CTextFileWrite::WriteAll, no byte-order mark)");
   for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
@@ -333,26 +333,26 @@ int Run() {
 
   // 4. Replacing and path clean-up, n = 1 Mi units, one occurrence every 4 units.
   table.PrintHeader("Replacing");
-  std::array<std::wstring, 2> slashTexts = {Repeat(L"abc/", kMi / 4), Repeat(L"abc/", kMi)};
+  std::array<std::u16string, 2> slashTexts = {Repeat(u"abc/", kMi / 4), Repeat(u"abc/", kMi)};
   table.Measure({"ReplaceAll \"/\" -> \"\\\"", "1 Mi units", Timed([&slashTexts](int s) {
-                   std::wstring result = ReplaceAll(slashTexts[s], L"/", L"\\");
-                   if (result.size() != slashTexts[s].size() || result[3] != L'\\')
+                   std::u16string result = ReplaceAll(slashTexts[s], u"/", u"\\");
+                   if (result.size() != slashTexts[s].size() || result[3] != u'\\')
                      Fail("ReplaceAll gave an unexpected text");
                  })});
-  std::array<std::wstring, 2> lineTexts = {Repeat(L"a\r\r\n", kMi / 4), Repeat(L"a\r\r\n", kMi)};
+  std::array<std::u16string, 2> lineTexts = {Repeat(u"a\r\r\n", kMi / 4), Repeat(u"a\r\r\n", kMi)};
   table.Measure({"ReplaceAll \"\\r\\r\\n\" -> \"\\r\\n\"", "1 Mi units", Timed([&lineTexts](int s) {
-                   std::wstring result = ReplaceAll(lineTexts[s], L"\r\r\n", L"\r\n");
+                   std::u16string result = ReplaceAll(lineTexts[s], u"\r\r\n", u"\r\n");
                    if (result.size() != lineTexts[s].size() / 4 * 3 ||
-                       result.compare(0, 3, L"a\r\n") != 0)
+                       result.compare(0, 3, u"a\r\n") != 0)
                      Fail("ReplaceAll gave an unexpected text");
                  })});
-  std::array<std::wstring, 2> separatorRuns = {Repeat(L"\\/", kMi / 2), Repeat(L"\\/", 2 * kMi)};
-  std::array<std::wstring, 2> paths;
+  std::array<std::u16string, 2> separatorRuns = {Repeat(u"\\/", kMi / 2), Repeat(u"\\/", 2 * kMi)};
+  std::array<std::u16string, 2> paths;
   table.Measure({"ToForwardSlashes, one separator run", "1 Mi units",
                  Timed(
                      [&paths](int s) {
                        ToForwardSlashes(paths[s]);
-                       if (paths[s] != L"/")
+                       if (paths[s] != u"/")
                          Fail("ToForwardSlashes gave an unexpected path");
                      },
                      [&](int s) { paths[s] = separatorRuns[s]; })});
@@ -363,8 +363,8 @@ int Run() {
   for (int s = 0; s < 2; ++s)
     MakeFileTree(trees[s], 1000 * static_cast<int>(kScale[s]));
   table.Measure({"FindFilesRecursive, 10 folders", "1000 files", Timed([&trees](int s) {
-                   std::vector<std::wstring> files;
-                   FindFilesRecursive(files, Utf8ToWide(trees[s]), L"*.txt");
+                   std::vector<std::u16string> files;
+                   FindFilesRecursive(files, Utf8ToUtf16(trees[s]), u"*.txt");
                    if (files.size() != 1000 * kScale[s])
                      Fail("FindFilesRecursive found " + std::to_string(files.size()) + " files");
                  })});

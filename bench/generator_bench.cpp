@@ -118,11 +118,11 @@ private:
 
 // ---- messages -------------------------------------------------------------------------
 
-MessageLocation UndeclaredVariable(std::wstring name) {
+MessageLocation UndeclaredVariable(std::u16string name) {
   MessageLocation location;
-  location.entityName = L"/tmp/project/generate.zop";
+  location.entityName = u"/tmp/project/generate.zop";
   location.lineNumber = 12;
-  location.lineText = L"  @counter + 1@";
+  location.lineText = u"  @counter + 1@";
   location.entityKind = 0;
   location.name = std::move(name);
   return location;
@@ -147,7 +147,7 @@ void CheckErrorCount(int expected) {
 // count messages to the console; the first, untimed, settles the one-time set-up.
 double ConsoleMessagesMs(int count) {
   StartConsoleToNull();
-  const MessageLocation location = UndeclaredVariable(L"counter");
+  const MessageLocation location = UndeclaredVariable(u"counter");
   Report(location);
   const Clock::time_point start = Clock::now();
   ReportMany(location, count);
@@ -161,10 +161,10 @@ double RecordMessagesMs(int count, const std::string& folder) {
   StdoutDrain drain;
   SetConsoleOutputMode(true);
   InitMessageParameters();
-  if (!OpenLogFile(Utf8ToWide(folder + "/generate.log.txt")) ||
-      !OpenStatFile(Utf8ToWide(folder + "/generate.stat.txt")))
+  if (!OpenLogFile(Utf8ToUtf16(folder + "/generate.log.txt")) ||
+      !OpenStatFile(Utf8ToUtf16(folder + "/generate.stat.txt")))
     Fail("cannot open the log or statistics file in " + folder);
-  const MessageLocation location = UndeclaredVariable(L"counter");
+  const MessageLocation location = UndeclaredVariable(u"counter");
   Report(location);
   const Clock::time_point start = Clock::now();
   ReportMany(location, count);
@@ -181,7 +181,7 @@ double RecordMessagesMs(int count, const std::string& folder) {
          " expected");
   // Every record carries its begin and end marker, in UTF-16LE.
   const std::size_t minimum = static_cast<std::size_t>(count + 1) * 2 * 2 *
-                              (sizeof szMessageBegin / sizeof(wchar_t) - 1);
+                              (sizeof szMessageBegin / sizeof(char16_t) - 1);
   const std::size_t received = drain.Finish();
   if (received < minimum)
     Fail("only " + std::to_string(received) + " bytes of records arrived");
@@ -189,9 +189,9 @@ double RecordMessagesMs(int count, const std::string& folder) {
 }
 
 // One message whose variable name is the long text.
-double LongNameMs(const std::wstring& name) {
+double LongNameMs(const std::u16string& name) {
   StartConsoleToNull();
-  Report(UndeclaredVariable(L"counter"));
+  Report(UndeclaredVariable(u"counter"));
   const MessageLocation location = UndeclaredVariable(name);
   const Clock::time_point start = Clock::now();
   Report(location);
@@ -199,17 +199,17 @@ double LongNameMs(const std::wstring& name) {
   CheckErrorCount(2);
   // The name stands in the text once, as it is.
   CMessage message(kUndeclaredVariable, location);
-  const std::wstring text = ComposeMessageText();
-  const std::size_t at = text.find(L"Variable " + name + L" not declared");
-  if (at == std::wstring::npos || text.size() > name.size() + 1000)
+  const std::u16string text = ComposeMessageText();
+  const std::size_t at = text.find(u"Variable " + name + u" not declared");
+  if (at == std::u16string::npos || text.size() > name.size() + 1000)
     Fail("the long name was not put into the message text once");
   return ms;
 }
 
-std::wstring LongName(std::size_t units) {
+std::u16string LongName(std::size_t units) {
   // Angle brackets as well: the substituted text is never scanned again.
-  const std::wstring chunk = L"item_<VAR_NAME>_";
-  std::wstring name;
+  const std::u16string chunk = u"item_<VAR_NAME>_";
+  std::u16string name;
   name.reserve(units);
   while (name.size() < units)
     name += chunk[name.size() % chunk.size()];
@@ -228,7 +228,7 @@ constexpr int kManyMessages = 100000;
 
 Resident ResidentAfterMessages() {
   StartConsoleToNull();
-  const MessageLocation location = UndeclaredVariable(L"counter");
+  const MessageLocation location = UndeclaredVariable(u"counter");
   Resident r;
   ReportMany(location, kFewMessages);
   r.afterFewKiB = ResidentKiB();
@@ -389,7 +389,7 @@ int Run() {
                  }});
 
   // 3. One message with a long variable name, n = 100,000 units.
-  const std::array<std::wstring, 2> names = {LongName(100000), LongName(400000)};
+  const std::array<std::u16string, 2> names = {LongName(100000), LongName(400000)};
   table.Measure({"one message, long <VAR_NAME>", "100,000 units", [&names](int s) {
                    return InChild<double>([s, &names] { return LongNameMs(names[s]); });
                  }});

@@ -84,7 +84,7 @@ constexpr int kLines = 10000; // n: lines of the script file, header and footer 
 constexpr std::array<int, 2> kScale = {1, 4};
 constexpr std::size_t kEmbeddedLimitBytes = 1024 * 1024;
 constexpr int kEmbeddedTexts = 1000;
-const wchar_t* const kEmbeddedText = L"a $x$ b $y$";
+const char16_t* const kEmbeddedText = u"a $x$ b $y$";
 constexpr int kMainScript = 0; // EntityKind::MainScript
 const char* const kParsed = "Main Script File Parsed Successfully.";
 
@@ -285,15 +285,15 @@ Embedded EmbeddedTextHeap() {
 
   Embedded e;
   CPatternSchema source;
-  source.SetFileOrigin(L"/tmp/main.zop");
-  const std::wstring text = kEmbeddedText;
+  source.SetFileOrigin(u"/tmp/main.zop");
+  const std::u16string text = kEmbeddedText;
   std::unique_ptr<CPatternSchema> first;
   int id = 0;
   if (!CPatternParser().ParseConstantString(kMainScript, text, source, first, id) || !first)
     return e;
   for (const PatternElement& command : first->GetCommands()) {
     ++e.commands;
-    if (command.placeholderText == L"x" || command.placeholderText == L"y")
+    if (command.placeholderText == u"x" || command.placeholderText == u"y")
       ++e.placeholders;
   }
 

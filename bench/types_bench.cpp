@@ -5,6 +5,7 @@
 // never because of a timing.
 
 #include "BenchHarness.h"
+#include "foundation/Text16.h"
 #include "runtime/GeneratorTextFiles.h"
 #include "runtime/RunState.h"
 #include "types/TypeParser.h"
@@ -33,31 +34,31 @@ constexpr long kResidentGrowthLimitKiB = 50L * 1000 * 1000 / 1024; // 50 MB
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
-const std::wstring kHeader = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
-const std::wstring kFooter = L"$\n$END ZOP VERSION=\"1.0.0\"$\n";
+const std::u16string kHeader = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
+const std::u16string kFooter = u"$\n$END ZOP VERSION=\"1.0.0\"$\n";
 
 // ---- the texts ------------------------------------------------------------------------
 
 // ::Root = ::SEQUENCE{ s0::S_0 ... } and each ::S_i = ::SEQUENCE{ a::INTEGER ';' }.
-std::wstring SubTypesText(int count) {
-  std::wstring text = kHeader + L"::Root = ::SEQUENCE{";
+std::u16string SubTypesText(int count) {
+  std::u16string text = kHeader + u"::Root = ::SEQUENCE{";
   for (int i = 0; i < count; ++i)
-    text += L" s" + std::to_wstring(i) + L"::S_" + std::to_wstring(i);
-  text += L" }\n";
+    text += u" s" + ToText(i) + u"::S_" + ToText(i);
+  text += u" }\n";
   for (int i = 0; i < count; ++i)
-    text += L"::S_" + std::to_wstring(i) + L" = ::SEQUENCE{ a::INTEGER ';' }\n";
+    text += u"::S_" + ToText(i) + u" = ::SEQUENCE{ a::INTEGER ';' }\n";
   return text + kFooter;
 }
 
 // A small type after a block comment of chars characters in lines of kCommentLine; open
 // and close are the comment's delimiters.
-std::wstring CommentText(int chars, const std::wstring& open, const std::wstring& close) {
-  std::wstring text = kHeader + open;
-  std::wstring line(kCommentLine - 1, L'c');
-  line += L'\n';
+std::u16string CommentText(int chars, const std::u16string& open, const std::u16string& close) {
+  std::u16string text = kHeader + open;
+  std::u16string line(kCommentLine - 1, u'c');
+  line += u'\n';
   for (int i = 0; i < chars / kCommentLine; ++i)
     text += line;
-  text += close + L"\n::T = ::SEQUENCE{ a::INTEGER ';' }\n";
+  text += close + u"\n::T = ::SEQUENCE{ a::INTEGER ';' }\n";
   return text + kFooter;
 }
 
@@ -74,24 +75,24 @@ struct Parsed {
 // Parses text and, when check is set, checks it; the time of both together. Runs in a
 // child: every run starts from the same message and registration state. A good text
 // prints nothing, so a message shows up above the failure.
-Parsed ParseAndCheck(const std::wstring& text, bool check) {
+Parsed ParseAndCheck(const std::u16string& text, bool check) {
   Parsed p;
   CVREntity caller;
   std::unique_ptr<CTypeSchema> schema;
-  std::wstring rootName;
+  std::u16string rootName;
   const Clock::time_point start = Clock::now();
-  bool ok = CTypeParser().ParseTypeStream(1, text, schema, caller, L"Bench");
+  bool ok = CTypeParser().ParseTypeStream(1, text, schema, caller, u"Bench");
   if (ok)
     p.declarations = static_cast<int>(schema->GetDeclarations().size());
   if (ok && check)
-    ok = schema->Check(rootName) && rootName == L"Root";
+    ok = schema->Check(rootName) && rootName == u"Root";
   p.ms = MsSince(start);
   p.ok = ok ? 1 : 0;
   p.errors = TheMessageState().ErrorCount + TheMessageState().WarningCount;
   return p;
 }
 
-double ParseMs(const std::wstring& text, int declarations, bool check) {
+double ParseMs(const std::u16string& text, int declarations, bool check) {
   const Parsed p = InChild<Parsed>([&text, check] { return ParseAndCheck(text, check); });
   if (!p.ok || p.errors != 0)
     Fail(std::string(check ? "parse and check" : "parse") + " failed with " +
@@ -105,9 +106,9 @@ double ParseMs(const std::wstring& text, int declarations, bool check) {
 // ---- scanning -------------------------------------------------------------------------
 
 // Lexes text to its end; tokens is how many it should give.
-double ScanMs(const std::wstring& text, int tokens) {
+double ScanMs(const std::u16string& text, int tokens) {
   const Clock::time_point start = Clock::now();
-  PinScanX scanner(1, false, L"Bench", text);
+  PinScanX scanner(1, false, u"Bench", text);
   int count = 0;
   int code;
   while ((code = scanner.Lex()) > 0)
@@ -119,8 +120,8 @@ double ScanMs(const std::wstring& text, int tokens) {
   return ms;
 }
 
-int TokenCount(const std::wstring& text) {
-  PinScanX scanner(1, false, L"Bench", text);
+int TokenCount(const std::u16string& text) {
+  PinScanX scanner(1, false, u"Bench", text);
   int count = 0;
   while (scanner.Lex() > 0)
     ++count;
@@ -139,15 +140,15 @@ struct Resident {
 // kScanners scanners, each over a one-line text and lexed to its end, all alive when the
 // memory is read. The texts are there before. Runs in a child of its own.
 Resident ResidentOfScanners() {
-  std::vector<std::wstring> texts;
+  std::vector<std::u16string> texts;
   for (int i = 0; i < kScanners; ++i)
-    texts.push_back(L"::T" + std::to_wstring(i) + L" = ::SEQUENCE{ a::INTEGER ';' }");
+    texts.push_back(u"::T" + ToText(i) + u" = ::SEQUENCE{ a::INTEGER ';' }");
   Resident r;
   r.beforeKiB = ResidentKiB();
   std::vector<std::unique_ptr<PinScanX>> scanners;
   int tokens = 0;
-  for (const std::wstring& text : texts) {
-    scanners.push_back(std::make_unique<PinScanX>(1, false, L"Bench", text));
+  for (const std::u16string& text : texts) {
+    scanners.push_back(std::make_unique<PinScanX>(1, false, u"Bench", text));
     while (scanners.back()->Lex() > 0)
       ++tokens;
   }
@@ -172,7 +173,7 @@ int Run() {
   // 1. A root of n sub-types, each parse in a child of its own.
   ScalingTable table(16);
   {
-    const std::array<std::wstring, 2> texts = {SubTypesText(kSubTypes),
+    const std::array<std::u16string, 2> texts = {SubTypesText(kSubTypes),
                                                SubTypesText(4 * kSubTypes)};
     table.PrintHeader("TYPE text, root of n sub-types (ParseTypeStream, Check)");
     table.Measure({"parse", "2,000 sub-types", [&texts](int s) {
@@ -185,10 +186,10 @@ int Run() {
 
   // 2. A block comment of n characters before a small type.
   {
-    const std::array<std::wstring, 2> block = {CommentText(kCommentChars, L"/*", L"*/"),
-                                               CommentText(4 * kCommentChars, L"/*", L"*/")};
-    const std::array<std::wstring, 2> dollar = {CommentText(kCommentChars, L"$/*", L"*/$"),
-                                                CommentText(4 * kCommentChars, L"$/*", L"*/$")};
+    const std::array<std::u16string, 2> block = {CommentText(kCommentChars, u"/*", u"*/"),
+                                               CommentText(4 * kCommentChars, u"/*", u"*/")};
+    const std::array<std::u16string, 2> dollar = {CommentText(kCommentChars, u"$/*", u"*/$"),
+                                                CommentText(4 * kCommentChars, u"$/*", u"*/$")};
     const int tokens = TokenCount(block[0]);
     if (TokenCount(dollar[0]) != tokens || tokens == 0)
       Fail("the comment texts differ in their tokens");

@@ -6,6 +6,7 @@
 // never because of a timing.
 
 #include "BenchHarness.h"
+#include "foundation/Text16.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 #include "variables/VariableTable.h"
@@ -41,7 +42,7 @@ constexpr long kResidentGrowthLimitKiB = 100L * 1000 * 1000 / 1024; // 100 MB
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
-const std::wstring kText = L"element text";
+const std::u16string kText = u"element text";
 
 
 // ---- child processes ------------------------------------------------------------------
@@ -67,7 +68,7 @@ struct FlatList {
   FlatList() {
     name.SetEntryIndex(0);
     name.CreateValue();
-    items.GetMembers().Insert(name, L"");
+    items.GetMembers().Insert(name, u"");
   }
   void Append(bool tentative) {
     name.SetParsedText(kText);
@@ -78,8 +79,8 @@ struct FlatList {
       Append(false);
   }
 
-  CVariableZOPCategoryList items{L"items"};
-  CVariableZOPString name{L"NAME"};
+  CVariableZOPCategoryList items{u"items"};
+  CVariableZOPString name{u"NAME"};
 };
 
 // items (NAME, SUB) with SUB a list of VALUE.
@@ -92,9 +93,9 @@ struct NestedList {
     name.CreateValue();
     value.CreateValue();
     sub.SetEnclosingList(&items);
-    items.GetMembers().Insert(name, L"");
-    items.GetMembers().Insert(sub, L"SUB");
-    sub.GetMembers().Insert(value, L"");
+    items.GetMembers().Insert(name, u"");
+    items.GetMembers().Insert(sub, u"SUB");
+    sub.GetMembers().Insert(value, u"");
   }
   // outer elements, each after its children.
   void Append(int outer, bool tentative) {
@@ -113,10 +114,10 @@ struct NestedList {
     CheckElements(sub, children);
   }
 
-  CVariableZOPCategoryList items{L"items"};
-  CVariableZOPString name{L"NAME"};
-  CVariableZOPCategoryList sub{L"SUB"};
-  CVariableZOPString value{L"VALUE"};
+  CVariableZOPCategoryList items{u"items"};
+  CVariableZOPString name{u"NAME"};
+  CVariableZOPCategoryList sub{u"SUB"};
+  CVariableZOPString value{u"VALUE"};
 };
 
 double FlatAppendMs(int count) {
@@ -185,15 +186,15 @@ template <class List> List& Filled(std::unique_ptr<List>& list, int count) {
 struct InstanceMembers {
   explicit InstanceMembers(int count) {
     for (int i = 0; i < 2 * count; ++i) {
-      const std::wstring name = L"M" + std::to_wstring(i % count);
+      const std::u16string name = u"M" + ToText(i % count);
       variables.push_back(std::make_unique<CVariableZOPString>(name));
       variables.back()->CreateValue();
       variables.back()->SetDeclared(true);
-      keys.push_back((i < count ? L"main.zop@INST:" : L"main.zop@OTHER:") + name);
+      keys.push_back((i < count ? u"main.zop@INST:" : u"main.zop@OTHER:") + name);
     }
   }
   std::vector<std::unique_ptr<CVariableZOPString>> variables;
-  std::vector<std::wstring> keys;
+  std::vector<std::u16string> keys;
 };
 
 double RemoveByPrefixMs(const InstanceMembers& members) {
@@ -201,7 +202,7 @@ double RemoveByPrefixMs(const InstanceMembers& members) {
   for (std::size_t i = 0; i < members.keys.size(); ++i)
     table.AddInstanceVariable(members.keys[i], *members.variables[i]);
   const Clock::time_point start = Clock::now();
-  table.RemoveByPrefix(L"INST");
+  table.RemoveByPrefix(u"INST");
   const double ms = MsSince(start);
   CachedIndex dropped, kept;
   if (table.GetEntryCount() != members.keys.size() / 2 ||
@@ -227,10 +228,10 @@ Resident ResidentOfTable() {
   r.beforeKiB = ResidentKiB();
   VariableTable table;
   for (int i = 0; i < kTableVariables; ++i) {
-    const std::wstring name = L"V" + std::to_wstring(i);
+    const std::u16string name = u"V" + ToText(i);
     auto variable = std::make_unique<CVariableZOPString>(name);
     variable->CreateValue();
-    table.Add(L"main.zop@" + name, std::move(variable));
+    table.Add(u"main.zop@" + name, std::move(variable));
   }
   r.afterKiB = ResidentKiB();
   if (table.GetEntryCount() != static_cast<std::size_t>(kTableVariables))

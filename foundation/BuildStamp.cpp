@@ -1,8 +1,9 @@
 #include "foundation/BuildStamp.h"
 
+#include "foundation/Text16.h"
+
 #include <climits>
 #include <cstring>
-#include <cwchar>
 #include <string_view>
 #include <vector>
 
@@ -62,16 +63,14 @@ bool ParseBuildStamp(int& build, std::tm& time, const char* stamp) {
   return true;
 }
 
-std::wstring FormatBuildTime(const std::tm& time) {
-  static constexpr const wchar_t* kDays[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
-  static constexpr const wchar_t* kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
-                                               L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
-  const wchar_t* day = time.tm_wday >= 0 && time.tm_wday < 7 ? kDays[time.tm_wday] : L"???";
-  const wchar_t* month = time.tm_mon >= 0 && time.tm_mon < 12 ? kMonths[time.tm_mon] : L"???";
-  wchar_t buffer[64];
-  std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%ls %ls %02d %02d:%02d:%02d %d", day,
-                month, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
-  return buffer;
+std::u16string FormatBuildTime(const std::tm& time) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* day = time.tm_wday >= 0 && time.tm_wday < 7 ? kDays[time.tm_wday] : "???";
+  const char* month = time.tm_mon >= 0 && time.tm_mon < 12 ? kMonths[time.tm_mon] : "???";
+  return FormatText("%s %s %02d %02d:%02d:%02d %d", day, month, time.tm_mday, time.tm_hour, time.tm_min,
+                    time.tm_sec, time.tm_year + 1900);
 }
 
 } // namespace zop

@@ -8,7 +8,7 @@ namespace zop {
 
 // Build number, date and time of this build.
 inline constexpr char kBuildStamp[] = "(3872,2020-05-05,16:30:00)";
-inline constexpr wchar_t kProgramVersion[] = L"1.17.0";
+inline constexpr char16_t kProgramVersion[] = u"1.17.0";
 
 // Reads "(build,yyyy-mm-dd,hh:mm:ss)". On success the fields come from the stamp itself,
 // with weekday and day of the year computed, whatever the time zone. On failure the
@@ -16,6 +16,6 @@ inline constexpr wchar_t kProgramVersion[] = L"1.17.0";
 bool ParseBuildStamp(int& build, std::tm& time, const char* stamp);
 
 // "%a %b %d %H:%M:%S %Y" with English names in any locale: "Tue May 05 16:30:00 2020".
-std::wstring FormatBuildTime(const std::tm& time);
+std::u16string FormatBuildTime(const std::tm& time);
 
 } // namespace zop

@@ -4,42 +4,42 @@
 
 namespace zop {
 
-bool IsSpaceOrControl(wchar_t c) { return IsWhiteSpaceUnit(c) || IsControlUnit(c); }
+bool IsSpaceOrControl(char16_t c) { return IsWhiteSpaceUnit(c) || IsControlUnit(c); }
 
-bool IsBlank(const std::wstring& text) {
-  for (wchar_t c : text)
+bool IsBlank(const std::u16string& text) {
+  for (char16_t c : text)
     if (!IsSpaceOrControl(c))
       return false;
   return true;
 }
 
-bool HasNoBlank(const std::wstring& text) {
-  for (wchar_t c : text)
+bool HasNoBlank(const std::u16string& text) {
+  for (char16_t c : text)
     if (IsSpaceOrControl(c))
       return false;
   return true;
 }
 
-bool IsIdentifierChar(wchar_t c) {
-  return c == L'_' || (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') ||
-         (c >= L'A' && c <= L'Z');
+bool IsIdentifierChar(char16_t c) {
+  return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
+         (c >= u'A' && c <= u'Z');
 }
 
-bool IsIdentifier(const std::wstring& text) {
+bool IsIdentifier(const std::u16string& text) {
   if (text.empty())
     return true;
-  if (text[0] != L'_' && !IsLetterUnit(text[0]))
+  if (text[0] != u'_' && !IsLetterUnit(text[0]))
     return false;
   for (std::size_t i = 1; i < text.size(); ++i) {
-    wchar_t c = text[i];
-    if (c != L'_' && !IsLetterUnit(c) && !IsDecimalDigitUnit(c))
+    char16_t c = text[i];
+    if (c != u'_' && !IsLetterUnit(c) && !IsDecimalDigitUnit(c))
       return false;
   }
   return true;
 }
 
-bool IsAllDigits(const std::wstring& text) {
-  for (wchar_t c : text)
+bool IsAllDigits(const std::u16string& text) {
+  for (char16_t c : text)
     if (!IsDecimalDigitUnit(c))
       return false;
   return true;

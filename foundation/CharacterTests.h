@@ -6,11 +6,11 @@
 
 namespace zop {
 
-bool IsSpaceOrControl(wchar_t c);
-bool IsBlank(const std::wstring& text);     // every character space or control; "" too
-bool HasNoBlank(const std::wstring& text);  // no character space or control
-bool IsIdentifierChar(wchar_t c);           // '_', ASCII digits and letters only
-bool IsIdentifier(const std::wstring& text);// letter or '_', then letters, digits, '_'; "" too
-bool IsAllDigits(const std::wstring& text); // '0'-'9' only; "" too
+bool IsSpaceOrControl(char16_t c);
+bool IsBlank(const std::u16string& text);     // every character space or control; "" too
+bool HasNoBlank(const std::u16string& text);  // no character space or control
+bool IsIdentifierChar(char16_t c);           // '_', ASCII digits and letters only
+bool IsIdentifier(const std::u16string& text);// letter or '_', then letters, digits, '_'; "" too
+bool IsAllDigits(const std::u16string& text); // '0'-'9' only; "" too
 
 } // namespace zop

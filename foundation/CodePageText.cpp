@@ -4,11 +4,11 @@
 
 namespace zop {
 
-std::wstring MultiByteToWide(const std::string& text, unsigned codePage) {
+std::u16string MultiByteToWide(const std::string& text, unsigned codePage) {
   return DecodeCodePage(text, codePage);
 }
 
-std::string WideToMultiByte(const std::wstring& text, unsigned codePage, bool& usedDefaultChar) {
+std::string WideToMultiByte(const std::u16string& text, unsigned codePage, bool& usedDefaultChar) {
   usedDefaultChar = false;
   return EncodeCodePage(text, codePage, usedDefaultChar);
 }

@@ -6,10 +6,10 @@
 namespace zop {
 
 // Bytes of the ANSI code page (or of codePage: 0/1252 ANSI, 65001 UTF-8) -> wide text.
-std::wstring MultiByteToWide(const std::string& text, unsigned codePage = 0);
+std::u16string MultiByteToWide(const std::string& text, unsigned codePage = 0);
 
 // Wide text -> bytes of codePage; usedDefaultChar tells that '?' stood in for a
 // character the code page lacks.
-std::string WideToMultiByte(const std::wstring& text, unsigned codePage, bool& usedDefaultChar);
+std::string WideToMultiByte(const std::u16string& text, unsigned codePage, bool& usedDefaultChar);
 
 } // namespace zop

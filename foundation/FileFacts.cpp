@@ -4,9 +4,9 @@
 
 namespace zop {
 
-std::int64_t GetFileSizeOf(const std::wstring& path) { return StatPath(path).size; }
+std::int64_t GetFileSizeOf(const std::u16string& path) { return StatPath(path).size; }
 
-FileAccessInfo QueryFileAccess(const std::wstring& path) {
+FileAccessInfo QueryFileAccess(const std::u16string& path) {
   FileAccessInfo info;
   FileFacts facts = StatPath(path);
   info.exists = facts.exists;
@@ -17,19 +17,19 @@ FileAccessInfo QueryFileAccess(const std::wstring& path) {
   return info;
 }
 
-bool FindInvalidNameCharacter(const std::wstring& path, wchar_t& character) {
-  static constexpr wchar_t kInvalid[] = {L':', L'*', L'?', L'"', L'<', L'>'};
+bool FindInvalidNameCharacter(const std::u16string& path, char16_t& character) {
+  static constexpr char16_t kInvalid[] = {u':', u'*', u'?', u'"', u'<', u'>'};
   character = 0;
   // The drive's colon never counts.
-  std::size_t start = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+  std::size_t start = path.size() >= 2 && path[1] == u':' ? 2 : 0;
   while (start < path.size()) {
-    std::size_t end = path.find_first_of(L"/\\", start);
-    if (end == std::wstring::npos)
+    std::size_t end = path.find_first_of(u"/\\", start);
+    if (end == std::u16string::npos)
       end = path.size();
-    std::wstring_view component(path.data() + start, end - start);
-    for (wchar_t c : kInvalid) {
+    std::u16string_view component(path.data() + start, end - start);
+    for (char16_t c : kInvalid) {
       character = c;
-      if (component.find(c) != std::wstring_view::npos)
+      if (component.find(c) != std::u16string_view::npos)
         return true;
     }
     start = end + 1;
@@ -37,12 +37,12 @@ bool FindInvalidNameCharacter(const std::wstring& path, wchar_t& character) {
   return false;
 }
 
-bool PathExists(const std::wstring& path, bool& isFolder) {
+bool PathExists(const std::u16string& path, bool& isFolder) {
   FileFacts facts = StatPath(path);
   isFolder = facts.isFolder;
   return facts.exists;
 }
 
-bool GetExecutablePath(std::wstring& path) { return GetOwnExecutablePath(path); }
+bool GetExecutablePath(std::u16string& path) { return GetOwnExecutablePath(path); }
 
 } // namespace zop

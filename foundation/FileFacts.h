@@ -12,22 +12,22 @@ struct FileAccessInfo {
   bool writable = false;
   bool readableAndWritable = false;
   bool hasInvalidCharacter = false;
-  wchar_t invalidCharacter = 0; // meaningful only with hasInvalidCharacter
+  char16_t invalidCharacter = 0; // meaningful only with hasInvalidCharacter
 };
 
 // The file's size; -1 when it cannot be read.
-std::int64_t GetFileSizeOf(const std::wstring& path);
+std::int64_t GetFileSizeOf(const std::u16string& path);
 
 // Folders are readable and writable; a file is readable only with a read bit and
 // writable only with a write bit, whoever asks.
-FileAccessInfo QueryFileAccess(const std::wstring& path);
+FileAccessInfo QueryFileAccess(const std::u16string& path);
 
 // The first of : * ? " < > found in a component of the path (the drive is left out).
-bool FindInvalidNameCharacter(const std::wstring& path, wchar_t& character);
+bool FindInvalidNameCharacter(const std::u16string& path, char16_t& character);
 
 // True when the path exists; isFolder tells whether it is a folder.
-bool PathExists(const std::wstring& path, bool& isFolder);
+bool PathExists(const std::u16string& path, bool& isFolder);
 
-bool GetExecutablePath(std::wstring& path);
+bool GetExecutablePath(std::u16string& path);
 
 } // namespace zop

@@ -2,9 +2,9 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "platform/FileSystem.h"
 
-#include <cwchar>
 
 namespace zop {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 // many stars stay polynomial.
 class WildcardMatcher {
 public:
-  WildcardMatcher(const wchar_t* pattern, const wchar_t* text)
-      : pattern_(pattern), text_(text), patternLength_(std::wcslen(pattern)),
-        textLength_(std::wcslen(text)), failed_((patternLength_ + 1) * (textLength_ + 1), false) {}
+  WildcardMatcher(const char16_t* pattern, const char16_t* text)
+      : pattern_(pattern), text_(text), patternLength_(TextLength(pattern)),
+        textLength_(TextLength(text)), failed_((patternLength_ + 1) * (textLength_ + 1), false) {}
 
   bool Match(std::size_t p, std::size_t t) {
     for (;;) {
@@ -23,15 +23,15 @@ public:
         return true;
       if (p == patternLength_)
         return false;
-      wchar_t pc = pattern_[p];
-      if (pc == L'*' && p + 1 < patternLength_ && t == textLength_)
+      char16_t pc = pattern_[p];
+      if (pc == u'*' && p + 1 < patternLength_ && t == textLength_)
         return false;
-      if (t < textLength_ && (pc == L'?' || pc == text_[t])) {
+      if (t < textLength_ && (pc == u'?' || pc == text_[t])) {
         ++p;
         ++t;
         continue;
       }
-      if (pc != L'*')
+      if (pc != u'*')
         return false;
       std::size_t state = p * (textLength_ + 1) + t;
       if (failed_[state])
@@ -44,20 +44,20 @@ public:
   }
 
 private:
-  const wchar_t* pattern_;
-  const wchar_t* text_;
+  const char16_t* pattern_;
+  const char16_t* text_;
   std::size_t patternLength_;
   std::size_t textLength_;
   std::vector<bool> failed_;
 };
 
-void Search(std::vector<std::wstring>& files, const std::wstring& folder,
-            const std::wstring& lowerPattern) {
+void Search(std::vector<std::u16string>& files, const std::u16string& folder,
+            const std::u16string& lowerPattern) {
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, entries))
     return;
   for (FolderEntry& entry : entries) {
-    std::wstring path = folder + L"/" + entry.name;
+    std::u16string path = folder + u"/" + entry.name;
     if (entry.isFolder) {
       Search(files, path, lowerPattern);
       continue;
@@ -70,15 +70,15 @@ void Search(std::vector<std::wstring>& files, const std::wstring& folder,
 
 } // namespace
 
-bool WildcardMatch(const wchar_t* pattern, const wchar_t* text) {
+bool WildcardMatch(const char16_t* pattern, const char16_t* text) {
   return WildcardMatcher(pattern, text).Match(0, 0);
 }
 
-void FindFilesRecursive(std::vector<std::wstring>& files, const std::wstring& folder,
-                        const std::wstring& pattern) {
-  std::wstring root = folder.empty() ? std::wstring(L".") : folder;
+void FindFilesRecursive(std::vector<std::u16string>& files, const std::u16string& folder,
+                        const std::u16string& pattern) {
+  std::u16string root = folder.empty() ? std::u16string(u".") : folder;
   ToForwardSlashes(root);
-  std::wstring lowerPattern = pattern;
+  std::u16string lowerPattern = pattern;
   MakeLower(lowerPattern);
   Search(files, root, lowerPattern);
 }

@@ -11,63 +11,63 @@ namespace {
 
 constexpr std::size_t kMaxPartLength = 259;
 
-bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 struct PathParts {
-  std::wstring drive;
-  std::wstring folder;
-  std::wstring base;
-  std::wstring extension;
+  std::u16string drive;
+  std::u16string folder;
+  std::u16string base;
+  std::u16string extension;
 };
 
 // Drive is "X:" when the second unit is a colon; the folder runs up to and including the
 // last separator; the extension starts at the file part's last dot.
-PathParts Split(const std::wstring& path) {
+PathParts Split(const std::u16string& path) {
   PathParts parts;
   std::size_t folderStart = 0;
-  if (path.size() >= 2 && path[1] == L':') {
+  if (path.size() >= 2 && path[1] == u':') {
     parts.drive = path.substr(0, 2);
     folderStart = 2;
   }
-  std::size_t fileStart = path.find_last_of(L"/\\");
-  fileStart = (fileStart == std::wstring::npos || fileStart < folderStart) ? folderStart
+  std::size_t fileStart = path.find_last_of(u"/\\");
+  fileStart = (fileStart == std::u16string::npos || fileStart < folderStart) ? folderStart
                                                                            : fileStart + 1;
   parts.folder = path.substr(folderStart, fileStart - folderStart);
-  std::size_t dot = path.rfind(L'.');
-  if (dot == std::wstring::npos || dot < fileStart)
+  std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos || dot < fileStart)
     dot = path.size();
   parts.base = path.substr(fileStart, dot - fileStart);
   parts.extension = path.substr(dot);
   return parts;
 }
 
-std::wstring WithSlashes(std::wstring text) {
-  for (wchar_t& c : text)
-    if (c == L'\\')
-      c = L'/';
+std::u16string WithSlashes(std::u16string text) {
+  for (char16_t& c : text)
+    if (c == u'\\')
+      c = u'/';
   return text;
 }
 
 // Start of the component after the one at from, skipping a doubled backslash; the end
 // when there is no further separator. npos when nothing is left at from.
-std::size_t NextComponent(const std::wstring& path, std::size_t from) {
+std::size_t NextComponent(const std::u16string& path, std::size_t from) {
   if (from >= path.size())
-    return std::wstring::npos;
-  std::size_t slash = path.find(L'\\', from);
-  if (slash == std::wstring::npos)
+    return std::u16string::npos;
+  std::size_t slash = path.find(u'\\', from);
+  if (slash == std::u16string::npos)
     return path.size();
-  if (slash + 1 < path.size() && path[slash + 1] == L'\\')
+  if (slash + 1 < path.size() && path[slash + 1] == u'\\')
     ++slash;
   return slash + 1;
 }
 
-bool IsExhausted(const std::wstring& path, std::size_t at) {
-  return at == std::wstring::npos || at >= path.size();
+bool IsExhausted(const std::u16string& path, std::size_t at) {
+  return at == std::u16string::npos || at >= path.size();
 }
 
 } // namespace
 
-std::wstring GetPathPart(const std::wstring& path, PathPart part) {
+std::u16string GetPathPart(const std::u16string& path, PathPart part) {
   if (path.empty())
     return {};
   PathParts parts = Split(path);
@@ -88,8 +88,8 @@ std::wstring GetPathPart(const std::wstring& path, PathPart part) {
   return {};
 }
 
-bool SplitPath(const std::wstring& path, std::wstring& drive, std::wstring& folder,
-               std::wstring& name, std::wstring& extension) {
+bool SplitPath(const std::u16string& path, std::u16string& drive, std::u16string& folder,
+               std::u16string& name, std::u16string& extension) {
   drive.clear();
   folder.clear();
   name.clear();
@@ -105,62 +105,62 @@ bool SplitPath(const std::wstring& path, std::wstring& drive, std::wstring& fold
   return true;
 }
 
-void ToForwardSlashes(std::wstring& path) {
-  std::wstring result;
+void ToForwardSlashes(std::u16string& path) {
+  std::u16string result;
   result.reserve(path.size());
-  for (wchar_t c : path) {
-    if (c == L'\\')
-      c = L'/';
-    if (c == L'/' && !result.empty() && result.back() == L'/')
+  for (char16_t c : path) {
+    if (c == u'\\')
+      c = u'/';
+    if (c == u'/' && !result.empty() && result.back() == u'/')
       continue;
     result += c;
   }
   path = std::move(result);
 }
 
-void ToBackslashes(std::wstring& path) {
+void ToBackslashes(std::u16string& path) {
   ToForwardSlashes(path);
-  for (wchar_t& c : path)
-    if (c == L'/')
-      c = L'\\';
+  for (char16_t& c : path)
+    if (c == u'/')
+      c = u'\\';
 }
 
-std::wstring ToForwardSlashPath(const std::wstring& path) {
+std::u16string ToForwardSlashPath(const std::u16string& path) {
   return GetPathPart(path, PathPart::PathWithoutDrive);
 }
 
-std::wstring JoinPathList(const std::vector<std::wstring>& paths) {
-  std::wstring joined;
+std::u16string JoinPathList(const std::vector<std::u16string>& paths) {
+  std::u16string joined;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (i > 0)
-      joined += L';';
+      joined += u';';
     joined += ToForwardSlashPath(paths[i]);
   }
   return joined;
 }
 
-std::wstring GetFolderOfPath(const std::wstring& path) {
-  std::wstring copy = path;
-  for (wchar_t& c : copy)
-    if (c == L'/')
-      c = L'\\';
+std::u16string GetFolderOfPath(const std::u16string& path) {
+  std::u16string copy = path;
+  for (char16_t& c : copy)
+    if (c == u'/')
+      c = u'\\';
   // One pass only: three backslashes in a row become two.
-  copy = ReplaceAll(std::move(copy), L"\\\\", L"\\");
+  copy = ReplaceAll(std::move(copy), u"\\\\", u"\\");
 
   // Cut at the last separator. One or two leading separators (root, network path) and a
   // separator right after a drive's colon stay with the folder.
   std::size_t i = 0;
-  if (i < copy.size() && copy[i] == L'\\')
+  if (i < copy.size() && copy[i] == u'\\')
     ++i;
-  if (i < copy.size() && copy[i] == L'\\')
+  if (i < copy.size() && copy[i] == u'\\')
     ++i;
   std::size_t cut = i;
   while (i < copy.size()) {
-    if (copy[i] == L'\\') {
+    if (copy[i] == u'\\') {
       cut = i;
-    } else if (copy[i] == L':') {
+    } else if (copy[i] == u':') {
       cut = ++i;
-      if (i < copy.size() && copy[i] == L'\\')
+      if (i < copy.size() && copy[i] == u'\\')
         ++cut;
       if (i == copy.size())
         break;
@@ -172,14 +172,14 @@ std::wstring GetFolderOfPath(const std::wstring& path) {
   return copy;
 }
 
-void RemoveTrailingSeparator(std::wstring& path) {
+void RemoveTrailingSeparator(std::u16string& path) {
   if (!path.empty() && IsSeparator(path.back()))
     path.pop_back();
 }
 
-void SplitFolderAndName(const std::wstring& path, std::wstring& folder, std::wstring& name) {
-  std::size_t separator = path.find_last_of(L"/\\");
-  if (separator == std::wstring::npos) {
+void SplitFolderAndName(const std::u16string& path, std::u16string& folder, std::u16string& name) {
+  std::size_t separator = path.find_last_of(u"/\\");
+  if (separator == std::u16string::npos) {
     folder = path;
     name = path;
     return;
@@ -188,9 +188,9 @@ void SplitFolderAndName(const std::wstring& path, std::wstring& folder, std::wst
   name = path.substr(separator + 1);
 }
 
-std::wstring GetPathBelowFolder(const std::wstring& folder, const std::wstring& path) {
-  std::wstring base = folder;
-  std::wstring full = path;
+std::u16string GetPathBelowFolder(const std::u16string& folder, const std::u16string& path) {
+  std::u16string base = folder;
+  std::u16string full = path;
   ToBackslashes(base);
   ToBackslashes(full);
 
@@ -201,23 +201,23 @@ std::wstring GetPathBelowFolder(const std::wstring& folder, const std::wstring& 
     inFull = NextComponent(full, inFull);
   }
   if (IsExhausted(base, inBase))
-    return IsExhausted(full, inFull) ? std::wstring() : full.substr(inFull);
+    return IsExhausted(full, inFull) ? std::u16string() : full.substr(inFull);
   return base.substr(inBase);
 }
 
-void SplitPathComponents(const std::wstring& path, std::vector<PathSegment>& segments) {
+void SplitPathComponents(const std::u16string& path, std::vector<PathSegment>& segments) {
   segments.clear();
   std::size_t start = 0;
   while (start < path.size()) {
-    std::size_t end = path.find_first_of(L"/\\", start);
-    if (end == std::wstring::npos)
+    std::size_t end = path.find_first_of(u"/\\", start);
+    if (end == std::u16string::npos)
       end = path.size();
     if (end > start) {
       PathSegment segment;
       segment.text = path.substr(start, end - start);
       segment.lower = segment.text;
       MakeLower(segment.lower);
-      segment.hasDot = segment.text.find(L'.') != std::wstring::npos ? 1 : 0;
+      segment.hasDot = segment.text.find(u'.') != std::u16string::npos ? 1 : 0;
       segments.push_back(std::move(segment));
     }
     start = end + 1;

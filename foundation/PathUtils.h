@@ -18,47 +18,47 @@ enum class PathPart : int {
 };
 
 struct PathSegment {
-  std::wstring text;
-  std::wstring lower; // text in lower case
+  std::u16string text;
+  std::u16string lower; // text in lower case
   int hasDot = 0;     // 1 when text contains a '.'
 };
 
 // One part of path; "" for an empty path or a value outside PathPart.
-std::wstring GetPathPart(const std::wstring& path, PathPart part);
+std::u16string GetPathPart(const std::u16string& path, PathPart part);
 
 // Splits path into its four parts, separators kept as they stand. Fails, leaving all four
 // empty, when a part is longer than 259 units.
-bool SplitPath(const std::wstring& path, std::wstring& drive, std::wstring& folder,
-               std::wstring& name, std::wstring& extension);
+bool SplitPath(const std::u16string& path, std::u16string& drive, std::u16string& folder,
+               std::u16string& name, std::u16string& extension);
 
 // '\' becomes '/', and every run of separators one '/' (a network path's leading pair too).
-void ToForwardSlashes(std::wstring& path);
+void ToForwardSlashes(std::u16string& path);
 
 // ToForwardSlashes, then every '/' becomes '\'.
-void ToBackslashes(std::wstring& path);
+void ToBackslashes(std::u16string& path);
 
 // GetPathPart(path, PathPart::PathWithoutDrive).
-std::wstring ToForwardSlashPath(const std::wstring& path);
+std::u16string ToForwardSlashPath(const std::u16string& path);
 
 // Every path in its ToForwardSlashPath form, joined by ';'.
-std::wstring JoinPathList(const std::vector<std::wstring>& paths);
+std::u16string JoinPathList(const std::vector<std::u16string>& paths);
 
 // The folder of path in backslash form: "C:/a//b/c.txt" gives "C:\a\b", "C:\b.txt" gives
 // "C:\" (a root keeps its separator), a bare name gives "".
-std::wstring GetFolderOfPath(const std::wstring& path);
+std::u16string GetFolderOfPath(const std::u16string& path);
 
 // Drops one trailing '/' or '\'.
-void RemoveTrailingSeparator(std::wstring& path);
+void RemoveTrailingSeparator(std::u16string& path);
 
 // Text before and after the last separator; without one both receive the whole path.
-void SplitFolderAndName(const std::wstring& path, std::wstring& folder, std::wstring& name);
+void SplitFolderAndName(const std::u16string& path, std::u16string& folder, std::u16string& name);
 
 // What lies below folder in path, by counting components only (they are not compared):
 // the rest of path beyond as many components as folder has, or, when path is the shorter,
 // the rest of folder. Backslash form.
-std::wstring GetPathBelowFolder(const std::wstring& folder, const std::wstring& path);
+std::u16string GetPathBelowFolder(const std::u16string& folder, const std::u16string& path);
 
 // The non-empty components of path, cut at every '/' and '\'.
-void SplitPathComponents(const std::wstring& path, std::vector<PathSegment>& segments);
+void SplitPathComponents(const std::u16string& path, std::vector<PathSegment>& segments);
 
 } // namespace zop

@@ -1,49 +1,48 @@
 #include "foundation/StringUtils.h"
 
 #include "foundation/CharacterTests.h"
+#include "foundation/Text16.h"
 #include "platform/CharClass.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <cwchar>
-#include <cwctype>
 #include <utility>
 
 namespace zop {
 
-std::wstring ReplaceAll(std::wstring text, const std::wstring& search,
-                        const std::wstring& replacement) {
+std::u16string ReplaceAll(std::u16string text, const std::u16string& search,
+                        const std::u16string& replacement) {
   if (text.empty() || search.empty() || search == replacement)
     return text;
   std::size_t found = text.find(search);
-  if (found == std::wstring::npos)
+  if (found == std::u16string::npos)
     return text;
 
-  std::wstring result;
+  std::u16string result;
   result.reserve(text.size());
   std::size_t from = 0;
-  while (found != std::wstring::npos) {
+  while (found != std::u16string::npos) {
     result.append(text, from, found - from);
     result += replacement;
     from = found + search.size();
     found = text.find(search, from);
   }
-  result.append(text, from, std::wstring::npos);
+  result.append(text, from, std::u16string::npos);
   return result;
 }
 
-std::wstring GetLineOfText(const std::wstring& text, int lineNumber) {
+std::u16string GetLineOfText(const std::u16string& text, int lineNumber) {
   if (lineNumber < 1)
     return {};
   int count = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != L'\n')
+    if (text[i] != u'\n')
       continue;
     if (++count == lineNumber) {
       std::size_t end = i;
-      if (end > start && text[end - 1] == L'\r')
+      if (end > start && text[end - 1] == u'\r')
         --end;
       return text.substr(start, end - start);
     }
@@ -55,55 +54,55 @@ std::wstring GetLineOfText(const std::wstring& text, int lineNumber) {
   return {};
 }
 
-std::wstring StripEnclosingCharacters(const std::wstring& text) {
+std::u16string StripEnclosingCharacters(const std::u16string& text) {
   if (text.size() < 2)
     return {};
   return text.substr(1, text.size() - 2);
 }
 
-void TrimLeft(std::wstring& text) {
+void TrimLeft(std::u16string& text) {
   std::size_t count = 0;
   while (count < text.size() && IsSpaceOrControl(text[count]))
     ++count;
   text.erase(0, count);
 }
 
-void TrimRight(std::wstring& text) {
+void TrimRight(std::u16string& text) {
   std::size_t keep = text.size();
   while (keep > 0 && IsSpaceOrControl(text[keep - 1]))
     --keep;
   text.resize(keep);
 }
 
-bool IsBlankOrControl(wchar_t c) { return std::iswspace(c) || std::iswcntrl(c); }
+bool IsBlankOrControl(char16_t c) { return IsCSpace(c) || IsCControl(c); }
 
-void Trim(std::wstring& text) {
+void Trim(std::u16string& text) {
   TrimLeft(text);
   TrimRight(text);
 }
 
-void AppendWithCrLf(std::wstring& destination, const std::wstring& text) {
+void AppendWithCrLf(std::u16string& destination, const std::u16string& text) {
   destination.reserve(destination.size() + text.size());
-  for (wchar_t c : text) {
-    if (c == L'\n')
-      destination += L'\r';
+  for (char16_t c : text) {
+    if (c == u'\n')
+      destination += u'\r';
     destination += c;
   }
 }
 
-std::wstring StripQualifier(const std::wstring& name) {
-  std::size_t colon = name.rfind(L':');
-  if (colon == std::wstring::npos)
+std::u16string StripQualifier(const std::u16string& name) {
+  std::size_t colon = name.rfind(u':');
+  if (colon == std::u16string::npos)
     return name;
   return name.substr(colon + 1);
 }
 
-void SplitBySemicolon(std::vector<std::wstring>& list, const std::wstring& text) {
+void SplitBySemicolon(std::vector<std::u16string>& list, const std::u16string& text) {
   list.clear();
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find(L';', start);
-    if (end == std::wstring::npos)
+    std::size_t end = text.find(u';', start);
+    if (end == std::u16string::npos)
       end = text.size();
     if (end > start)
       list.push_back(text.substr(start, end - start));
@@ -114,26 +113,26 @@ void SplitBySemicolon(std::vector<std::wstring>& list, const std::wstring& text)
 namespace {
 
 // The character an escape stands for, or 0 when the escape is unknown and vanishes.
-wchar_t EscapedCharacter(wchar_t c) {
+char16_t EscapedCharacter(char16_t c) {
   switch (c) {
-  case L'"':
-  case L'\'':
-  case L'\\':
-  case L'$':
+  case u'"':
+  case u'\'':
+  case u'\\':
+  case u'$':
     return c;
-  case L'a':
+  case u'a':
     return 0x07;
-  case L'b':
+  case u'b':
     return 0x08;
-  case L'f':
+  case u'f':
     return 0x0C;
-  case L'n':
+  case u'n':
     return 0x0A;
-  case L'r':
+  case u'r':
     return 0x0D;
-  case L't':
+  case u't':
     return 0x09;
-  case L'v':
+  case u'v':
     return 0x0B;
   default:
     return 0;
@@ -142,56 +141,56 @@ wchar_t EscapedCharacter(wchar_t c) {
 
 } // namespace
 
-void UnescapeString(std::wstring& text) {
-  std::wstring result;
+void UnescapeString(std::u16string& text) {
+  std::u16string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    wchar_t c = text[i];
-    if (c != L'\\' || i + 1 == text.size()) {
+    char16_t c = text[i];
+    if (c != u'\\' || i + 1 == text.size()) {
       result += c;
       continue;
     }
-    if (wchar_t resolved = EscapedCharacter(text[++i]))
+    if (char16_t resolved = EscapedCharacter(text[++i]))
       result += resolved;
   }
   text = std::move(result);
 }
 
-std::wstring MakePositionMark(int column, const std::wstring& line) {
-  std::wstring mark;
+std::u16string MakePositionMark(int column, const std::u16string& line) {
+  std::u16string mark;
   if (column > 0) {
     std::size_t width = std::min(static_cast<std::size_t>(column), line.size());
     mark.reserve(width + 1);
     for (std::size_t i = 0; i < width; ++i)
-      mark += IsSpaceOrControl(line[i]) ? line[i] : L' ';
+      mark += IsSpaceOrControl(line[i]) ? line[i] : u' ';
   }
-  mark += L'^';
+  mark += u'^';
   return mark;
 }
 
-bool MakeLower(std::wstring& text) {
-  for (wchar_t& c : text)
+bool MakeLower(std::u16string& text) {
+  for (char16_t& c : text)
     c = ToLowerUnit(c);
   return true;
 }
 
-int LeadingInteger(const std::wstring& text) {
-  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+int LeadingInteger(const std::u16string& text) {
+  return static_cast<int>(ParseCLong(text));
 }
 
-std::wstring IntToText(std::int32_t value) {
+std::u16string IntToText(std::int32_t value) {
   char digits[16];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
   (void)ec; // 16 characters hold every 32-bit value
-  return std::wstring(digits, end);
+  return std::u16string(digits, end);
 }
 
-std::wstring AddressToText(const void* address) {
+std::u16string AddressToText(const void* address) {
   if (!address)
     return {};
-  static constexpr wchar_t kHexDigits[] = L"0123456789ABCDEF";
+  static constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
   auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
-  std::wstring text(16, L'0');
+  std::u16string text(16, u'0');
   for (int i = 15; i >= 0; --i, value >>= 4)
     text[i] = kHexDigits[value & 0xF];
   return text;

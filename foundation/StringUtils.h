@@ -1,6 +1,8 @@
-// Stateless helpers on wide texts (UTF-16 units in std::wstring) shared by all programs.
+// Stateless helpers on wide texts (UTF-16 units in std::u16string) shared by all programs.
 // Character classes come from fixed tables, never from the C locale.
 #pragma once
+
+#include "foundation/Text16.h"
 
 #include <cstdint>
 #include <string>
@@ -11,50 +13,50 @@ namespace zop {
 
 // Every non-overlapping occurrence of search, left to right, replaced once; the
 // replacement is not searched again, so ("aaa", "aa", "b") gives "ba".
-std::wstring ReplaceAll(std::wstring text, const std::wstring& search,
-                        const std::wstring& replacement);
+std::u16string ReplaceAll(std::u16string text, const std::u16string& search,
+                        const std::u16string& replacement);
 
 // Line lineNumber (from 1) of text, without a carriage return before its line feed.
 // Any other number gives "".
-std::wstring GetLineOfText(const std::wstring& text, int lineNumber);
+std::u16string GetLineOfText(const std::u16string& text, int lineNumber);
 
 // Drops the first and the last character (quotes or brackets around a literal).
-std::wstring StripEnclosingCharacters(const std::wstring& text);
+std::u16string StripEnclosingCharacters(const std::u16string& text);
 
 // Remove white-space and control characters at both ends, the start or the end.
 // White space or a control character, the characters that trimming removes.
-bool IsBlankOrControl(wchar_t c);
-void Trim(std::wstring& text);
-void TrimLeft(std::wstring& text);
-void TrimRight(std::wstring& text);
+bool IsBlankOrControl(char16_t c);
+void Trim(std::u16string& text);
+void TrimLeft(std::u16string& text);
+void TrimRight(std::u16string& text);
 
 // Appends text, writing every line feed as "\r\n" (an existing "\r\n" becomes "\r\r\n").
-void AppendWithCrLf(std::wstring& destination, const std::wstring& text);
+void AppendWithCrLf(std::u16string& destination, const std::u16string& text);
 
 // The part after the last colon; the whole name when there is none.
-std::wstring StripQualifier(const std::wstring& name);
+std::u16string StripQualifier(const std::u16string& name);
 
 // Replaces list by the non-empty items between semicolons.
-void SplitBySemicolon(std::vector<std::wstring>& list, const std::wstring& text);
+void SplitBySemicolon(std::vector<std::u16string>& list, const std::u16string& text);
 
 // Resolves C-style backslash escapes and "\$"; unknown escapes vanish with their
 // backslash, a backslash at the very end stays.
-void UnescapeString(std::wstring& text);
+void UnescapeString(std::u16string& text);
 
 // The caret line under column of line: blanks, but white-space and control characters
 // of the line are kept so tabs keep their width.
-std::wstring MakePositionMark(int column, const std::wstring& line);
+std::u16string MakePositionMark(int column, const std::u16string& line);
 
 // Lower case in place; below U+0100 only 'A'-'Z' change. Always true.
-bool MakeLower(std::wstring& text);
+bool MakeLower(std::u16string& text);
 
 // The leading decimal number of a text (after blanks, with a sign); 0 without one.
-int LeadingInteger(const std::wstring& text);
+int LeadingInteger(const std::u16string& text);
 
 // Plain decimal, no grouping.
-std::wstring IntToText(std::int32_t value);
+std::u16string IntToText(std::int32_t value);
 
 // "" for null, else the 16 upper-case hex digits of the address.
-std::wstring AddressToText(const void* address);
+std::u16string AddressToText(const void* address);
 
 } // namespace zop

@@ -12,11 +12,11 @@ class CTempRenameFile {
 public:
   // Called when the file cannot be moved back, with both paths.
   using FailureCallback =
-      std::function<void(const std::wstring& temporaryPath, const std::wstring& ownPath)>;
+      std::function<void(const std::u16string& temporaryPath, const std::u16string& ownPath)>;
 
   // Moves the file at path to "<folder>/<name>-<UUID><extension>" and sets path to that
   // name, whether or not a file was there to move.
-  CTempRenameFile(std::wstring& path, const std::wstring& extension,
+  CTempRenameFile(std::u16string& path, const std::u16string& extension,
                   FailureCallback onRestoreFailure = {});
   virtual ~CTempRenameFile();
   CTempRenameFile(const CTempRenameFile&) = delete;
@@ -25,13 +25,13 @@ public:
   // Moves the file back to its own path; true when nothing is left to move back.
   bool Restore();
 
-  const std::wstring& GetOwnPath() const { return ownPath_; }
-  const std::wstring& GetTemporaryPath() const { return temporaryPath_; }
+  const std::u16string& GetOwnPath() const { return ownPath_; }
+  const std::u16string& GetTemporaryPath() const { return temporaryPath_; }
   bool IsRenamePending() const { return renamePending_; }
 
 private:
-  std::wstring ownPath_;
-  std::wstring temporaryPath_;
+  std::u16string ownPath_;
+  std::u16string temporaryPath_;
   bool renamePending_ = false;
   bool renamingOff_ = false;
   FailureCallback onRestoreFailure_;

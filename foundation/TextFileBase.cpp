@@ -6,7 +6,7 @@
 
 namespace zop {
 
-CTextFileBase::CTextFileBase(const std::wstring& path, TextEncoding encoding, bool byteOrderMark)
+CTextFileBase::CTextFileBase(const std::u16string& path, TextEncoding encoding, bool byteOrderMark)
     : encoding_(encoding), byteOrderMark_(byteOrderMark), path_(path) {
   ToForwardSlashes(path_);
 }

@@ -32,12 +32,12 @@ public:
   TextEncoding GetEncoding() const { return encoding_; }
   bool HasByteOrderMark() const { return byteOrderMark_; }
   // The path the file was opened with, in forward-slash form.
-  const std::wstring& GetPath() const { return path_; }
+  const std::u16string& GetPath() const { return path_; }
 
 protected:
   static constexpr int kBufferSize = 2048;
 
-  CTextFileBase(const std::wstring& path, TextEncoding encoding, bool byteOrderMark);
+  CTextFileBase(const std::u16string& path, TextEncoding encoding, bool byteOrderMark);
   void CloseHandle();
 
   TextEncoding encoding_;
@@ -49,7 +49,7 @@ protected:
   // (writer) or to be refilled (reader).
   int position_ = -1;
   int byteCount_ = 0;
-  std::wstring path_;
+  std::u16string path_;
 };
 
 } // namespace zop

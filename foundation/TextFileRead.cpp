@@ -67,19 +67,19 @@ Utf16Check CheckUtf16(const unsigned char* bytes, std::size_t size) {
   return Utf16Check::None;
 }
 
-void AppendCodePoint(std::wstring& text, char32_t c) {
+void AppendCodePoint(std::u16string& text, char32_t c) {
   if (c < 0x10000) {
-    text += static_cast<wchar_t>(c);
+    text += static_cast<char16_t>(c);
     return;
   }
   c -= 0x10000;
-  text += static_cast<wchar_t>(0xD800 + (c >> 10));
-  text += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+  text += static_cast<char16_t>(0xD800 + (c >> 10));
+  text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
 }
 
 } // namespace
 
-CTextFileRead::CTextFileRead(const std::wstring& path)
+CTextFileRead::CTextFileRead(const std::u16string& path)
     : CTextFileBase(path, TextEncoding::Ansi, false) {
   std::string native = ToNativePath(path);
   fd_ = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -270,7 +270,7 @@ bool CTextFileRead::GuessEncoding() {
   return false;
 }
 
-bool CTextFileRead::DecodeAll(std::wstring& text) {
+bool CTextFileRead::DecodeAll(std::u16string& text) {
   text.clear();
   if (fd_ < 0)
     return false;
@@ -293,7 +293,7 @@ bool CTextFileRead::DecodeAll(std::wstring& text) {
   return true;
 }
 
-bool CTextFileRead::ReadText(std::wstring& text, int& status, CTextFileReporter* reporter) {
+bool CTextFileRead::ReadText(std::u16string& text, int& status, CTextFileReporter* reporter) {
   status = -1;
   text.clear();
   if (fd_ < 0) {
@@ -324,23 +324,23 @@ bool CTextFileRead::ReadText(std::wstring& text, int& status, CTextFileReporter*
   return false;
 }
 
-bool CTextFileRead::ReadAll(std::wstring& text, int& status, CTextFileReporter* reporter) {
+bool CTextFileRead::ReadAll(std::u16string& text, int& status, CTextFileReporter* reporter) {
   if (!ReadText(text, status, reporter))
     return false;
   if (const FileStatHook& fileStat = TheTextFileSettings().fileStat)
     fileStat(AccessKind::ReadFromFile, path_);
-  text = ReplaceAll(std::move(text), L"\r\r\n", L"\r\n");
+  text = ReplaceAll(std::move(text), u"\r\r\n", u"\r\n");
   return true;
 }
 
-bool ReadWholeTextFile(std::wstring& text, int& status, const std::wstring& path) {
+bool ReadWholeTextFile(std::u16string& text, int& status, const std::u16string& path) {
   CTextFileRead reader(path);
   return reader.ReadAll(text, status, nullptr);
 }
 
-bool ReadLineOfFile(int lineNumber, std::wstring& line, const std::wstring& path) {
+bool ReadLineOfFile(int lineNumber, std::u16string& line, const std::u16string& path) {
   line.clear();
-  std::wstring text;
+  std::u16string text;
   text.reserve(2048);
   int status = 0;
   if (!ReadWholeTextFile(text, status, path))

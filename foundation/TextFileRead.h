@@ -12,16 +12,16 @@ class CTextFileReporter;
 
 class CTextFileRead : public CTextFileBase {
 public:
-  explicit CTextFileRead(const std::wstring& path);
+  explicit CTextFileRead(const std::u16string& path);
 
   // Reads and decodes the whole file; every "\r\r\n" becomes "\r\n". status is -1 when
   // the file could not be read at all and 0 once decoding began. Failures go to the
   // reporter (may be null) and give false.
-  bool ReadAll(std::wstring& text, int& status, CTextFileReporter* reporter);
+  bool ReadAll(std::u16string& text, int& status, CTextFileReporter* reporter);
 
 private:
-  bool ReadText(std::wstring& text, int& status, CTextFileReporter* reporter);
-  bool DecodeAll(std::wstring& text);
+  bool ReadText(std::u16string& text, int& status, CTextFileReporter* reporter);
+  bool DecodeAll(std::u16string& text);
   void DetectEncoding();
   bool GuessEncoding();
   void Rewind();
@@ -38,9 +38,9 @@ private:
 };
 
 // Reads a file without a reporter.
-bool ReadWholeTextFile(std::wstring& text, int& status, const std::wstring& path);
+bool ReadWholeTextFile(std::u16string& text, int& status, const std::u16string& path);
 
 // Line lineNumber (from 1) of a file; false when the file cannot be read.
-bool ReadLineOfFile(int lineNumber, std::wstring& line, const std::wstring& path);
+bool ReadLineOfFile(int lineNumber, std::u16string& line, const std::u16string& path);
 
 } // namespace zop

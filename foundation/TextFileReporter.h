@@ -14,12 +14,12 @@ public:
   virtual ~CTextFileReporter() = default;
 
   // A file could not be opened for reading: find out and report why.
-  virtual void CheckFileAccess(const std::wstring& path) = 0;
+  virtual void CheckFileAccess(const std::u16string& path) = 0;
   // Report the failure about the file.
-  virtual void ReportFileFailure(TextFileFailure failure, const std::wstring& path) = 0;
+  virtual void ReportFileFailure(TextFileFailure failure, const std::u16string& path) = 0;
   // A file could not be opened or written: find out and report why; error is the system's
   // error number of the failure.
-  virtual void OpenOutputFile(const std::wstring& path, int error) = 0;
+  virtual void OpenOutputFile(const std::u16string& path, int error) = 0;
 };
 
 } // namespace zop

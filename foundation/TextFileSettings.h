@@ -16,7 +16,7 @@ enum class AccessKind { ReadFromFile = 0, WriteToFile = 1, GetFromClipboard = 2,
 // the clip palette read an empty file as "" and name a file by its display path.
 enum class TextFilePolicy { Generator, Editor, Clip };
 
-using FileStatHook = std::function<void(AccessKind, const std::wstring& path)>;
+using FileStatHook = std::function<void(AccessKind, const std::u16string& path)>;
 
 struct TextFileSettings {
   TextFilePolicy policy = TextFilePolicy::Editor;

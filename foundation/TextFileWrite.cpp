@@ -68,7 +68,7 @@ bool IsSpaceError(unsigned error) {
 } // namespace
 
 CTextFileWrite::CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark,
-                               const std::wstring& path)
+                               const std::u16string& path)
     : CTextFileBase(path, encoding, writeByteOrderMark) {
   OpenTarget();
 }
@@ -148,7 +148,7 @@ void CTextFileWrite::Flush() {
   WriteBytes(reinterpret_cast<const char*>(buffer_), size);
 }
 
-void CTextFileWrite::PutUnit(wchar_t unit) {
+void CTextFileWrite::PutUnit(char16_t unit) {
   unsigned value = static_cast<unsigned>(unit) & 0xFFFF;
   if (encoding_ == TextEncoding::Utf16BE) {
     PutByte(static_cast<unsigned char>(value >> 8));
@@ -159,7 +159,7 @@ void CTextFileWrite::PutUnit(wchar_t unit) {
   PutByte(static_cast<unsigned char>(value >> 8));
 }
 
-void CTextFileWrite::PutUtf8(const std::wstring& text) {
+void CTextFileWrite::PutUtf8(const std::u16string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned c = static_cast<unsigned>(text[i]) & 0xFFFF;
     if (c < 0x80) {
@@ -183,7 +183,7 @@ void CTextFileWrite::PutUtf8(const std::wstring& text) {
   }
 }
 
-void CTextFileWrite::WriteText(const std::wstring& text, bool& switchedToUtf8) {
+void CTextFileWrite::WriteText(const std::u16string& text, bool& switchedToUtf8) {
   switchedToUtf8 = false;
   if (byteOrderMark_ && fd_ >= 0) {
     if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) {
@@ -197,7 +197,7 @@ void CTextFileWrite::WriteText(const std::wstring& text, bool& switchedToUtf8) {
   switch (encoding_) {
   case TextEncoding::Utf16LE:
   case TextEncoding::Utf16BE:
-    for (wchar_t unit : text)
+    for (char16_t unit : text)
       PutUnit(unit);
     return;
   case TextEncoding::Utf8:
@@ -273,11 +273,11 @@ void CTextFileWrite::Close() {
   }
 }
 
-bool CTextFileWrite::WriteAll(const std::wstring& text, bool& switchedToUtf8,
-                              CTextFileReporter* reporter, const std::wstring& displayPath) {
+bool CTextFileWrite::WriteAll(const std::u16string& text, bool& switchedToUtf8,
+                              CTextFileReporter* reporter, const std::u16string& displayPath) {
   switchedToUtf8 = false;
   const TextFileSettings& settings = TheTextFileSettings();
-  const std::wstring& shownPath = settings.ShowsDisplayPath() && !displayPath.empty() ? displayPath : path_;
+  const std::u16string& shownPath = settings.ShowsDisplayPath() && !displayPath.empty() ? displayPath : path_;
   if (settings.CancelRequested()) {
     Discard();
     return false;

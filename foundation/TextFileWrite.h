@@ -18,15 +18,15 @@ class CTextFileWrite : public CTextFileBase {
 public:
   // Prepares the write; a target that cannot be written (missing folder, read-only file,
   // a folder) leaves the writer closed, and WriteAll reports it.
-  CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark, const std::wstring& path);
+  CTextFileWrite(TextEncoding encoding, bool writeByteOrderMark, const std::u16string& path);
   ~CTextFileWrite() override;
 
   // Writes the whole text and puts the file in place. switchedToUtf8 tells that an ANSI
   // text held characters outside the code page and was written as UTF-8 without a mark.
   // displayPath, when given, names the file in the editor's messages. After a cancel
   // request (TextFileSettings::CancelRequested) nothing is written or reported.
-  bool WriteAll(const std::wstring& text, bool& switchedToUtf8, CTextFileReporter* reporter,
-                const std::wstring& displayPath = {});
+  bool WriteAll(const std::u16string& text, bool& switchedToUtf8, CTextFileReporter* reporter,
+                const std::u16string& displayPath = {});
 
   // Puts what was written so far in place; never throws. A failure leaves the target as
   // it was. Destroying a writer that is still open discards the text instead.
@@ -41,9 +41,9 @@ private:
   }
   void Flush();
   void WriteBytes(const char* bytes, std::size_t size);
-  void PutUnit(wchar_t unit);
-  void PutUtf8(const std::wstring& text);
-  void WriteText(const std::wstring& text, bool& switchedToUtf8);
+  void PutUnit(char16_t unit);
+  void PutUtf8(const std::u16string& text);
+  void WriteText(const std::u16string& text, bool& switchedToUtf8);
   void Commit();
   void Discard();
   [[noreturn]] void Fail(int error);

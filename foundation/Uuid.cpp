@@ -4,18 +4,18 @@
 
 namespace zop {
 
-std::wstring NewUuidText() {
+std::u16string NewUuidText() {
   unsigned char bytes[16];
   FillRandomBytes(bytes, sizeof bytes);
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
 
-  static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-  std::wstring text;
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string text;
   text.reserve(36);
   for (int i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10)
-      text += L'_';
+      text += u'_';
     text += kHex[bytes[i] >> 4];
     text += kHex[bytes[i] & 0x0F];
   }

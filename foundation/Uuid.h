@@ -5,6 +5,6 @@
 namespace zop {
 
 // A new random (version 4) UUID as 36 upper-case characters with '_' in place of '-'.
-std::wstring NewUuidText();
+std::u16string NewUuidText();
 
 } // namespace zop

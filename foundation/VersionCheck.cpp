@@ -4,20 +4,20 @@
 
 namespace zop {
 
-bool ParseVersionNumbers(std::vector<int>& numbers, const std::wstring& version) {
+bool ParseVersionNumbers(std::vector<int>& numbers, const std::u16string& version) {
   numbers.clear();
   std::size_t start = 0;
   while (start <= version.size()) {
-    std::size_t end = version.find(L'.', start);
-    if (end == std::wstring::npos)
+    std::size_t end = version.find(u'.', start);
+    if (end == std::u16string::npos)
       end = version.size();
     if (end > start) {
       long long value = 0;
       for (std::size_t i = start; i < end; ++i) {
-        wchar_t c = version[i];
-        if (c < L'0' || c > L'9')
+        char16_t c = version[i];
+        if (c < u'0' || c > u'9')
           return false;
-        value = value < INT_MAX ? value * 10 + (c - L'0') : value;
+        value = value < INT_MAX ? value * 10 + (c - u'0') : value;
       }
       numbers.push_back(value > INT_MAX ? INT_MAX : static_cast<int>(value));
     }
@@ -26,7 +26,7 @@ bool ParseVersionNumbers(std::vector<int>& numbers, const std::wstring& version)
   return true;
 }
 
-bool CompareVersions(const std::wstring& version, const std::wstring& limit) {
+bool CompareVersions(const std::u16string& version, const std::u16string& limit) {
   std::vector<int> limitNumbers;
   ParseVersionNumbers(limitNumbers, limit);
   std::vector<int> numbers;
@@ -40,6 +40,6 @@ bool CompareVersions(const std::wstring& version, const std::wstring& limit) {
   return true;
 }
 
-bool CheckVersion(const std::wstring& version) { return CompareVersions(version, L"1.0.0"); }
+bool CheckVersion(const std::u16string& version) { return CompareVersions(version, u"1.0.0"); }
 
 } // namespace zop

@@ -2,6 +2,7 @@
 // forms, the structural forms, and the operator for everything else.
 #include "patterns/Assignments.h"
 
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/Declarations.h"
 #include "patterns/Expressions.h"
@@ -15,7 +16,6 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
-#include <cwctype>
 #include <optional>
 
 namespace zop {
@@ -46,13 +46,13 @@ bool IsTextKind(VariableKind kind) {
 }
 
 // "%d" would read a number at the start of text.
-bool StartsWithInteger(const std::wstring& text) {
+bool StartsWithInteger(const std::u16string& text) {
   std::size_t i = 0;
-  while (i < text.size() && std::iswspace(text[i]))
+  while (i < text.size() && IsCSpace(text[i]))
     ++i;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
     ++i;
-  return i < text.size() && std::iswdigit(text[i]);
+  return i < text.size() && IsCDigit(text[i]);
 }
 
 // The parameter of the running call that left is, or whose instance left belongs to,
@@ -74,32 +74,32 @@ const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& c
 // copies: an assignment in a loop runs once per element.
 struct LeftSide {
   CVariable* variable = nullptr;
-  std::wstring text; // what a method gave back, such as FILE's path
+  std::u16string text; // what a method gave back, such as FILE's path
   CVariableZOPCategoryList* list = nullptr;
   // The name a cast must give: a built-in's own name, else the kind's.
-  const std::wstring* castName = nullptr;
+  const std::u16string* castName = nullptr;
   bool castMatches = false;
 };
 
 // The right side's value, read in place where it is a lone variable's own text.
 struct RightSide {
   CVariable* variable = nullptr;
-  std::wstring value;
-  const std::wstring* ownValue = nullptr; // a large stream is never copied here
-  std::vector<std::wstring> valueList;
+  std::u16string value;
+  const std::u16string* ownValue = nullptr; // a large stream is never copied here
+  std::vector<std::u16string> valueList;
   VariableKind kind = VariableKind::Unknown;
   CVariableZOPCategoryList* list = nullptr;
   bool constant = false;
   bool macroValue = false; // the value a pattern or built-in gave back
 
-  const std::wstring& Value() const { return ownValue ? *ownValue : value; }
+  const std::u16string& Value() const { return ownValue ? *ownValue : value; }
 };
 
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
   CPatternSchema& schema = run.schema;
-  std::wstring name = command.leftOperandName;
-  std::vector<std::wstring> unusedList;
+  std::u16string name = command.leftOperandName;
+  std::vector<std::u16string> unusedList;
   VariableKind kind = VariableKind::Unknown;
   std::vector<PatternOperand> operands = command.leftOperands;
   if (!ResolveOperand(command, name, CacheCell(run, command.leftOperandCache), false, left.variable, operands, run,
@@ -113,8 +113,8 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
     ReportConstParameterAssigned(schema, variable.GetName());
     return false;
   }
-  const std::wstring& cast = command.castTypeText;
-  left.castMatches = !cast.empty() && (cast == *left.castName || cast == L"ZOP:" + *left.castName);
+  const std::u16string& cast = command.castTypeText;
+  left.castMatches = !cast.empty() && (cast == *left.castName || cast == u"ZOP:" + *left.castName);
   if (!cast.empty() && !left.castMatches) {
     MessageLocation location = schema.GetSourceLocation();
     location.type = *left.castName;
@@ -168,7 +168,7 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   in.rightValue = &right.Value();
   // A file takes any text: a constant string or a computed expression goes to FILE as
   // an unnamed stream holding the value (not as the first operand's own text).
-  const bool fileOnLeft = target.GetKind() == VariableKind::Static && target.GetName() == L"FILE";
+  const bool fileOnLeft = target.GetKind() == VariableKind::Static && target.GetName() == u"FILE";
   const bool computed = command.expressionTerms.size() > 1 || right.kind == VariableKind::ConstantString;
   if (fileOnLeft && computed && !right.macroValue && IsTextKind(right.kind)) {
     in.rightKind = VariableKind::Stream;
@@ -185,11 +185,11 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
   CPatternSchema& schema = run.schema;
   CVariable& target = *left.variable;
   CVariable* source = right.variable;
-  static const std::wstring kNone;
-  const std::wstring& leftKindName = target.GetKindName();
-  const std::wstring& leftLabel = target.GetItemLabel();
-  const std::wstring& rightKindName = source ? source->GetKindName() : kNone;
-  const std::wstring& rightLabel = source ? source->GetItemLabel() : kNone;
+  static const std::u16string kNone;
+  const std::u16string& leftKindName = target.GetKindName();
+  const std::u16string& leftLabel = target.GetItemLabel();
+  const std::u16string& rightKindName = source ? source->GetKindName() : kNone;
+  const std::u16string& rightLabel = source ? source->GetItemLabel() : kNone;
   const VariableKind leftKind = target.GetKind();
   const VariableKind rightKind = right.kind;
   CVariableZOPCategoryList* leftEnclosing = target.GetParent();
@@ -200,31 +200,31 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
       if (loop->secondList == leftEnclosing)
         leftEnclosing->SetChangedRecursive(true);
   }
-  auto labelsMatch = [](const std::wstring& a, const std::wstring& b) { return !a.empty() && a == b; };
-  auto missing = [&](const wchar_t* form) {
+  auto labelsMatch = [](const std::u16string& a, const std::u16string& b) { return !a.empty() && a == b; };
+  auto missing = [&](const char16_t* form) {
     schema.ReportMissingImplementation(command.commandText + form);
     return false;
   };
   if ((left.list && right.list) || (left.list && !right.list && rightKind == kInstance) ||
       (!left.list && right.list && leftKind == kInstance))
-    return missing(L""); // list copies come with the list built-ins
+    return missing(u""); // list copies come with the list built-ins
   if (leftKind == kInstance && rightKind == kInstance && !rightEnclosing)
     return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
   if (rightEnclosing && !leftEnclosing &&
       ((leftKind == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
-    return missing(L"");
+    return missing(u"");
   if (leftEnclosing && !rightEnclosing &&
       ((rightKind == kInstance && rightKindName == leftLabel) || labelsMatch(rightLabel, leftLabel)))
-    return missing(L"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");
+    return missing(u"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");
   if (leftEnclosing && rightEnclosing &&
       ((leftKind == kInstance && rightKind == kInstance && leftKindName == rightLabel && rightKindName == leftLabel) ||
        labelsMatch(leftLabel, rightLabel)))
-    return missing(L"(AssignListRecordSubtypeEqualListRecordSubtype)");
+    return missing(u"(AssignListRecordSubtypeEqualListRecordSubtype)");
   if ((leftKind == kInstance && leftKindName == rightLabel && source) ||
       (source && leftLabel == rightKindName && rightKind == kInstance))
     return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
   if (left.list && !right.list && rightKind == VariableKind::Static && !right.valueList.empty())
-    return missing(L"");
+    return missing(u"");
   return std::nullopt;
 }
 
@@ -235,22 +235,22 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
   // The left is read at the current element; outside its loop an assigning operator
   // stands for the list's first element.
   static const PatternElement kNoCommand;
-  std::wstring leftValue;
-  std::vector<std::wstring> unused;
+  std::u16string leftValue;
+  std::vector<std::u16string> unused;
   VariableKind leftValueKind = VariableKind::Unknown;
   std::int32_t leftCache = -1;
   const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
   if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
-  const std::wstring& rightValue = right.Value();
+  const std::u16string& rightValue = right.Value();
   VariableKind operationKind = right.constant ? right.kind : run.resolved.rightKind;
   if (right.macroValue)
     operationKind = VariableKind::Stream;
-  const std::wstring& castName = *left.castName;
-  if (left.castMatches && (castName == L"INTEGER" || castName == L"ZOP::INTEGER") && StartsWithInteger(rightValue))
+  const std::u16string& castName = *left.castName;
+  if (left.castMatches && (castName == u"INTEGER" || castName == u"ZOP::INTEGER") && StartsWithInteger(rightValue))
     operationKind = VariableKind::Integer;
-  std::wstring result;
+  std::u16string result;
   bool truth = false;
   if (!EvaluateBinaryOperator(schema, leftValue, leftValueKind, op, rightValue, operationKind, result, truth))
     return false;
@@ -259,7 +259,7 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
 
 } // namespace
 
-void ReportConstParameterAssigned(CPatternSchema& schema, const std::wstring& name) {
+void ReportConstParameterAssigned(CPatternSchema& schema, const std::u16string& name) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = name;
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);

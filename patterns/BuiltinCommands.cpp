@@ -71,7 +71,7 @@ bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, Buil
     return false;
   const BuiltinHandler handler = FindBuiltinHandler(kind);
   if (!handler) {
-    run.schema.ReportMissingImplementation(std::wstring(GetCommandKeyword(kind)));
+    run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(kind)));
     return false;
   }
   return handler(BuiltinCall{element, kind, run}, result);
@@ -87,8 +87,8 @@ void ReportParameterTypeMismatch(CPatternSchema& schema, MessageLocation locatio
   message.Report();
 }
 
-void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::wstring& acceptedType,
-                          const std::wstring& command) {
+void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+                          const std::u16string& command) {
   if (operand.variable) {
     ReportRefusedOperand(schema, *operand.variable, acceptedType, command);
     return;
@@ -102,8 +102,8 @@ void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand,
   ReportParameterTypeMismatch(schema, std::move(location));
 }
 
-void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::wstring& acceptedType,
-                          const std::wstring& command) {
+void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::u16string& acceptedType,
+                          const std::u16string& command) {
   MessageLocation location = schema.GetSourceLocation();
   location.type = variable.GetKindName();
   location.name = variable.GetName();

@@ -44,14 +44,14 @@ void ReportParameterCountMismatch(CPatternSchema& schema, MessageLocation locati
 void ReportParameterTypeMismatch(CPatternSchema& schema, MessageLocation location);
 // ERR_DECL_SCRIPT_MACRO_3 naming what a built-in refused: the operand's kind and name,
 // the kind its place takes and the command.
-void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::wstring& acceptedType,
-                          const std::wstring& command);
-void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::wstring& acceptedType,
-                          const std::wstring& command);
+void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+                          const std::u16string& command);
+void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::u16string& acceptedType,
+                          const std::u16string& command);
 
 // The text a user input or output built-in shows for variable: its value, an
 // instance's root value, or a list member's value at the loop that walks the list.
 // False after reporting a list member outside such a loop or a missing member.
-bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::wstring& text);
+bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::u16string& text);
 
 } // namespace zop

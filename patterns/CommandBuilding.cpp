@@ -15,13 +15,13 @@ bool IsLoopKind(ElementKind kind) {
 }
 
 // The text from offset characters after the keyword's start to the last '$'.
-std::wstring ExtractDefinition(const std::wstring& line, const wchar_t* keyword, std::size_t offset) {
+std::u16string ExtractDefinition(const std::u16string& line, const char16_t* keyword, std::size_t offset) {
   const std::size_t at = line.find(keyword);
-  if (at == std::wstring::npos || at + offset >= line.size())
+  if (at == std::u16string::npos || at + offset >= line.size())
     return {};
-  std::wstring text = line.substr(at + offset);
-  const std::size_t dollar = text.rfind(L'$');
-  if (dollar != std::wstring::npos)
+  std::u16string text = line.substr(at + offset);
+  const std::size_t dollar = text.rfind(u'$');
+  if (dollar != std::u16string::npos)
     text.resize(dollar);
   return text;
 }
@@ -30,9 +30,9 @@ std::wstring ExtractDefinition(const std::wstring& line, const wchar_t* keyword,
 
 void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts) { texts.clear(); }
 
-std::wstring ExtractConditionDefinition(const std::wstring& line) { return ExtractDefinition(line, L"IF", 3); }
+std::u16string ExtractConditionDefinition(const std::u16string& line) { return ExtractDefinition(line, u"IF", 3); }
 
-std::wstring ExtractLoopDefinition(const std::wstring& line) { return ExtractDefinition(line, L"ALL", 4); }
+std::u16string ExtractLoopDefinition(const std::u16string& line) { return ExtractDefinition(line, u"ALL", 4); }
 
 
 PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line) {
@@ -85,8 +85,8 @@ DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const Pattern
   location.lineText = GetSourceLine(command.line);
   location.relatedLineNumber = related ? related->line : -1;
 
-  const auto fill = [](const PatternElement& element, const std::wstring& text, std::wstring* condition,
-                       std::wstring* loop) {
+  const auto fill = [](const PatternElement& element, const std::u16string& text, std::u16string* condition,
+                       std::u16string* loop) {
     if (element.elementKind == ElementKind::cmd_kind_begin_end_if_condition && condition)
       *condition = ExtractConditionDefinition(text);
     else if (IsLoopKind(element.elementKind) && loop)
@@ -102,7 +102,7 @@ DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const Pattern
     if (related->beginEndMarker == BlockMarker::cmd_begin)
       fill(*related, location.relatedLineText, &location.beginCondition, &location.beginLoop);
   }
-  location.positionMark = L"^";
+  location.positionMark = u"^";
   location.position = -1;
   return location;
 }

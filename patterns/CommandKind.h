@@ -256,10 +256,10 @@ enum class Operator : std::int32_t {
 
 struct CommandKindRecord {
   CommandKind kind;
-  std::wstring_view name;
-  std::wstring_view hint;         // "hint", a marker, or the owner kind of a directory method
+  std::u16string_view name;
+  std::u16string_view hint;         // "hint", a marker, or the owner kind of a directory method
   std::int32_t reserved;          // always -1
-  std::wstring_view keyword;      // empty unless the record is a built-in
+  std::u16string_view keyword;      // empty unless the record is a built-in
   std::int32_t valueFlag;         // the built-in yields a value
   std::int32_t optionalValueFlag; // it may yield a value or run as a statement
 
@@ -267,7 +267,7 @@ struct CommandKindRecord {
 };
 
 // Hint of the four directory methods: they are called on a variable of this kind.
-inline constexpr std::wstring_view kDirectoryMethodOwner = L"ZOP:DIRECTORY";
+inline constexpr std::u16string_view kDirectoryMethodOwner = u"ZOP:DIRECTORY";
 
 // All 132 records in ascending kind order, closed by cmd_mark_end. The gaps in the
 // numbering make a record's position differ from its kind.
@@ -277,17 +277,17 @@ std::span<const CommandKindRecord> CommandKindTable();
 const CommandKindRecord* FindCommandKindRecord(CommandKind kind);
 
 // The record's name; empty for an unassigned number.
-std::wstring_view GetCommandKindName(CommandKind kind);
+std::u16string_view GetCommandKindName(CommandKind kind);
 
 // The record's built-in keyword; empty for an unassigned number or a record without one.
-std::wstring_view GetCommandKeyword(CommandKind kind);
+std::u16string_view GetCommandKeyword(CommandKind kind);
 
 // True when some record's keyword equals name, whole and case-sensitive. The empty
 // name matches too: the records without a built-in carry an empty keyword.
-bool IsBuiltinKeyword(std::wstring_view name);
+bool IsBuiltinKeyword(std::u16string_view name);
 
 // True when some record's keyword equals name exactly and its hint is
 // kDirectoryMethodOwner.
-bool IsDirectoryMethod(std::wstring_view name);
+bool IsDirectoryMethod(std::u16string_view name);
 
 } // namespace zop

@@ -51,7 +51,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 
   switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
-    std::vector<std::wstring> list;
+    std::vector<std::u16string> list;
     VariableKind kind = command.leftConstantKind;
     condition.firstText = command.leftOperandName;
     if (kind == VariableKind::Unknown &&
@@ -74,7 +74,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
     condition.placeholderText = command.conditionOperandText;
     return true;
   case CommandKind::cmd_with_condition_operand_identifier: {
-    std::wstring name = command.conditionOperandText;
+    std::u16string name = command.conditionOperandText;
     CVariable* variable = nullptr;
     if (!schema.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
       return false;
@@ -118,10 +118,10 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
 }
 
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
-                                           const std::wstring& name) {
+                                           const std::u16string& name) {
   CPatternSchema& schema = run.schema;
-  std::wstring value;
-  std::vector<std::wstring> list;
+  std::u16string value;
+  std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
   if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), value, list, kind, run, false,
@@ -132,7 +132,7 @@ ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negati
   }
   bool truth = !value.empty();
   if (kind == VariableKind::Bool)
-    truth = value == L"TRUE";
+    truth = value == u"TRUE";
   if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
   return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
@@ -140,19 +140,19 @@ ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negati
 
 ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
                                   std::vector<PatternOperand> arguments, ExecutionContext& run,
-                                  const std::wstring& macroName) {
+                                  const std::u16string& macroName) {
   if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
-  std::wstring name = macroName;
+  std::u16string name = macroName;
   CVariable* variable = nullptr;
-  std::wstring text;
-  std::vector<std::wstring> list;
+  std::u16string text;
+  std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
   if (!ResolveOperand(command, name, CacheCell(run, command.macroCache), true, variable, arguments, run, text, list,
                       kind, false))
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
-  if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == L"FILE" &&
+  if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
       !QueryFileAccess(text).exists)
     text.clear();
   bool truth = !text.empty();

@@ -17,10 +17,10 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run);
 // Whether the variable name holds a value (a BOOL: whether it is TRUE), negated as asked.
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
-                                           const std::wstring& name);
+                                           const std::u16string& name);
 // Whether the call of macroName with arguments gives a text (FILE: an existing path).
 ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negation,
                                   std::vector<PatternOperand> arguments, ExecutionContext& run,
-                                  const std::wstring& macroName);
+                                  const std::u16string& macroName);
 
 } // namespace zop

@@ -19,9 +19,9 @@ namespace zop {
 namespace {
 
 // A text kind of a type item passed to a parameter declared as one of these texts.
-bool IsTextTypeName(const std::wstring& typeName, const std::wstring& actualKindName) {
-  return actualKindName != L"STREAM" && (typeName == L"DISTANCE" || typeName == L"STRING" ||
-                                         typeName == L"IDENTIFIER" || typeName == L"WHITESPACES");
+bool IsTextTypeName(const std::u16string& typeName, const std::u16string& actualKindName) {
+  return actualKindName != u"STREAM" && (typeName == u"DISTANCE" || typeName == u"STRING" ||
+                                         typeName == u"IDENTIFIER" || typeName == u"WHITESPACES");
 }
 
 bool IsTextItemKind(VariableKind kind) {
@@ -38,7 +38,7 @@ CVariableZOPCategoryList* ListOf(CVariable* variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::wstring& typeName) {
+bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::u16string& typeName) {
   if (list.GetAuxText() == typeName)
     return true;
   for (const auto& [index, member] : list.GetMembers())
@@ -48,7 +48,7 @@ bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::wstring& typ
 }
 
 bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind, CVariable& parameter,
-                            CVariable* actual, const std::wstring& name) {
+                            CVariable* actual, const std::u16string& name) {
   if (parameterKind != VariableKind::Stream || !IsTextItemKind(actualKind))
     return false;
   parameter.SetValue(name);
@@ -76,7 +76,7 @@ bool CheckVerbatimStreamBlock(CPatternSchema& schema, int begin, int end) {
         command.command == CommandKind::cmd_stream)
       continue;
     schema.SetCurrentLine(command.line);
-    schema.ReportMissingImplementation(L"SEPARATOR");
+    schema.ReportMissingImplementation(u"SEPARATOR");
     return false;
   }
   return true;
@@ -108,19 +108,19 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
       command != CommandKind::cmd_declare_pattern_macro)
     return true;
 
-  std::wstring text = declaration.commandText;
-  for (const std::wstring* name : {&declaration.mainName, &declaration.scriptName, &declaration.patternName}) {
-    const std::size_t at = name->empty() ? std::wstring::npos : text.find(*name);
-    if (at != std::wstring::npos)
+  std::u16string text = declaration.commandText;
+  for (const std::u16string* name : {&declaration.mainName, &declaration.scriptName, &declaration.patternName}) {
+    const std::size_t at = name->empty() ? std::u16string::npos : text.find(*name);
+    if (at != std::u16string::npos)
       text.erase(0, at);
   }
-  WriteLogLine(L"\n" + text + L"\n");
+  WriteLogLine(u"\n" + text + u"\n");
 
   CallFrame& frame = run.calls.back();
   frame.runName = std::move(text);
   frame.parameters = declaration.parameters;
-  const std::wstring* declared = &declaration.mainName;
-  const std::wstring* expected = &frame.mainShortName;
+  const std::u16string* declared = &declaration.mainName;
+  const std::u16string* expected = &frame.mainShortName;
   if (command == CommandKind::cmd_declare_script_macro) {
     declared = &declaration.scriptName;
     expected = &frame.scriptShortName;
@@ -130,7 +130,7 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
   }
   if (*declared != *expected) {
     MessageLocation location = schema.GetSourceLocation();
-    location.commandText = L"Actual - Formal Macro/Pattern Name Mismatch. ";
+    location.commandText = u"Actual - Formal Macro/Pattern Name Mismatch. ";
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return false;
@@ -182,7 +182,7 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
     }
     if (IsTextTypeName(parameter.typeName, actual.kindName)) {
       parameter.kind = VariableKind::Stream;
-      parameter.typeName = L"STREAM";
+      parameter.typeName = u"STREAM";
       parameter.variableSubKind = actual.variableSubKind;
       parameter.text.clear();
     } else {
@@ -231,7 +231,7 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     }
     if (variable->GetKind() == VariableKind::Directory) {
       if (frame.caller) {
-        std::wstring name = actual.text;
+        std::u16string name = actual.text;
         int cache = -1;
         if (CVariable* shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName)) {
           variable->DeleteValue();

@@ -18,8 +18,8 @@
 namespace zop {
 namespace {
 
-std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstring& name,
-                                             const std::wstring& typeName) {
+std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::u16string& name,
+                                             const std::u16string& typeName) {
   switch (kind) {
   case VariableKind::Stream: return std::make_unique<CVariableZOPStream>(name);
   case VariableKind::String: return std::make_unique<CVariableZOPString>(name);
@@ -52,7 +52,7 @@ std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::wstri
 
 // A built-in kind name, else a TYPE of the main script (an exact key, no shortcut).
 bool ResolveDeclaredKind(CPatternSchema* main, int& typeCache, VariableKind& kind, CVariable*& typeVariable,
-                         const std::wstring& typeName) {
+                         const std::u16string& typeName) {
   typeVariable = nullptr;
   kind = VariableKind::Unknown;
   if (std::optional<VariableKind> builtin = FindKindByName(typeName)) {
@@ -69,7 +69,7 @@ bool ResolveDeclaredKind(CPatternSchema* main, int& typeCache, VariableKind& kin
 }
 
 // A declaration message names the variable and its type.
-void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::wstring& name, const std::wstring& typeName,
+void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::u16string& name, const std::u16string& typeName,
                        std::int32_t relatedLine = 0) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = name;
@@ -81,8 +81,8 @@ void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::wstring&
 
 } // namespace
 
-VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable, const std::wstring& name,
-                                                 const std::wstring& typeName) {
+VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable, const std::u16string& name,
+                                                 const std::u16string& typeName) {
   VariableKind kind = VariableKind::Unknown;
   if (ResolveDeclaredKind(main, typeCache, kind, typeVariable, typeName))
     return kind;
@@ -90,12 +90,12 @@ VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& type
   return VariableKind::Unknown;
 }
 
-std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, const std::wstring& name,
-                                                          const std::wstring& typeName) {
+std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, const std::u16string& name,
+                                                          const std::u16string& typeName) {
   std::unique_ptr<CVariable> variable = NewVariableOfKind(kind, name, typeName);
   if (!variable) {
     MessageLocation location = GetSourceLocation();
-    location.commandText = L"Failure To Create Variable: " + name + L"::" + typeName;
+    location.commandText = u"Failure To Create Variable: " + name + u"::" + typeName;
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return nullptr;
@@ -106,10 +106,10 @@ std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, con
 }
 
 CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
-                                           bool errorIfExists, const std::wstring& name, const std::wstring& typeName) {
-  if (!name.empty() && name.front() == L':') {
+                                           bool errorIfExists, const std::u16string& name, const std::u16string& typeName) {
+  if (!name.empty() && name.front() == u':') {
     MessageLocation location = GetSourceLocation();
-    location.commandText = L"Cannot Declare variable With Short Label " + name;
+    location.commandText = u"Cannot Declare variable With Short Label " + name;
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
     return nullptr;
@@ -149,18 +149,18 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
 }
 
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
-                                ExecutionContext& run, const std::wstring& name, const std::wstring& typeName) {
+                                ExecutionContext& run, const std::u16string& name, const std::u16string& typeName) {
   CPatternSchema& schema = run.schema;
   (void)enterMembers;
   if (listKind == VariableKind::List) {
-    schema.ReportMissingImplementation(name + L"::" + typeName + L"[]");
+    schema.ReportMissingImplementation(name + u"::" + typeName + u"[]");
     return nullptr;
   }
   if (!FindKindByName(typeName))
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName);
   const bool mainOnly =
-      typeName == L"ZOP:TYPE" || typeName == L"ZOP:PATTERN" || typeName == L"ZOP:SCRIPT" || typeName == L"ZOP:DIRECTORY";
-  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(L':') == std::wstring::npos &&
+      typeName == u"ZOP:TYPE" || typeName == u"ZOP:PATTERN" || typeName == u"ZOP:SCRIPT" || typeName == u"ZOP:DIRECTORY";
+  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(u':') == std::u16string::npos &&
       !anywhere) {
     ReportDeclaration(schema, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
@@ -192,7 +192,7 @@ bool ExecuteDeclaration(int index, ExecutionContext& run) {
   switch (variable->GetKind()) {
   case VariableKind::Integer:
   case VariableKind::Float: variable->ClearValue(); break;
-  case VariableKind::Bool: variable->SetValue(L"FALSE"); break;
+  case VariableKind::Bool: variable->SetValue(u"FALSE"); break;
   default: break;
   }
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.

@@ -14,7 +14,7 @@ class CVariable;
 // the main script unless anywhere); a loaded TYPE gives an instance. The caches are the
 // table slots of the name and the type name.
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
-                                ExecutionContext& run, const std::wstring& name, const std::wstring& typeName);
+                                ExecutionContext& run, const std::u16string& name, const std::u16string& typeName);
 // The variable a declaring command names, declared with its type; null after reporting
 // (lists of a declared type or size are not built yet).
 CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run);

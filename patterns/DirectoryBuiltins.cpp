@@ -14,16 +14,16 @@
 namespace zop {
 namespace {
 
-bool StartsWithSeparator(const std::wstring& path) {
-  return !path.empty() && (path[0] == L'/' || path[0] == L'\\');
+bool StartsWithSeparator(const std::u16string& path) {
+  return !path.empty() && (path[0] == u'/' || path[0] == u'\\');
 }
 
-bool EndsWithSeparator(const std::wstring& path) {
-  return !path.empty() && (path.back() == L'/' || path.back() == L'\\');
+bool EndsWithSeparator(const std::u16string& path) {
+  return !path.empty() && (path.back() == u'/' || path.back() == u'\\');
 }
 
 // A STREAM variable's value or a string constant's text; false for anything else.
-bool ArgumentText(const PatternOperand& operand, std::wstring& text) {
+bool ArgumentText(const PatternOperand& operand, std::u16string& text) {
   if (operand.variable) {
     if (operand.variable->GetKind() != VariableKind::Stream)
       return false;
@@ -53,31 +53,31 @@ bool OperandCountFits(CommandKind kind, std::size_t count) {
 
 } // namespace
 
-bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::wstring& fileName,
-                               std::wstring& paths) {
+bool ComposeDirectoryFilePaths(const std::u16string& directoryValue, const std::u16string& fileName,
+                               std::u16string& paths) {
   paths.clear();
-  std::vector<std::wstring> folders;
+  std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
-  std::wstring name = fileName;
+  std::u16string name = fileName;
   // A name from the root ('/') takes the drive of the first folder and keeps it. A drive
   // prefix of the name means nothing here: "h:x" lies in the folder like "hx".
-  bool absolute = !name.empty() && name[0] == L'\\';
+  bool absolute = !name.empty() && name[0] == u'\\';
   bool ok = true;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    std::wstring folder = folders[i];
+    std::u16string folder = folders[i];
     if (IsRelativePath(folder)) {
-      std::wstring full;
+      std::u16string full;
       ok = GetReportedFullPath(folder, full);
-      folder = ok ? full : std::wstring();
+      folder = ok ? full : std::u16string();
     }
     if (!absolute && StartsWithSeparator(name)) {
       name = GetPathPart(folder, PathPart::Drive) + name;
       absolute = true;
     }
-    std::wstring path = absolute ? name : folder + (EndsWithSeparator(folder) ? L"" : L"/") + name;
+    std::u16string path = absolute ? name : folder + (EndsWithSeparator(folder) ? u"" : u"/") + name;
     ToForwardSlashes(path);
     if (i > 0)
-      paths += L';';
+      paths += u';';
     paths += path;
   }
   return ok;
@@ -85,17 +85,17 @@ bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::ws
 
 bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
-  std::wstring directoryValue;
-  std::wstring fileName;
+  std::u16string directoryValue;
+  std::u16string fileName;
   if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, result.keyword, result.secondKeyword,
                                 result.arguments, call.run, directoryValue, fileName))
     return false;
   return ComposeDirectoryFilePaths(directoryValue, fileName, result.text);
 }
 
-bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, const std::wstring& objectKindName,
+bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                              std::wstring& directoryValue, std::wstring& argument) {
+                              std::u16string& directoryValue, std::u16string& argument) {
   CPatternSchema& schema = run.schema;
   directoryValue.clear();
   argument.clear();
@@ -104,35 +104,35 @@ bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, 
     return false;
   }
 
-  std::wstring command(GetCommandKeyword(kind));
+  std::u16string command(GetCommandKeyword(kind));
   if (kind == CommandKind::cmd_static_make_directory) {
     const CVariable* directory = operands[0].variable;
     if (!directory || directory->GetKind() != VariableKind::Directory) {
-      ReportRefusedOperand(schema, operands[0], L"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(schema, operands[0], u"ZOP:DIRECTORY", command);
       return false;
     }
     if (!ArgumentText(operands[1], argument)) {
-      ReportRefusedOperand(schema, operands[1], L"STREAM", command);
+      ReportRefusedOperand(schema, operands[1], u"STREAM", command);
       return false;
     }
     directoryValue = directory->GetValue();
     return true;
   }
 
-  std::wstring name = objectName;
+  std::u16string name = objectName;
   int cache = -1;
   CVariable* directory = nullptr;
   if (!schema.LookupVariable(name, cache, directory, false, objectKindName) || !directory)
     return false;
-  command = objectName + L":" + command;
+  command = objectName + u":" + command;
   if (!operands.empty() && !ArgumentText(operands[0], argument)) {
-    ReportRefusedOperand(schema, operands[0], L"STREAM", command);
+    ReportRefusedOperand(schema, operands[0], u"STREAM", command);
     return false;
   }
   if (kind == CommandKind::cmd_directory_method_set_path) {
     auto* folder = dynamic_cast<CVariableZOPDirectory*>(directory);
     if (!folder) {
-      ReportRefusedOperand(schema, *directory, L"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(schema, *directory, u"ZOP:DIRECTORY", command);
       return false;
     }
     folder->SetFolderPath(argument);

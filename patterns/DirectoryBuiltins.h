@@ -14,14 +14,14 @@ bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result);
 
 // The directory objectName (of kind objectKindName) and the argument of a directory
 // built-in of kind. False after reporting a wrong count, kind or directory.
-bool CollectDirectoryOperands(CommandKind kind, const std::wstring& objectName, const std::wstring& objectKindName,
+bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                              std::wstring& directoryValue, std::wstring& argument);
+                              std::u16string& directoryValue, std::u16string& argument);
 
 // The path of fileName in each folder of a ';'-separated directory value, forward
 // slashes, joined with ';'. A relative folder is made full; false when the last such
 // attempt failed (reported).
-bool ComposeDirectoryFilePaths(const std::wstring& directoryValue, const std::wstring& fileName,
-                               std::wstring& paths);
+bool ComposeDirectoryFilePaths(const std::u16string& directoryValue, const std::u16string& fileName,
+                               std::u16string& paths);
 
 } // namespace zop

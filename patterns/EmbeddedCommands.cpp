@@ -101,12 +101,12 @@ void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed
   ParsePosition position;
   position.lineNumber = line;
   position.lineText = parsed.GetSourceLine(line);
-  position.positionMark = L"^";
+  position.positionMark = u"^";
   position.position = -1;
   position.entityName = parsed.GetSourceName();
   position.fileKind = static_cast<int>(parsed.GetEntityKind());
   CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !IsScriptEntity()), position,
-                   std::wstring());
+                   std::u16string());
   message.Report();
 }
 

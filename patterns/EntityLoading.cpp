@@ -14,7 +14,7 @@
 
 namespace zop {
 
-void StartFileTarget(ParseTarget& target, const std::wstring& path) {
+void StartFileTarget(ParseTarget& target, const std::u16string& path) {
   target.fileName = GetPathPart(path, PathPart::FileName);
   target.filePath = path;
   ToForwardSlashes(target.filePath);
@@ -24,28 +24,28 @@ void StartFileTarget(ParseTarget& target, const std::wstring& path) {
 }
 
 bool CPatternSchema::LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
-                                  const std::wstring& path) {
+                                  const std::u16string& path) {
   StartFileTarget(target, path);
   if (!CTypeParser().ParseTypeFile(schema, path, this))
     return false;
-  schema->SetOriginTexts(path, target.fileName, L"");
+  schema->SetOriginTexts(path, target.fileName, u"");
   target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 
-bool CPatternSchema::LoadTypeText(const std::wstring& text, std::unique_ptr<CTypeSchema>& schema,
-                                  ParseTarget& target, const std::wstring& streamName) {
+bool CPatternSchema::LoadTypeText(const std::u16string& text, std::unique_ptr<CTypeSchema>& schema,
+                                  ParseTarget& target, const std::u16string& streamName) {
   target.phase.clear();
   target.streamName = streamName;
   ReportParseProgress(target);
   if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Type), text, schema, *this, streamName))
     return false;
-  schema->SetOriginTexts(L"", L"", target.streamName);
+  schema->SetOriginTexts(u"", u"", target.streamName);
   target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 
-bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::wstring& text) {
+bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     text = variable.GetValue();
@@ -66,7 +66,7 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
   ElementRecord record;
   own->GetPositionForId(list, position, record);
   const CVariable* member = list->FindMemberByName(variable.GetName());
-  const std::wstring* value = member ? record.FindText(*member) : nullptr;
+  const std::u16string* value = member ? record.FindText(*member) : nullptr;
   if (!value) {
     MessageLocation location = schema.GetSourceLocation();
     location.name = variable.GetName();
@@ -75,7 +75,7 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
     return false;
   }
   text = *value;
-  if (variable.GetKind() == VariableKind::List && text == L"$?$") {
+  if (variable.GetKind() == VariableKind::List && text == u"$?$") {
     schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
@@ -83,12 +83,12 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
 }
 
 bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::wstring& path) {
+                                     const std::u16string& path) {
   schema.reset();
   StartFileTarget(target, path);
   if (!CPatternParser().ParsePatternFile(entityKind, schema, this, path))
     return false;
-  schema->SetOriginTexts(path, target.fileName, L"");
+  schema->SetOriginTexts(path, target.fileName, u"");
   if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
     return false;
   schema->NumberCaches();
@@ -96,9 +96,9 @@ bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSch
   return true;
 }
 
-bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
+bool CPatternSchema::LoadPatternText(int entityKind, const std::u16string& text,
                                      std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::wstring& streamName) {
+                                     const std::u16string& streamName) {
   schema.reset();
   target.phase.clear();
   target.fileName.clear();
@@ -107,7 +107,7 @@ bool CPatternSchema::LoadPatternText(int entityKind, const std::wstring& text,
   ReportParseProgress(target);
   if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
     return false;
-  schema->SetOriginTexts(L"", L"", streamName);
+  schema->SetOriginTexts(u"", u"", streamName);
   if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
     return false;
   schema->NumberCaches();

@@ -4,7 +4,7 @@
 
 namespace zop {
 
-ExecutionContext::ExecutionContext(CPatternSchema& schema, std::wstring* output, LoopStack& loops, CallStack& calls,
+ExecutionContext::ExecutionContext(CPatternSchema& schema, std::u16string* output, LoopStack& loops, CallStack& calls,
                                    GenerationRun& generation)
     : schema(schema), output(output), loops(loops), calls(calls), generation(generation),
       caches(static_cast<std::size_t>(schema.GetCacheSlotCount()), -1) {}

@@ -23,18 +23,18 @@ class CPatternSchema;
 struct CallFrame {
   std::vector<PatternOperand> actualOperands;
   std::vector<MacroParameter> parameters; // the callee's declared parameters, once bound
-  std::wstring mainShortName;
-  std::wstring scriptShortName;
-  std::wstring patternShortName;
-  std::wstring mainName;
-  std::wstring scriptName;
-  std::wstring patternName;
+  std::u16string mainShortName;
+  std::u16string scriptShortName;
+  std::u16string patternShortName;
+  std::u16string mainName;
+  std::u16string scriptName;
+  std::u16string patternName;
   CPatternSchema* caller = nullptr; // not owned
   // What the body runs under: its declaration's text from the declared name on.
-  std::wstring runName;
-  std::wstring calleeSource;
-  std::wstring callerSource;
-  std::wstring callerLineText;
+  std::u16string runName;
+  std::u16string calleeSource;
+  std::u16string callerSource;
+  std::u16string callerLineText;
   int callerLine = -1;
 };
 
@@ -44,8 +44,8 @@ using CallStack = std::deque<CallFrame>;
 // A value written into the output under a unique key, put in place when the macro body
 // ends.
 struct DeferredReplacement {
-  std::wstring value;
-  std::wstring key;
+  std::u16string value;
+  std::u16string key;
 };
 
 // What the operands of the running command resolved to, set as each is evaluated.
@@ -58,11 +58,11 @@ struct ResolvedOperands {
 
 struct ExecutionContext {
   // Every lookup cache of schema's commands starts empty.
-  ExecutionContext(CPatternSchema& schema, std::wstring* output, LoopStack& loops, CallStack& calls,
+  ExecutionContext(CPatternSchema& schema, std::u16string* output, LoopStack& loops, CallStack& calls,
                    GenerationRun& generation);
 
   CPatternSchema& schema;
-  std::wstring* output; // never null while commands run
+  std::u16string* output; // never null while commands run
   LoopStack& loops;
   CallStack& calls;
   GenerationRun& generation;

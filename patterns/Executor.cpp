@@ -64,7 +64,7 @@ int CPatternSchema::FindBlockEnd(int index) {
     return found->second;
   // A BEGIN without END never passes the checks; running on would loop for ever.
   MessageLocation location = GetSourceLocation();
-  location.commandText = L"FindBlockEnd";
+  location.commandText = u"FindBlockEnd";
   CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
   message.Report();
   return -1;
@@ -136,10 +136,10 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
 bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   const PatternElement& literal = schema.GetCommands()[index];
-  std::wstring text;
-  if (!ExpandEmbeddedTexts(literal, L"LITERALMACRO", literal.embeddedTexts, text, run))
+  std::u16string text;
+  if (!ExpandEmbeddedTexts(literal, u"LITERALMACRO", literal.embeddedTexts, text, run))
     return false;
-  text = ReplaceAll(L"$" + text + L"$", L"\"\"", L"\"");
+  text = ReplaceAll(u"$" + text + u"$", u"\"\"", u"\"");
   CPatternParser parser;
   std::unique_ptr<CPatternSchema> parsed;
   if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema,
@@ -183,17 +183,17 @@ bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
 
 bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
-  const std::wstring& text = schema.GetCommands()[index].streamText;
+  const std::u16string& text = schema.GetCommands()[index].streamText;
   if (schema.IsScriptEntity() || text.empty())
     return true;
-  std::wstring& output = *run.output;
-  const std::size_t lineStart = output.rfind(L'\n') == std::wstring::npos ? 0 : output.rfind(L'\n') + 1;
+  std::u16string& output = *run.output;
+  const std::size_t lineStart = output.rfind(u'\n') == std::u16string::npos ? 0 : output.rfind(u'\n') + 1;
   bool lineHasContent = false;
   for (std::size_t i = lineStart; i < output.size() && !lineHasContent; ++i)
     lineHasContent = !IsBlankOrControl(output[i]);
   bool firstLineEnd = true;
-  for (wchar_t c : text) {
-    if (c != L'\n') {
+  for (char16_t c : text) {
+    if (c != u'\n') {
       output.push_back(c);
       lineHasContent = lineHasContent || !IsBlankOrControl(c);
       continue;
@@ -201,10 +201,10 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
     if (firstLineEnd && !lineHasContent) {
       // A line of commands and blanks only leaves no line behind.
       if (!run.placeholderWroteText)
-        while (!output.empty() && output.back() != L'\n' && IsBlankOrControl(output.back()))
+        while (!output.empty() && output.back() != u'\n' && IsBlankOrControl(output.back()))
           output.pop_back();
     } else {
-      output.append(L"\r\n");
+      output.append(u"\r\n");
     }
     firstLineEnd = false;
   }
@@ -212,9 +212,9 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   return true;
 }
 
-bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
-                        const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
-                        std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run) {
+bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
+                        const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
+                        std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run) {
   resultText.clear();
   if (!BindActualArguments(command, arguments, run, true))
     return false;
@@ -236,11 +236,11 @@ bool DeclareBuiltinCommands(CPatternSchema& schema) {
       int typeCache = -1;
       VariableKind kind = VariableKind::Unknown;
       CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
-                                            std::wstring(record.keyword), L"ZOP:STATIC");
+                                            std::u16string(record.keyword), u"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));
-      variable->SetSecondTypeKeyword(std::wstring(record.hint));
+      variable->SetSecondTypeKeyword(std::u16string(record.hint));
       variable->SetValueFlag(record.valueFlag != 0);
       variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
     }

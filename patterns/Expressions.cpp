@@ -19,7 +19,7 @@ namespace zop {
 namespace {
 
 struct TermValue {
-  std::wstring value;
+  std::u16string value;
   VariableKind kind = VariableKind::Unknown;
 };
 
@@ -30,10 +30,10 @@ bool IsNumericKind(VariableKind kind) {
 
 // A unary minus negates numbers; on other kinds it stays a text prefix.
 void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
-  if (term.text != L"-")
+  if (term.text != u"-")
     return;
   if (!IsNumericKind(operand.kind)) {
-    operand.value.insert(0, 1, L'-');
+    operand.value.insert(0, 1, u'-');
     return;
   }
   if (IsIntegerKind(operand.kind)) {
@@ -47,7 +47,7 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 } // namespace
 
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                        std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
+                        std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue) {
   CPatternSchema& schema = run.schema;
   variable = nullptr;
@@ -73,11 +73,11 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
       }
       if (term.embeddedTexts.empty())
         operand.value = term.secondText;
-      else if (!ExpandEmbeddedTexts(command, L"OPERAND2", term.embeddedTexts, operand.value, run))
+      else if (!ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, operand.value, run))
         return false;
       continue;
     }
-    std::wstring name = term.secondText;
+    std::u16string name = term.secondText;
     std::vector<PatternOperand> arguments = term.arguments;
     // A lone operand may hand back its variable's own text instead of a copy.
     bool* own = terms.size() == 1 ? ownValue : nullptr;
@@ -155,15 +155,15 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
   return true;
 }
 
-bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
-                         std::wstring& text, ExecutionContext& run) {
+bool ExpandEmbeddedTexts(const PatternElement& command, const std::u16string& key, const std::vector<EmbeddedText>& texts,
+                         std::u16string& text, ExecutionContext& run) {
   for (const EmbeddedText& embedded : texts)
     if (embedded.key == key && !ExpandEmbeddedText(command, embedded, text, run))
       return false;
   return true;
 }
 
-bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
+bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   text.clear();
@@ -186,8 +186,8 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     }
     case ElementKind::cmd_kind_placeholder_identifier:
     case ElementKind::cmd_kind_placeholder_expression: {
-      std::wstring value;
-      std::vector<std::wstring> list;
+      std::u16string value;
+      std::vector<std::u16string> list;
       VariableKind kind = VariableKind::Unknown;
       if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
                            false))
@@ -200,11 +200,11 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       break;
     }
     case ElementKind::cmd_kind_stream: {
-      if (piece.literalText.find(L'\\') == std::wstring::npos) {
+      if (piece.literalText.find(u'\\') == std::u16string::npos) {
         text += piece.literalText; // nothing to unescape
         break;
       }
-      std::wstring literal = piece.literalText;
+      std::u16string literal = piece.literalText;
       UnescapeString(literal);
       text += literal;
       break;
@@ -223,8 +223,8 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
         schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
-      std::wstring value;
-      std::vector<std::wstring> list;
+      std::u16string value;
+      std::vector<std::u16string> list;
       if (!EvaluateCallOperand(command, *macro, piece.arguments, value, list, run))
         return false;
       text += value;
@@ -236,7 +236,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
   return true;
 }
 
-bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::wstring& name) {
+bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::u16string& name) {
   bool ambiguous = false;
   int cache = -1;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);

@@ -16,15 +16,15 @@ class CVariable;
 // operators applied in postfix order. variable is the last operand's variable. With
 // ownValue given, a lone variable's own text may stand for the value (see ResolveOperand).
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                        std::wstring& value, std::vector<std::wstring>& valueList, VariableKind& kind,
+                        std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue = nullptr);
 // The texts of command under key with their embedded commands run, joined in text.
-bool ExpandEmbeddedTexts(const PatternElement& command, const std::wstring& key, const std::vector<EmbeddedText>& texts,
-                         std::wstring& text, ExecutionContext& run);
-bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::wstring& text,
+bool ExpandEmbeddedTexts(const PatternElement& command, const std::u16string& key, const std::vector<EmbeddedText>& texts,
+                         std::u16string& text, ExecutionContext& run);
+bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run);
 // Whether name is a list or instance with named members, which a placeholder in a text
 // may show; reports an undeclared name.
-bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::wstring& name);
+bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::u16string& name);
 
 } // namespace zop

@@ -34,10 +34,10 @@ constexpr std::size_t kVariableNameCache = 2;
 // The built-in FILE as an operand of "=".
 bool IsFileBuiltin(const CVariable* variable, VariableKind kind, Operator op) {
   return variable && kind == VariableKind::Static && op == Operator::cmd_operator_assign &&
-         variable->GetName() == L"FILE";
+         variable->GetName() == u"FILE";
 }
 
-Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
+Outcome ReportMissing(CPatternSchema& schema, const std::u16string& commandText) {
   schema.ReportMissingImplementation(commandText);
   return false;
 }
@@ -45,14 +45,14 @@ Outcome ReportMissing(CPatternSchema& schema, const std::wstring& commandText) {
 // Whether kindName is a TYPE of the main script, which makes a variable of that kind
 // name an instance of it. Only type instances bear such kind names, so the main table is
 // searched for them alone.
-bool IsLoadedTypeName(CPatternSchema* main, std::wstring& kindName, int& cache, VariableKind leftKind) {
+bool IsLoadedTypeName(CPatternSchema* main, std::u16string& kindName, int& cache, VariableKind leftKind) {
   return leftKind == VariableKind::TypeInstance && main &&
-         main->FindVariableOfKind(kindName, cache, L"ZOP:TYPE") != nullptr;
+         main->FindVariableOfKind(kindName, cache, u"ZOP:TYPE") != nullptr;
 }
 
 bool IsLoadedInstance(CPatternSchema* main, const PatternElement& command, const FileOperandInputs& in,
                       ExecutionContext& run) {
-  std::wstring kindName = in.leftVariable->GetKindName();
+  std::u16string kindName = in.leftVariable->GetKindName();
   return IsLoadedTypeName(main, kindName, CacheCell(run, command.workCaches[kTypeCheckCache]), in.leftKind);
 }
 
@@ -77,12 +77,12 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
 // with failed set when the directory cannot be found (reported).
 bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& failed) {
   failed = false;
-  if (operand.GetSecondTypeKeyword() != L"ZOP:DIRECTORY")
+  if (operand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
     return false;
-  std::wstring name = operand.GetTypeKeyword();
+  std::u16string name = operand.GetTypeKeyword();
   int cache = -1;
   CVariable* found = nullptr;
-  if (!schema.LookupVariable(name, cache, found, false, L"ZOP:DIRECTORY")) {
+  if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
     failed = true;
     return false;
   }
@@ -101,16 +101,16 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern)
     return ReportMissing(schema, command.commandText);
   if (in.leftKind == VariableKind::Type) {
-    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
+    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     return !path.empty() && LoadTypeFileIntoVariable(left, run, path);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     switch (ClassifyInstanceTarget(in, run.loops)) {
     case InstanceTarget::LoopList: return ReportMissing(schema, command.commandText);
-    case InstanceTarget::NotLoadable: return ReportMissing(schema, L"");
+    case InstanceTarget::NotLoadable: return ReportMissing(schema, u"");
     case InstanceTarget::Instance: break;
     }
-    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
+    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
     return LoadFileIntoInstance(CacheCell(run, command.workCaches[kTypeNameCache]),
@@ -125,7 +125,7 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
       return ReportMissing(schema, command.commandText);
     if (failed)
       return false;
-    const std::wstring path = FindFileInSearchPath(schema, in.RightText());
+    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
     left.ClearValue();
@@ -140,13 +140,13 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
 bool IsStreamValueBuiltin(const FileOperandInputs& in) {
   if (!in.rightVariable || in.rightKind != VariableKind::Static || in.op != Operator::cmd_operator_assign)
     return false;
-  const std::wstring& name = in.rightVariable->GetName();
-  return (name == L"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == VariableKind::Integer) ||
-         (name == L"ZOP:STREAM:DELETE_STREAM" && in.leftKind == VariableKind::Stream);
+  const std::u16string& name = in.rightVariable->GetName();
+  return (name == u"ZOP:STREAM:LENGTH_STREAM" && in.leftKind == VariableKind::Integer) ||
+         (name == u"ZOP:STREAM:DELETE_STREAM" && in.leftKind == VariableKind::Stream);
 }
 
 // The text of a stream-like right operand; null for other operands.
-const std::wstring* StreamSource(const FileOperandInputs& in) {
+const std::u16string* StreamSource(const FileOperandInputs& in) {
   if (in.op != Operator::cmd_operator_assign)
     return nullptr;
   // A list member's text is the one its loop shows, not the variable's own value.
@@ -167,13 +167,13 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 
 // A stream-like right operand whose text is source.
 Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
-                       const std::wstring& source, ExecutionContext& run) {
+                       const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
   if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern || leftKind == VariableKind::Type)
     return ReportMissing(schema, command.commandText);
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
-      return ReportMissing(schema, L"");
+      return ReportMissing(schema, u"");
     return ReportMissing(schema, command.commandText);
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
@@ -221,7 +221,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   if (!outcome && IsStreamValueBuiltin(in))
     outcome = ReportMissing(schema, command.commandText);
   if (!outcome)
-    if (const std::wstring* source = StreamSource(in))
+    if (const std::u16string* source = StreamSource(in))
       outcome = LoadFromStream(schema, command, in, *source, run);
   if (!outcome)
     outcome = LoadFromConstantOrPattern(schema, command, in, run.loops);
@@ -229,26 +229,26 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   return outcome.value_or(false);
 }
 
-std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& searchPath) {
+std::u16string FindFileInSearchPath(CPatternSchema& schema, const std::u16string& searchPath) {
   MessageLocation location = schema.GetSourceLocation();
   if (searchPath.empty()) {
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
     return {};
   }
-  std::vector<std::wstring> items;
+  std::vector<std::u16string> items;
   SplitBySemicolon(items, searchPath);
   if (items.empty())
     return {};
-  const std::wstring fileName = GetPathPart(items.front(), PathPart::FileName);
-  std::vector<std::wstring> searched;
-  std::vector<std::wstring> found;
-  for (const std::wstring& item : items) {
+  const std::u16string fileName = GetPathPart(items.front(), PathPart::FileName);
+  std::vector<std::u16string> searched;
+  std::vector<std::u16string> found;
+  for (const std::u16string& item : items) {
     searched.push_back(GetPathPart(item, PathPart::DriveAndFolder));
     const FileAccessInfo access = QueryFileAccess(item);
     if (access.hasInvalidCharacter) {
       if (!GetReportedFullPath(item, location.fileName))
         location.fileName = item;
-      location.character = std::wstring(1, access.invalidCharacter);
+      location.character = std::u16string(1, access.invalidCharacter);
       CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
       return {};
     }
@@ -259,7 +259,7 @@ std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& se
   location.path = JoinPathList(searched);
   if (found.empty()) {
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
-    for (std::wstring folder : searched) {
+    for (std::u16string folder : searched) {
       ToForwardSlashes(folder);
       bool isFolder = false;
       // A bare file name lies in the current folder, which exists.
@@ -279,17 +279,17 @@ std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& se
   return found.front() + fileName;
 }
 
-bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::wstring& path) {
-  std::wstring text;
+bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u16string& path) {
+  std::u16string text;
   int status = 0;
   const bool ok = CTextFileRead(path).ReadAll(text, status, &schema);
   stream.SetValue(text);
   return ok;
 }
 
-bool WriteTextToFile(CPatternSchema& schema, const std::wstring& text, int encoding, bool byteOrderMark,
-                     const std::wstring& path, GenerationRun& run) {
-  std::wstring folder = GetPathPart(path, PathPart::DriveAndFolder);
+bool WriteTextToFile(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+                     const std::u16string& path, GenerationRun& run) {
+  std::u16string folder = GetPathPart(path, PathPart::DriveAndFolder);
   if (!MakeAbsolutePath(schema, folder))
     return false;
   // The file's dump comes with a successful write.

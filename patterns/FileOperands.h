@@ -21,7 +21,7 @@ struct FileOperandInputs {
   VariableKind leftKind = VariableKind::Unknown;
   VariableKind leftContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* leftList = nullptr;
-  std::wstring leftText; // for FILE on the left: the path
+  std::u16string leftText; // for FILE on the left: the path
   Operator op = Operator::None;
   CVariable* rightVariable = nullptr;
   VariableKind rightKind = VariableKind::Unknown;
@@ -29,9 +29,9 @@ struct FileOperandInputs {
   CVariableZOPCategoryList* rightList = nullptr;
   // The right side's value (for FILE on the right: the search path). Not owned: it may
   // be a large stream's own text, which is not copied.
-  const std::wstring* rightValue = nullptr;
-  const std::wstring& RightText() const {
-    static const std::wstring kNone;
+  const std::u16string* rightValue = nullptr;
+  const std::u16string& RightText() const {
+    static const std::u16string kNone;
     return rightValue ? *rightValue : kNone;
   }
 };
@@ -42,14 +42,14 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
                         bool& handled);
 
 // The one existing file a ';'-separated search path names; "" after reporting.
-std::wstring FindFileInSearchPath(CPatternSchema& schema, const std::wstring& searchPath);
+std::u16string FindFileInSearchPath(CPatternSchema& schema, const std::u16string& searchPath);
 
 // The text of the file at path as the value of stream.
-bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::wstring& path);
+bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u16string& path);
 
 // text written whole to path in encoding (with a byte-order mark when asked), after the
 // overwrite rules of the run.
-bool WriteTextToFile(CPatternSchema& schema, const std::wstring& text, int encoding, bool byteOrderMark,
-                     const std::wstring& path, GenerationRun& run);
+bool WriteTextToFile(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+                     const std::u16string& path, GenerationRun& run);
 
 } // namespace zop

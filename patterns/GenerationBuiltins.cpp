@@ -3,6 +3,7 @@
 #include "patterns/GenerationBuiltins.h"
 
 #include "foundation/BuildStamp.h"
+#include "foundation/Text16.h"
 #include "foundation/Uuid.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/ConsoleOutput.h"
@@ -10,31 +11,29 @@
 
 #include <cstdio>
 #include <ctime>
-#include <cwchar>
-#include <cwctype>
 
 namespace zop {
 namespace {
 
 // GUIDs of the regression mode: this prefix and a counter.
-constexpr const wchar_t* kTestGuidPrefix = L"4F511F9E_EBD6_4CE9_8938_";
+constexpr const char16_t* kTestGuidPrefix = u"4F511F9E_EBD6_4CE9_8938_";
 
 bool InRegressionTestMode() { return TheRunState().RegressionTestSetting == kYes; }
 
-std::wstring VersionText() { return InRegressionTestMode() ? L"10.20.30" : L"19.0.0"; }
+std::u16string VersionText() { return InRegressionTestMode() ? u"10.20.30" : u"19.0.0"; }
 
-std::wstring BuildNumberText() {
+std::u16string BuildNumberText() {
   if (InRegressionTestMode())
-    return L"9999";
+    return u"9999";
   int build = 0;
   std::tm time{};
   ParseBuildStamp(build, time, kBuildStamp);
-  return std::to_wstring(build);
+  return ToText(build);
 }
 
 // The local date or time in format; the test mode fixes it at 2100-01-01 01:02:03. False
 // when the clock cannot be read as local time.
-bool FormatClock(const wchar_t* format, std::wstring& text) {
+bool FormatClock(const char* format, std::u16string& text) {
   text.clear();
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -51,9 +50,9 @@ bool FormatClock(const wchar_t* format, std::wstring& text) {
   }
   if (!converted)
     return false;
-  wchar_t buffer[64];
-  std::size_t length = std::wcsftime(buffer, 64, format, &local);
-  text.assign(buffer, length);
+  char buffer[64];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, format, &local);
+  text = AsciiToText(std::string_view(buffer, length));
   return true;
 }
 
@@ -62,12 +61,12 @@ void SwitchTrace(CPatternSchema& schema, bool on, const PatternElement& element)
   MessageRecord record;
   record.kind = on ? kRecordProgressEnd : kRecordProgressStart;
   record.messageId = -1;
-  record.messageSymbol = L" ";
-  record.helpPage = L" ";
+  record.messageSymbol = u" ";
+  record.helpPage = u" ";
   record.sourceFile1 = schema.GetCurrentFilePath();
   record.line1 = schema.GetCurrentLine();
   record.column1 = -1;
-  record.sourceFile2 = L" ";
+  record.sourceFile2 = u" ";
   record.line2 = -1;
   record.column2 = -1;
   // On the console, switching off starts the progress line that swallows the output
@@ -83,15 +82,15 @@ bool WithMarker(BuiltinResult& result) {
 
 } // namespace
 
-wchar_t CharacterOfCode(const std::wstring& text) {
+char16_t CharacterOfCode(const std::u16string& text) {
   std::size_t i = 0;
-  while (i < text.size() && std::iswspace(text[i]))
+  while (i < text.size() && IsCSpace(text[i]))
     ++i;
   unsigned long code = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
     if (code <= 0x10FFFF)
-      code = code * 10 + static_cast<unsigned long>(text[i] - L'0');
-  return static_cast<wchar_t>(code);
+      code = code * 10 + static_cast<unsigned long>(text[i] - u'0');
+  return static_cast<char16_t>(code);
 }
 
 bool WriteVersionNumber(const BuiltinCall&, BuiltinResult& result) {
@@ -105,7 +104,7 @@ bool WriteBuildNumber(const BuiltinCall&, BuiltinResult& result) {
 }
 
 bool WriteDateOrTime(const BuiltinCall& call, BuiltinResult& result) {
-  if (!FormatClock(call.kind == CommandKind::cmd_generation_date ? L"%Y.%m.%d" : L"%H:%M:%S", result.text)) {
+  if (!FormatClock(call.kind == CommandKind::cmd_generation_date ? "%Y.%m.%d" : "%H:%M:%S", result.text)) {
     result.alternativeText.clear();
     return true;
   }
@@ -115,9 +114,7 @@ bool WriteDateOrTime(const BuiltinCall& call, BuiltinResult& result) {
 bool WriteGuid(const BuiltinCall& call, BuiltinResult& result) {
   if (InRegressionTestMode()) {
     // One counter for the whole run, so that macro bodies never repeat a GUID.
-    wchar_t digits[32];
-    std::swprintf(digits, 32, L"%012d", ++call.run.generation.generatedGuidCount);
-    result.text = std::wstring(kTestGuidPrefix) + digits;
+    result.text = std::u16string(kTestGuidPrefix) + FormatText("%012d", ++call.run.generation.generatedGuidCount);
     result.alternativeText = result.text;
   } else {
     result.text = NewUuidText();
@@ -137,7 +134,7 @@ bool WriteCharacterOfCode(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool WriteNewline(const BuiltinCall&, BuiltinResult& result) {
-  result.text = L"\r\n";
+  result.text = u"\r\n";
   return WithMarker(result);
 }
 

@@ -24,6 +24,6 @@ bool WriteContinueLine(const BuiltinCall& call, BuiltinResult& result);
 
 // The character of an escape's decimal code: leading blanks, then digits up to the first
 // other character; 0 without any.
-wchar_t CharacterOfCode(const std::wstring& text);
+char16_t CharacterOfCode(const std::u16string& text);
 
 } // namespace zop

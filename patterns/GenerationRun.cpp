@@ -31,57 +31,57 @@ void Report(int id, const MessageLocation& location) {
   message.Report();
 }
 
-bool EndsWithZop(std::wstring path) {
+bool EndsWithZop(std::u16string path) {
   MakeLower(path);
-  return path.size() >= 4 && path.compare(path.size() - 4, 4, L".zop") == 0;
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, u".zop") == 0;
 }
 
 // The terminal's title names the script; only a terminal understands the sequence.
-void SetConsoleTitle(const std::wstring& title) {
+void SetConsoleTitle(const std::u16string& title) {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   if (!TheOutputState().terminal || TheOutputState().recordMode)
     return;
-  std::string text = "\x1b]0;" + WideToUtf8(ShowControlCharacters(title)) + "\x07";
+  std::string text = "\x1b]0;" + Utf16ToUtf8(ShowControlCharacters(title)) + "\x07";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }
 
 // "<folder of script>/<folderName>", made absolute and created; "" when that failed.
-std::wstring PrepareRunFolder(CPatternSchema& schema, const std::wstring& script, const wchar_t* folderName) {
-  std::wstring folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
-  return MakeAbsolutePath(schema, folder) ? folder : std::wstring();
+std::u16string PrepareRunFolder(CPatternSchema& schema, const std::u16string& script, const char16_t* folderName) {
+  std::u16string folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
+  return MakeAbsolutePath(schema, folder) ? folder : std::u16string();
 }
 
 } // namespace
 
-bool CreateDirectories(const std::wstring& path) {
-  std::wstring folder = path;
-  while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\'))
+bool CreateDirectories(const std::u16string& path) {
+  std::u16string folder = path;
+  while (!folder.empty() && (folder.back() == u'/' || folder.back() == u'\\'))
     folder.pop_back();
   if (folder.empty())
     return true;
   FileFacts facts = StatPath(folder);
   if (facts.exists)
     return facts.isFolder;
-  std::size_t separator = folder.find_last_of(L"/\\");
-  if (separator != std::wstring::npos)
+  std::size_t separator = folder.find_last_of(u"/\\");
+  if (separator != std::u16string::npos)
     CreateDirectories(folder.substr(0, separator));
   std::string native = ToNativePath(folder);
   return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && StatPath(folder).isFolder);
 }
 
-bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path) {
-  std::wstring full;
+bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path) {
+  std::u16string full;
   if (!GetReportedFullPath(path, full)) {
-    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, L"MakeAbsolutePath(" + path + L")");
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, u"MakeAbsolutePath(" + path + u")");
     message.Report();
     return false;
   }
-  wchar_t invalid = 0;
+  char16_t invalid = 0;
   if (FindInvalidNameCharacter(full, invalid)) {
     MessageLocation location = schema.GetSourceLocation();
     location.folderPath = path;
-    location.character = std::wstring(1, invalid);
+    location.character = std::u16string(1, invalid);
     Report(msg::ERR_EXEC_SCRIPT_FILE_7, location);
     return false;
   }
@@ -95,7 +95,7 @@ bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path) {
   return true;
 }
 
-bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std::wstring& resolved) {
+bool ResolveMainScriptPath(CPatternSchema& schema, const std::u16string& path, std::u16string& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
     MessageLocation location = schema.GetSourceLocation();
@@ -103,11 +103,11 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std
     Report(msg::ERR_EXEC_COMMAND_ARG_1, location);
     return false;
   }
-  std::wstring forward = path;
+  std::u16string forward = path;
   ToForwardSlashes(forward);
   if (!GetReportedFullPath(forward, resolved)) {
     MessageLocation location = schema.GetSourceLocation();
-    location.commandText = L"MakeAbsolutePath(" + forward + L")";
+    location.commandText = u"MakeAbsolutePath(" + forward + u")";
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     return false;
   }
@@ -118,7 +118,7 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std
     location.fileName = GetPathPart(resolved, PathPart::FileName);
     location.path = GetPathPart(resolved, PathPart::DriveAndFolder);
     Report(msg::ERR_EXEC_SCRIPT_FILE_1, location);
-    std::wstring folder = GetFolderOfPath(resolved);
+    std::u16string folder = GetFolderOfPath(resolved);
     ToForwardSlashes(folder);
     bool isFolder = false;
     if (!PathExists(folder, isFolder)) {
@@ -130,7 +130,7 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std
   if (access.hasInvalidCharacter) {
     MessageLocation location = schema.GetSourceLocation();
     location.fileName = resolved;
-    location.character = std::wstring(1, access.invalidCharacter);
+    location.character = std::u16string(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return false;
   }
@@ -144,19 +144,19 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::wstring& path, std
   return true;
 }
 
-bool RunGeneration(CPatternSchema& schema, const std::wstring& resolvedPath) {
-  SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + L"    " + resolvedPath);
+bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
+  SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const RunState& state = TheRunState();
-  const std::wstring fileName = GetPathPart(resolvedPath, PathPart::FileName);
+  const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
   if (state.LogFileSetting == kYes) {
-    std::wstring folder = PrepareRunFolder(schema, resolvedPath, L"LogFiles");
+    std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"LogFiles");
     if (!folder.empty())
-      OpenRunLogFile(schema, folder + L"/" + fileName + L".log.txt");
+      OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
   }
   if (state.StatFileSetting == kYes) {
-    std::wstring folder = PrepareRunFolder(schema, resolvedPath, L"StatFiles");
+    std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"StatFiles");
     if (!folder.empty())
-      OpenRunStatFile(schema, folder + L"/" + fileName + L".stat.txt");
+      OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
   }
   GenerationRun run;
   run.arguments = state.ArgumentRecords;
@@ -166,7 +166,7 @@ bool RunGeneration(CPatternSchema& schema, const std::wstring& resolvedPath) {
   return GenerateMainFile(schema, resolvedPath, run);
 }
 
-bool GenerateMainFile(CPatternSchema& schema, const std::wstring& scriptPath, GenerationRun& run) {
+bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, GenerationRun& run) {
   schema.SetEntityKind(EntityKind::MainScript);
   run.mainScriptFolder = GetPathPart(scriptPath, PathPart::DriveAndFolder);
   ParseTarget target;
@@ -174,15 +174,15 @@ bool GenerateMainFile(CPatternSchema& schema, const std::wstring& scriptPath, Ge
   if (!schema.LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
     return false;
   main->SetEntityKind(EntityKind::MainScript);
-  run.continueLineMarker = L"${" + NewUuidText() + L"}$";
-  std::wstring name;
+  run.continueLineMarker = u"${" + NewUuidText() + u"}$";
+  std::u16string name;
   if (!main->Check(name))
     return false;
   main->IndexBlockEnds();
   main->PrepareAsMain();
   ReportParseProgress(target);
   run.mainSchema = main.get();
-  main->SetMainNames(L"", name);
+  main->SetMainNames(u"", name);
   LoopStack loops;
   const bool ok = InterpretMain(*main, run, loops);
   // Nothing may look into the schema once it is gone.

@@ -25,7 +25,7 @@ enum OverwriteAnswer : int {
 
 // The text a continued line leaves until its line end is taken out: fixed, so that runs in
 // the regression mode stay alike; a real run takes a fresh one.
-inline constexpr const wchar_t* kFixedContinueLineMarker = L"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
+inline constexpr const char16_t* kFixedContinueLineMarker = u"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
 
 struct GenerationRun {
   // From the command line: the arguments bound to MAIN's parameters by position, and
@@ -38,8 +38,8 @@ struct GenerationRun {
   int generatedGuidCount = 0;
   // Folder of the main script ('/' form, closing '/'): a directory without a folder of
   // its own stands for it.
-  std::wstring mainScriptFolder;
-  std::wstring continueLineMarker = kFixedContinueLineMarker;
+  std::u16string mainScriptFolder;
+  std::u16string continueLineMarker = kFixedContinueLineMarker;
   // Every written file gets a ".dump" beside it that names each character.
   bool whitespaceDumps = false;
   // The main script's schema once its check has passed: the table of the TYPEs, macros
@@ -48,15 +48,15 @@ struct GenerationRun {
 };
 
 // Makes the main script path absolute and checks the file; reports why not.
-bool ResolveMainScriptPath(CPatternSchema& loader, const std::wstring& path, std::wstring& resolved);
+bool ResolveMainScriptPath(CPatternSchema& loader, const std::u16string& path, std::u16string& resolved);
 // One whole generation run on the resolved main script: run files, then the script.
-bool RunGeneration(CPatternSchema& loader, const std::wstring& resolvedPath);
+bool RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath);
 // Parses, checks and interprets the main script at scriptPath.
-bool GenerateMainFile(CPatternSchema& loader, const std::wstring& scriptPath, GenerationRun& run);
+bool GenerateMainFile(CPatternSchema& loader, const std::u16string& scriptPath, GenerationRun& run);
 
 // Makes a folder path absolute and creates the folder; false after reporting.
-bool MakeAbsolutePath(CPatternSchema& schema, std::wstring& path);
+bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path);
 // Creates a folder and every missing parent; true when it exists as a folder afterwards.
-bool CreateDirectories(const std::wstring& path);
+bool CreateDirectories(const std::u16string& path);
 
 } // namespace zop

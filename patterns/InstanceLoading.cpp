@@ -18,14 +18,14 @@ namespace {
 CTypeSchema* TypeSchemaOf(const CVariable& variable) { return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()); }
 
 // A TYPE variable without its schema: only a missing schema factory leaves one.
-void ReportMissingSchema(CPatternSchema& schema, const std::wstring& typeName) {
+void ReportMissingSchema(CPatternSchema& schema, const std::u16string& typeName) {
   MessageLocation location = schema.GetSourceLocation();
-  location.commandText = L"Type Without Schema: " + typeName;
+  location.commandText = u"Type Without Schema: " + typeName;
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
 // A copy of type, instantiated under instanceName; null after reporting.
-std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const std::wstring& instanceName) {
+std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const std::u16string& instanceName) {
   auto instance = std::make_shared<CTypeSchema>();
   instance->CopyFrom(type);
   instance->SetName(type.GetName());
@@ -37,16 +37,16 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
 
 } // namespace
 
-bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::wstring& path,
-                          const std::wstring& typeName, const std::wstring& variableName) {
+bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
+                          const std::u16string& typeName, const std::u16string& variableName) {
   CPatternSchema& schema = run.schema;
   // The own table of a macro is not the main table that the declaration searches with
   // the same cache, so the lookup here keeps its slot to itself.
   int ownTypeCache = -1;
   int& lookupCache = &schema == run.generation.mainSchema ? typeCache : ownTypeCache;
-  std::wstring name = typeName;
+  std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
-  if (!schema.LookupVariable(name, lookupCache, typeVariable, false, L"ZOP:TYPE"))
+  if (!schema.LookupVariable(name, lookupCache, typeVariable, false, u"ZOP:TYPE"))
     return false;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {
@@ -54,7 +54,7 @@ bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& 
     return false;
   }
 
-  std::wstring text;
+  std::u16string text;
   int status = 0;
   if (!CTextFileRead(path).ReadAll(text, status, &schema))
     return false;
@@ -65,15 +65,15 @@ bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& 
   if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
     WriteWhitespaceDump(schema, path);
 
-  const std::wstring fileName = GetPathPart(path, PathPart::FileName);
+  const std::u16string fileName = GetPathPart(path, PathPart::FileName);
   type->SetDataSource(type->GetDataStreamName(), path, fileName);
   return BuildInstanceFromText(*type, std::move(text), typeCache, variableCache, false, run, fileName, typeName,
                                variableName);
 }
 
-bool BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache, int& variableCache, bool errorIfExists,
-                           ExecutionContext& run, const std::wstring& sourceName, const std::wstring& typeName,
-                           const std::wstring& variableName) {
+bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
+                           ExecutionContext& run, const std::u16string& sourceName, const std::u16string& typeName,
+                           const std::u16string& variableName) {
   CPatternSchema& schema = run.schema;
   std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
   if (!instance)
@@ -88,7 +88,7 @@ bool BuildInstanceFromText(CTypeSchema& type, std::wstring text, int& typeCache,
 
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
                                    VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
-                                   bool enterMembers, const std::wstring& name, const std::wstring& typeName) {
+                                   bool enterMembers, const std::u16string& name, const std::u16string& typeName) {
   CPatternSchema& schema = run.schema;
   VariableKind kind = VariableKind::Unknown;
   CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind,
@@ -127,12 +127,12 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
 
   schema.GetLoadedTypes().emplace(instance->GetInstanceName(), instance.get());
   if (enterMembers && !entries.empty())
-    EnterInstanceVariables(schema, *instance, 0, static_cast<int>(entries.size()) - 1, L"", L"");
+    EnterInstanceVariables(schema, *instance, 0, static_cast<int>(entries.size()) - 1, u"", u"");
   return variable;
 }
 
 bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
-                            const std::wstring& oldPrefix, const std::wstring& newPrefix) {
+                            const std::u16string& oldPrefix, const std::u16string& newPrefix) {
   if (!newPrefix.empty())
     instance.RegisterInstanceVariables(first, last, nullptr, oldPrefix, newPrefix);
   const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
@@ -150,7 +150,7 @@ bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int f
 
 void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
   member.SetOwner(schema);
-  const std::wstring key = member.GetQualifiedName();
+  const std::u16string key = member.GetQualifiedName();
   int slot = -1;
   CVariable* entered = schema.GetVariables().Find(slot, key);
   if (!entered) {
@@ -162,12 +162,12 @@ void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
     schema.GetVariables().Replace(key, member);
 }
 
-CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::wstring& name,
-                                      const std::wstring& typeName) {
+CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
+                                      const std::u16string& typeName) {
   CPatternSchema& schema = run.schema;
-  std::wstring lookupName = typeName;
+  std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
-  if (!schema.LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, L"ZOP:TYPE"))
+  if (!schema.LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {

@@ -18,7 +18,7 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::wstring name, std::int32_t& cache,
+CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::u16string name, std::int32_t& cache,
                                        LoopStack& loops) {
   bool ambiguous = false;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);

@@ -18,7 +18,7 @@ class CVariableZOPCategoryList;
 bool PrepareLoop(CPatternSchema& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops);
 // The list name stands for: a list, a list member's list or an instance's root list.
 // Null after reporting; a nested list needs a loop over its enclosing list.
-CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::wstring name, std::int32_t& cache,
+CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::u16string name, std::int32_t& cache,
                                        LoopStack& loops);
 // The root LIST of a type instance; null when the root is something else.
 CVariableZOPCategoryList* InstanceRootList(const CVariable& variable);

@@ -14,10 +14,10 @@
 namespace zop {
 bool CallMacro(const PatternElement& command, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
-  const std::wstring& name = command.macroName;
+  const std::u16string& name = command.macroName;
   CVariable* macro = FindMainVariable(run.generation.mainSchema, name, CacheCell(run, command.macroCache));
   if (!macro) {
-    const std::wstring method = StripQualifier(name);
+    const std::u16string method = StripQualifier(name);
     if (method != name) {
       macro = FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
       if (macro)
@@ -38,8 +38,8 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run) {
     schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
     return false;
   }
-  std::wstring text;
-  std::vector<std::wstring> list;
+  std::u16string text;
+  std::vector<std::u16string> list;
   if (!CallBuiltinAsMacro(command, static_cast<CommandKind>(macro->GetCommandKind()), macro->GetTypeKeyword(),
                           macro->GetSecondTypeKeyword(), command.arguments, text, list, run))
     return false;
@@ -56,7 +56,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
       argument.variable = nullptr;
       argument.kindName.clear();
       if (argument.kind == VariableKind::ConstantString &&
-          !ExpandEmbeddedTexts(command, L"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
+          !ExpandEmbeddedTexts(command, u"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
         return false;
       continue;
     }
@@ -86,7 +86,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
 }
 
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
-                         std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run) {
+                         std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   text.clear();
   list.clear();

@@ -17,9 +17,9 @@ class CVariable;
 // goes to the output.
 bool CallMacro(const PatternElement& command, ExecutionContext& run);
 // A built-in called like a macro: the arguments bound, the dispatcher run.
-bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::wstring& keyword,
-                        const std::wstring& secondKeyword, std::vector<PatternOperand> arguments,
-                        std::wstring& resultText, std::vector<std::wstring>& resultList, ExecutionContext& run);
+bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
+                        const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
+                        std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run);
 // The call's own copies of its arguments bound: constant strings expanded, names
 // resolved to their variables.
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
@@ -27,6 +27,6 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
 // The value of an operand that names something to run (a built-in, a pattern or a
 // script) with arguments.
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
-                         std::wstring& text, std::vector<std::wstring>& list, ExecutionContext& run);
+                         std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run);
 
 } // namespace zop

@@ -28,19 +28,19 @@ bool IsDeclarationCommand(CommandKind command) {
 
 } // namespace
 
-std::wstring StripBlanksBeforeLineEnds(std::wstring text) {
+std::u16string StripBlanksBeforeLineEnds(std::u16string text) {
   // One forward pass: a run of blanks and control characters is kept only when
   // something other than a line end follows it.
-  std::wstring out;
+  std::u16string out;
   out.reserve(text.size());
   std::size_t pending = 0;
-  for (wchar_t c : text) {
-    if (c != L'\n' && IsBlankOrControl(c)) {
+  for (char16_t c : text) {
+    if (c != u'\n' && IsBlankOrControl(c)) {
       out.push_back(c);
       ++pending;
       continue;
     }
-    if (c == L'\n')
+    if (c == u'\n')
       out.resize(out.size() - pending);
     pending = 0;
     out.push_back(c);
@@ -73,9 +73,9 @@ void CPatternSchema::PrepareAsMain() {
   }
   if (first + 1 < static_cast<int>(commands_.size()) && commands_[first + 1].command == CommandKind::cmd_stream) {
     // The blank rest of the declaration's own line does not reach the output.
-    std::wstring& text = commands_[first + 1].streamText;
-    const std::size_t lineEnd = text.find(L'\n');
-    if (lineEnd != std::wstring::npos) {
+    std::u16string& text = commands_[first + 1].streamText;
+    const std::size_t lineEnd = text.find(u'\n');
+    if (lineEnd != std::u16string::npos) {
       bool blank = true;
       for (std::size_t i = 0; i < lineEnd && blank; ++i)
         blank = IsBlankOrControl(text[i]);
@@ -118,12 +118,12 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
     CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind,
-                                                 true, L"AA_" + parameter.name, parameter.typeName);
+                                                 true, u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
       directory->SetDefaultFolder(generation.mainScriptFolder);
-    variable->SetValue(i < arguments.size() ? arguments[i].value : std::wstring());
+    variable->SetValue(i < arguments.size() ? arguments[i].value : std::u16string());
     PatternOperand& operand = frame.actualOperands.emplace_back();
     operand.kind = kind;
     operand.kindName = variable->GetKindName();
@@ -134,12 +134,12 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
   CallStack calls;
   calls.push_back(std::move(frame));
 
-  std::wstring path = schema.GetCurrentSourceName();
-  std::wstring full;
+  std::u16string path = schema.GetCurrentSourceName();
+  std::u16string full;
   if (GetReportedFullPath(path, full))
     path = full;
-  std::wstring banner(76, L'_');
-  banner += L"\n\nInterpreting " + GetEntityKindName(schema.GetEntityKind()) + L" " + path + L"\n\n";
+  std::u16string banner(76, u'_');
+  banner += u"\n\nInterpreting " + GetEntityKindName(schema.GetEntityKind()) + u" " + path + u"\n\n";
   WriteConsoleColored(banner, kColourWhite);
 
   if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort)
@@ -147,7 +147,7 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
   if (!DeclareBuiltinCommands(schema))
     return false;
 
-  std::wstring output;
+  std::u16string output;
   output.reserve(2048);
   ExecutionContext run{schema, &output, loops, calls, generation};
   const bool ok = ExecuteCommandRange(first, last, run);

@@ -16,6 +16,6 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
 // Declares every keyword of the command table as a ZOP:STATIC variable of schema.
 bool DeclareBuiltinCommands(CPatternSchema& schema);
 // A line end removed with every blank and control character before it, right to left.
-std::wstring StripBlanksBeforeLineEnds(std::wstring text);
+std::u16string StripBlanksBeforeLineEnds(std::u16string text);
 
 } // namespace zop

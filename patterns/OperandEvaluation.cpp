@@ -62,19 +62,19 @@ std::optional<FirstElement> FirstElementOutsideLoop(CVariableZOPCategoryList& li
 }
 
 // Placeholders show numbers and booleans in one form.
-void NormaliseValue(VariableKind kind, std::wstring& value) {
+void NormaliseValue(VariableKind kind, std::u16string& value) {
   if (kind == VariableKind::Integer || kind == VariableKind::Float) {
-    if (value.empty() || value == L"FALSE")
-      value = L"0";
-    else if (value == L"TRUE")
-      value = L"1";
+    if (value.empty() || value == u"FALSE")
+      value = u"0";
+    else if (value == u"TRUE")
+      value = u"1";
   } else if (kind == VariableKind::Bool) {
-    value = value.empty() || value == L"FALSE" || value == L"0" ? L"FALSE" : L"TRUE";
+    value = value.empty() || value == u"FALSE" || value == u"0" ? u"FALSE" : u"TRUE";
   }
 }
 
-bool IsBlankOnly(const std::wstring& value) {
-  for (wchar_t c : value)
+bool IsBlankOnly(const std::u16string& value) {
+  for (char16_t c : value)
     if (!IsBlankOrControl(c))
       return false;
   return true;
@@ -82,9 +82,9 @@ bool IsBlankOnly(const std::wstring& value) {
 
 } // namespace
 
-bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
-                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
-                    std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
+bool ResolveOperand(const PatternElement& command, std::u16string& name, int& cache, bool rightSide, CVariable*& variable,
+                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::u16string& value,
+                    std::vector<std::u16string>& valueList, VariableKind& kind, bool acceptInstanceElement,
                     bool* ownValue) {
   CPatternSchema& schema = run.schema;
   variable = nullptr;
@@ -101,7 +101,7 @@ bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cach
     return false;
 
   auto runMethodOrSelf = [&](CVariable& self) {
-    const std::wstring method = StripQualifier(name);
+    const std::u16string method = StripQualifier(name);
     if (method != name) {
       CVariable* found =
           FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
@@ -134,7 +134,7 @@ bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cach
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     } else {
-      const std::wstring method = StripQualifier(name);
+      const std::u16string method = StripQualifier(name);
       if (method == name) {
         schema.ReportUndeclaredVariable(name);
         return false;
@@ -181,8 +181,8 @@ bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cach
   return true;
 }
 
-bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                     std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
+bool EvaluateOperand(const PatternElement& command, std::u16string name, int& cache, std::u16string& value,
+                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
                      bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
   CPatternSchema& schema = run.schema;
   value.clear();
@@ -205,7 +205,7 @@ bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cach
     schema.ReportUndeclaredVariable(name);
     return false;
   }
-  const std::wstring written = name;
+  const std::u16string written = name;
   name = variable->GetName();
 
   CVariableZOPCategoryList* list = variable->GetParent();
@@ -229,7 +229,7 @@ bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cach
   list->GetLoopPositions(own, enclosing, run.loops);
   if (own) {
     const ElementRecord* record = LoopRecordFor(*own, list);
-    const std::wstring* text = record ? record->FindText(*variable) : nullptr;
+    const std::u16string* text = record ? record->FindText(*variable) : nullptr;
     if (text)
       value = *text;
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
@@ -244,7 +244,7 @@ bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cach
       schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
       return false;
     }
-    if (const std::wstring* text = first->record.FindText(*variable))
+    if (const std::u16string* text = first->record.FindText(*variable))
       value = *text;
     else
       list->GetMemberText(variable->GetName(), first->record, value);
@@ -258,14 +258,14 @@ bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cach
       return false;
     }
   }
-  if (AsCategoryList(variable) && value == L"$?$") {
+  if (AsCategoryList(variable) && value == u"$?$") {
     schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
     return false;
   }
   return true;
 }
 
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::wstring& value) {
+bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     variable.SetValue(value);
@@ -298,8 +298,8 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   const PatternElement& command = schema.GetCommands()[index];
-  std::wstring value;
-  std::vector<std::wstring> list;
+  std::u16string value;
+  std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
   if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), value, list, kind,
                        run, false, false, false))
@@ -315,7 +315,7 @@ bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
     if (IsBlankOnly(value)) {
       // Blank values are put back only when the body is complete, so that no line
       // trimming on the way can take them.
-      std::wstring token = L"${" + NewUuidText() + L"}$";
+      std::u16string token = u"${" + NewUuidText() + u"}$";
       run.deferred.push_back({value, token});
       run.output->append(token);
     } else {

@@ -18,18 +18,18 @@ class CVariable;
 // table or the main schema's; a right side runs what it names with arguments. With
 // ownValue given, a plain variable's value is not copied into value: ownValue is set and
 // the caller reads the variable's own text.
-bool ResolveOperand(const PatternElement& command, std::wstring& name, int& cache, bool rightSide, CVariable*& variable,
-                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::wstring& value,
-                    std::vector<std::wstring>& valueList, VariableKind& kind, bool acceptInstanceElement,
+bool ResolveOperand(const PatternElement& command, std::u16string& name, int& cache, bool rightSide, CVariable*& variable,
+                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::u16string& value,
+                    std::vector<std::u16string>& valueList, VariableKind& kind, bool acceptInstanceElement,
                     bool* ownValue = nullptr);
 // The value of name at the current loop position (an empty name: command's expression).
 // createElement: a left side outside its loop stands for the list's first element.
-bool EvaluateOperand(const PatternElement& command, std::wstring name, int& cache, std::wstring& value,
-                     std::vector<std::wstring>& valueList, VariableKind& kind, ExecutionContext& run,
+bool EvaluateOperand(const PatternElement& command, std::u16string name, int& cache, std::u16string& value,
+                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
                      bool createElement, bool acceptInstanceElement, bool adoptContentKind);
 // value stored in variable: a list member at its loop's element, or outside every loop
 // in the list's first element (appended to an empty list).
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::wstring& value);
+bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);
 // A placeholder writes its variable's or expression's value into the output.
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
 bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);

@@ -1,6 +1,7 @@
 #include "patterns/OperatorEvaluation.h"
 
 #include "foundation/CharacterTests.h"
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/CharClass.h"
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cwchar>
 #include <limits>
 
 namespace zop {
@@ -34,10 +34,10 @@ bool Compare(Operator op, int order) {
   }
 }
 
-int TextOrder(const std::wstring& a, const std::wstring& b) { return a.compare(b) < 0 ? -1 : a == b ? 0 : 1; }
+int TextOrder(const std::u16string& a, const std::u16string& b) { return a.compare(b) < 0 ? -1 : a == b ? 0 : 1; }
 
 // Concatenation, assignment and text comparisons.
-bool ApplyText(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result, bool& truth) {
+bool ApplyText(const std::u16string& left, Operator op, const std::u16string& right, std::u16string& result, bool& truth) {
   if (op == Operator::cmd_operator_assign) {
     result = right;
     return true;
@@ -86,16 +86,16 @@ bool CommonOperandKind(VariableKind a, VariableKind b, VariableKind& common) {
   return false;
 }
 
-std::int32_t ReadIntegerText(const std::wstring& text) {
+std::int32_t ReadIntegerText(const std::u16string& text) {
   std::size_t i = 0;
   while (i < text.size() && IsWhiteSpaceUnit(text[i]))
     ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
-    negative = text[i++] == L'-';
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+    negative = text[i++] == u'-';
   std::int64_t value = 0;
   for (; i < text.size() && IsDecimalDigitUnit(text[i]); ++i) {
-    value = value * 10 + (text[i] - L'0');
+    value = value * 10 + (text[i] - u'0');
     if (value > std::int64_t{1} << 32)
       value = std::int64_t{1} << 32; // far enough to clamp either way
   }
@@ -107,16 +107,16 @@ std::int32_t ReadIntegerText(const std::wstring& text) {
   return static_cast<std::int32_t>(value);
 }
 
-double ReadFloatText(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+double ReadFloatText(const std::u16string& text) { return ParseCDouble(text); }
 
-std::wstring IntegerText(std::int32_t value) { return std::to_wstring(value); }
+std::u16string IntegerText(std::int32_t value) { return ToText(value); }
 
-std::wstring FloatText(double value) {
+std::u16string FloatText(double value) {
   const float single = static_cast<float>(value);
   if (std::isnan(single))
-    return L"nan";
+    return u"nan";
   if (std::isinf(single))
-    return single < 0 ? L"-inf" : L"inf";
+    return single < 0 ? u"-inf" : u"inf";
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(single));
   std::string text = buffer;
@@ -128,25 +128,25 @@ std::wstring FloatText(double value) {
       digits.insert(digits.begin(), '0');
     text = text.substr(0, e + 2) + digits;
   }
-  return std::wstring(text.begin(), text.end());
+  return std::u16string(text.begin(), text.end());
 }
 
-bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
-                       std::wstring& result, bool& truth) {
-  std::wstring r;
+bool ApplyBoolOperator(const std::u16string& left, Operator op, const std::u16string& right, VariableKind rightKind,
+                       std::u16string& result, bool& truth) {
+  std::u16string r;
   switch (rightKind) {
   case VK::Integer:
-    r = ReadIntegerText(right) != 0 ? L"TRUE" : L"FALSE";
+    r = ReadIntegerText(right) != 0 ? u"TRUE" : u"FALSE";
     break;
   case VK::Float:
-    r = static_cast<std::int64_t>(ReadFloatText(right)) != 0 ? L"TRUE" : L"FALSE";
+    r = static_cast<std::int64_t>(ReadFloatText(right)) != 0 ? u"TRUE" : u"FALSE";
     break;
   case VK::Bool:
   case VK::ConstantBool:
     r = right;
     break;
   default:
-    r = right.empty() ? L"FALSE" : L"TRUE";
+    r = right.empty() ? u"FALSE" : u"TRUE";
     break;
   }
   switch (op) {
@@ -154,10 +154,10 @@ bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring
     result = r;
     return true;
   case Operator::cmd_operator_or:
-    result = left == L"FALSE" && r == L"FALSE" ? L"FALSE" : L"TRUE";
+    result = left == u"FALSE" && r == u"FALSE" ? u"FALSE" : u"TRUE";
     return true;
   case Operator::cmd_operator_and:
-    result = left == L"TRUE" && r == L"TRUE" ? L"TRUE" : L"FALSE";
+    result = left == u"TRUE" && r == u"TRUE" ? u"TRUE" : u"FALSE";
     return true;
   default:
     if (!IsComparison(op))
@@ -167,13 +167,13 @@ bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring
   }
 }
 
-bool ApplyStreamOperator(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result,
+bool ApplyStreamOperator(const std::u16string& left, Operator op, const std::u16string& right, std::u16string& result,
                          bool& truth) {
   return ApplyText(left, op, right, result, truth);
 }
 
-bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op, const std::wstring& right,
-                       std::wstring& result, bool& truth) {
+bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator op, const std::u16string& right,
+                       std::u16string& result, bool& truth) {
   switch (kind) {
   case VK::String:
     if (!HasNoBlank(right))
@@ -193,8 +193,8 @@ bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op,
   return ApplyText(left, op, right, result, truth);
 }
 
-bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
-                          VariableKind rightKind, std::wstring& result, bool& truth) {
+bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+                          VariableKind rightKind, std::u16string& result, bool& truth) {
   if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
     return false;
   if (op == Operator::cmd_operator_assign) {
@@ -234,9 +234,9 @@ bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Oper
   return true;
 }
 
-bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
-                        VariableKind rightKind, std::wstring& result, bool& truth) {
-  std::wstring r = right;
+bool ApplyFloatOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+                        VariableKind rightKind, std::u16string& result, bool& truth) {
+  std::u16string r = right;
   switch (rightKind) {
   case VK::Float:
   case VK::ConstantFloat:
@@ -286,8 +286,8 @@ bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operat
   return true;
 }
 
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::wstring& left, VariableKind leftKind, Operator op,
-                            const std::wstring& right, VariableKind rightKind, std::wstring& result, bool& truth) {
+bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
+                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
   if (IsCategoryKind(leftKind))
     leftKind = VK::Stream;
   if (IsCategoryKind(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)

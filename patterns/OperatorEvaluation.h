@@ -17,36 +17,36 @@ class CPatternSchema;
 // list keeps its kinds (false).
 bool CommonOperandKind(VariableKind a, VariableKind b, VariableKind& common);
 
-// Numbers in texts. An integer is read like wcstol in base 10 (white space, sign,
-// digits; none gives 0; clamped to 32 bits); a floating value like wcstod.
-std::int32_t ReadIntegerText(const std::wstring& text);
-double ReadFloatText(const std::wstring& text);
-std::wstring IntegerText(std::int32_t value);
+// Numbers in texts. An integer is read like strtol in base 10 (white space, sign,
+// digits; none gives 0; clamped to 32 bits); a floating value like strtod.
+std::int32_t ReadIntegerText(const std::u16string& text);
+double ReadFloatText(const std::u16string& text);
+std::u16string IntegerText(std::int32_t value);
 // Single precision, six significant digits, the shorter of fixed and scientific
 // notation, exponents with three digits ("1e+007"); "inf", "-inf" and "nan" otherwise.
-std::wstring FloatText(double value);
+std::u16string FloatText(double value);
 
 // The typed operators that need no schema: false when the operator or the right
 // operand does not fit. Comparisons set truth; the others write result.
-bool ApplyBoolOperator(const std::wstring& left, Operator op, const std::wstring& right, VariableKind rightKind,
-                       std::wstring& result, bool& truth);
-bool ApplyStreamOperator(const std::wstring& left, Operator op, const std::wstring& right, std::wstring& result,
+bool ApplyBoolOperator(const std::u16string& left, Operator op, const std::u16string& right, VariableKind rightKind,
+                       std::u16string& result, bool& truth);
+bool ApplyStreamOperator(const std::u16string& left, Operator op, const std::u16string& right, std::u16string& result,
                          bool& truth);
 // STRING, IDENTIFIER and WHITESPACES: the right text must suit the kind.
-bool ApplyTextOperator(VariableKind kind, const std::wstring& left, Operator op, const std::wstring& right,
-                       std::wstring& result, bool& truth);
+bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator op, const std::u16string& right,
+                       std::u16string& result, bool& truth);
 
 // One binary operator (110 to 122) on two values with their kinds: categories count
 // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
 // Comparisons set truth, the others write result. False after
 // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
 // has counted an error.
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::wstring& left, VariableKind leftKind, Operator op,
-                            const std::wstring& right, VariableKind rightKind, std::wstring& result, bool& truth);
+bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
+                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth);
 // The 32-bit INTEGER and the FLOAT operators; a division by zero is reported.
-bool ApplyIntegerOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
-                          VariableKind rightKind, std::wstring& result, bool& truth);
-bool ApplyFloatOperator(CPatternSchema& schema, const std::wstring& left, Operator op, const std::wstring& right,
-                        VariableKind rightKind, std::wstring& result, bool& truth);
+bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+                          VariableKind rightKind, std::u16string& result, bool& truth);
+bool ApplyFloatOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+                        VariableKind rightKind, std::u16string& result, bool& truth);
 
 } // namespace zop

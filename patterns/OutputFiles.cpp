@@ -2,6 +2,7 @@
 
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
+#include "foundation/Text16.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/TextFileWrite.h"
 #include "platform/CharClass.h"
@@ -20,8 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
-#include <sstream>
 #include <utility>
 
 namespace zop {
@@ -51,50 +50,46 @@ int ReadAnswer(std::initializer_list<std::pair<char, int>> letters) {
   }
 }
 
-void WriteYellow(const std::wstring& text) {
-  std::wostringstream stream;
-  stream << text;
-  FlushStreamToConsole(stream, kColourYellow, nullptr, kNoCommandKind);
+void WriteYellow(const std::u16string& text) {
+  FlushStreamToConsole(text, kColourYellow, nullptr, kNoCommandKind);
 }
 
 // One byte a unit, '?' above U+00FF.
-void AppendLatin1(std::string& bytes, const std::wstring& text) {
-  for (wchar_t unit : text)
+void AppendLatin1(std::string& bytes, const std::u16string& text) {
+  for (char16_t unit : text)
     bytes.push_back(static_cast<std::uint32_t>(unit) <= 0xFF ? static_cast<char>(unit) : '?');
 }
 
-std::wstring DumpText(const std::wstring& text) {
-  std::wstring dump;
+std::u16string DumpText(const std::u16string& text) {
+  std::u16string dump;
   int lineCount = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    dump += std::to_wstring(i);
-    dump += L' ';
-    if (c == L'\r') {
-      dump += L"CARRIAGE RETURN";
-    } else if (c == L'\n') {
-      dump += L"NEW LINE -------------------- LINE " + std::to_wstring(++lineCount);
-    } else if (c == L'\t') {
-      dump += L"TAB";
-    } else if (c == L' ') {
-      dump += L"BLANK";
+    const char16_t c = text[i];
+    dump += ToText(i);
+    dump += u' ';
+    if (c == u'\r') {
+      dump += u"CARRIAGE RETURN";
+    } else if (c == u'\n') {
+      dump += u"NEW LINE -------------------- LINE " + ToText(++lineCount);
+    } else if (c == u'\t') {
+      dump += u"TAB";
+    } else if (c == u' ') {
+      dump += u"BLANK";
     } else if (IsWhiteSpaceUnit(c) || IsControlUnit(c)) {
-      wchar_t code[16];
-      std::swprintf(code, sizeof code / sizeof code[0], L"%2X", static_cast<unsigned>(c));
-      dump += L"OTHER WHITESPACE ";
+      dump += u"OTHER WHITESPACE ";
       dump += c;
-      dump += L' ';
-      dump += code;
+      dump += u' ';
+      dump += FormatText("%2X", static_cast<unsigned>(c));
     } else {
       dump += c;
     }
-    dump += L"\r\n";
+    dump += u"\r\n";
   }
   return dump;
 }
 
 // Writes bytes whole or not at all; errno tells the failure.
-bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
+bool WriteFileWhole(const std::u16string& path, const std::string& bytes) {
   return ReplaceFileWhole(ToNativePath(path),
                           [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
 }
@@ -104,39 +99,39 @@ bool WriteFileWhole(const std::wstring& path, const std::string& bytes) {
 int ReadPromptKey() { return ReadKeyFromStandardInput(&CancelRequested, kCancelCheckMilliseconds); }
 
 int ConfirmOverwrite(GenerationRun& run) {
-  WriteYellow(L"This ZOP script might overwrite some files!\n"
-              L"\n"
-              L"Press key [Esc] to abort.\n"
-              L"Press key [A] to be ask for each file to overwrite.\n"
-              L"Press key [Enter] to overwrite all files without being ask.\n");
+  WriteYellow(u"This ZOP script might overwrite some files!\n"
+              u"\n"
+              u"Press key [Esc] to abort.\n"
+              u"Press key [A] to be ask for each file to overwrite.\n"
+              u"Press key [Enter] to overwrite all files without being ask.\n");
   int answer = ReadAnswer({{'a', kOverwriteAsk}});
   if (answer == kOverwriteCanceled)
     return answer;
   if (answer == 0) {
     answer = kOverwriteAsk;
-    WriteYellow(L"No answer on standard input: existing files are not overwritten.\n");
+    WriteYellow(u"No answer on standard input: existing files are not overwritten.\n");
   }
   run.overwriteAnswer = answer;
   return answer;
 }
 
-int ConfirmOverwriteFile(GenerationRun& run, const std::wstring& path) {
-  WriteYellow(L"\n"
-              L"Do you agree to overwrite this file?\n" +
+int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path) {
+  WriteYellow(u"\n"
+              u"Do you agree to overwrite this file?\n" +
               path +
-              L"\n"
-              L"\n"
-              L"Press key [Esc] to abort.\n"
-              L"Press key [Y] for YES to overwrite.\n"
-              L"Press key [N] for NO to not overwrite.\n"
-              L"Press key [Enter] to overwrite all files without being ask anymore.\n");
+              u"\n"
+              u"\n"
+              u"Press key [Esc] to abort.\n"
+              u"Press key [Y] for YES to overwrite.\n"
+              u"Press key [N] for NO to not overwrite.\n"
+              u"Press key [Enter] to overwrite all files without being ask anymore.\n");
   int answer = ReadAnswer({{'y', kOverwriteAsk}, {'n', kOverwriteSkip}});
   if (answer == kOverwriteCanceled)
     return answer;
   if (answer == 0) {
     // The run must not pass for complete: each file left as it was counts as a warning.
     answer = kOverwriteSkip;
-    WriteYellow(L"No answer on standard input: " + path + L" is not overwritten.\n");
+    WriteYellow(u"No answer on standard input: " + path + u" is not overwritten.\n");
     CountWarning();
   }
   run.overwriteAnswer = answer;
@@ -144,7 +139,7 @@ int ConfirmOverwriteFile(GenerationRun& run, const std::wstring& path) {
 }
 
 bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
-                      const std::wstring& text, const std::wstring& path) {
+                      const std::u16string& text, const std::u16string& path) {
   bool isFolder = false;
   if (run.askBeforeOverwrite && run.overwriteAnswer == kOverwriteAsk && PathExists(path, isFolder)) {
     const int answer = ConfirmOverwriteFile(run, path);
@@ -167,17 +162,15 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   if (switchedToUtf8) {
     MessageLocation location = entity.GetSourceLocation();
     location.fileName = path;
-    location.patternEncoding = L"ANSI";
-    location.fileEncoding = L"UTF-8";
+    location.patternEncoding = u"ANSI";
+    location.fileEncoding = u"UTF-8";
     CMessage warning(msg::WARN_EXEC_SCRIPT_FILE_16, location);
     warning.Report();
   }
 
-  const std::wstring announcement =
-      L"\nFile: " + FullForwardSlashPath(path) + L"\n\nCreated Successfully. \n\n";
-  std::wostringstream stream;
-  stream << announcement;
-  FlushStreamToConsole(stream, kColourWhite, nullptr, kNoCommandKind);
+  const std::u16string announcement =
+      u"\nFile: " + FullForwardSlashPath(path) + u"\n\nCreated Successfully. \n\n";
+  FlushStreamToConsole(announcement, kColourWhite, nullptr, kNoCommandKind);
   WriteLogLine(announcement);
 
   if (run.whitespaceDumps)
@@ -185,10 +178,10 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   return true;
 }
 
-bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
+bool WriteWhitespaceDump(CVREntity& entity, const std::u16string& path) {
   if (CancelRequested())
     return false;
-  std::wstring text;
+  std::u16string text;
   // An empty file reads as an error; its dump is simply empty.
   if (GetFileSizeOf(path) != 0) {
     CTextFileRead reader(path);
@@ -198,19 +191,19 @@ bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path) {
   }
   std::string bytes;
   AppendLatin1(bytes, DumpText(text));
-  const std::wstring dumpPath = path + L".dump";
+  const std::u16string dumpPath = path + u".dump";
   if (WriteFileWhole(dumpPath, bytes))
     return true;
   ReportFileWriteFailure(entity, dumpPath);
   return false;
 }
 
-void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path) {
+void ReportFileWriteFailure(CVREntity& entity, const std::u16string& path) {
   entity.OpenOutputFile(path, errno);
 }
 
-std::wstring FullForwardSlashPath(const std::wstring& path) {
-  std::wstring full;
+std::u16string FullForwardSlashPath(const std::u16string& path) {
+  std::u16string full;
   if (!GetReportedFullPath(path, full))
     full = path;
   return GetPathPart(full, PathPart::PathWithoutDrive);

@@ -20,27 +20,27 @@ int ConfirmOverwrite(GenerationRun& run);
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
 // of standard input the answer is 3, said and counted as a warning. Stored in run and
 // returned; a cancel request while waiting returns 5.
-int ConfirmOverwriteFile(GenerationRun& run, const std::wstring& path);
+int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path);
 
 // Writes text whole to path, asking first when the run asks for each existing file (Esc
 // ends the process with exit code 1; No keeps the old file and succeeds). Announces the
 // file on the console and in the log and writes the dump when the run writes dumps.
 // Messages carry entity's location. False after a reported write failure.
 bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
-                      const std::wstring& text, const std::wstring& path);
+                      const std::u16string& text, const std::u16string& path);
 
 // Reads path back and writes "<path>.dump": per character a line with its index and its
 // name (CARRIAGE RETURN, NEW LINE with the line count, TAB, BLANK, OTHER WHITESPACE with
 // its code) or the character itself; single bytes ('?' above U+00FF), CR LF line ends.
-bool WriteWhitespaceDump(CVREntity& entity, const std::wstring& path);
+bool WriteWhitespaceDump(CVREntity& entity, const std::u16string& path);
 
 // Why path could not be written: ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_3,
 // ERR_EXEC_SCRIPT_FILE_4 or ERR_EXEC_ENVIRON_FATAL_1 with the system's error text. Call it while
 // errno still holds the failure.
-void ReportFileWriteFailure(CVREntity& entity, const std::wstring& path);
+void ReportFileWriteFailure(CVREntity& entity, const std::u16string& path);
 
 // The full path of a file as files are announced: forward slashes, no drive.
-std::wstring FullForwardSlashPath(const std::wstring& path);
+std::u16string FullForwardSlashPath(const std::u16string& path);
 
 // Reads one key from standard input: raw and without echo on a terminal, else one byte.
 // -1 at the end of input or once the run is canceled.

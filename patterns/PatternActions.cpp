@@ -13,7 +13,7 @@
 namespace zop {
 namespace {
 
-const wchar_t* Negated(bool negated) { return negated ? L"!" : L""; }
+const char16_t* Negated(bool negated) { return negated ? u"!" : u""; }
 
 Negation NegationOf(bool negated) {
   return negated ? Negation::cmd_condition_negation_yes : Negation::condition_negation_no;
@@ -21,7 +21,7 @@ Negation NegationOf(bool negated) {
 
 } // namespace
 
-void PatternParseContext::SetEscape(CommandKind kind, const std::wstring& text) {
+void PatternParseContext::SetEscape(CommandKind kind, const std::u16string& text) {
   PatternElement& command = Write(kFrameFields | kPlaceholderFields);
   command.beginEndMarker = BlockMarker::None;
   command.elementKind = ElementKind::cmd_kind_placeholder_normal;
@@ -32,7 +32,7 @@ void PatternParseContext::SetEscape(CommandKind kind, const std::wstring& text) 
   command.negation = NegationOf(false);
 }
 
-void PatternParseContext::SetPlaceholder(const std::wstring& name) {
+void PatternParseContext::SetPlaceholder(const std::u16string& name) {
   PatternElement& command = Write(kFrameFields | kPlaceholderFields);
   command.beginEndMarker = BlockMarker::None;
   command.elementKind = ElementKind::cmd_kind_placeholder_identifier;
@@ -43,7 +43,7 @@ void PatternParseContext::SetPlaceholder(const std::wstring& name) {
   command.negation = NegationOf(false);
 }
 
-void PatternParseContext::SetLiteralMacro(const std::wstring& literal) {
+void PatternParseContext::SetLiteralMacro(const std::u16string& literal) {
   PatternElement& command = Write(kFrameFields | kCallFields);
   command.beginEndMarker = BlockMarker::None;
   command.elementKind = ElementKind::cmd_kind_macro;
@@ -51,7 +51,7 @@ void PatternParseContext::SetLiteralMacro(const std::wstring& literal) {
   command.commandText = literal;
   command.literalMacroText = UnquoteLiteral(literal);
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({L"LITERALMACRO", std::wstring(), command.literalMacroText, {}});
+  command.embeddedTexts.push_back({u"LITERALMACRO", std::u16string(), command.literalMacroText, {}});
 }
 
 void PatternParseContext::SetCallStatement() {
@@ -61,13 +61,13 @@ void PatternParseContext::SetCallStatement() {
   command.command = CommandKind::cmd_call_macro;
 }
 
-bool PatternParseContext::CheckColonName(const std::wstring& name) {
-  if (!name.empty() && name.front() == L':' && name.back() == L'~')
+bool PatternParseContext::CheckColonName(const std::u16string& name) {
+  if (!name.empty() && name.front() == u':' && name.back() == u'~')
     return FailSyntax();
   return true;
 }
 
-void PatternParseContext::AppendArgument(VariableKind kind, const std::wstring& text, bool list) {
+void PatternParseContext::AppendArgument(VariableKind kind, const std::u16string& text, bool list) {
   PatternOperand& argument = arguments_.emplace_back();
   argument.kind = kind;
   argument.variableSubKind = VariableKind::Unknown;
@@ -77,10 +77,10 @@ void PatternParseContext::AppendArgument(VariableKind kind, const std::wstring& 
     return;
   }
   argument.text = UnquoteLiteral(text);
-  argument.embeddedTexts.push_back({L"ACTUALARGUMENT", std::wstring(), argument.text, {}});
+  argument.embeddedTexts.push_back({u"ACTUALARGUMENT", std::u16string(), argument.text, {}});
 }
 
-void PatternParseContext::FinishCall(const std::wstring& name) {
+void PatternParseContext::FinishCall(const std::u16string& name) {
   PatternElement& command = Write(kFrameFields | kCallFields | kExpressionFields);
   command.elementKind = ElementKind::cmd_kind_macro;
   command.command = CommandKind::cmd_call_macro;
@@ -93,7 +93,7 @@ void PatternParseContext::FinishCall(const std::wstring& name) {
   command.streamText.clear();
 }
 
-void PatternParseContext::SetOperand(const std::wstring& name, bool global) {
+void PatternParseContext::SetOperand(const std::u16string& name, bool global) {
   PatternElement& command = Write(kOperandFields);
   command.leftOperandName = name;
   command.leftText = name;
@@ -110,7 +110,7 @@ void PatternParseContext::SetCallOperand() {
   command.leftText = FormatArgumentList(command.leftOperands, command.leftOperandName);
 }
 
-void PatternParseContext::SetOperator(Operator op, const std::wstring& text, Negation negation) {
+void PatternParseContext::SetOperator(Operator op, const std::u16string& text, Negation negation) {
   PatternElement& command = Write(kOperandFields | kFrameFields);
   command.operatorKind = op;
   command.operatorText = text;
@@ -122,52 +122,52 @@ void PatternParseContext::SetTypeIndex(bool list) {
   Write(kTypeFields).declaredListKind = list ? VariableKind::List : VariableKind::Unknown;
 }
 
-void PatternParseContext::SetIndexValue(const std::wstring& number, const std::wstring& name) {
+void PatternParseContext::SetIndexValue(const std::u16string& number, const std::u16string& name) {
   PatternElement& command = Write(kTypeFields);
   command.listDeclarationText1 = number;
   command.listDeclarationText2 = name;
 }
 
-void PatternParseContext::SetCastType(const std::wstring& type) { Write(kTypeFields).castTypeText = type; }
+void PatternParseContext::SetCastType(const std::u16string& type) { Write(kTypeFields).castTypeText = type; }
 
 void PatternParseContext::FinishAssignment(bool cast) {
   PatternElement& command = Write(kFrameFields | kExpressionFields);
   command.elementKind = ElementKind::cmd_kind_variable_operand1_operand2;
   if (cast)
-    command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
-  command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
+    command.rightText = u"(::" + command.castTypeText + u") " + command.rightText;
+  command.commandText = command.leftText + u" " + command.operatorText + u" " + command.rightText;
 }
 
 // The type decides which operands it may declare: ZOP:TYPE only global ones ("::t"),
 // ZOP:SCRIPT and ZOP:PATTERN only calls without arguments ("p()"), others no global one.
-bool PatternParseContext::FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast) {
+bool PatternParseContext::FinishDeclaration(const std::u16string& type, DeclarationForm form, bool cast) {
   PatternElement& command = Write(kFrameFields | kOperandFields | kTypeFields | kExpressionFields);
   command.declaredTypeText = type;
   command.leftConstantKind = VariableKind::Unknown;
-  const std::wstring& name = command.leftOperandName;
+  const std::u16string& name = command.leftOperandName;
   if (form == DeclarationForm::kConstant) {
     if (command.macroCallForm)
       return FailSyntax();
     command.declarationFormFlag1 = false;
     command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
-    command.leftText = L"#" + name + L"::" + type;
+    command.leftText = u"#" + name + u"::" + type;
     command.commandText = command.leftText;
     return true;
   }
   command.declarationFormFlag1 = form == DeclarationForm::kTypeOnly;
   const bool global = command.declarationFormFlag2;
-  if (type == L"ZOP:TYPE") {
+  if (type == u"ZOP:TYPE") {
     if (!global)
       return FailSyntax();
-    command.leftText = L"::" + name + L"::" + type;
+    command.leftText = u"::" + name + u"::" + type;
   } else if (global) {
     return FailSyntax();
-  } else if (type == L"ZOP:SCRIPT" || type == L"ZOP:PATTERN") {
+  } else if (type == u"ZOP:SCRIPT" || type == u"ZOP:PATTERN") {
     if (!command.macroCallForm || !command.leftOperands.empty())
       return FailSyntax();
-    command.leftText = name + L"()::" + type;
+    command.leftText = name + u"()::" + type;
   } else {
-    command.leftText = name + L"::" + type;
+    command.leftText = name + u"::" + type;
   }
   if (form == DeclarationForm::kTypeOnly) {
     command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
@@ -176,12 +176,12 @@ bool PatternParseContext::FinishDeclaration(const std::wstring& type, Declaratio
   }
   command.elementKind = ElementKind::cmd_kind_variable_operand1_type_operand2;
   if (cast)
-    command.rightText = L"(::" + command.castTypeText + L") " + command.rightText;
-  command.commandText = command.leftText + L" " + command.operatorText + L" " + command.rightText;
+    command.rightText = u"(::" + command.castTypeText + u") " + command.rightText;
+  command.commandText = command.leftText + u" " + command.operatorText + u" " + command.rightText;
   return true;
 }
 
-void PatternParseContext::AppendNameTerm(const std::wstring& name) {
+void PatternParseContext::AppendNameTerm(const std::u16string& name) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
@@ -205,7 +205,7 @@ void PatternParseContext::AppendCallTerm() {
   command.streamText.clear();
 }
 
-void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::wstring& text) {
+void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::u16string& text) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
@@ -213,7 +213,7 @@ void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::wstrin
   if (kind == VariableKind::ConstantString) {
     term.secondText = UnquoteLiteral(text);
     term.thirdText = term.secondText;
-    term.embeddedTexts.push_back({L"OPERAND2", std::wstring(), term.secondText, {}});
+    term.embeddedTexts.push_back({u"OPERAND2", std::u16string(), term.secondText, {}});
     command.rightText = text;
     command.rightOperandText = term.secondText;
     command.rightConstantKind = VariableKind::ConstantString;
@@ -231,7 +231,7 @@ void PatternParseContext::AppendParenthesisTerm() {
   Write(kExpressionFields).expressionTerms.emplace_back().kind = TermKind::Parenthesis;
 }
 
-void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const wchar_t* text) {
+void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const char16_t* text) {
   ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
   term.kind = termKind;
   term.text = text;
@@ -245,7 +245,7 @@ void PatternParseContext::SetCallCondition(bool negated) {
   command.negation = NegationOf(negated);
 }
 
-void PatternParseContext::SetNameCondition(const std::wstring& name, bool negated) {
+void PatternParseContext::SetNameCondition(const std::u16string& name, bool negated) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
   command.conditionKind = ConditionForm::cmd_condition_identifier_is_empty;
   command.conditionOperandText = name;
@@ -266,7 +266,7 @@ void PatternParseContext::SetComparison() {
   command.command = CommandKind::cmd_with_condition_operand1_operand2;
   command.conditionKind = ConditionForm::cmd_condition_operand1_operator_operand2;
   command.conditionText =
-      L"IF " + command.leftOperandName + L" " + command.operatorText + L" " + command.rightOperandText;
+      u"IF " + command.leftOperandName + u" " + command.operatorText + u" " + command.rightOperandText;
 }
 
 } // namespace zop

@@ -10,29 +10,26 @@
 #include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 
-#include <sstream>
 
 namespace zop {
 namespace {
 
-void LogText(const std::wstring& text) {
+void LogText(const std::u16string& text) {
   if (TheRunFileState().logFile)
     WriteLogLine(text);
 }
 
 void ConsoleLineEnd() {
-  std::wostringstream end;
-  end << L"\n";
-  FlushStreamToConsole(end, 15, nullptr, kNoCommandKind);
+  FlushStreamToConsole(u"\n", 15, nullptr, kNoCommandKind);
 }
 
 } // namespace
 
 bool CPatternParser::ParsePatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, CVREntity* loader,
-                                      const std::wstring& path) {
+                                      const std::u16string& path) {
   schema.reset();
   CTextFileRead reader(path);
-  std::wstring text;
+  std::u16string text;
   int status = 0;
   if (!reader.ReadAll(text, status, loader))
     return false;
@@ -42,9 +39,9 @@ bool CPatternParser::ParsePatternFile(int entityKind, std::unique_ptr<CPatternSc
   return ParseInto(entityKind, std::move(parsed), true, path, text, schema);
 }
 
-bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
+bool CPatternParser::ParsePatternText(int entityKind, const std::u16string& text,
                                       std::unique_ptr<CPatternSchema>& schema, CPatternSchema& caller,
-                                      const std::wstring& name) {
+                                      const std::u16string& name) {
   schema.reset();
   if (text.empty()) {
     PatternElement header;
@@ -61,7 +58,7 @@ bool CPatternParser::ParsePatternText(int entityKind, const std::wstring& text,
 // The schema is handed out only when the whole text parsed; the given kind holds over
 // the one a declaration set.
 bool CPatternParser::ParseInto(int entityKind, std::unique_ptr<CPatternSchema> parsed, bool fromFile,
-                               const std::wstring& name, const std::wstring& text,
+                               const std::u16string& name, const std::u16string& text,
                                std::unique_ptr<CPatternSchema>& schema) {
   PoutScanX scanner(entityKind, *this, fromFile, name, text);
   const int result = Parse(scanner, *parsed);
@@ -72,13 +69,13 @@ bool CPatternParser::ParseInto(int entityKind, std::unique_ptr<CPatternSchema> p
   return true;
 }
 
-bool CPatternParser::ParseConstantString(int entityKind, const std::wstring& text, const CVREntity& source,
+bool CPatternParser::ParseConstantString(int entityKind, const std::u16string& text, const CVREntity& source,
                                          std::unique_ptr<CPatternSchema>& schema, int& messageId) {
   schema.reset();
   if (!text.empty())
-    LogText(L"\nParsing Constant String: " + text);
-  std::wstring contents = text;
-  if (contents == L"\\$\\$")
+    LogText(u"\nParsing Constant String: " + text);
+  std::u16string contents = text;
+  if (contents == u"\\$\\$")
     UnescapeString(contents);
   auto parsed = std::make_unique<CPatternSchema>();
   parsed->SetOriginTexts(source.GetFilePath(), source.GetFileName(), source.GetStreamName());
@@ -88,18 +85,18 @@ bool CPatternParser::ParseConstantString(int entityKind, const std::wstring& tex
     messageId = scanner.Source().RecordedId();
     if (result != 0) {
       ConsoleLineEnd();
-      LogText(L"\r\n");
+      LogText(u"\r\n");
       return false;
     }
   }
   parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
   if (!parsed->CheckConstantStringCommands()) {
     ConsoleLineEnd();
-    LogText(L"\r\n");
+    LogText(u"\r\n");
     return false;
   }
   if (!contents.empty())
-    LogText(L" Success. \n");
+    LogText(u" Success. \n");
   schema = std::move(parsed);
   return true;
 }

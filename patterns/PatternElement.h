@@ -26,12 +26,12 @@ class CVariable;
 struct MacroParameter {
   VariableKind kind = VariableKind::Unknown;            // a call frame's copy takes the actual's
   VariableKind variableSubKind = VariableKind::Unknown; // set for a list
-  std::wstring typeName;
+  std::u16string typeName;
   bool flag = false;
-  std::wstring name;
-  std::wstring text;
+  std::u16string name;
+  std::u16string text;
   bool changeableReference = false; // declared with '&'
-  std::wstring referenceMark;       // the mark written with it, such as "#"
+  std::u16string referenceMark;       // the mark written with it, such as "#"
   CVariable* boundVariable = nullptr; // in a call frame's copy: the actual's variable
 };
 
@@ -41,17 +41,17 @@ enum class TermKind : std::int32_t { Unary = 0, Binary = 1, Parenthesis = 2, Ope
 // One term of an assignment's right-hand side.
 struct ExpressionTerm {
   TermKind kind = TermKind::Unary;
-  std::wstring text;
+  std::u16string text;
   Operator firstValue = Operator::None; // of an operator term
   VariableKind secondValue = VariableKind::Unknown; // of an operand: Unknown for a name, or the literal's kind
-  std::wstring secondText;
+  std::u16string secondText;
   std::vector<PatternOperand> arguments;
   std::vector<EmbeddedText> embeddedTexts;
-  std::wstring thirdText;
-  std::vector<std::wstring> texts;
+  std::u16string thirdText;
+  std::vector<std::u16string> texts;
   int thirdValue = 0;
   int fourthValue = 0;
-  std::wstring fourthText;
+  std::u16string fourthText;
   CacheSlot cache; // of the operand's name
 };
 
@@ -81,57 +81,57 @@ struct PatternElement {
   std::array<CacheSlot, 3> workCaches;
   CacheSlot unqualifiedMacroCache; // of the macro name without its qualifier
   int loopPairing = 0;
-  std::wstring firstListName;
-  std::wstring secondListName;
-  std::wstring listSeparatorText; // "CHANGE", "EXTEND" or ","
+  std::u16string firstListName;
+  std::u16string secondListName;
+  std::u16string listSeparatorText; // "CHANGE", "EXTEND" or ","
   CommandKind placeholderCommand = CommandKind::cmd_none;
-  std::wstring placeholderText;
+  std::u16string placeholderText;
   CacheSlot placeholderCache;
   bool alternativeResult = false;
   ConditionForm conditionKind = ConditionForm::None; // 35 to 40
-  std::wstring conditionOperandText;
+  std::u16string conditionOperandText;
   CacheSlot conditionOperandCache;
-  std::wstring beginText;
+  std::u16string beginText;
   int blockId = -1;
-  std::wstring commandText; // the command as written
-  std::wstring endText;
+  std::u16string commandText; // the command as written
+  std::u16string endText;
   std::vector<EmbeddedText> embeddedTexts;
-  std::wstring streamText;
-  std::wstring leftOperandName;
+  std::u16string streamText;
+  std::u16string leftOperandName;
   CacheSlot leftOperandCache;
   VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
   VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
-  std::wstring listDeclarationText1;
-  std::wstring listDeclarationText2;
-  std::wstring castTypeText;
-  std::wstring declaredTypeText;
+  std::u16string listDeclarationText1;
+  std::u16string listDeclarationText2;
+  std::u16string castTypeText;
+  std::u16string declaredTypeText;
   CacheSlot declaredTypeCache;
   bool declarationFormFlag1 = false;
   bool declarationFormFlag2 = false;
-  std::wstring rightOperandText;
+  std::u16string rightOperandText;
   VariableKind rightConstantKind = VariableKind::Unknown;
   std::vector<ExpressionTerm> expressionTerms;
   bool macroCallForm = false;
   bool macroOperand = false;
-  std::wstring leftText;
-  std::wstring rightText;
+  std::u16string leftText;
+  std::u16string rightText;
   Operator operatorKind = Operator::None;
-  std::wstring operatorText;
-  std::wstring conditionText;
-  std::wstring literalMacroText;
+  std::u16string operatorText;
+  std::u16string conditionText;
+  std::u16string literalMacroText;
   Negation negation = Negation::None;
   int line = 0;
-  std::wstring fileName;
-  std::wstring sourceName;
-  std::wstring macroName;
+  std::u16string fileName;
+  std::u16string sourceName;
+  std::u16string macroName;
   CacheSlot macroCache;
   std::vector<PatternOperand> leftOperands;
   std::vector<PatternOperand> rightOperands;
   std::vector<PatternOperand> arguments;
   std::vector<MacroParameter> parameters;
-  std::wstring mainName;
-  std::wstring scriptName;
-  std::wstring patternName;
+  std::u16string mainName;
+  std::u16string scriptName;
+  std::u16string patternName;
 #ifndef NDEBUG
   CopyCounter copies;
 #endif
@@ -147,11 +147,11 @@ struct BlockPair {
 
 // What a built-in command gives back.
 struct BuiltinResult {
-  std::wstring text;
-  std::vector<std::wstring> texts;
-  std::wstring alternativeText;
-  std::wstring keyword;
-  std::wstring secondKeyword;
+  std::u16string text;
+  std::vector<std::u16string> texts;
+  std::u16string alternativeText;
+  std::u16string keyword;
+  std::u16string secondKeyword;
   int code = 0;
   std::vector<PatternOperand> arguments;
 };

@@ -20,7 +20,7 @@
 
 /* Not trivially copyable, so the stacks are never relocated: they keep their first
    size. */
-#define PATYYSTYPE std::wstring
+#define PATYYSTYPE std::u16string
 }
 
 %code {
@@ -234,14 +234,14 @@ relationalOperator
   ;
 
 assignmentOperator
-  : ASSIGN          { context.SetOperator(Operator::cmd_operator_assign, L"=", Negation::None); }
-  | ADD_ASSIGN      { context.SetOperator(Operator::cmd_operator_plus, L"+", Negation::None); }
-  | SUBTRACT_ASSIGN { context.SetOperator(Operator::cmd_operator_minus, L"-", Negation::None); }
-  | MULTIPLY_ASSIGN { context.SetOperator(Operator::cmd_operator_multiply, L"*", Negation::None); }
-  | DIVIDE_ASSIGN   { context.SetOperator(Operator::cmd_operator_divide, L"/", Negation::None); }
-  | MODULO_ASSIGN   { context.SetOperator(Operator::cmd_operator_modulo, L"%", Negation::None); }
-  | OR_ASSIGN       { context.SetOperator(Operator::cmd_operator_or, L"||", Negation::None); }
-  | AND_ASSIGN      { context.SetOperator(Operator::cmd_operator_and, L"&&", Negation::None); }
+  : ASSIGN          { context.SetOperator(Operator::cmd_operator_assign, u"=", Negation::None); }
+  | ADD_ASSIGN      { context.SetOperator(Operator::cmd_operator_plus, u"+", Negation::None); }
+  | SUBTRACT_ASSIGN { context.SetOperator(Operator::cmd_operator_minus, u"-", Negation::None); }
+  | MULTIPLY_ASSIGN { context.SetOperator(Operator::cmd_operator_multiply, u"*", Negation::None); }
+  | DIVIDE_ASSIGN   { context.SetOperator(Operator::cmd_operator_divide, u"/", Negation::None); }
+  | MODULO_ASSIGN   { context.SetOperator(Operator::cmd_operator_modulo, u"%", Negation::None); }
+  | OR_ASSIGN       { context.SetOperator(Operator::cmd_operator_or, u"||", Negation::None); }
+  | AND_ASSIGN      { context.SetOperator(Operator::cmd_operator_and, u"&&", Negation::None); }
   ;
 
 castClause
@@ -263,11 +263,11 @@ typeIndex
 
 indexValue
   : %empty
-      { context.SetIndexValue(std::wstring(), std::wstring()); }
+      { context.SetIndexValue(std::u16string(), std::u16string()); }
   | identName
-      { context.SetIndexValue(std::wstring(), $1); }
+      { context.SetIndexValue(std::u16string(), $1); }
   | INTEGER_NUMBER
-      { context.SetIndexValue($1, std::wstring()); }
+      { context.SetIndexValue($1, std::u16string()); }
   ;
 
 expression
@@ -286,23 +286,23 @@ expression
   | '(' expression ')'
       { context.AppendParenthesisTerm(); }
   | ADD expression
-      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_plus, u"+"); }
   | SUBTRACT expression
-      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Unary, Operator::cmd_operator_minus, u"-"); }
   | expression ADD expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_plus, L"+"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_plus, u"+"); }
   | expression SUBTRACT expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_minus, L"-"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_minus, u"-"); }
   | expression OR expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_or, L"||"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_or, u"||"); }
   | expression MULTIPLY expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_multiply, L"*"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_multiply, u"*"); }
   | expression DIVIDE expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_divide, L"/"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_divide, u"/"); }
   | expression MODULO expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_modulo, L"%"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_modulo, u"%"); }
   | expression AND expression
-      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_and, L"&&"); }
+      { context.AppendOperatorTerm(TermKind::Binary, Operator::cmd_operator_and, u"&&"); }
   ;
 
 macroCall

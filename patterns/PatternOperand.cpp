@@ -3,40 +3,38 @@
 #include "runtime/ConsoleOutput.h"
 #include "variables/Variable.h"
 
-#include <sstream>
 
 namespace zop {
 
-std::wstring FormatArgumentList(const std::vector<PatternOperand>& operands, const std::wstring& name) {
-  std::wstring text = name;
-  text += L'(';
+std::u16string FormatArgumentList(const std::vector<PatternOperand>& operands, const std::u16string& name) {
+  std::u16string text = name;
+  text += u'(';
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const PatternOperand& operand = operands[i];
     if (i > 0)
-      text += L", ";
+      text += u", ";
     if (operand.kind == VariableKind::ConstantString) {
-      text += L'"';
+      text += u'"';
       text += operand.text;
-      text += L'"';
+      text += u'"';
       continue;
     }
     text += operand.text;
     if (operand.isArray)
-      text += L"[]";
+      text += u"[]";
   }
-  text += L')';
+  text += u')';
   return text;
 }
 
 bool PrintOperandValues(const std::vector<PatternOperand>& operands, const std::vector<std::int32_t>& context,
-                        std::wstring& output) {
+                        std::u16string& output) {
   for (const PatternOperand& operand : operands) {
-    std::wostringstream stream;
+    output.clear();
     if (operand.variable)
-      operand.variable->WriteTo(context, stream);
-    output = stream.str();
+      operand.variable->WriteTo(context, output);
     // Through the console writer, so that a record stream stays whole.
-    WriteConsoleColored(output + L"\n", kColourWhite);
+    WriteConsoleColored(output + u"\n", kColourWhite);
   }
   return true;
 }

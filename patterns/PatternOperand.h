@@ -25,16 +25,16 @@ struct CacheSlot {
 struct PatternOperand {
   VariableKind kind = VariableKind::Unknown;            // the variable's; Constant... for a literal
   VariableKind variableSubKind = VariableKind::Unknown; // the bound variable's content kind
-  std::wstring kindName;
+  std::u16string kindName;
   int isArray = 0;          // non-zero marks an array operand
-  std::wstring itemLabel;   // the bound variable's item label
-  std::wstring text;        // the variable's full name, or the literal as written
+  std::u16string itemLabel;   // the bound variable's item label
+  std::u16string text;        // the variable's full name, or the literal as written
   CVariable* variable = nullptr; // what the operand resolved to; not owned
   bool variableFlag = false;
   std::vector<EmbeddedText> embeddedTexts; // placeholders inside a literal argument
   bool ownedValueBeforeCall = false;       // recorded by parameter binding
-  std::wstring actualName;                 // type-instance parameters: the actual's name
-  std::wstring parameterName;              // and the parameter variable's
+  std::u16string actualName;                 // type-instance parameters: the actual's name
+  std::u16string parameterName;              // and the parameter variable's
 };
 
 // A command inside a text: a built-in placeholder (8), an identifier (9), an expression
@@ -42,10 +42,10 @@ struct PatternOperand {
 struct EmbeddedCommand {
   ElementKind elementKind = ElementKind::None;
   CommandKind command = CommandKind::cmd_none;
-  std::wstring name;
+  std::u16string name;
   CacheSlot nameCache;
-  std::wstring literalText; // the plain text of kind 24
-  std::wstring macroName;
+  std::u16string literalText; // the plain text of kind 24
+  std::u16string macroName;
   CacheSlot macroCache;
   std::vector<PatternOperand> arguments;
 };
@@ -54,17 +54,17 @@ struct EmbeddedCommand {
 // which part of its command the text belongs to ("OPERAND2", "ACTUALARGUMENT",
 // "LITERALMACRO", ...).
 struct EmbeddedText {
-  std::wstring key;
-  std::wstring text;
-  std::wstring secondText;
+  std::u16string key;
+  std::u16string text;
+  std::u16string secondText;
   std::vector<EmbeddedCommand> commands;
 };
 
 // name(op1, op2, ...): constant strings in double quotes, arrays followed by "[]".
-std::wstring FormatArgumentList(const std::vector<PatternOperand>& operands, const std::wstring& name);
+std::u16string FormatArgumentList(const std::vector<PatternOperand>& operands, const std::u16string& name);
 
 // Writes each operand's variable into output (the last one wins) and to standard output.
 bool PrintOperandValues(const std::vector<PatternOperand>& operands, const std::vector<std::int32_t>& context,
-                        std::wstring& output);
+                        std::u16string& output);
 
 } // namespace zop

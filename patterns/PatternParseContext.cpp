@@ -19,14 +19,14 @@ constexpr std::size_t kMainScriptRoom = 4096;
 
 } // namespace
 
-std::wstring UnquoteLiteral(const std::wstring& literal) {
-  std::wstring text;
+std::u16string UnquoteLiteral(const std::u16string& literal) {
+  std::u16string text;
   if (literal.size() < 2)
     return text;
   text.reserve(literal.size() - 2);
   for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
     text += literal[i];
-    if (literal[i] == L'"' && literal[i + 1] == L'"' && i + 2 < literal.size())
+    if (literal[i] == u'"' && literal[i + 1] == u'"' && i + 2 < literal.size())
       ++i;
   }
   return text;
@@ -38,7 +38,7 @@ PatternParseContext::PatternParseContext(PoutScanX& scanner, CPatternSchema& tar
     target_.ReserveCommands(kMainScriptRoom);
 }
 
-int PatternParseContext::NextToken(std::wstring& value) {
+int PatternParseContext::NextToken(std::u16string& value) {
   int code = scanner_.Lex();
   if (code == PINX_scan::kFatal)
     return code;
@@ -50,18 +50,18 @@ int PatternParseContext::NextToken(std::wstring& value) {
 
 void PatternParseContext::ReportParserError(const char* message) {
   const bool overflow = std::strcmp(message, "memory exhausted") == 0;
-  scanner_.PrintMessage(overflow ? L"Parser stack overflow" : L"Syntax error", 0, std::wstring());
+  scanner_.PrintMessage(overflow ? u"Parser stack overflow" : u"Syntax error", 0, std::u16string());
 }
 
 bool PatternParseContext::FailSyntax() {
-  scanner_.PrintMessage(L"Syntax error", 0, std::wstring());
+  scanner_.PrintMessage(u"Syntax error", 0, std::u16string());
   actionFailed_ = true;
   return false;
 }
 
 bool PatternParseContext::Fail(int scriptId) {
   const bool pattern = static_cast<EntityKind>(scanner_.EntityKind()) == EntityKind::MacroPattern;
-  scanner_.PrintMessage(std::wstring(), TwinMessage(scriptId, pattern), std::wstring());
+  scanner_.PrintMessage(std::u16string(), TwinMessage(scriptId, pattern), std::u16string());
   actionFailed_ = true;
   return false;
 }
@@ -86,11 +86,11 @@ void PatternParseContext::AppendParsedCommand(const ScannedCommand& scanned) {
   ResetGroups(command, kFrameFields);
 }
 
-void PatternParseContext::AppendStream(const std::wstring& piece) {
+void PatternParseContext::AppendStream(const std::u16string& piece) {
   PatternElement& command = Write(kFrameFields);
   command.elementKind = ElementKind::cmd_kind_stream;
   command.command = CommandKind::cmd_stream;
-  command.commandText = L"STREAM";
+  command.commandText = u"STREAM";
   command.streamText = piece;
   command.negation = Negation::condition_negation_no;
   Append(command, scanner_.LineNumber());
@@ -127,55 +127,55 @@ void PatternParseContext::SetPlainCommand() {
   command.endText.clear();
 }
 
-void PatternParseContext::SetBlockCommand(BlockMarker marker, const std::wstring& keyword) {
+void PatternParseContext::SetBlockCommand(BlockMarker marker, const std::u16string& keyword) {
   PatternElement& command = Write(kFrameFields);
   command.beginEndMarker = marker;
   (marker == BlockMarker::cmd_begin ? command.beginText : command.endText) = keyword;
   (marker == BlockMarker::cmd_begin ? command.endText : command.beginText).clear();
-  command.commandText.insert(0, keyword + L" ");
+  command.commandText.insert(0, keyword + u" ");
 }
 
-void PatternParseContext::SetListName(const std::wstring& name) {
+void PatternParseContext::SetListName(const std::u16string& name) {
   PatternElement& command = Write(kLoopFields);
   (listCount_++ == 0 ? command.firstListName : command.secondListName) = name;
 }
 
-void PatternParseContext::SetLoopMode(LoopMode mode, const std::wstring& text) {
+void PatternParseContext::SetLoopMode(LoopMode mode, const std::u16string& text) {
   PatternElement& command = Write(kLoopFields);
   command.loopMode = mode;
   command.listSeparatorText = text;
 }
 
-void PatternParseContext::SetSingleLoop(const std::wstring& keyword) {
+void PatternParseContext::SetSingleLoop(const std::u16string& keyword) {
   PatternElement& command = Write(kFrameFields | kLoopFields);
   command.loopMode = LoopMode::cmd_loop_mode_single;
   command.listSeparatorText.clear();
   command.secondListName.clear();
-  command.commandText = keyword + L" " + command.firstListName;
+  command.commandText = keyword + u" " + command.firstListName;
   command.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
   command.command = CommandKind::cmd_with_list;
 }
 
-void PatternParseContext::SetDoubleLoop(const std::wstring& keyword) {
+void PatternParseContext::SetDoubleLoop(const std::u16string& keyword) {
   PatternElement& command = Write(kFrameFields | kLoopFields);
-  command.commandText = keyword + L" " + command.firstListName + L" " + command.listSeparatorText + L" " +
+  command.commandText = keyword + u" " + command.firstListName + u" " + command.listSeparatorText + u" " +
                         command.secondListName;
   command.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
   command.command = CommandKind::cmd_with_list;
 }
 
-void PatternParseContext::SetIfHead(const std::wstring& keyword, CommandKind kind) {
+void PatternParseContext::SetIfHead(const std::u16string& keyword, CommandKind kind) {
   PatternElement& command = Write(kFrameFields | kConditionFields);
   command.elementKind = ElementKind::cmd_kind_begin_end_if_condition;
   command.command = kind;
-  command.commandText = keyword + L" " + command.conditionOperandText;
+  command.commandText = keyword + u" " + command.conditionOperandText;
 }
 
 void PatternParseContext::SetComparisonHead() {
   Write(kFrameFields).elementKind = ElementKind::cmd_kind_begin_end_if_condition;
 }
 
-void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::wstring& keyword) {
+void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::u16string& keyword) {
   PatternElement& command = Write(kFrameFields);
   command.elementKind = ElementKind::cmd_kind_begin_end_verb_stream;
   command.command = kind;
@@ -184,32 +184,32 @@ void PatternParseContext::SetVerbatimHead(CommandKind kind, const std::wstring& 
   command.streamText.clear();
 }
 
-void PatternParseContext::SetVersionHeader(const std::wstring& zop, const std::wstring& version,
-                                           const std::wstring& literal) {
+void PatternParseContext::SetVersionHeader(const std::u16string& zop, const std::u16string& version,
+                                           const std::u16string& literal) {
   PatternElement& command = Write(kFrameFields);
   command.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
   command.command = CommandKind::cmd_zop_file_version;
-  command.commandText = zop + L" " + version + L" " + literal;
+  command.commandText = zop + u" " + version + u" " + literal;
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({version, std::wstring(), UnquoteLiteral(literal), {}});
+  command.embeddedTexts.push_back({version, std::u16string(), UnquoteLiteral(literal), {}});
   command.streamText.clear();
 }
 
-void PatternParseContext::SetParameterMode(bool byReference, const std::wstring& mark) {
+void PatternParseContext::SetParameterMode(bool byReference, const std::u16string& mark) {
   parameter_.changeableReference = byReference;
   parameter_.referenceMark = mark;
 }
 
 void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRIPT_PARAM_9); }
 
-void PatternParseContext::SetParameterType(const std::wstring& type, bool list) {
+void PatternParseContext::SetParameterType(const std::u16string& type, bool list) {
   parameter_.kind = VariableKind::Unknown;
   parameter_.typeName = type;
   parameter_.flag = list;
 }
 
-bool PatternParseContext::NameParameter(const std::wstring& name) {
-  if (name == L"void")
+bool PatternParseContext::NameParameter(const std::u16string& name) {
+  if (name == u"void")
     return Fail(msg::ERR_DECL_SCRIPT_PARAM_3);
   parameter_.name = name;
   return true;
@@ -220,7 +220,7 @@ void PatternParseContext::AppendParameter() {
   parameter_ = MacroParameter();
 }
 
-void PatternParseContext::DeclareMacro(CommandKind kind, const std::wstring& keyword, const std::wstring& name) {
+void PatternParseContext::DeclareMacro(CommandKind kind, const std::u16string& keyword, const std::u16string& name) {
   PatternElement& command = Write(kFrameFields | kDeclarationFields);
   command.mainName.clear();
   command.scriptName.clear();
@@ -241,17 +241,17 @@ void PatternParseContext::DeclareMacro(CommandKind kind, const std::wstring& key
   command.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;
   command.command = kind;
 
-  std::wstring& text = command.commandText;
-  text = keyword + L" " + name + L"(";
+  std::u16string& text = command.commandText;
+  text = keyword + u" " + name + u"(";
   for (std::size_t i = 0; i < command.parameters.size(); ++i) {
     const MacroParameter& parameter = command.parameters[i];
     if (i > 0)
-      text += L", ";
-    text += parameter.referenceMark + parameter.name + L"::" + parameter.typeName;
+      text += u", ";
+    text += parameter.referenceMark + parameter.name + u"::" + parameter.typeName;
     if (parameter.flag)
-      text += L"[]";
+      text += u"[]";
   }
-  text += L")";
+  text += u")";
   command.embeddedTexts.clear();
   command.streamText.clear();
 }

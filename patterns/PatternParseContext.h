@@ -22,7 +22,7 @@ enum class DeclarationForm {
 };
 
 // A quoted literal's text: the enclosing quotes dropped, each doubled quote made one.
-std::wstring UnquoteLiteral(const std::wstring& literal);
+std::u16string UnquoteLiteral(const std::u16string& literal);
 
 class PatternParseContext final : public PatternScanSink {
 public:
@@ -31,7 +31,7 @@ public:
   PatternParseContext& operator=(const PatternParseContext&) = delete;
 
   // The next token and its text; PINX_scan::kFatal after a scanner problem, 0 at the end.
-  int NextToken(std::wstring& value);
+  int NextToken(std::u16string& value);
   // "memory exhausted" is the stack overflow; anything else a syntax error.
   void ReportParserError(const char* message);
   // Set when an action reported an error and ended the parse.
@@ -41,64 +41,64 @@ public:
   void AppendParsedCommand(const ScannedCommand& scanned) override;
 
   // Text and framing.
-  void AppendStream(const std::wstring& piece);
+  void AppendStream(const std::u16string& piece);
   // Appends the command just closed; after "$BEGIN COMMENT$" reads the comment's body.
   bool CloseCommand();
   void SetPlainCommand();
-  void SetBlockCommand(BlockMarker marker, const std::wstring& keyword);
+  void SetBlockCommand(BlockMarker marker, const std::u16string& keyword);
 
   // Loops.
-  void SetListName(const std::wstring& name);
-  void SetLoopMode(LoopMode mode, const std::wstring& text);
-  void SetSingleLoop(const std::wstring& keyword);
-  void SetDoubleLoop(const std::wstring& keyword);
+  void SetListName(const std::u16string& name);
+  void SetLoopMode(LoopMode mode, const std::u16string& text);
+  void SetSingleLoop(const std::u16string& keyword);
+  void SetDoubleLoop(const std::u16string& keyword);
 
   // IF heads and their conditions.
-  void SetIfHead(const std::wstring& keyword, CommandKind command);
+  void SetIfHead(const std::u16string& keyword, CommandKind command);
   void SetComparisonHead();
   void SetCallCondition(bool negated);
-  void SetNameCondition(const std::wstring& name, bool negated);
+  void SetNameCondition(const std::u16string& name, bool negated);
   void SetEscapeCondition(bool negated);
   void SetComparison();
 
   // Other block heads.
-  void SetVerbatimHead(CommandKind command, const std::wstring& keyword);
-  void SetVersionHeader(const std::wstring& zop, const std::wstring& version, const std::wstring& literal);
-  void SetParameterMode(bool byReference, const std::wstring& mark);
+  void SetVerbatimHead(CommandKind command, const std::u16string& keyword);
+  void SetVersionHeader(const std::u16string& zop, const std::u16string& version, const std::u16string& literal);
+  void SetParameterMode(bool byReference, const std::u16string& mark);
   void ReportMissingParameterMode();
-  void SetParameterType(const std::wstring& type, bool list);
-  bool NameParameter(const std::wstring& name);
+  void SetParameterType(const std::u16string& type, bool list);
+  bool NameParameter(const std::u16string& name);
   void AppendParameter();
-  void DeclareMacro(CommandKind command, const std::wstring& keyword, const std::wstring& name);
+  void DeclareMacro(CommandKind command, const std::u16string& keyword, const std::u16string& name);
 
   // Single commands.
-  void SetEscape(CommandKind command, const std::wstring& text);
-  void SetPlaceholder(const std::wstring& name);
-  void SetLiteralMacro(const std::wstring& literal);
+  void SetEscape(CommandKind command, const std::u16string& text);
+  void SetPlaceholder(const std::u16string& name);
+  void SetLiteralMacro(const std::u16string& literal);
   void SetCallStatement();
   // A name of ':' parts must not end with '~'.
-  bool CheckColonName(const std::wstring& name);
+  bool CheckColonName(const std::u16string& name);
 
   // Calls.
-  void AppendArgument(VariableKind kind, const std::wstring& text, bool list);
-  void FinishCall(const std::wstring& name);
+  void AppendArgument(VariableKind kind, const std::u16string& text, bool list);
+  void FinishCall(const std::u16string& name);
 
   // Operands, operators, types and statements.
-  void SetOperand(const std::wstring& name, bool global);
+  void SetOperand(const std::u16string& name, bool global);
   void SetCallOperand();
-  void SetOperator(Operator op, const std::wstring& text, Negation negation);
+  void SetOperator(Operator op, const std::u16string& text, Negation negation);
   void SetTypeIndex(bool list);
-  void SetIndexValue(const std::wstring& number, const std::wstring& name);
-  void SetCastType(const std::wstring& type);
+  void SetIndexValue(const std::u16string& number, const std::u16string& name);
+  void SetCastType(const std::u16string& type);
   void FinishAssignment(bool cast);
-  bool FinishDeclaration(const std::wstring& type, DeclarationForm form, bool cast);
+  bool FinishDeclaration(const std::u16string& type, DeclarationForm form, bool cast);
 
   // Expression terms, in postfix order.
-  void AppendNameTerm(const std::wstring& name);
+  void AppendNameTerm(const std::u16string& name);
   void AppendCallTerm();
-  void AppendLiteralTerm(VariableKind kind, const std::wstring& text);
+  void AppendLiteralTerm(VariableKind kind, const std::u16string& text);
   void AppendParenthesisTerm();
-  void AppendOperatorTerm(TermKind termKind, Operator op, const wchar_t* text);
+  void AppendOperatorTerm(TermKind termKind, Operator op, const char16_t* text);
 
 private:
   // Field groups of the command record, so that the reset clears only what was written.

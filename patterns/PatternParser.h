@@ -29,22 +29,22 @@ public:
   // Drivers: each makes a new schema of entityKind on success (null on failure, after the
   // messages). A file is read whole first; reading problems are reported for loader.
   bool ParsePatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, CVREntity* loader,
-                        const std::wstring& path);
+                        const std::u16string& path);
   // An empty text is a missing header at the caller's current line.
-  bool ParsePatternText(int entityKind, const std::wstring& text, std::unique_ptr<CPatternSchema>& schema,
-                        CPatternSchema& caller, const std::wstring& name);
+  bool ParsePatternText(int entityKind, const std::u16string& text, std::unique_ptr<CPatternSchema>& schema,
+                        CPatternSchema& caller, const std::u16string& name);
   // The text of a literal macro, silently: messageId receives the id a failure recorded.
   // The commands must be text, placeholders and macro calls only
   // (ERR_DECL_SCRIPT_LIT_2/ERR_DECL_PATTERN_LIT_2).
-  bool ParseConstantString(int entityKind, const std::wstring& text, const CVREntity& source,
+  bool ParseConstantString(int entityKind, const std::u16string& text, const CVREntity& source,
                            std::unique_ptr<CPatternSchema>& schema, int& messageId);
 
   // Hands a scanner's command to the running parse; outside a parse it is dropped.
   void AppendParsedCommand(const ScannedCommand& command) override;
 
 private:
-  bool ParseInto(int entityKind, std::unique_ptr<CPatternSchema> parsed, bool fromFile, const std::wstring& name,
-                 const std::wstring& text, std::unique_ptr<CPatternSchema>& schema);
+  bool ParseInto(int entityKind, std::unique_ptr<CPatternSchema> parsed, bool fromFile, const std::u16string& name,
+                 const std::u16string& text, std::unique_ptr<CPatternSchema>& schema);
 
   PatternParseContext* running_ = nullptr;
 };

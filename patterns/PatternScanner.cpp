@@ -2,6 +2,7 @@
 
 #include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "patterns/PatternTokens.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageLocation.h"
@@ -31,12 +32,12 @@ constexpr int kOperatorTokens[] = {
 };
 static_assert(std::size(kOperatorTokens) == kRuleColonTilde - kRuleNewlineEscape + 1);
 
-bool IsSpaceOrControlChar(int c) { return IsSpaceOrControl(static_cast<wchar_t>(c)); }
+bool IsSpaceOrControlChar(int c) { return IsSpaceOrControl(static_cast<char16_t>(c)); }
 
 } // namespace
 
 PoutScanX::PoutScanX(int entityKind, PatternScanSink& sink, bool fromFile,
-                     const std::wstring& name, const std::wstring& text)
+                     const std::u16string& name, const std::u16string& text)
     : sink_(sink), entityKind_(entityKind) {
   scan_.SetSourceName(name);
   scan_.SetText(text);
@@ -44,7 +45,7 @@ PoutScanX::PoutScanX(int entityKind, PatternScanSink& sink, bool fromFile,
   (fromFile ? filePath_ : sourceName_) = name;
 }
 
-PoutScanX::PoutScanX(int entityKind, PatternScanSink& sink, const std::wstring& text)
+PoutScanX::PoutScanX(int entityKind, PatternScanSink& sink, const std::u16string& text)
     : sink_(sink), entityKind_(entityKind) {
   scan_.SetText(text);
   scan_.SetConstantString(true);
@@ -59,17 +60,17 @@ int PoutScanX::ReadChar() {
   const int c = scan_.GetChar();
   if (c <= 0xFF || (c & 0xFF) != '$')
     return c;
-  std::wstring code = IntToText(c);
+  std::u16string code = IntToText(c);
   if (code.size() < 4)
-    code.insert(0, 4 - code.size(), L'0');
-  escape_ = L"$\\u" + code + L"$";
+    code.insert(0, 4 - code.size(), u'0');
+  escape_ = u"$\\u" + code + u"$";
   escapeAt_ = 1;
   return escape_[0];
 }
 
 void PoutScanX::WriteChar(int) {}
 
-void PoutScanX::PrintMessage(const std::wstring& text, int id, const std::wstring& detail) {
+void PoutScanX::PrintMessage(const std::u16string& text, int id, const std::u16string& detail) {
   ParsePosition position;
   const bool started = scan_.HasTokenStart();
   position.lineNumber = started ? scan_.TokenLine() : scan_.Line();
@@ -81,10 +82,10 @@ void PoutScanX::PrintMessage(const std::wstring& text, int id, const std::wstrin
   if (text.empty())
     scan_.ReportSyntaxError(id, position, text, detail);
   else
-    scan_.ReportSyntaxError(kTextMessageId, position, text, std::wstring());
+    scan_.ReportSyntaxError(kTextMessageId, position, text, std::u16string());
 }
 
-std::wstring_view PoutScanX::Text() const {
+std::u16string_view PoutScanX::Text() const {
   switch (value_) {
   case Value::kLiteral:
     return literal_;
@@ -141,12 +142,12 @@ std::optional<int> PoutScanX::Action(int rule) {
 }
 
 int PoutScanX::TextPiece() {
-  lineStart_ = TokenText().back() == L'\n';
+  lineStart_ = TokenText().back() == u'\n';
   return kPatTextPiece;
 }
 
 int PoutScanX::Fail(int id) {
-  PrintMessage(std::wstring(), id, std::wstring());
+  PrintMessage(std::u16string(), id, std::u16string());
   scan_.ClearTokenStart(); // a quiet report leaves it
   return kFatal;
 }
@@ -168,8 +169,8 @@ std::optional<int> PoutScanX::ScanDollar() {
     return ScanSlashStarComment();
   if (first == '/' && second == '$') {
     sink_.AppendParsedCommand(
-        {BlockMarker::None, ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_continueline, L"$/$", L"",
-         L"", kKeep, LineNumber()});
+        {BlockMarker::None, ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_continueline, u"$/$", u"",
+         u"", kKeep, LineNumber()});
     return std::nullopt;
   }
   Unput(second);
@@ -197,21 +198,21 @@ std::optional<int> PoutScanX::SkipMarkerLine(int first) {
 
 // "$/*" up to the first "*/$" after it, across lines.
 std::optional<int> PoutScanX::ScanSlashStarComment() {
-  std::wstring body = L"$/*";
+  std::u16string body = u"$/*";
   int beforeLast = 0;
   int last = 0;
   for (;;) {
     const int c = Input();
     if (c < 0)
       return Fail(msg::ERR_DECL_PATTERN_COMM_1);
-    body += static_cast<wchar_t>(c);
+    body += static_cast<char16_t>(c);
     if (beforeLast == '*' && last == '/' && c == '$')
       break;
     beforeLast = last;
     last = c;
   }
   sink_.AppendParsedCommand({BlockMarker::None, ElementKind::cmd_kind_new_comment, CommandKind::cmd_new_comment,
-                             L"NEWCOMMENT", L"", std::move(body), kKeep, LineNumber()});
+                             u"NEWCOMMENT", u"", std::move(body), kKeep, LineNumber()});
   return std::nullopt;
 }
 
@@ -228,12 +229,12 @@ std::optional<int> PoutScanX::ScanName() {
 // The raw string up to its closing quote on the same line; a doubled quote goes on.
 std::optional<int> PoutScanX::ScanString() {
   scan_.MarkTokenStart();
-  literal_.assign(1, L'"');
+  literal_.assign(1, u'"');
   for (;;) {
     const int c = Input();
     if (c < 0 || c == '\n')
       return Fail(msg::ERR_DECL_TYPE_LIT_2);
-    literal_ += static_cast<wchar_t>(c);
+    literal_ += static_cast<char16_t>(c);
     if (c != '"')
       continue;
     const int next = Input();
@@ -241,7 +242,7 @@ std::optional<int> PoutScanX::ScanString() {
       Unput(next);
       break;
     }
-    literal_ += L'"';
+    literal_ += u'"';
   }
   scan_.ClearTokenStart();
   value_ = Value::kLiteral;
@@ -251,17 +252,17 @@ std::optional<int> PoutScanX::ScanString() {
 // The end mark is "$END COMMENT$" with any spacing: the last twelve characters that are
 // no space or control character spell "$ENDCOMMENT$". The body stops at its '$'.
 int PoutScanX::ReadBlockCommentBody() {
-  constexpr std::wstring_view kEndMark = L"$ENDCOMMENT$";
+  constexpr std::u16string_view kEndMark = u"$ENDCOMMENT$";
   constexpr std::size_t kMarkLength = kEndMark.size();
-  std::wstring body;
-  wchar_t window[kMarkLength];
+  std::u16string body;
+  char16_t window[kMarkLength];
   std::size_t windowAt[kMarkLength]; // where each window character stands in body
   std::size_t count = 0;
   for (;;) {
     const int c = Input();
     if (c < 0)
       return Fail(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_1, entityKind_ == 8));
-    body += static_cast<wchar_t>(c);
+    body += static_cast<char16_t>(c);
     if (IsSpaceOrControlChar(c))
       continue;
     if (count == kMarkLength) {
@@ -271,20 +272,20 @@ int PoutScanX::ReadBlockCommentBody() {
       }
       --count;
     }
-    window[count] = static_cast<wchar_t>(c);
+    window[count] = static_cast<char16_t>(c);
     windowAt[count] = body.size() - 1;
     ++count;
-    if (count == kMarkLength && std::wstring_view(window, kMarkLength) == kEndMark)
+    if (count == kMarkLength && std::u16string_view(window, kMarkLength) == kEndMark)
       break;
   }
   body.resize(windowAt[0]);
   const int line = LineNumber();
   sink_.AppendParsedCommand(
-      {BlockMarker::None, ElementKind::cmd_kind_stream, CommandKind::cmd_stream, L"STREAM", L"", std::move(body),
+      {BlockMarker::None, ElementKind::cmd_kind_stream, CommandKind::cmd_stream, u"STREAM", u"", std::move(body),
        kKeep, line});
   sink_.AppendParsedCommand(
-      {BlockMarker::cmd_end, ElementKind::cmd_kind_begin_end_verb_stream, CommandKind::cmd_comment, L"COMMENT",
-       L"END", L"", kKeep, line});
+      {BlockMarker::cmd_end, ElementKind::cmd_kind_begin_end_verb_stream, CommandKind::cmd_comment, u"COMMENT",
+       u"END", u"", kKeep, line});
   return 0;
 }
 

@@ -20,9 +20,9 @@ struct ScannedCommand {
   BlockMarker blockMarker = BlockMarker::None; // or the end of a block
   ElementKind elementKind = ElementKind::None;
   CommandKind command = CommandKind::cmd_none;
-  std::wstring displayText;
-  std::wstring endKeyword;
-  std::wstring body;
+  std::u16string displayText;
+  std::u16string endKeyword;
+  std::u16string body;
   Negation negation = Negation::condition_negation_no;
   int line = 0;     // the scanner's line number when the command was complete
   bool operator==(const ScannedCommand&) const = default;
@@ -87,7 +87,7 @@ enum PatternRule : int {
 };
 
 // The token code of a keyword (exact, case-sensitive), -1 for any other word.
-int LookupPatternKeyword(std::wstring_view word);
+int LookupPatternKeyword(std::u16string_view word);
 
 class PoutScanX : public PINX_scan {
 public:
@@ -97,20 +97,20 @@ public:
 
   // Scans text, which must outlive the scanner. The name is the file path when fromFile
   // is set, else the source name; entityKind chooses the message ids.
-  PoutScanX(int entityKind, PatternScanSink& sink, bool fromFile, const std::wstring& name,
-            const std::wstring& text);
-  PoutScanX(int, PatternScanSink&, bool, const std::wstring&, std::wstring&&) = delete;
+  PoutScanX(int entityKind, PatternScanSink& sink, bool fromFile, const std::u16string& name,
+            const std::u16string& text);
+  PoutScanX(int, PatternScanSink&, bool, const std::u16string&, std::u16string&&) = delete;
   // A constant string: messages are not shown, Source().RecordedId() keeps the last id.
-  PoutScanX(int entityKind, PatternScanSink& sink, const std::wstring& text);
-  PoutScanX(int, PatternScanSink&, std::wstring&&) = delete;
+  PoutScanX(int entityKind, PatternScanSink& sink, const std::u16string& text);
+  PoutScanX(int, PatternScanSink&, std::u16string&&) = delete;
 
   int ReadChar() override;
-  void PrintMessage(const std::wstring& text, int id, const std::wstring& detail) override;
+  void PrintMessage(const std::u16string& text, int id, const std::u16string& detail) override;
   void WriteChar(int c) override;
 
   // The value of the current token: a string with its quotes and doubled quotes, a
   // bracket empty, "$" for a doubled dollar, else the token's text.
-  std::wstring_view Text() const;
+  std::u16string_view Text() const;
 
   // Called by the parser right after it has appended "$BEGIN COMMENT$": reads up to the
   // end mark and appends the body as a stream and the closing END COMMENT. 0, or kFatal
@@ -127,8 +127,8 @@ public:
 
   // Read offset, line and column, look-ahead included.
   const CScan& Source() const { return scan_; }
-  const std::wstring& FilePath() const { return filePath_; }
-  const std::wstring& SourceName() const { return sourceName_; }
+  const std::u16string& FilePath() const { return filePath_; }
+  const std::u16string& SourceName() const { return sourceName_; }
   int EntityKind() const { return entityKind_; }
 
 protected:
@@ -149,14 +149,14 @@ private:
 
   CScan scan_;
   PatternScanSink& sink_;
-  std::wstring filePath_;
-  std::wstring sourceName_;
+  std::u16string filePath_;
+  std::u16string sourceName_;
   int entityKind_;
-  std::wstring literal_;
+  std::u16string literal_;
   Value value_ = Value::kToken;
   bool lineStart_ = false; // the last text piece ended with a line feed
   bool blockCommentPending_ = false;
-  std::wstring escape_; // "$\uNNNN$" for a look-alike of '$'
+  std::u16string escape_; // "$\uNNNN$" for a look-alike of '$'
   std::size_t escapeAt_ = 0;
 };
 

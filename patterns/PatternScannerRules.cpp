@@ -12,29 +12,29 @@ namespace zop {
 namespace {
 
 struct Keyword {
-  std::wstring_view text;
+  std::u16string_view text;
   int token;
 };
 
 constexpr Keyword kKeywords[] = {
-    {L"TRUE", kPatBoolLiteral}, {L"FALSE", kPatBoolLiteral}, {L"ZOP", kPatZop},
-    {L"VERSION", kPatVersion},  {L"SEPARATOR", kPatSeparator}, {L"COMMENT", kPatComment},
-    {L"MAIN", kPatMain},        {L"SCRIPT", kPatScript},     {L"PATTERN", kPatPattern},
-    {L"BEGIN", kPatBegin},      {L"END", kPatEnd},           {L"ALL", kPatAll},
-    {L"CHANGE", kPatChange},    {L"EXTEND", kPatExtend},     {L"IF", kPatIf},
-    {L"SET", kPatSet},          {L"GET", kPatGet},
+    {u"TRUE", kPatBoolLiteral}, {u"FALSE", kPatBoolLiteral}, {u"ZOP", kPatZop},
+    {u"VERSION", kPatVersion},  {u"SEPARATOR", kPatSeparator}, {u"COMMENT", kPatComment},
+    {u"MAIN", kPatMain},        {u"SCRIPT", kPatScript},     {u"PATTERN", kPatPattern},
+    {u"BEGIN", kPatBegin},      {u"END", kPatEnd},           {u"ALL", kPatAll},
+    {u"CHANGE", kPatChange},    {u"EXTEND", kPatExtend},     {u"IF", kPatIf},
+    {u"SET", kPatSet},          {u"GET", kPatGet},
 };
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(int c) { return c >= 0 && c < 0x80 && IsIdentifierChar(static_cast<wchar_t>(c)); }
+bool IsWordChar(int c) { return c >= 0 && c < 0x80 && IsIdentifierChar(static_cast<char16_t>(c)); }
 bool IsWordStart(int c) { return IsWordChar(c) && !IsDigit(c); }
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\r' || c == '\f'; }
 
 // Single characters that are their own token in a command; the others of the list
 // ('%', '*', '<', ...) are taken by longer rules or by rules listed before.
 bool IsOperatorChar(int c) {
-  constexpr std::wstring_view kChars = L"!#%&'()*+,-/;<=>?[]~";
-  return c > 0 && c < 0x80 && kChars.find(static_cast<wchar_t>(c)) != std::wstring_view::npos;
+  constexpr std::u16string_view kChars = u"!#%&'()*+,-/;<=>?[]~";
+  return c > 0 && c < 0x80 && kChars.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
 }
 
 // The number rules as small automata over character classes; -1 is no way on.
@@ -224,7 +224,7 @@ void MatchCommand(ScanCursor& in, int c) {
 
 } // namespace
 
-int LookupPatternKeyword(std::wstring_view word) {
+int LookupPatternKeyword(std::u16string_view word) {
   for (const Keyword& keyword : kKeywords) {
     if (keyword.text == word)
       return keyword.token;

@@ -50,7 +50,7 @@ MessageLocation CPatternSchema::GetSourceLocation() {
   location.entityName = GetCurrentSourceName();
   location.lineNumber = GetCurrentLine();
   location.lineText = GetCurrentSourceLine(GetCurrentLine());
-  location.positionMark = L"^";
+  location.positionMark = u"^";
   location.position = -1;
   location.entityKind = static_cast<int>(GetEntityKind());
   return location;
@@ -60,15 +60,15 @@ void CPatternSchema::ReportDivisionByZero() {
   Report(TwinMessage(msg::ERR_EXEC_SCRIPT_VAR_1, !IsScriptEntity()), GetSourceLocation());
 }
 
-void CPatternSchema::ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+void CPatternSchema::ReportListOutsideLoop(std::u16string variableName, std::u16string listName) {
   MessageLocation location = GetSourceLocation();
   location.name = std::move(variableName);
   location.listId = std::move(listName);
   Report(TwinMessage(msg::ERR_DECL_SCRIPT_LIST_5, !IsScriptEntity()), location);
 }
 
-std::wstring CPatternSchema::GetCurrentSourceLine(std::int32_t line) const {
-  std::wstring text;
+std::u16string CPatternSchema::GetCurrentSourceLine(std::int32_t line) const {
+  std::u16string text;
   if (GetCurrentFilePath().empty() || line == -1)
     return text;
   if (!ReadLineOfFile(line, text, GetCurrentFilePath()))

@@ -41,9 +41,9 @@ public:
   // kind: where every message of a running schema starts.
   MessageLocation GetSourceLocation() override;
   // Line of the current source file, read anew; "" without a file or for line -1.
-  std::wstring GetCurrentSourceLine(std::int32_t line) const;
+  std::u16string GetCurrentSourceLine(std::int32_t line) const;
   void ReportDivisionByZero() override;
-  void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) override;
+  void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) override;
   // Releases the variables of the table and empties the commands, the block table and
   // the loaded types. The names and the origin stay.
   void Clear() override;
@@ -78,24 +78,24 @@ public:
   // header with a compatible VERSION enclosing one declaration block whose parameters
   // are well formed), nothing but text and comments after the footer. name receives the
   // declared name.
-  bool Check(std::wstring& name);
+  bool Check(std::u16string& name);
   // Lists the commands on standard output: keywords, texts and placeholders.
   void Dump() const;
   bool CheckAfterFooter();
 
   // Loading a TYPE source at run time: progress line before, the new schema named
   // after its source; target receives the kind name ("Type") on success.
-  bool LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target, const std::wstring& path);
-  bool LoadTypeText(const std::wstring& text, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
-                    const std::wstring& streamName);
+  bool LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target, const std::u16string& path);
+  bool LoadTypeText(const std::u16string& text, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
+                    const std::u16string& streamName);
 
   // Loading MAIN, PATTERN and SCRIPT sources: progress line, parse, the new schema named
   // after its source, then the pass over its embedded texts. On a failed pass the new
   // schema stays in schema for the caller. target receives the kind name on success.
   bool LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                       const std::wstring& path);
-  bool LoadPatternText(int entityKind, const std::wstring& text, std::unique_ptr<CPatternSchema>& schema,
-                       ParseTarget& target, const std::wstring& streamName);
+                       const std::u16string& path);
+  bool LoadPatternText(int entityKind, const std::u16string& text, std::unique_ptr<CPatternSchema>& schema,
+                       ParseTarget& target, const std::u16string& streamName);
 
   // The pass over a freshly parsed schema: every text embedded in an escaped literal is
   // parsed as a constant string into embedded commands. Run on the loading schema, which
@@ -121,28 +121,28 @@ public:
   std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
 
   // Variable lookup (the name is replaced by the variable's full name where stated).
-  CVariable* FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName);
-  bool ResolveVariable(std::wstring& name, int& cache, CVariable*& variable);
-  bool LookupVariable(std::wstring& name, int& cache, CVariable*& variable, bool quiet,
-                      const std::wstring& kindName);
+  CVariable* FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName);
+  bool ResolveVariable(std::u16string& name, int& cache, CVariable*& variable);
+  bool LookupVariable(std::u16string& name, int& cache, CVariable*& variable, bool quiet,
+                      const std::u16string& kindName);
   // name among the ZOP:TYPE, macro and directory variables of main (none without one).
-  bool LookupMainVariable(CPatternSchema* main, std::wstring& name, int& cache, CVariable*& variable,
-                          const std::wstring& kindName);
-  void ReportUndeclaredVariable(const std::wstring& name);
-  void ReportMissingImplementation(const std::wstring& commandText);
+  bool LookupMainVariable(CPatternSchema* main, std::u16string& name, int& cache, CVariable*& variable,
+                          const std::u16string& kindName);
+  void ReportUndeclaredVariable(const std::u16string& name);
+  void ReportMissingImplementation(const std::u16string& commandText);
   // The 600xxx id in a MAIN script or SCRIPT macro, the 800xxx id elsewhere.
   int Twin(int scriptId) const;
-  void ReportWithName(int scriptId, const std::wstring& name);
+  void ReportWithName(int scriptId, const std::u16string& name);
 
   // Declarations.
   // A type name is a built-in kind or a TYPE of main, the run's main schema.
   VariableKind ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable,
-                                   const std::wstring& name, const std::wstring& typeName);
+                                   const std::u16string& name, const std::u16string& typeName);
   CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
-                             VariableKind& kind, bool errorIfExists, const std::wstring& name,
-                             const std::wstring& typeName);
+                             VariableKind& kind, bool errorIfExists, const std::u16string& name,
+                             const std::u16string& typeName);
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
-  std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::wstring& name, const std::wstring& typeName);
+  std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::u16string& name, const std::u16string& typeName);
 
   // The compiled program. Running reads it through the const accessors only; the
   // compiler, its passes and the loaders write through the mutable ones.
@@ -151,11 +151,11 @@ public:
   std::vector<PatternElement>& MutableCommands() { return commands_; }
   std::vector<BlockPair>& MutableBlockTable() { return blockTable_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
-  std::map<std::wstring, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
+  std::map<std::u16string, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
-  std::wstring GetSchemaName() const override { return GetName(); }
+  std::u16string GetSchemaName() const override { return GetName(); }
   void CopySchemaFrom(const CHeldPatternSchema& other) override;
 
 private:
@@ -163,10 +163,10 @@ private:
   bool CheckBlock(CommandKind command, std::int32_t& begin, std::int32_t& end) const;
   bool CheckDeclaredParameters(const PatternElement& declaration) const;
   // The frame of each file kind; name receives the declared name.
-  bool CheckFile(CommandKind declarationCommand, std::wstring& name) const;
+  bool CheckFile(CommandKind declarationCommand, std::u16string& name) const;
   bool RejectUnbuiltCommands() const;
 
-  std::map<std::wstring, CTypeSchema*> loadedTypes_;
+  std::map<std::u16string, CTypeSchema*> loadedTypes_;
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
@@ -179,7 +179,7 @@ bool CommandsMatch(const PatternElement& first, const PatternElement& second);
 
 // Fills target for a load from path (file name, '/' path, no stream, no kind yet) and
 // reports the start.
-void StartFileTarget(ParseTarget& target, const std::wstring& path);
+void StartFileTarget(ParseTarget& target, const std::u16string& path);
 
 // Replaces text's embedded commands by the commands of parsed.
 void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text);
@@ -191,11 +191,11 @@ void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands);
 void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
 // The condition of an IF line and the lists of an ALL line: the text after the keyword
 // and one character, up to the last '$'; "" without the keyword.
-std::wstring ExtractConditionDefinition(const std::wstring& line);
-std::wstring ExtractLoopDefinition(const std::wstring& line);
+std::u16string ExtractConditionDefinition(const std::u16string& line);
+std::u16string ExtractLoopDefinition(const std::u16string& line);
 
 // name in the table of main, the run's main schema (nothing reported; none without one).
-CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache);
+CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, int& cache);
 
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {

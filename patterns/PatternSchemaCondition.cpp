@@ -46,7 +46,7 @@ ConditionResult CPatternSchemaCondition::EvaluateListCondition() const {
 ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
   if (!owner)
     return ConditionResult::condition_error;
-  std::wstring result;
+  std::u16string result;
   bool truth = false;
   if (!EvaluateBinaryOperator(*owner, firstText, firstKind, op, secondText, secondKind, result, truth))
     return ConditionResult::condition_error;

@@ -58,15 +58,15 @@ public:
   ConditionForm listOperand = ConditionForm::None;        // or cmd_with_condition_operand_list
   ConditionForm placeholderOperand = ConditionForm::None; // or ..._placeholder_identifier
   ConditionForm macroOperand = ConditionForm::None;       // or cmd_with_condition_operand_macro
-  std::wstring macroText;
+  std::u16string macroText;
   std::vector<PatternOperand> macroArguments;
   ConditionForm form = ConditionForm::None; // 35 to 40
   Operator op = Operator::None;             // for a comparison
-  std::wstring placeholderText;
+  std::u16string placeholderText;
   CVariableZOPCategoryList* list = nullptr; // not owned
-  std::wstring firstText;
+  std::u16string firstText;
   VariableKind firstKind = VariableKind::Unknown;
-  std::wstring secondText;
+  std::u16string secondText;
   VariableKind secondKind = VariableKind::Unknown;
   Negation negation = Negation::condition_negation_no;
 };

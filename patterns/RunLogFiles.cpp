@@ -2,6 +2,7 @@
 
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
+#include "foundation/Text16.h"
 #include "patterns/OutputFiles.h"
 #include "platform/FileSystem.h"
 #include "runtime/ConsoleOutput.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <cwchar>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -25,31 +25,31 @@ constexpr std::size_t kCopyBlockSize = 1024;
 
 // "Created: <time>" and the empty line that ends the header; an unconvertible time is
 // said on the console and leaves the time text empty.
-std::wstring CreatedLine() {
+std::u16string CreatedLine() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
-  std::wstring timeText;
+  std::u16string timeText;
   if (::localtime_r(&now, &local))
-    timeText = FormatRunTime(local) + L"\n";
+    timeText = FormatRunTime(local) + u"\n";
   else
-    WriteConsoleColored(L"Invalid Arguments for _ctime_s. Error Code: " + std::to_wstring(errno) + L"\n",
+    WriteConsoleColored(u"Invalid Arguments for _ctime_s. Error Code: " + ToText(errno) + u"\n",
                         kColourWhite);
-  return L"Created: " + timeText + L"\n";
+  return u"Created: " + timeText + u"\n";
 }
 
-bool OpenRunFileWithHeader(CVREntity& entity, const std::wstring& path, const wchar_t* label,
-                           bool (*open)(const std::wstring&), void (*writeLine)(const std::wstring&),
+bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
+                           bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
                            int RunFileState::*lineCount, bool announce) {
   KeepOldFile(entity, path);
   if (!open(path)) {
     ReportFileWriteFailure(entity, path);
     return false;
   }
-  const std::wstring full = FullForwardSlashPath(path);
+  const std::u16string full = FullForwardSlashPath(path);
   // Through the console writer, so that the editor's record stream stays whole.
   if (announce)
-    WriteConsoleColored(std::wstring(label) + full + L" Created Successful. \n", kColourWhite);
-  writeLine(std::wstring(label) + full + L". \n");
+    WriteConsoleColored(std::u16string(label) + full + u" Created Successful. \n", kColourWhite);
+  writeLine(std::u16string(label) + full + u". \n");
   writeLine(CreatedLine());
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   TheRunFileState().*lineCount = 0;
@@ -58,38 +58,36 @@ bool OpenRunFileWithHeader(CVREntity& entity, const std::wstring& path, const wc
 
 } // namespace
 
-std::wstring FormatRunTime(const std::tm& time) {
-  static const wchar_t* const kDays[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
-  static const wchar_t* const kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
-                                           L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
-  wchar_t text[64];
-  std::swprintf(text, sizeof text / sizeof text[0], L"%ls %ls %02d %02d:%02d:%02d %04d",
-                kDays[(time.tm_wday % 7 + 7) % 7], kMonths[(time.tm_mon % 12 + 12) % 12], time.tm_mday,
-                time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
-  return text;
+std::u16string FormatRunTime(const std::tm& time) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return FormatText("%s %s %02d %02d:%02d:%02d %04d", kDays[(time.tm_wday % 7 + 7) % 7],
+                    kMonths[(time.tm_mon % 12 + 12) % 12], time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec,
+                    time.tm_year + 1900);
 }
 
-bool OpenRunLogFile(CVREntity& entity, const std::wstring& path) {
-  return OpenRunFileWithHeader(entity, path, L"LogFile ", &OpenLogFile, &WriteLogLine,
+bool OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
+  return OpenRunFileWithHeader(entity, path, u"LogFile ", &OpenLogFile, &WriteLogLine,
                                &RunFileState::LogLineCount, true);
 }
 
-bool OpenRunStatFile(CVREntity& entity, const std::wstring& path) {
-  return OpenRunFileWithHeader(entity, path, L"StatFile ", &OpenStatFile, &WriteStatLine,
+bool OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
+  return OpenRunFileWithHeader(entity, path, u"StatFile ", &OpenStatFile, &WriteStatLine,
                                &RunFileState::StatLineCount, false);
 }
 
-bool KeepOldFile(CVREntity& entity, const std::wstring& path) {
+bool KeepOldFile(CVREntity& entity, const std::u16string& path) {
   bool isFolder = false;
   if (!PathExists(path, isFolder))
     return true;
-  const std::wstring kept = GetPathPart(path, PathPart::DriveAndFolder) +
-                            GetPathPart(path, PathPart::BaseName) + L"_old" +
+  const std::u16string kept = GetPathPart(path, PathPart::DriveAndFolder) +
+                            GetPathPart(path, PathPart::BaseName) + u"_old" +
                             GetPathPart(path, PathPart::Extension);
   return CopyFileContents(entity, path, kept);
 }
 
-bool CopyFileContents(CVREntity& entity, const std::wstring& source, const std::wstring& target) {
+bool CopyFileContents(CVREntity& entity, const std::u16string& source, const std::u16string& target) {
   const int in = ::open(ToNativePath(source).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     entity.CheckFileAccess(source);

@@ -11,18 +11,18 @@
 namespace zop {
 namespace {
 
-const wchar_t* BlockName(CommandKind command) {
+const char16_t* BlockName(CommandKind command) {
   switch (command) {
   case CommandKind::cmd_zop_file_version:
-    return L"ZOP Version";
+    return u"ZOP Version";
   case CommandKind::cmd_declare_main_macro:
-    return L"Declare Main Macro";
+    return u"Declare Main Macro";
   case CommandKind::cmd_declare_script_macro:
-    return L"Declare Script Macro";
+    return u"Declare Script Macro";
   case CommandKind::cmd_declare_pattern_macro:
-    return L"Declare Pattern Macro";
+    return u"Declare Pattern Macro";
   default:
-    return L"";
+    return u"";
   }
 }
 
@@ -33,7 +33,7 @@ void Report(int id, const DeclarationMessageLocation& location) {
 
 } // namespace
 
-bool CPatternSchema::Check(std::wstring& name) {
+bool CPatternSchema::Check(std::u16string& name) {
   GetVariables().SetOwner(this);
   if (!PairBlocks(blockTable_))
     return false;
@@ -68,7 +68,7 @@ bool CPatternSchema::RejectUnbuiltCommands() const {
     location.entityName = GetSourceName();
     location.lineNumber = command.line;
     location.lineText = GetSourceLine(command.line);
-    location.positionMark = L"^";
+    location.positionMark = u"^";
     location.entityKind = static_cast<int>(GetEntityKind());
     location.commandText = command.commandText;
     CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);
@@ -104,7 +104,7 @@ bool CPatternSchema::CheckBlock(CommandKind command, std::int32_t& begin, std::i
   const BlockPair& pair = *pairs.front();
   if (command == CommandKind::cmd_zop_file_version)
     for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
-      if (attribute.key == L"VERSION" && !CheckVersion(attribute.secondText)) {
+      if (attribute.key == u"VERSION" && !CheckVersion(attribute.secondText)) {
         Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_9, !script),
                MakeDeclarationLocation(nullptr, pair.begin));
         return false;
@@ -123,12 +123,12 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
   const bool script = IsScriptEntity();
   const bool marked = !script || GetEntityKind() == EntityKind::MainScript;
   for (const MacroParameter& parameter : declaration.parameters)
-    if (marked && parameter.referenceMark != L"#") {
+    if (marked && parameter.referenceMark != u"#") {
       Report(TwinMessage(msg::ERR_DECL_SCRIPT_PARAM_9, !script),
              MakeDeclarationLocation(nullptr, declaration));
       return false;
     }
-  std::vector<std::wstring> names;
+  std::vector<std::u16string> names;
   for (const MacroParameter& parameter : declaration.parameters)
     names.push_back(parameter.name);
   std::sort(names.begin(), names.end());
@@ -141,7 +141,7 @@ bool CPatternSchema::CheckDeclaredParameters(const PatternElement& declaration) 
   return false;
 }
 
-bool CPatternSchema::CheckFile(CommandKind declarationCommand, std::wstring& name) const {
+bool CPatternSchema::CheckFile(CommandKind declarationCommand, std::u16string& name) const {
   std::int32_t header, footer, begin, end;
   if (!CheckBlock(CommandKind::cmd_zop_file_version, header, footer) ||
       !CheckBlock(declarationCommand, begin, end))

@@ -1,5 +1,6 @@
 // A compact listing of a schema's commands: keywords, texts and placeholders, with file
 // names and stream texts in colour.
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/StandardOutput.h"
@@ -15,7 +16,7 @@ constexpr int kFileNameColour = 13;
 constexpr int kTextColour = 10;
 
 
-void Write(const std::wstring& text) {
+void Write(const std::u16string& text) {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   WriteStandardOutput(text, TheOutputState().recordMode);
 }
@@ -33,36 +34,36 @@ void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands) {
 }
 
 void CPatternSchema::Dump() const {
-  Write(L"\ndump no whitespaces\n");
+  Write(u"\ndump no whitespaces\n");
   PrintSeparatorLine();
-  Write(L"\npattern items (" + std::to_wstring(commands_.size()) + L")\n");
+  Write(u"\npattern items (" + ToText(commands_.size()) + u")\n");
   PrintSeparatorLine();
-  Write(L"\n");
+  Write(u"\n");
   for (const PatternElement& command : commands_) {
     if (command.command == CommandKind::cmd_zop_file_version)
       WriteColoredText(kFileNameColour, command.fileName);
     if (command.beginEndMarker == BlockMarker::cmd_begin)
-      Write(command.beginText + L" ");
+      Write(command.beginText + u" ");
     else if (command.beginEndMarker == BlockMarker::cmd_end)
-      Write(command.endText + L" ");
+      Write(command.endText + u" ");
     const bool frame = command.elementKind == ElementKind::cmd_kind_begin_end_verb_constant_string;
     if (command.elementKind != ElementKind::cmd_kind_stream && !frame)
       Write(command.commandText);
     if (frame)
       for (std::size_t i = 0; i < command.embeddedTexts.size(); ++i) {
-        Write(command.embeddedTexts[i].key + L" ");
+        Write(command.embeddedTexts[i].key + u" ");
         DumpEmbeddedCommands(command.embeddedTexts[i].commands);
         if (i + 1 < command.embeddedTexts.size())
-          Write(L" ");
+          Write(u" ");
       }
     if (command.elementKind == ElementKind::cmd_kind_stream)
       WriteColoredText(kTextColour, command.streamText);
     else if (command.elementKind == ElementKind::cmd_kind_dummy_stream)
-      Write(L"$\n");
+      Write(u"$\n");
     else if (command.command == CommandKind::cmd_continueline)
-      Write(L"$/$\n");
+      Write(u"$/$\n");
   }
-  Write(L"\n");
+  Write(u"\n");
 }
 
 } // namespace zop

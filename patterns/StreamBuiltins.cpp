@@ -84,9 +84,9 @@ std::size_t StreamOperandCount(CommandKind kind) {
 
 bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
                             const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                            std::array<std::wstring, 4>& texts) {
+                            std::array<std::u16string, 4>& texts) {
   CPatternSchema& schema = run.schema;
-  for (std::wstring& text : texts)
+  for (std::u16string& text : texts)
     text.clear();
   if (operands.empty()) {
     ReportParameterCountMismatch(schema, schema.GetSourceLocation());
@@ -103,8 +103,8 @@ bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
     const PatternOperand& operand = operands[i];
     OperandRole role = i == 0 ? OperandRole::Stream : (i == 1 && countSecond ? OperandRole::Count : OperandRole::Text);
     if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
-      ReportRefusedOperand(schema, operand, role == OperandRole::Count ? L"INTEGER" : L"STREAM",
-                           std::wstring(GetCommandKeyword(kind)));
+      ReportRefusedOperand(schema, operand, role == OperandRole::Count ? u"INTEGER" : u"STREAM",
+                           std::u16string(GetCommandKeyword(kind)));
       return false;
     }
     if (!operand.variable) {
@@ -112,7 +112,7 @@ bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
       continue;
     }
     std::int32_t cache = -1; // the operand is the call's own copy
-    std::vector<std::wstring> list;
+    std::vector<std::u16string> list;
     VariableKind valueKind = VariableKind::Unknown;
     if (!EvaluateOperand(element, operand.text, cache, texts[i], list, valueKind, run, false, false, false))
       return false;
@@ -125,7 +125,7 @@ bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
 }
 
 bool ReplaceInStream(const BuiltinCall& call, BuiltinResult& result) {
-  std::array<std::wstring, 4> texts;
+  std::array<std::u16string, 4> texts;
   if (!EvaluateStreamOperands(call.element, CommandKind::cmd_stream_replace, result.arguments, call.run, texts))
     return false;
   result.text = ReplaceAll(std::move(texts[0]), texts[1], texts[2]);
@@ -133,7 +133,7 @@ bool ReplaceInStream(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result) {
-  std::array<std::wstring, 4> texts;
+  std::array<std::u16string, 4> texts;
   if (!EvaluateStreamOperands(call.element, CommandKind::cmd_stream_replace2, result.arguments, call.run, texts))
     return false;
   ReplaceDelimitedSpans(texts[0], texts[1], texts[2], texts[3]);
@@ -143,18 +143,18 @@ bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result) {
 
 // Built into a new text so that the cost stays linear; the search goes on in the
 // original text behind each span, which never reaches the inserted text.
-void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const std::wstring& end,
-                           const std::wstring& replacement) {
+void ReplaceDelimitedSpans(std::u16string& text, const std::u16string& begin, const std::u16string& end,
+                           const std::u16string& replacement) {
   if (begin.empty() && end.empty())
     return;
-  std::wstring result;
+  std::u16string result;
   std::size_t from = 0;
   for (;;) {
     std::size_t start = text.find(begin, from);
-    if (start == std::wstring::npos)
+    if (start == std::u16string::npos)
       break;
     std::size_t close = text.find(end, start + begin.size());
-    if (close == std::wstring::npos)
+    if (close == std::u16string::npos)
       break;
     result.append(text, from, start - from);
     result += replacement;
@@ -162,7 +162,7 @@ void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const 
   }
   if (from == 0)
     return;
-  result.append(text, from, std::wstring::npos);
+  result.append(text, from, std::u16string::npos);
   text = std::move(result);
 }
 

@@ -19,11 +19,11 @@ bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result);
 // False after reporting a count or kind the built-in does not take.
 bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
                             const std::vector<PatternOperand>& operands, ExecutionContext& run,
-                            std::array<std::wstring, 4>& texts);
+                            std::array<std::u16string, 4>& texts);
 
 // Every span from begin to the next end (both included) replaced; inserted text is
 // never searched again. Both delimiters empty leaves the text as it is.
-void ReplaceDelimitedSpans(std::wstring& text, const std::wstring& begin, const std::wstring& end,
-                           const std::wstring& replacement);
+void ReplaceDelimitedSpans(std::u16string& text, const std::u16string& begin, const std::u16string& end,
+                           const std::u16string& replacement);
 
 } // namespace zop

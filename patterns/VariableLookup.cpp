@@ -7,7 +7,7 @@
 
 namespace zop {
 
-CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int& cache) {
+CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, int& cache) {
   if (!main)
     return nullptr;
   bool ambiguous = false;
@@ -16,14 +16,14 @@ CVariable* FindMainVariable(CPatternSchema* main, const std::wstring& name, int&
 
 int CPatternSchema::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
 
-void CPatternSchema::ReportWithName(int scriptId, const std::wstring& name) {
+void CPatternSchema::ReportWithName(int scriptId, const std::u16string& name) {
   MessageLocation location = GetSourceLocation();
   location.name = name;
   CMessage message(Twin(scriptId), location);
   message.Report();
 }
 
-CVariable* CPatternSchema::FindVariableOfKind(std::wstring& name, int& cache, const std::wstring& kindName) {
+CVariable* CPatternSchema::FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName) {
   bool ambiguous = false;
   CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable || ambiguous)
@@ -32,7 +32,7 @@ CVariable* CPatternSchema::FindVariableOfKind(std::wstring& name, int& cache, co
   return variable->GetKindName() == kindName ? variable : nullptr;
 }
 
-bool CPatternSchema::ResolveVariable(std::wstring& name, int& cache, CVariable*& variable) {
+bool CPatternSchema::ResolveVariable(std::u16string& name, int& cache, CVariable*& variable) {
   bool ambiguous = false;
   variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable) {
@@ -45,8 +45,8 @@ bool CPatternSchema::ResolveVariable(std::wstring& name, int& cache, CVariable*&
   return true;
 }
 
-bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& variable, bool quiet,
-                                    const std::wstring& kindName) {
+bool CPatternSchema::LookupVariable(std::u16string& name, int& cache, CVariable*& variable, bool quiet,
+                                    const std::u16string& kindName) {
   bool ambiguous = false;
   variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (variable) {
@@ -67,8 +67,8 @@ bool CPatternSchema::LookupVariable(std::wstring& name, int& cache, CVariable*& 
   return false;
 }
 
-bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::wstring& name, int& cache, CVariable*& variable,
-                                        const std::wstring& kindName) {
+bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::u16string& name, int& cache, CVariable*& variable,
+                                        const std::u16string& kindName) {
   variable = nullptr;
   bool found = main && main->LookupVariable(name, cache, variable, true, kindName);
   if (!found && !variable) {
@@ -80,9 +80,9 @@ bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::wstring& name
   return found;
 }
 
-void CPatternSchema::ReportUndeclaredVariable(const std::wstring& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
+void CPatternSchema::ReportUndeclaredVariable(const std::u16string& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
 
-void CPatternSchema::ReportMissingImplementation(const std::wstring& commandText) {
+void CPatternSchema::ReportMissingImplementation(const std::u16string& commandText) {
   MessageLocation location = GetSourceLocation();
   location.commandText = commandText;
   CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);

@@ -8,13 +8,13 @@
 
 namespace zop {
 
-bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::wstring& path) {
+bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path) {
   CPatternSchema& schema = run.schema;
   ParseTarget target;
   std::unique_ptr<CTypeSchema> type;
   if (!schema.LoadTypeFile(type, target, path))
     return false;
-  std::wstring declaredName;
+  std::u16string declaredName;
   if (!type->Check(declaredName, run.generation.mainSchema))
     return false;
   ReportParseProgress(target);

@@ -22,9 +22,7 @@ struct LowerRun {
 
 #include "platform/UnicodeTables.inc"
 
-// wchar_t is signed and 32 bits wide here; anything outside 0..0xFFFF is no UTF-16
-// unit and belongs to no class.
-std::uint32_t UnitValue(wchar_t unit) { return static_cast<std::uint32_t>(unit); }
+std::uint32_t UnitValue(char16_t unit) { return static_cast<std::uint32_t>(unit); }
 
 // The entry whose first unit is the largest not above value, or end.
 template <typename Entry, std::size_t N>
@@ -41,12 +39,12 @@ const Entry* FindEntry(const Entry (&table)[N], std::uint32_t value) {
 
 } // namespace
 
-bool IsControlUnit(wchar_t unit) {
+bool IsControlUnit(char16_t unit) {
   const std::uint32_t value = UnitValue(unit);
   return value <= 0x1F || (value >= 0x7F && value <= 0x9F);
 }
 
-bool IsWhiteSpaceUnit(wchar_t unit) {
+bool IsWhiteSpaceUnit(char16_t unit) {
   switch (UnitValue(unit)) {
   case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D:
   case 0x0020: case 0x0085: case 0x00A0: case 0x1680:
@@ -59,9 +57,9 @@ bool IsWhiteSpaceUnit(wchar_t unit) {
   }
 }
 
-bool IsDecimalDigitUnit(wchar_t unit) { return unit >= L'0' && unit <= L'9'; }
+bool IsDecimalDigitUnit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
-bool IsLetterUnit(wchar_t unit) {
+bool IsLetterUnit(char16_t unit) {
   const std::uint32_t value = UnitValue(unit);
   if (value < 0x80)
     return (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z');
@@ -70,16 +68,16 @@ bool IsLetterUnit(wchar_t unit) {
   return FindEntry(kLetterRanges, value) != std::end(kLetterRanges);
 }
 
-wchar_t ToLowerUnit(wchar_t unit) {
+char16_t ToLowerUnit(char16_t unit) {
   const std::uint32_t value = UnitValue(unit);
   if (value < 0x100)
-    return value >= 'A' && value <= 'Z' ? static_cast<wchar_t>(value + ('a' - 'A')) : unit;
+    return value >= 'A' && value <= 'Z' ? static_cast<char16_t>(value + ('a' - 'A')) : unit;
   if (value > 0xFFFF)
     return unit;
   const LowerRun* run = FindEntry(kLowerRuns, value);
   if (run == std::end(kLowerRuns) || (value - run->first) % run->stride != 0)
     return unit;
-  return static_cast<wchar_t>(static_cast<std::int32_t>(value) + run->delta);
+  return static_cast<char16_t>(static_cast<std::int32_t>(value) + run->delta);
 }
 
 } // namespace zop

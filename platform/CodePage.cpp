@@ -19,13 +19,13 @@ constexpr char16_t kHighHalf[32] = {
 
 } // namespace
 
-wchar_t Windows1252ToUnit(unsigned char byte) {
+char16_t Windows1252ToUnit(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F)
-    return static_cast<wchar_t>(kHighHalf[byte - 0x80]);
-  return static_cast<wchar_t>(byte);
+    return static_cast<char16_t>(kHighHalf[byte - 0x80]);
+  return static_cast<char16_t>(byte);
 }
 
-bool UnitToWindows1252(wchar_t unit, unsigned char& byte) {
+bool UnitToWindows1252(char16_t unit, unsigned char& byte) {
   const auto value = static_cast<std::uint32_t>(unit);
   if (value < 0x80 || (value >= 0xA0 && value <= 0xFF)) {
     byte = static_cast<unsigned char>(value);
@@ -43,23 +43,23 @@ bool UnitToWindows1252(wchar_t unit, unsigned char& byte) {
 
 // Any code page other than UTF-8 is taken as Windows-1252, the only ANSI code page the
 // programs have on this platform.
-std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage) {
+std::u16string DecodeCodePage(std::string_view bytes, unsigned codePage) {
   if (codePage == kCodePageUtf8)
-    return Utf8ToWide(bytes);
-  std::wstring text;
+    return Utf8ToUtf16(bytes);
+  std::u16string text;
   text.reserve(bytes.size());
   for (const char c : bytes)
     text += Windows1252ToUnit(static_cast<unsigned char>(c));
   return text;
 }
 
-std::string EncodeCodePage(std::wstring_view text, unsigned codePage, bool& usedDefaultChar) {
+std::string EncodeCodePage(std::u16string_view text, unsigned codePage, bool& usedDefaultChar) {
   usedDefaultChar = false;
   if (codePage == kCodePageUtf8)
-    return WideToUtf8(text);
+    return Utf16ToUtf8(text);
   std::string bytes;
   bytes.reserve(text.size());
-  for (const wchar_t unit : text) {
+  for (const char16_t unit : text) {
     unsigned char byte = 0;
     if (!UnitToWindows1252(unit, byte)) {
       byte = '?';

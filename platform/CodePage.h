@@ -13,16 +13,16 @@ constexpr unsigned kCodePageUtf8 = 65001;
 
 // Windows-1252 byte -> UTF-16 unit. Every byte has a unit; 0x81, 0x8D, 0x8F, 0x90 and
 // 0x9D map to the C1 controls of the same value.
-wchar_t Windows1252ToUnit(unsigned char byte);
+char16_t Windows1252ToUnit(unsigned char byte);
 
 // UTF-16 unit -> Windows-1252 byte; false when the table has no byte for it.
-bool UnitToWindows1252(wchar_t unit, unsigned char& byte);
+bool UnitToWindows1252(char16_t unit, unsigned char& byte);
 
 // Converts bytes of the given code page to UTF-16.
-std::wstring DecodeCodePage(std::string_view bytes, unsigned codePage);
+std::u16string DecodeCodePage(std::string_view bytes, unsigned codePage);
 
 // Converts UTF-16 to the given code page. For Windows-1252 a unit outside the table
 // is written as '?' and usedDefaultChar is set; for UTF-8 it is never set.
-std::string EncodeCodePage(std::wstring_view text, unsigned codePage, bool& usedDefaultChar);
+std::string EncodeCodePage(std::u16string_view text, unsigned codePage, bool& usedDefaultChar);
 
 } // namespace zop

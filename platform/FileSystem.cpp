@@ -15,13 +15,13 @@
 
 namespace zop {
 
-std::string ToNativePath(const std::wstring& path) {
-  std::wstring slashed = path;
-  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
-  return WideToUtf8(slashed);
+std::string ToNativePath(const std::u16string& path) {
+  std::u16string slashed = path;
+  std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
+  return Utf16ToUtf8(slashed);
 }
 
-FileFacts StatPath(const std::wstring& path) {
+FileFacts StatPath(const std::u16string& path) {
   FileFacts facts;
   std::string native = ToNativePath(path);
   struct stat st;
@@ -40,7 +40,7 @@ FileFacts StatPath(const std::wstring& path) {
   return facts;
 }
 
-bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+bool ListFolder(const std::u16string& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
   std::string native = ToNativePath(folder);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.empty() ? "." : native.c_str()),
@@ -63,7 +63,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
     if (::lstat(full.c_str(), &st) != 0)
       continue;
     FolderEntry item;
-    item.name = Utf8ToWide(name);
+    item.name = Utf8ToUtf16(name);
     if (S_ISDIR(st.st_mode)) {
       item.isFolder = true;
     } else if (S_ISLNK(st.st_mode)) {
@@ -95,12 +95,12 @@ bool ReadLinkTarget(const std::string& link, std::string& target) {
   }
 }
 
-bool GetOwnExecutablePath(std::wstring& path) {
+bool GetOwnExecutablePath(std::u16string& path) {
   path.clear();
   std::string target;
   if (!ReadLinkTarget("/proc/self/exe", target))
     return false;
-  path = Utf8ToWide(target);
+  path = Utf8ToUtf16(target);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// File-system calls on wide paths. Every function turns '\' into '/' and the wide text
+// File-system calls on UTF-16 paths. Every function turns '\' into '/' and the text
 // into UTF-8 bytes (Utf8.h) right before the system call.
 #pragma once
 
@@ -11,7 +11,7 @@
 namespace zop {
 
 // The native form of a path: '\' replaced by '/', converted to bytes.
-std::string ToNativePath(const std::wstring& path);
+std::string ToNativePath(const std::u16string& path);
 
 struct FileFacts {
   bool exists = false;
@@ -23,23 +23,23 @@ struct FileFacts {
 };
 
 // Facts from stat(), following symbolic links.
-FileFacts StatPath(const std::wstring& path);
+FileFacts StatPath(const std::u16string& path);
 
 struct FolderEntry {
-  std::wstring name;
+  std::u16string name;
   bool isFolder = false;     // a real folder; symbolic links to folders are neither
   bool isFile = false;       // anything else that stat() can see, links to files included
 };
 
 // The entries of a folder without "." and "..", sorted by their bytes; false when the
 // folder cannot be listed.
-bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
+bool ListFolder(const std::u16string& folder, std::vector<FolderEntry>& entries);
 
 // The target of a symbolic link, however long; false when link is none.
 bool ReadLinkTarget(const std::string& link, std::string& target);
 
 // The running program's own file, from /proc/self/exe.
-bool GetOwnExecutablePath(std::wstring& path);
+bool GetOwnExecutablePath(std::u16string& path);
 
 // Writes size bytes to fd, resuming after interruptions; false when a write fails.
 bool WriteAllBytes(int fd, const char* bytes, std::size_t size);

@@ -64,20 +64,20 @@ void RemoveTemporaryAndReraise(int signalNumber) {
 
 } // namespace
 
-bool ReadParentProgramPath(std::wstring& path) {
+bool ReadParentProgramPath(std::u16string& path) {
   path.clear();
   std::string base = "/proc/" + std::to_string(::getppid());
   std::string target;
   if (ReadLinkTarget(base + "/exe", target) || ReadSmallFile(base + "/comm", target)) {
-    path = Utf8ToWide(target);
+    path = Utf8ToUtf16(target);
     return true;
   }
   return false;
 }
 
-bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value) {
+bool FindEnvironmentVariable(const std::u16string& name, std::u16string& value) {
   value.clear();
-  const std::string wanted = WideToUtf8(name);
+  const std::string wanted = Utf16ToUtf8(name);
   const char* caseless = nullptr;
   for (char** entry = environ; entry && *entry; ++entry) {
     std::string_view item(*entry);
@@ -86,7 +86,7 @@ bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value) {
       continue;
     std::string_view itemName = item.substr(0, equals);
     if (itemName == wanted) {
-      value = Utf8ToWide(item.substr(equals + 1));
+      value = Utf8ToUtf16(item.substr(equals + 1));
       return true;
     }
     if (!caseless && EqualIgnoringAsciiCase(itemName, wanted))
@@ -94,7 +94,7 @@ bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value) {
   }
   if (!caseless)
     return false;
-  value = Utf8ToWide(caseless);
+  value = Utf8ToUtf16(caseless);
   return true;
 }
 

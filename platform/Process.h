@@ -6,11 +6,11 @@
 namespace zop {
 
 // The program file of the parent process (/proc/<ppid>/exe, else its comm name).
-bool ReadParentProgramPath(std::wstring& path);
+bool ReadParentProgramPath(std::u16string& path);
 
 // An environment variable: the exact name first, else the first whose name matches
 // ignoring ASCII case. The value is decoded from UTF-8.
-bool FindEnvironmentVariable(const std::wstring& name, std::wstring& value);
+bool FindEnvironmentVariable(const std::u16string& name, std::u16string& value);
 
 // The cancel request is SIGUSR1: blocked in every thread, taken by WaitForCancelSignal.
 // Must run before any thread starts.

@@ -19,19 +19,15 @@ void AppendUnit(std::string& bytes, unsigned unit) {
   bytes.push_back(static_cast<char>(unit >> 8));
 }
 
-std::string EncodeUtf16Records(std::wstring_view text) {
+std::string EncodeUtf16Records(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() * 2 + 16);
-  for (wchar_t ch : text) {
-    const auto unit = static_cast<std::uint32_t>(ch);
-    if (unit == L'\n') {
-      AppendUnit(bytes, L'\r');
-      AppendUnit(bytes, L'\n');
-    } else if (unit > 0xFFFF && unit <= 0x10FFFF) { // not expected: wide text is UTF-16
-      AppendUnit(bytes, 0xD800 + ((unit - 0x10000) >> 10));
-      AppendUnit(bytes, 0xDC00 + ((unit - 0x10000) & 0x3FF));
+  for (char16_t ch : text) {
+    if (ch == u'\n') {
+      AppendUnit(bytes, u'\r');
+      AppendUnit(bytes, u'\n');
     } else {
-      AppendUnit(bytes, unit & 0xFFFF);
+      AppendUnit(bytes, ch);
     }
   }
   return bytes;
@@ -64,14 +60,14 @@ bool StandardOutputUsesRecords() { return recordMode.load(); }
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
-bool WriteStandardOutput(std::wstring_view text) {
+bool WriteStandardOutput(std::u16string_view text) {
   return WriteStandardOutput(text, recordMode.load());
 }
 
-bool WriteStandardOutput(std::wstring_view text, bool utf16Records) {
+bool WriteStandardOutput(std::u16string_view text, bool utf16Records) {
   if (text.empty())
     return true;
-  const std::string bytes = utf16Records ? EncodeUtf16Records(text) : WideToUtf8(text);
+  const std::string bytes = utf16Records ? EncodeUtf16Records(text) : Utf16ToUtf8(text);
   return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 

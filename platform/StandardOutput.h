@@ -14,8 +14,8 @@ bool StandardOutputIsTerminal();
 
 // Encodes the whole text for the current mode and writes it in one piece. False when
 // standard output is gone (EPIPE or another error); the rest of the text is dropped.
-bool WriteStandardOutput(std::wstring_view text);
+bool WriteStandardOutput(std::u16string_view text);
 // The same with the encoding given by the caller.
-bool WriteStandardOutput(std::wstring_view text, bool utf16Records);
+bool WriteStandardOutput(std::u16string_view text, bool utf16Records);
 
 } // namespace zop

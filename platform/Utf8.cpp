@@ -78,14 +78,14 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
 
-std::wstring Utf8ToWide(std::string_view bytes) {
-  std::wstring text;
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+  std::u16string text;
   text.reserve(bytes.size());
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const auto byte = static_cast<unsigned char>(bytes[pos]);
     if (byte < 0x80) {
-      text += static_cast<wchar_t>(byte);
+      text += static_cast<char16_t>(byte);
       ++pos;
       continue;
     }
@@ -94,32 +94,31 @@ std::wstring Utf8ToWide(std::string_view bytes) {
     if (length == 0) {
       // Only the lead byte is escaped; what follows is decoded afresh, so a valid
       // sequence right after a broken one is kept.
-      text += static_cast<wchar_t>(kEscapeBase + (byte - 0x80));
+      text += static_cast<char16_t>(kEscapeBase + (byte - 0x80));
       ++pos;
       continue;
     }
     pos += length;
     if (codePoint < 0x10000) {
-      text += static_cast<wchar_t>(codePoint);
+      text += static_cast<char16_t>(codePoint);
       continue;
     }
     codePoint -= 0x10000;
-    text += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-    text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+    text += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
   }
   return text;
 }
 
-// Elements above 0xFFFF do not belong in UTF-16 text; one up to U+10FFFF is still taken
-// as that code point (four bytes), anything larger or negative becomes U+FFFD.
-std::string WideToUtf8(std::wstring_view text) {
+// A surrogate pair becomes its code point; an unpaired surrogate other than the byte
+// escapes becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto unit = static_cast<char32_t>(static_cast<std::uint32_t>(text[i]));
+    const char32_t unit = text[i];
     if (IsHighSurrogate(unit)) {
-      const char32_t next =
-          i + 1 < text.size() ? static_cast<char32_t>(static_cast<std::uint32_t>(text[i + 1])) : 0;
+      const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
       if (IsLowSurrogate(next)) {
         AppendUtf8(bytes, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
         ++i;
@@ -135,7 +134,7 @@ std::string WideToUtf8(std::wstring_view text) {
         AppendUtf8(bytes, kReplacement);
       continue;
     }
-    AppendUtf8(bytes, unit <= 0x10FFFF ? unit : kReplacement);
+    AppendUtf8(bytes, unit);
   }
   return bytes;
 }

@@ -10,9 +10,9 @@
 namespace zop {
 namespace {
 
-std::wstring WithForwardSlashes(const std::wstring& path) { return ReplaceAll(path, L"\\", L"/"); }
+std::u16string WithForwardSlashes(const std::u16string& path) { return ReplaceAll(path, u"\\", u"/"); }
 
-void ReportArgument(int id, const std::wstring& argument, MessageLocation location) {
+void ReportArgument(int id, const std::u16string& argument, MessageLocation location) {
   location.argument = argument;
   CMessage message(id, location);
   message.Report();
@@ -20,49 +20,49 @@ void ReportArgument(int id, const std::wstring& argument, MessageLocation locati
 
 } // namespace
 
-bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, const MessageLocation& location) {
+bool ParseArgument(ArgumentRecord& record, const std::u16string& argument, const MessageLocation& location) {
   record = ArgumentRecord();
   record.text = argument;
-  if (argument == L"-overwrite") {
+  if (argument == u"-overwrite") {
     ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, location);
     return false;
   }
-  std::size_t equals = argument.find(L'=');
-  if (equals == std::wstring::npos || equals == 0 || equals + 1 == argument.size()) {
+  std::size_t equals = argument.find(u'=');
+  if (equals == std::u16string::npos || equals == 0 || equals + 1 == argument.size()) {
     ReportArgument(msg::ERR_EXEC_COMMAND_ARG_11, argument, location);
     return false;
   }
   record.name = argument.substr(0, equals);
   record.value = argument.substr(equals + 1);
 
-  const std::wstring& name = record.name;
-  const bool yesNo = record.value == L"yes" || record.value == L"no";
-  if (name == L"-zop_overwrite" || name == L"-zop_hidden") {
+  const std::u16string& name = record.name;
+  const bool yesNo = record.value == u"yes" || record.value == u"no";
+  if (name == u"-zop_overwrite" || name == u"-zop_hidden") {
     record.isSwitch = true;
     if (!yesNo) {
       ReportArgument(msg::ERR_EXEC_COMMAND_ARG_14, argument, location);
       return false;
     }
-    (name == L"-zop_overwrite" ? record.isOverwrite : record.isHidden) = true;
+    (name == u"-zop_overwrite" ? record.isOverwrite : record.isHidden) = true;
     return true;
   }
-  if (name == L"-zop_handle_generation" || name == L"-zop_handle_visualizer") {
+  if (name == u"-zop_handle_generation" || name == u"-zop_handle_visualizer") {
     record.isSwitch = true;
-    (name == L"-zop_handle_generation" ? record.isHandleGeneration : record.isHandleVisualizer) = true;
+    (name == u"-zop_handle_generation" ? record.isHandleGeneration : record.isHandleVisualizer) = true;
     return true;
   }
-  if (name.compare(0, 5, L"-zop_") == 0) {
+  if (name.compare(0, 5, u"-zop_") == 0) {
     ReportArgument(msg::ERR_EXEC_COMMAND_ARG_13, argument, location);
     return false;
   }
-  if (name == L"-overwrite") {
+  if (name == u"-overwrite") {
     ReportArgument(msg::ERR_EXEC_COMMAND_ARG_21, argument, location);
     return false;
   }
   return true;
 }
 
-bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location) {
+bool ParseCommandLine(const std::vector<std::u16string>& arguments, const MessageLocation& location) {
   RunState& state = TheRunState();
   state.ArgumentRecords.clear();
   state.ProgramPath.clear();
@@ -73,7 +73,7 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageL
   if (arguments.size() >= 2) {
     state.MainScriptPath = arguments[1];
     if (IsRelativePath(state.MainScriptPath)) {
-      std::wstring full;
+      std::u16string full;
       if (!GetReportedFullPath(state.MainScriptPath, full))
         return false;
       state.MainScriptPath = full;
@@ -97,17 +97,17 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageL
   return true;
 }
 
-std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location,
+std::u16string ReadCommandLine(const std::vector<std::u16string>& arguments, const MessageLocation& location,
                              CommandLineValues& values) {
   values = CommandLineValues();
   if (!ParseCommandLine(arguments, location))
-    return L"error";
+    return u"error";
   RunState& state = TheRunState();
   state.ProgramPath = WithForwardSlashes(state.ProgramPath);
   state.MainScriptPath = WithForwardSlashes(state.MainScriptPath);
 
-  values.overwrite = state.ArgumentRecords.empty() ? L"no" : L"yes";
-  values.hidden = L"no";
+  values.overwrite = state.ArgumentRecords.empty() ? u"no" : u"yes";
+  values.hidden = u"no";
   for (const ArgumentRecord& record : state.ArgumentRecords) {
     if (record.isOverwrite)
       values.overwrite = record.value;
@@ -121,7 +121,7 @@ std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, const M
   return state.MainScriptPath;
 }
 
-std::wstring GetArgumentText(int n) {
+std::u16string GetArgumentText(int n) {
   const RunState& state = TheRunState();
   if (n == 0)
     return state.ProgramPath;

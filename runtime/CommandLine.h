@@ -11,21 +11,21 @@ namespace zop {
 
 // The switch values condensed from the argument records.
 struct CommandLineValues {
-  std::wstring overwrite;
-  std::wstring handleGeneration;
-  std::wstring handleVisualizer;
-  std::wstring hidden;
+  std::u16string overwrite;
+  std::u16string handleGeneration;
+  std::u16string handleVisualizer;
+  std::u16string hidden;
 };
 
 // The main script path ("" without one), or "error" when the command line was rejected.
 // Rejected arguments are reported at location.
-std::wstring ReadCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location,
+std::u16string ReadCommandLine(const std::vector<std::u16string>& arguments, const MessageLocation& location,
                              CommandLineValues& values);
 
-bool ParseCommandLine(const std::vector<std::wstring>& arguments, const MessageLocation& location);
-bool ParseArgument(ArgumentRecord& record, const std::wstring& argument, const MessageLocation& location);
+bool ParseCommandLine(const std::vector<std::u16string>& arguments, const MessageLocation& location);
+bool ParseArgument(ArgumentRecord& record, const std::u16string& argument, const MessageLocation& location);
 
 // 0 the program, 1 the main script, n >= 2 the whole argument n; "" otherwise.
-std::wstring GetArgumentText(int n);
+std::u16string GetArgumentText(int n);
 
 } // namespace zop

@@ -1,5 +1,6 @@
 #include "runtime/ConsoleOutput.h"
 
+#include "foundation/Text16.h"
 #include "platform/StandardOutput.h"
 #include "runtime/RunState.h"
 
@@ -14,54 +15,54 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kSgrOfAttribute[16] = {30, 34, 32, 36, 31, 35, 33, 37,
                                      90, 94, 92, 96, 91, 95, 93, 97};
 
-constexpr wchar_t kEscape = L'\x1b';
+constexpr char16_t kEscape = u'\x1b';
 
 // Encoded as the output state's mode says.
-void Emit(std::wstring_view text) { WriteStandardOutput(text, TheOutputState().recordMode); }
+void Emit(std::u16string_view text) { WriteStandardOutput(text, TheOutputState().recordMode); }
 
 // The text in its colour on a terminal, its control characters made visible; as it
 // stands anywhere else.
-void WriteInColour(std::wstring_view text, int colour) {
+void WriteInColour(std::u16string_view text, int colour) {
   if (text.empty())
     return;
   if (!TheOutputState().terminal) {
     Emit(text);
     return;
   }
-  const std::wstring shown = ShowControlCharacters(text);
+  const std::u16string shown = ShowControlCharacters(text);
   if (colour < 0 || colour > 15) {
     Emit(shown);
     return;
   }
-  std::wstring coloured;
+  std::u16string coloured;
   coloured.reserve(shown.size() + 12);
   coloured += kEscape;
-  coloured += L'[';
-  coloured += std::to_wstring(kSgrOfAttribute[colour]);
-  coloured += L'm';
+  coloured += u'[';
+  coloured += ToText(kSgrOfAttribute[colour]);
+  coloured += u'm';
   coloured += shown;
   coloured += kEscape;
-  coloured += L"[0m";
+  coloured += u"[0m";
   Emit(coloured);
 }
 
 // A field line: the placeholder when empty, line breaks turned into blanks.
-void AppendField(std::wstring& wire, const std::wstring& value, const wchar_t* placeholder) {
+void AppendField(std::u16string& wire, const std::u16string& value, const char16_t* placeholder) {
   if (value.empty()) {
     wire += placeholder;
   } else {
     const std::size_t start = wire.size();
     wire += value;
     for (std::size_t i = start; i < wire.size(); ++i)
-      if (wire[i] == L'\r' || wire[i] == L'\n')
-        wire[i] = L' ';
+      if (wire[i] == u'\r' || wire[i] == u'\n')
+        wire[i] = u' ';
   }
-  wire += L'\n';
+  wire += u'\n';
 }
 
-void AppendNumber(std::wstring& wire, long long value) {
-  wire += std::to_wstring(value);
-  wire += L'\n';
+void AppendNumber(std::u16string& wire, long long value) {
+  wire += ToText(value);
+  wire += u'\n';
 }
 
 // Puts the cursor back on the line below the progress text, where the text that started
@@ -69,25 +70,25 @@ void AppendNumber(std::wstring& wire, long long value) {
 void LeaveProgressRow() {
   OutputState& out = TheOutputState();
   if (out.progressActive && out.terminal && !out.cursorBelowProgress) {
-    Emit(L"\n");
+    Emit(u"\n");
     out.cursorBelowProgress = true;
   }
 }
 
 } // namespace
 
-std::wstring ShowControlCharacters(std::wstring_view text) {
-  static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-  std::wstring shown;
+std::u16string ShowControlCharacters(std::u16string_view text) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string shown;
   shown.reserve(text.size());
-  for (wchar_t c : text) {
+  for (char16_t c : text) {
     const unsigned unit = static_cast<unsigned>(c) & 0xFFFF;
     const bool control = unit < 0x20 || (unit >= 0x80 && unit <= 0x9F);
-    if (!control || c == L'\t' || c == L'\r' || c == L'\n') {
+    if (!control || c == u'\t' || c == u'\r' || c == u'\n') {
       shown += c;
       continue;
     }
-    shown += L"\\x";
+    shown += u"\\x";
     shown += kHex[unit >> 4];
     shown += kHex[unit & 0x0F];
   }
@@ -102,18 +103,17 @@ void SetConsoleOutputMode(bool recordMode) {
   out.terminal = !recordMode && StandardOutputIsTerminal();
 }
 
-void WriteMessageRecord(const wchar_t* text, std::size_t length, std::wostringstream& stream,
-                        const MessageRecord& record) {
-  std::wstring wire;
+void WriteMessageRecord(const char16_t* text, std::size_t length, std::u16string& wire, const MessageRecord& record) {
+  wire.clear();
   wire.reserve(length + 400);
   wire += szMessageBegin;
-  wire += L'\n';
+  wire += u'\n';
   AppendNumber(wire, record.kind);
   AppendNumber(wire, record.textColour);
   AppendNumber(wire, record.reserved);
   AppendNumber(wire, record.messageId);
-  AppendField(wire, record.messageSymbol, L"szMessageID");
-  AppendField(wire, record.helpPage, L"szMessageHtmID");
+  AppendField(wire, record.messageSymbol, u"szMessageID");
+  AppendField(wire, record.helpPage, u"szMessageHtmID");
   AppendField(wire, record.sourceFile1, szEmptySourceFile1);
   AppendNumber(wire, record.line1);
   AppendNumber(wire, record.column1);
@@ -123,15 +123,10 @@ void WriteMessageRecord(const wchar_t* text, std::size_t length, std::wostringst
   AppendNumber(wire, static_cast<long long>(length));
   wire.append(text, length);
   wire += szMessageEnd;
-  wire += L'\n';
-
-  stream.str(std::wstring());
-  stream.clear();
-  stream.width(0);
-  stream << wire;
+  wire += u'\n';
 }
 
-void WriteConsoleColored(const wchar_t* text, std::size_t length, int colour,
+void WriteConsoleColored(const char16_t* text, std::size_t length, int colour,
                          const MessageRecord* record, int commandKind) {
   if (length == 0)
     return;
@@ -144,25 +139,24 @@ void WriteConsoleColored(const wchar_t* text, std::size_t length, int colour,
       sent.kind = kRecordPlainText;
     sent.textColour = ConsoleColorToRGB(colour);
     sent.reserved = 0;
-    std::wostringstream stream;
-    WriteMessageRecord(text, length, stream, sent);
-    const std::wstring wire = stream.str();
+    std::u16string wire;
+    WriteMessageRecord(text, length, wire, sent);
     if (!wire.empty())
       Emit(wire);
     return;
   }
 
-  const std::wstring_view body(text, length);
+  const std::u16string_view body(text, length);
   const int kind = record ? record->kind : kRecordPlainText;
   bool written = false;
   if (kind == kRecordProgressStart) {
     LeaveProgressRow();
-    WriteInColour(L"\n" + std::wstring(body) + L"\n", colour);
+    WriteInColour(u"\n" + std::u16string(body) + u"\n", colour);
     StartProgressLine(body);
     written = true;
   } else if (kind == kRecordProgressEnd) {
     EndProgressLine();
-    WriteInColour(L"\n" + std::wstring(body) + L"\n", colour);
+    WriteInColour(u"\n" + std::u16string(body) + u"\n", colour);
     written = true;
   }
 
@@ -178,11 +172,9 @@ void WriteConsoleColored(const wchar_t* text, std::size_t length, int colour,
   }
 }
 
-void FlushStreamToConsole(const std::wostringstream& stream, int colour,
-                          const MessageRecord* record, int commandKind) {
-  const std::wstring content = stream.str();
-  if (!content.empty())
-    WriteConsoleColored(content.data(), content.size(), colour, record, commandKind);
+void FlushStreamToConsole(const std::u16string& text, int colour, const MessageRecord* record, int commandKind) {
+  if (!text.empty())
+    WriteConsoleColored(text.data(), text.size(), colour, record, commandKind);
 }
 
 std::uint32_t ConsoleColorToRGB(int colour) {
@@ -208,10 +200,10 @@ std::uint32_t ConsoleColorToRGB(int colour) {
   }
 }
 
-void StartProgressLine(std::wstring_view text) {
+void StartProgressLine(std::u16string_view text) {
   Lock lock(MessageLock());
   OutputState& out = TheOutputState();
-  out.progressText = std::wstring(text.substr(0, text.find(L'\0')));
+  out.progressText = std::u16string(text.substr(0, text.find(u'\0')));
   out.progressActive = true;
   out.cursorBelowProgress = true;
 }
@@ -225,16 +217,16 @@ void StepProgressCursor() {
   const int column = out.progressStep++;
   if (!out.terminal)
     return;
-  std::wstring moves;
+  std::u16string moves;
   if (out.cursorBelowProgress) {
     moves += kEscape;
-    moves += L"[A";
+    moves += u"[A";
     out.cursorBelowProgress = false;
   }
-  moves += L'\r';
+  moves += u'\r';
   if (column > 0) {
     moves += kEscape;
-    moves += L'[' + std::to_wstring(column) + L'C';
+    moves += u'[' + ToText(column) + u'C';
   }
   Emit(moves);
 }
@@ -248,12 +240,12 @@ void EndProgressLine() {
 void PrintRunSummary() {
   Lock lock(MessageLock());
   const MessageState& messages = TheMessageState();
-  std::wstring line = L"Warnings: " + std::to_wstring(messages.WarningCount) + L" Errors: " +
-                      std::to_wstring(messages.ErrorCount);
+  std::u16string line = u"Warnings: " + ToText(messages.WarningCount) + u" Errors: " +
+                      ToText(messages.ErrorCount);
   if (line.size() < 78)
-    line.resize(78, L' ');
-  const std::wstring frame(78, L'=');
-  const std::wstring summary = frame + L"\n" + line + L"\n" + frame + L"\n";
+    line.resize(78, u' ');
+  const std::u16string frame(78, u'=');
+  const std::u16string summary = frame + u"\n" + line + u"\n" + frame + u"\n";
   MessageRecord record;
   record.kind = kRecordPlainText;
   WriteConsoleColored(summary, kColourYellow, &record);
@@ -261,12 +253,12 @@ void PrintRunSummary() {
 
 void PrintSeparatorLine() {
   Lock lock(MessageLock());
-  Emit(std::wstring(76, L'_') + L"\n");
+  Emit(std::u16string(76, u'_') + u"\n");
 }
 
-void WriteRepeatedChar(std::wostringstream& stream, wchar_t ch, int count) {
+void WriteRepeatedChar(std::u16string& text, char16_t ch, int count) {
   if (count > 0)
-    stream << std::wstring(static_cast<std::size_t>(count), ch);
+    text.append(static_cast<std::size_t>(count), ch);
 }
 
 } // namespace zop

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -24,21 +23,21 @@ struct MessageRecord {
   std::uint32_t textColour = 0; // RGB 0x00BBGGRR
   std::int32_t reserved = 0;
   std::int32_t messageId = 0;
-  std::wstring messageSymbol;
-  std::wstring helpPage;
-  std::wstring sourceFile1;
+  std::u16string messageSymbol;
+  std::u16string helpPage;
+  std::u16string sourceFile1;
   std::int32_t line1 = 0;
   std::int32_t column1 = 0;
-  std::wstring sourceFile2;
+  std::u16string sourceFile2;
   std::int32_t line2 = 0;
   std::int32_t column2 = 0;
 };
 
 // Record markers, shared with the editor's reader.
-inline constexpr wchar_t szMessageBegin[] = L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}";
-inline constexpr wchar_t szMessageEnd[] = L"{1203C036-2A94-4AC5-9C46-341ABF1D3904}";
-inline constexpr wchar_t szEmptySourceFile1[] = L"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}";
-inline constexpr wchar_t szEmptySourceFile2[] = L"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}";
+inline constexpr char16_t szMessageBegin[] = u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}";
+inline constexpr char16_t szMessageEnd[] = u"{1203C036-2A94-4AC5-9C46-341ABF1D3904}";
+inline constexpr char16_t szEmptySourceFile1[] = u"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}";
+inline constexpr char16_t szEmptySourceFile2[] = u"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}";
 
 // Console colours (Windows console attributes).
 enum ConsoleColour : int {
@@ -55,7 +54,7 @@ inline constexpr int kCommandUserOutput = 55;
 // The text as a terminal may show it: every C0 and C1 control character except tab, CR
 // and LF becomes "\x" and two upper-case hex digits, so that text from input files
 // cannot drive the terminal.
-std::wstring ShowControlCharacters(std::wstring_view text);
+std::u16string ShowControlCharacters(std::u16string_view text);
 
 // Chooses record or console output once, after the parent program is known: sets the
 // output state (recordMode, terminal) and the standard-output encoding. The functions
@@ -64,28 +63,26 @@ void SetConsoleOutputMode(bool recordMode);
 
 // Writes length units of text in a colour; record may be null (a plain text). An empty
 // text writes nothing.
-void WriteConsoleColored(const wchar_t* text, std::size_t length, int colour,
+void WriteConsoleColored(const char16_t* text, std::size_t length, int colour,
                          const MessageRecord* record, int commandKind);
-inline void WriteConsoleColored(const std::wstring& text, int colour,
+inline void WriteConsoleColored(const std::u16string& text, int colour,
                                 const MessageRecord* record = nullptr,
                                 int commandKind = kNoCommandKind) {
   WriteConsoleColored(text.data(), text.size(), colour, record, commandKind);
 }
 
-// Writes the stream's content when it is not empty; the stream keeps it.
-void FlushStreamToConsole(const std::wostringstream& stream, int colour,
-                          const MessageRecord* record, int commandKind);
+// Writes the text when it is not empty; the text stays.
+void FlushStreamToConsole(const std::u16string& text, int colour, const MessageRecord* record, int commandKind);
 
-// The wire form of a record carrying the text (replaces the stream's content).
-void WriteMessageRecord(const wchar_t* text, std::size_t length, std::wostringstream& stream,
-                        const MessageRecord& record);
+// The wire form of a record carrying the text (replaces the content of wire).
+void WriteMessageRecord(const char16_t* text, std::size_t length, std::u16string& wire, const MessageRecord& record);
 
 std::uint32_t ConsoleColorToRGB(int colour);
 
 // The progress line of console mode. It starts on the line above the cursor; the text is
 // kept up to its first zero character. Each step puts the cursor one column further along
 // it, back to its start after its last column. The step index lives for the process.
-void StartProgressLine(std::wstring_view text);
+void StartProgressLine(std::u16string_view text);
 void StepProgressCursor();
 // Marks the progress line inactive, first moving the cursor back below it.
 void EndProgressLine();
@@ -96,6 +93,6 @@ void PrintRunSummary();
 // 76 '_' and a line feed, straight to standard output.
 void PrintSeparatorLine();
 
-void WriteRepeatedChar(std::wostringstream& stream, wchar_t ch, int count);
+void WriteRepeatedChar(std::u16string& text, char16_t ch, int count);
 
 } // namespace zop

@@ -12,7 +12,7 @@ void WaitForEnter() {
   // A hidden console would be shown here; a terminal has nothing to show.
   if (state.ParentIsEditor || state.ParentIsVisualizer)
     return;
-  WriteConsoleColored(L"\n\n\t\t\t\tPlease press [Enter] to continue!\n", kColourWhite);
+  WriteConsoleColored(u"\n\n\t\t\t\tPlease press [Enter] to continue!\n", kColourWhite);
   if (!state.ParentIsCommandShell)
     WaitForKeyOnTerminal();
 }

@@ -4,6 +4,7 @@
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "platform/Process.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/ConsoleWait.h"
@@ -38,7 +39,7 @@ void ExitHandler() {
   }
   // A process that called exit() in the middle of the run.
   if (!TheRunState().RunReturned && gExitLocation)
-    ReportFatal(*gExitLocation, L"Called exit(1) from LexYacc. ");
+    ReportFatal(*gExitLocation, u"Called exit(1) from LexYacc. ");
   std::fflush(stdout);
 }
 
@@ -49,30 +50,30 @@ void CancelListenerThread() {
       continue;
     BeepOnTerminal();
     {
-      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::wstring());
+      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::u16string());
       message.Report();
     }
     gCancelRequested.store(true);
   }
 }
 
-bool IsCommandShell(const std::wstring& path) {
-  std::wstring name = path.substr(path.rfind(L'/') + 1);
-  if (EndsWith(name, L".exe"))
+bool IsCommandShell(const std::u16string& path) {
+  std::u16string name = path.substr(path.rfind(u'/') + 1);
+  if (EndsWith(name, u".exe"))
     name.resize(name.size() - 4);
-  for (const wchar_t* shell : {L"sh", L"bash", L"dash", L"zsh", L"ksh", L"mksh", L"fish", L"csh", L"tcsh"})
+  for (const char16_t* shell : {u"sh", u"bash", u"dash", u"zsh", u"ksh", u"mksh", u"fish", u"csh", u"tcsh"})
     if (name == shell)
       return true;
   return false;
 }
 
-bool EndsWithProgram(const std::wstring& path, const std::wstring& program) {
-  return EndsWith(path, program) || EndsWith(path, program + L".exe");
+bool EndsWithProgram(const std::u16string& path, const std::u16string& program) {
+  return EndsWith(path, program) || EndsWith(path, program + u".exe");
 }
 
 } // namespace
 
-void ReportFatal(MessageLocation location, const std::wstring& reason) {
+void ReportFatal(MessageLocation location, const std::u16string& reason) {
   location.commandText = reason;
   {
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
@@ -88,10 +89,9 @@ void InstallExitHandler(const MessageLocation& location) {
 
 void FinishRun() {
   RunState& state = TheRunState();
-  wchar_t elapsed[128];
-  std::swprintf(elapsed, 128, L"elapsed time: %.0lf seconds.\n",
-                std::difftime(std::time(nullptr), state.RunStartTime));
-  WriteLogLine(L"\n" + std::wstring(38, L'_') + L"\t" + elapsed + L"\n\n");
+  const std::u16string elapsed =
+      FormatText("elapsed time: %.0lf seconds.\n", std::difftime(std::time(nullptr), state.RunStartTime));
+  WriteLogLine(u"\n" + std::u16string(38, u'_') + u"\t" + elapsed + u"\n\n");
   CloseLogFile();
   WriteStatTotals();
   PrintRunSummary();
@@ -105,35 +105,35 @@ bool CancelRequested() { return gCancelRequested.load(); }
 
 void SetCancelRequested(bool requested) { gCancelRequested.store(requested); }
 
-bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
+bool EndsWith(const std::u16string& text, const std::u16string& suffix) {
   return suffix.size() <= text.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void RecognizeParent(const std::wstring& parentPath) {
+void RecognizeParent(const std::u16string& parentPath) {
   RunState& state = TheRunState();
-  state.ParentIsEditor = EndsWithProgram(parentPath, L"zopEdit") || EndsWithProgram(parentPath, L"zopRobo");
-  state.ParentIsVisualizer = !state.ParentIsEditor && EndsWithProgram(parentPath, L"zopVisualizer");
+  state.ParentIsEditor = EndsWithProgram(parentPath, u"zopEdit") || EndsWithProgram(parentPath, u"zopRobo");
+  state.ParentIsVisualizer = !state.ParentIsEditor && EndsWithProgram(parentPath, u"zopVisualizer");
   state.ParentIsCommandShell =
       !state.ParentIsEditor && !state.ParentIsVisualizer && IsCommandShell(parentPath);
 }
 
-std::wstring BannerText() {
-  std::wstring text = L"\nzopGen - template-driven text generator\n\n";
-  std::wstring executable;
+std::u16string BannerText() {
+  std::u16string text = u"\nzopGen - template-driven text generator\n\n";
+  std::u16string executable;
   GetExecutablePath(executable);
-  executable = ReplaceAll(executable, L"\\", L"/");
+  executable = ReplaceAll(executable, u"\\", u"/");
   if (TheRunState().RegressionTestSetting == kYes) {
-    text += L"zopGen - Version 10.20.30 Build(9999) on Fri Jan 01 01:02:03 2100\n";
-    text += L"       - Executable " + GetPathPart(executable, PathPart::FileName) + L"\n";
+    text += u"zopGen - Version 10.20.30 Build(9999) on Fri Jan 01 01:02:03 2100\n";
+    text += u"       - Executable " + GetPathPart(executable, PathPart::FileName) + u"\n";
     return text;
   }
   int build = 0;
   std::tm buildTime{};
   ParseBuildStamp(build, buildTime, kBuildStamp);
-  text += L"zopGen - Version " + std::wstring(kProgramVersion) + L" Build(" + IntToText(build) +
-          L") on " + FormatBuildTime(buildTime) + L"\n";
-  text += L"       - Executable " + executable + L"\n";
+  text += u"zopGen - Version " + std::u16string(kProgramVersion) + u" Build(" + IntToText(build) +
+          u") on " + FormatBuildTime(buildTime) + u"\n";
+  text += u"       - Executable " + executable + u"\n";
   return text;
 }
 

@@ -18,14 +18,14 @@ bool CancelRequested();
 void SetCancelRequested(bool requested);
 
 // Sets the parent flags from the parent's program file name.
-void RecognizeParent(const std::wstring& parentPath);
+void RecognizeParent(const std::u16string& parentPath);
 
 // The banner: a header line, the version and build line and the executable line.
-std::wstring BannerText();
+std::u16string BannerText();
 
 // Reports ERR_EXEC_ENVIRON_FATAL_1 with reason at location and waits for Enter where a
 // window would close.
-void ReportFatal(MessageLocation location, const std::wstring& reason);
+void ReportFatal(MessageLocation location, const std::u16string& reason);
 
 // Installs the handler that, when the process exits before the run has returned,
 // reports it as a fatal error at location.
@@ -36,6 +36,6 @@ void InstallExitHandler(const MessageLocation& location);
 void FinishRun();
 
 // True when text ends with suffix (exact, case-sensitive).
-bool EndsWith(const std::wstring& text, const std::wstring& suffix);
+bool EndsWith(const std::u16string& text, const std::u16string& suffix);
 
 } // namespace zop

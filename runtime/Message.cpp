@@ -2,6 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
@@ -9,21 +10,20 @@
 #include "runtime/RunState.h"
 
 #include <cstddef>
-#include <cwchar>
 
 namespace zop {
 namespace {
 
-void Set(MessageParameter parameter, const std::wstring& value) {
+void Set(MessageParameter parameter, const std::u16string& value) {
   SetMessageParameter(parameter, value);
 }
 
-void Set(MessageParameter parameter, int value) { SetMessageParameter(parameter, std::to_wstring(value)); }
+void Set(MessageParameter parameter, int value) { SetMessageParameter(parameter, ToText(value)); }
 
-const std::wstring& Get(MessageParameter parameter) { return MessageParameterValue(parameter); }
+const std::u16string& Get(MessageParameter parameter) { return MessageParameterValue(parameter); }
 
-void SetEntityPosition(const std::wstring& name, int line, const std::wstring& lineText,
-                       const std::wstring& mark, int position) {
+void SetEntityPosition(const std::u16string& name, int line, const std::u16string& lineText,
+                       const std::u16string& mark, int position) {
   Set(ERRSTR_ENTITYNAME, name);
   Set(ERRSTR_ENTITYLINENUMBER, line);
   Set(ERRSTR_ENTITYLINE, lineText);
@@ -35,13 +35,13 @@ void SetEntityPosition(const std::wstring& name, int line, const std::wstring& l
 template <typename Location>
 struct LocationField {
   constexpr LocationField() = default;
-  constexpr LocationField(MessageParameter parameter, std::wstring Location::*text)
+  constexpr LocationField(MessageParameter parameter, std::u16string Location::*text)
       : parameter(parameter), text(text) {}
   constexpr LocationField(MessageParameter parameter, int Location::*number)
       : parameter(parameter), number(number) {}
 
   MessageParameter parameter = ERRSTR_ISWARNING;
-  std::wstring Location::*text = nullptr;
+  std::u16string Location::*text = nullptr;
   int Location::*number = nullptr;
 };
 
@@ -239,12 +239,12 @@ static_assert(EachIdOnce(kFills));
 
 } // namespace
 
-std::wstring EntityTypeText(int entityKind) {
+std::u16string EntityTypeText(int entityKind) {
   if (entityKind == 0 || entityKind == 6)
-    return L"Script";
+    return u"Script";
   if (entityKind == 8)
-    return L"Pattern";
-  return L"Unknown";
+    return u"Pattern";
+  return u"Unknown";
 }
 
 int GeneratorExitCode() {
@@ -277,18 +277,18 @@ CMessage::CMessage(int id) : lock_(MessageLock()) {
 CMessage::~CMessage() = default;
 
 
-CMessage::CMessage(int id, ScanMessageLocation location, const std::wstring& detail) : CMessage(id) {
+CMessage::CMessage(int id, ScanMessageLocation location, const std::u16string& detail) : CMessage(id) {
   SetEntityPosition(location.entityName, location.lineNumber, location.lineText,
                     location.positionMark, location.position);
   int& current = TheMessageState().CurrentMessageId;
   if (location.fileKind == 1) {
-    Set(ERRSTR_ENTITYTYPE, L"Type");
+    Set(ERRSTR_ENTITYTYPE, u"Type");
   } else if (location.fileKind == 0 || location.fileKind == 6) {
-    Set(ERRSTR_ENTITYTYPE, L"Script");
+    Set(ERRSTR_ENTITYTYPE, u"Script");
     if (current == msg::ERR_DECL_PATTERN_ELSE_2)
       current = msg::ERR_DECL_SCRIPT_ELSE_2;
   } else {
-    Set(ERRSTR_ENTITYTYPE, L"Pattern");
+    Set(ERRSTR_ENTITYTYPE, u"Pattern");
     if (current == msg::ERR_DECL_SCRIPT_ELSE_2)
       current = msg::ERR_DECL_PATTERN_ELSE_2;
   }
@@ -301,14 +301,14 @@ CMessage::CMessage(int id, ScanMessageLocation location, const std::wstring& det
 CMessage::CMessage(int id, TypeMessageLocation location) : CMessage(id) {
   SetEntityPosition(location.entityName, location.lineNumber, location.lineText,
                     location.positionMark, location.position);
-  Set(ERRSTR_ENTITYTYPE, L"Type");
+  Set(ERRSTR_ENTITYTYPE, u"Type");
   FillParameters(kTypeFills, id, location);
 }
 
 CMessage::CMessage(int id, DataMessageLocation location) : CMessage(id) {
   SetEntityPosition(location.inputName, location.inputLineNumber, location.inputLineText,
                     location.inputPositionMark, location.inputPosition);
-  Set(ERRSTR_ENTITYTYPE, L"Data");
+  Set(ERRSTR_ENTITYTYPE, u"Data");
   FillParameters(kDataFills, id, location);
   Set(ERRSTR_USERTYPELINE, location.userTypeLineText);
   Set(ERRSTR_USERTYPELINEPOSITIONMARK, location.userTypePositionMark);
@@ -331,32 +331,32 @@ CMessage::CMessage(int id, MessageLocation location) : CMessage(id) {
   FillParameters(kFills, id, location);
 }
 
-CMessage::CMessage(int id, const std::wstring& reason) : CMessage(id) {
+CMessage::CMessage(int id, const std::u16string& reason) : CMessage(id) {
   if (id != msg::ERR_EXEC_ENVIRON_FATAL_1 && id != msg::ERR_EXEC_ENVIRON_FATAL_4)
     return;
-  Set(ERRSTR_ENTITYLINEPOSITION, L"-2");
-  Set(ERRSTR_ENTITYTYPE, L"");
+  Set(ERRSTR_ENTITYLINEPOSITION, u"-2");
+  Set(ERRSTR_ENTITYTYPE, u"");
   if (id == msg::ERR_EXEC_ENVIRON_FATAL_1)
     Set(ERRSTR_FATAL_REASON, reason);
 }
 
 void CMessage::Report() {
   // The record keeps the full names; the text shows them shortened.
-  const std::wstring fullEntityName = Get(ERRSTR_ENTITYNAME);
-  const std::wstring fullUserTypeFile = Get(ERRSTR_USERTYPENAME);
+  const std::u16string fullEntityName = Get(ERRSTR_ENTITYNAME);
+  const std::u16string fullUserTypeFile = Get(ERRSTR_USERTYPENAME);
   const bool hasUserType = fullUserTypeFile != PlaceholderText(ERRSTR_USERTYPENAME);
   Set(ERRSTR_ENTITYNAME, GetPathPart(fullEntityName, hasUserType ? PathPart::FileName
                                                                  : PathPart::PathWithoutDrive));
   if (hasUserType)
     Set(ERRSTR_USERTYPENAME, GetPathPart(fullUserTypeFile, PathPart::BaseName));
 
-  const std::wstring text = ComposeMessageText();
+  const std::u16string text = ComposeMessageText();
 
-  std::wstring symbol;
-  std::size_t start = text.find(L"ERROR: ");
-  if (start != std::wstring::npos) {
+  std::u16string symbol;
+  std::size_t start = text.find(u"ERROR: ");
+  if (start != std::u16string::npos) {
     start += 7;
-    symbol = text.substr(start, text.find(L'\n', start) - start);
+    symbol = text.substr(start, text.find(u'\n', start) - start);
   }
 
   MessageState& state = TheMessageState();
@@ -370,7 +370,7 @@ void CMessage::Report() {
     record.kind = kRecordError;
     record.messageId = state.CurrentMessageId;
     record.messageSymbol = symbol;
-    record.helpPage = L"ZOP_Help_Fehlermeldung_" + symbol + L".htm";
+    record.helpPage = u"ZOP_Help_Fehlermeldung_" + symbol + u".htm";
     record.sourceFile1 = fullEntityName;
     record.line1 = LeadingInteger(Get(ERRSTR_ENTITYLINENUMBER));
     record.column1 = LeadingInteger(Get(ERRSTR_ENTITYLINEPOSITION));

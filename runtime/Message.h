@@ -13,14 +13,14 @@ namespace zop {
 
 class CMessage {
 public:
-  CMessage(int id, ScanMessageLocation location, const std::wstring& detail);
+  CMessage(int id, ScanMessageLocation location, const std::u16string& detail);
   CMessage(int id, TypeMessageLocation location);
   CMessage(int id, DataMessageLocation location);
   CMessage(int id, DeclarationMessageLocation location);
   CMessage(int id, MessageLocation location);
   // Messages about the process as a whole: ERR_EXEC_ENVIRON_FATAL_1 (with the reason) and
   // ERR_EXEC_ENVIRON_FATAL_4.
-  CMessage(int id, const std::wstring& reason);
+  CMessage(int id, const std::u16string& reason);
   virtual ~CMessage();
   CMessage(const CMessage&) = delete;
   CMessage& operator=(const CMessage&) = delete;
@@ -35,7 +35,7 @@ private:
 };
 
 // Text of an entity kind: "Script" for 0 and 6, "Pattern" for 8, else "Unknown".
-std::wstring EntityTypeText(int entityKind);
+std::u16string EntityTypeText(int entityKind);
 
 // 1 with errors, else 2 with warnings, else 0.
 int GeneratorExitCode();

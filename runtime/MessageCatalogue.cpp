@@ -10,7 +10,7 @@ namespace zop {
 namespace {
 
 template <std::size_t N>
-constexpr CataloguePiece Literal(const wchar_t (&text)[N]) {
+constexpr CataloguePiece Literal(const char16_t (&text)[N]) {
   return {-1, text, N - 1};
 }
 

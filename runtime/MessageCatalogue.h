@@ -8,13 +8,13 @@ namespace zop {
 
 struct CataloguePiece {
   int parameter;          // a MessageParameter, or -1 for a literal piece
-  const wchar_t* literal; // the literal text (not zero-terminated in general)
+  const char16_t* literal; // the literal text (not zero-terminated in general)
   std::size_t length;     // units of the literal
 };
 
 struct CatalogueEntry {
   int id;
-  const wchar_t* symbol;
+  const char16_t* symbol;
   const CataloguePiece* pieces;
   std::size_t pieceCount;
 };

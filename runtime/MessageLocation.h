@@ -11,81 +11,81 @@ inline constexpr int kEntityKindUnknown = 13;
 
 // Everything raised while a script runs, and the command line and environment.
 struct MessageLocation {
-  std::wstring entityName;
+  std::u16string entityName;
   int lineNumber = -1;
-  std::wstring lineText;
-  std::wstring positionMark;
+  std::u16string lineText;
+  std::u16string positionMark;
   int position = -1;
   int entityKind = kEntityKindUnknown;
-  std::wstring name;
-  std::wstring type;
-  std::wstring value;
-  std::wstring secondName;
-  std::wstring secondType;
-  std::wstring listId;
+  std::u16string name;
+  std::u16string type;
+  std::u16string value;
+  std::u16string secondName;
+  std::u16string secondType;
+  std::u16string listId;
   int relatedLineNumber = 0;
-  std::wstring commandText;
-  std::wstring errorCode;
-  std::wstring fileName;
-  std::wstring path;
-  std::wstring path1;
-  std::wstring path2;
-  std::wstring patternEncoding;
-  std::wstring fileEncoding;
-  std::wstring shortLabel;
-  std::wstring fullLabel1;
-  std::wstring fullLabel2;
-  std::wstring folderPath;
-  std::wstring character;
-  std::wstring argument;
+  std::u16string commandText;
+  std::u16string errorCode;
+  std::u16string fileName;
+  std::u16string path;
+  std::u16string path1;
+  std::u16string path2;
+  std::u16string patternEncoding;
+  std::u16string fileEncoding;
+  std::u16string shortLabel;
+  std::u16string fullLabel1;
+  std::u16string fullLabel2;
+  std::u16string folderPath;
+  std::u16string character;
+  std::u16string argument;
 };
 
 // The scanners' and parsers' position in the text they read; the pattern parser keeps
 // it as its ParsePosition.
 struct ScanMessageLocation {
   int lineNumber = -1;
-  std::wstring lineText;
-  std::wstring positionMark;
+  std::u16string lineText;
+  std::u16string positionMark;
   int position = -1;
-  std::wstring entityName;
+  std::u16string entityName;
   int fileKind = 0; // 1 TYPE, 0 or 6 MAIN or SCRIPT, anything else PATTERN
 };
 using ParsePosition = ScanMessageLocation;
 
 // The checks of TYPE declarations.
 struct TypeMessageLocation {
-  std::wstring entityName;
+  std::u16string entityName;
   int lineNumber = -1;
-  std::wstring lineText;
-  std::wstring positionMark;
+  std::u16string lineText;
+  std::u16string positionMark;
   int position = -1;
-  std::wstring elementName;
-  std::wstring subjectText; // a variable name, a type name or a structure category
-  std::wstring featureText;
+  std::u16string elementName;
+  std::u16string subjectText; // a variable name, a type name or a structure category
+  std::u16string featureText;
 };
 
 // Input data parsed by a user type: where the type declares the item and where the
 // input stood.
 struct DataMessageLocation {
-  std::wstring userTypeFile;
-  std::wstring outerLabel;
-  std::wstring innerLabel;
-  std::wstring elementLabel;
-  std::wstring categoryOrType;
+  std::u16string userTypeFile;
+  std::u16string outerLabel;
+  std::u16string innerLabel;
+  std::u16string elementLabel;
+  std::u16string categoryOrType;
   int userTypeLineNumber = -1;
-  std::wstring userTypeLineText;
-  std::wstring userTypePositionMark;
+  std::u16string userTypeLineText;
+  std::u16string userTypePositionMark;
   int userTypePosition = -1;
-  std::wstring literal;
-  std::wstring beginLiteral;
-  std::wstring endLiteral;
+  std::u16string literal;
+  std::u16string beginLiteral;
+  std::u16string endLiteral;
   int beginLiteralLineNumber = 0;
-  std::wstring inputName;
+  std::u16string inputName;
   int inputLineNumber = -1;
-  std::wstring inputLineText;
-  std::wstring inputPositionMark;
+  std::u16string inputLineText;
+  std::u16string inputPositionMark;
   int inputPosition = -1;
-  std::wstring reason;
+  std::u16string reason;
 };
 
 // The blocks and declarations of MAIN, PATTERN and SCRIPT files.
@@ -93,24 +93,24 @@ struct DataMessageLocation {
 // END's, "begin" the definition of the related BEGIN.
 struct DeclarationMessageLocation {
   int entityKind = kEntityKindUnknown;
-  std::wstring patternName;
-  std::wstring scriptName;
-  std::wstring mainName;
-  std::wstring entityName;
+  std::u16string patternName;
+  std::u16string scriptName;
+  std::u16string mainName;
+  std::u16string entityName;
   int lineNumber = -1;
   int relatedLineNumber = 0;
-  std::wstring relatedLineText;
-  std::wstring lineText;
-  std::wstring positionMark;
+  std::u16string relatedLineText;
+  std::u16string lineText;
+  std::u16string positionMark;
   int position = -1;
-  std::wstring variableName;
-  std::wstring blockName;
-  std::wstring openCondition;
-  std::wstring closingCondition;
-  std::wstring beginCondition;
-  std::wstring openLoop;
-  std::wstring closingLoop;
-  std::wstring beginLoop;
+  std::u16string variableName;
+  std::u16string blockName;
+  std::u16string openCondition;
+  std::u16string closingCondition;
+  std::u16string beginCondition;
+  std::u16string openLoop;
+  std::u16string closingLoop;
+  std::u16string beginLoop;
 };
 
 } // namespace zop

@@ -1,80 +1,80 @@
 #include "runtime/MessageParameters.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "runtime/MessageCatalogue.h"
 #include "runtime/RunState.h"
 
 #include <array>
-#include <cwchar>
 
 namespace zop {
 namespace {
 
-const std::array<std::wstring, kMessageParameterCount>& PlaceholderTexts() {
+const std::array<std::u16string, kMessageParameterCount>& PlaceholderTexts() {
   // Never destroyed: messages are still reported from the exit handler.
-  static const auto& texts = *new std::array<std::wstring, kMessageParameterCount>{
-#define ZOP_MESSAGE_PARAMETER(name) L"<" #name L">",
+  static const auto& texts = *new std::array<std::u16string, kMessageParameterCount>{
+#define ZOP_MESSAGE_PARAMETER(name) u"<" #name u">",
 #include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
   };
   return texts;
 }
 
-const wchar_t* EnumeratorName(int parameter) {
-  static constexpr const wchar_t* kNames[] = {
-#define ZOP_MESSAGE_PARAMETER(name) L"ERRSTR_" #name,
+const char16_t* EnumeratorName(int parameter) {
+  static constexpr const char16_t* kNames[] = {
+#define ZOP_MESSAGE_PARAMETER(name) u"ERRSTR_" #name,
 #include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
   };
   return kNames[parameter];
 }
 
-std::vector<std::wstring>& Parameters() { return TheMessageState().vectorMessageParameters; }
+std::vector<std::u16string>& Parameters() { return TheMessageState().vectorMessageParameters; }
 
-const std::wstring& Value(MessageParameter parameter) { return Parameters()[parameter]; }
+const std::u16string& Value(MessageParameter parameter) { return Parameters()[parameter]; }
 
 
 } // namespace
 
-const std::wstring& PlaceholderText(MessageParameter parameter) {
+const std::u16string& PlaceholderText(MessageParameter parameter) {
   return PlaceholderTexts()[parameter];
 }
 
-void InitMessageParameters() { Parameters().assign(kMessageParameterCount, std::wstring()); }
+void InitMessageParameters() { Parameters().assign(kMessageParameterCount, std::u16string()); }
 
 void SetParameterPlaceholders() {
-  std::vector<std::wstring>& parameters = Parameters();
+  std::vector<std::u16string>& parameters = Parameters();
   parameters.resize(kMessageParameterCount);
   for (int i = 0; i < kMessageParameterCount; ++i)
     parameters[i] = PlaceholderTexts()[i];
 }
 
 void ResetMessageParameters() {
-  for (std::wstring& value : Parameters())
+  for (std::u16string& value : Parameters())
     value.clear();
   SetParameterPlaceholders();
-  Parameters()[ERRSTR_DOUBLEQUOTE] = L"\"";
+  Parameters()[ERRSTR_DOUBLEQUOTE] = u"\"";
 }
 
-std::wstring& MessageParameterValue(MessageParameter parameter) { return Parameters()[parameter]; }
+std::u16string& MessageParameterValue(MessageParameter parameter) { return Parameters()[parameter]; }
 
-void SetMessageParameter(MessageParameter parameter, const std::wstring& value) {
+void SetMessageParameter(MessageParameter parameter, const std::u16string& value) {
   Parameters()[parameter] = value;
 }
 
-std::wstring MessageIdToSymbol(int id) {
-  std::wstring& isWarning = Parameters()[ERRSTR_ISWARNING];
+std::u16string MessageIdToSymbol(int id) {
+  std::u16string& isWarning = Parameters()[ERRSTR_ISWARNING];
   isWarning.clear();
   const CatalogueEntry* entry = FindCatalogueEntry(id);
   if (!entry)
-    return L"ERROR: ERR_UNKNOWN";
+    return u"ERROR: ERR_UNKNOWN";
   if (id > 0)
-    isWarning = L"TRUE";
-  return (isWarning.empty() ? L"ERROR: " : L"WARNING: ") + std::wstring(entry->symbol);
+    isWarning = u"TRUE";
+  return (isWarning.empty() ? u"ERROR: " : u"WARNING: ") + std::u16string(entry->symbol);
 }
 
-std::wstring MessageIdToText(int id) {
-  std::wstring text;
+std::u16string MessageIdToText(int id) {
+  std::u16string text;
   const CatalogueEntry* entry = FindCatalogueEntry(id);
   if (entry) {
     for (std::size_t i = 0; i < entry->pieceCount; ++i) {
@@ -87,17 +87,17 @@ std::wstring MessageIdToText(int id) {
     return text;
   }
 
-  text = L"Wrong Error Identifier!\n";
+  text = u"Wrong Error Identifier!\n";
   auto line = [&](int parameter) {
-    text += L"vectorMessageParameters[";
+    text += u"vectorMessageParameters[";
     text += EnumeratorName(parameter);
-    text += L"] = ";
+    text += u"] = ";
     text += Parameters()[parameter];
-    text += L'\n';
+    text += u'\n';
   };
   for (int p = ERRSTR_ISWARNING; p <= ERRSTR_ENTITYLINEPOSITION; ++p)
     line(p);
-  if (Value(ERRSTR_ENTITYTYPE) == L"Data")
+  if (Value(ERRSTR_ENTITYTYPE) == u"Data")
     for (int p = ERRSTR_USERTYPENAME; p <= ERRSTR_USERTYPELINEPOSITION; ++p)
       line(p);
   for (int p = ERRSTR_USERTYPELINEPOSITION + 1; p < kMessageParameterCount; ++p)
@@ -106,59 +106,59 @@ std::wstring MessageIdToText(int id) {
   return text;
 }
 
-std::wstring MakeColumnMark(int n) {
+std::u16string MakeColumnMark(int n) {
   if (n <= 1)
-    return L"^";
-  return std::wstring(static_cast<std::size_t>(n - 1), L' ') + L"^";
+    return u"^";
+  return std::u16string(static_cast<std::size_t>(n - 1), u' ') + u"^";
 }
 
-std::wstring ComposeMessageText() {
+std::u16string ComposeMessageText() {
   const int id = TheMessageState().CurrentMessageId;
-  std::wstring text = L"\n";
+  std::u16string text = u"\n";
   text += MessageIdToSymbol(id);
-  text += L'\n';
+  text += u'\n';
   text += MessageIdToText(id);
-  text += L"\n\n";
+  text += u"\n\n";
 
-  const std::wstring& position = Value(ERRSTR_ENTITYLINEPOSITION);
-  if (position != L"-2") {
+  const std::u16string& position = Value(ERRSTR_ENTITYLINEPOSITION);
+  if (position != u"-2") {
     text += Value(ERRSTR_ENTITYLINE);
-    text += L'\n';
-    if (position != L"-1") {
+    text += u'\n';
+    if (position != u"-1") {
       text += MakeColumnMark(LeadingInteger(position));
-      text += L"\nAt line ";
+      text += u"\nAt line ";
       text += Value(ERRSTR_ENTITYLINENUMBER);
-      text += L" near position ";
+      text += u" near position ";
       text += position;
     } else {
-      text += L"^\nAt line ";
+      text += u"^\nAt line ";
       text += Value(ERRSTR_ENTITYLINENUMBER);
     }
-    text += L" of ";
+    text += u" of ";
     text += Value(ERRSTR_ENTITYTYPE);
-    text += L' ';
+    text += u' ';
     text += Value(ERRSTR_ENTITYNAME);
-    text += L"\n\n";
+    text += u"\n\n";
   }
 
-  if (Value(ERRSTR_ENTITYTYPE) == L"Data") {
+  if (Value(ERRSTR_ENTITYTYPE) == u"Data") {
     text += Value(ERRSTR_USERTYPELINE);
-    text += L'\n';
+    text += u'\n';
     text += Value(ERRSTR_USERTYPELINEPOSITIONMARK);
-    text += L"\nDeclared at line ";
+    text += u"\nDeclared at line ";
     text += Value(ERRSTR_USERTYPELINENUMBER);
-    text += L" near position ";
+    text += u" near position ";
     text += Value(ERRSTR_USERTYPELINEPOSITION);
-    text += L" of type ";
+    text += u" of type ";
     text += Value(ERRSTR_USERTYPENAME);
-    text += L"\n\n";
+    text += u"\n\n";
   }
   return text;
 }
 
-int FilterBangToken(int token, const std::wstring& text, std::wstring& out) {
+int FilterBangToken(int token, const std::u16string& text, std::u16string& out) {
   out = text;
-  if (text.size() > 2 && text[2] == L'!')
+  if (text.size() > 2 && text[2] == u'!')
     return 0;
   return token;
 }

@@ -1,8 +1,9 @@
 // The placeholder values of the message being built, and the composition of its text.
 #pragma once
 
-#include <string>
+#include "foundation/Text16.h"
 
+#include <string>
 namespace zop {
 
 // Index of a placeholder in vectorMessageParameters (see TheMessageState()).
@@ -14,7 +15,7 @@ enum MessageParameter : int {
 };
 
 // "<NAME>" of a parameter.
-const std::wstring& PlaceholderText(MessageParameter parameter);
+const std::u16string& PlaceholderText(MessageParameter parameter);
 
 // Creates the list with one empty entry per placeholder.
 void InitMessageParameters();
@@ -23,24 +24,24 @@ void ResetMessageParameters();
 void SetParameterPlaceholders();
 
 // Shorthands on the current message's parameters.
-std::wstring& MessageParameterValue(MessageParameter parameter);
-void SetMessageParameter(MessageParameter parameter, const std::wstring& value);
+std::u16string& MessageParameterValue(MessageParameter parameter);
+void SetMessageParameter(MessageParameter parameter, const std::u16string& value);
 
 // The whole text of the current message: symbol line, catalogue text and source lines.
-std::wstring ComposeMessageText();
+std::u16string ComposeMessageText();
 
 // "ERROR: " or "WARNING: " + symbol ("ERR_UNKNOWN" without a catalogue row); sets
 // "<ISWARNING>" to "TRUE" for a warning and empties it otherwise.
-std::wstring MessageIdToSymbol(int id);
+std::u16string MessageIdToSymbol(int id);
 
 // The catalogue text with the current values in place of its placeholders, in one pass;
 // without a row "Wrong Error Identifier!" and the parameter values.
-std::wstring MessageIdToText(int id);
+std::u16string MessageIdToText(int id);
 
 // n-1 blanks and "^"; "^" for n of 1 or less.
-std::wstring MakeColumnMark(int n);
+std::u16string MakeColumnMark(int n);
 
 // Stores text into out and returns token, but 0 when the third character of text is '!'.
-int FilterBangToken(int token, const std::wstring& text, std::wstring& out);
+int FilterBangToken(int token, const std::u16string& text, std::u16string& out);
 
 } // namespace zop

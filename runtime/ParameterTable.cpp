@@ -9,20 +9,20 @@
 namespace zop {
 
 const ParameterRecord ParameterTable[9] = {
-    {0, ContextEnvironment, L"zopgen_testdif", L"help on zopgen_testdif", L"no", L"yes;no"},
-    {1, ContextEnvironment, L"zopgen_merge", L"help on zopgen_merge", L"no", L"yes;no"},
-    {2, ContextEnvironment, L"zopgen_first", L"help on zopgen_first", L"", L""},
-    {3, ContextEnvironment, L"zopgen_ptype", L"help on zopgen_ptype", L"vc2008", L"vc2008;vc6"},
-    {4, ContextEnvironment, L"zopgen_runextended", L"help on zopgen_runextended", L"yes", L"yes;no"},
-    {5, ContextEnvironment, L"zopgen_logfile", L"help on zopgen_logfile", L"no", L"yes;no"},
-    {6, ContextEnvironment, L"zopgen_statfile", L"help on zopgen_statfile", L"no", L"yes;no"},
-    {7, ContextEnvironment, L"zop_regression_test", L"help on zop_regression_test", L"no", L"yes;no"},
-    {kParameterEnd, ContextEnvironment, L"", L"", L"", L""},
+    {0, ContextEnvironment, u"zopgen_testdif", u"help on zopgen_testdif", u"no", u"yes;no"},
+    {1, ContextEnvironment, u"zopgen_merge", u"help on zopgen_merge", u"no", u"yes;no"},
+    {2, ContextEnvironment, u"zopgen_first", u"help on zopgen_first", u"", u""},
+    {3, ContextEnvironment, u"zopgen_ptype", u"help on zopgen_ptype", u"vc2008", u"vc2008;vc6"},
+    {4, ContextEnvironment, u"zopgen_runextended", u"help on zopgen_runextended", u"yes", u"yes;no"},
+    {5, ContextEnvironment, u"zopgen_logfile", u"help on zopgen_logfile", u"no", u"yes;no"},
+    {6, ContextEnvironment, u"zopgen_statfile", u"help on zopgen_statfile", u"no", u"yes;no"},
+    {7, ContextEnvironment, u"zop_regression_test", u"help on zop_regression_test", u"no", u"yes;no"},
+    {kParameterEnd, ContextEnvironment, u"", u"", u"", u""},
 };
 
 namespace {
 
-void ReportWrongValue(const ParameterRecord& record, const std::wstring& text) {
+void ReportWrongValue(const ParameterRecord& record, const std::u16string& text) {
   MessageLocation location;
   location.name = record.name;
   location.value = text;
@@ -35,16 +35,16 @@ void ReportWrongValue(const ParameterRecord& record, const std::wstring& text) {
 } // namespace
 
 bool ReadYesNoParameter(int& setting, const ParameterRecord& record) {
-  std::wstring text;
+  std::u16string text;
   if (FindEnvironmentVariable(record.name, text))
     MakeLower(text);
   else
     text = record.defaultValue;
-  if (text == L"yes") {
+  if (text == u"yes") {
     setting = kYes;
     return true;
   }
-  if (text == L"no") {
+  if (text == u"no") {
     setting = kNo;
     return true;
   }
@@ -53,16 +53,16 @@ bool ReadYesNoParameter(int& setting, const ParameterRecord& record) {
 }
 
 bool ReadTextParameter(const ParameterRecord& record) {
-  std::wstring text;
+  std::u16string text;
   FindEnvironmentVariable(record.name, text); // nothing reads the text yet
   return true;
 }
 
 bool ReadChoiceParameter(const ParameterRecord& record) {
-  std::wstring text;
+  std::u16string text;
   if (!FindEnvironmentVariable(record.name, text))
     text = record.defaultValue;
-  if (text == L"vc2008" || text == L"vc6")
+  if (text == u"vc2008" || text == u"vc6")
     return true;
   ReportWrongValue(record, text);
   return false;

@@ -10,10 +10,10 @@ enum ParameterContext : int { ContextGeneral = 0, ContextInternal = 1, ContextEn
 struct ParameterRecord {
   int id;
   int context;
-  const wchar_t* name;
-  const wchar_t* helpText;
-  const wchar_t* defaultValue;
-  const wchar_t* allowedValues; // ';'-separated; empty: any text
+  const char16_t* name;
+  const char16_t* helpText;
+  const char16_t* defaultValue;
+  const char16_t* allowedValues; // ';'-separated; empty: any text
 };
 
 inline constexpr int kParameterEnd = 8;

@@ -6,10 +6,10 @@
 
 namespace zop {
 
-bool GetReportedFullPath(const std::wstring& path, std::wstring& fullPath) {
+bool GetReportedFullPath(const std::u16string& path, std::u16string& fullPath) {
   if (GetFullPath(path, fullPath))
     return true;
-  CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, std::wstring(L"_fullpath"));
+  CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, std::u16string(u"_fullpath"));
   message.Report();
   return false;
 }

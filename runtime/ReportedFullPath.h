@@ -5,6 +5,6 @@
 namespace zop {
 
 // GetFullPath, reporting a failure as ERR_EXEC_ENVIRON_FATAL_1 "_fullpath".
-bool GetReportedFullPath(const std::wstring& path, std::wstring& fullPath);
+bool GetReportedFullPath(const std::u16string& path, std::u16string& fullPath);
 
 } // namespace zop

@@ -1,6 +1,7 @@
 #include "runtime/RunFiles.h"
 
 #include "foundation/FileFacts.h"
+#include "foundation/Text16.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -13,22 +14,22 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kMaxLinesPerFile = 100000;
 
-constexpr const wchar_t* kAccessKindNames[] = {L"read from file", L"write to file",
-                                               L"get from clipboard", L"set to clipboard"};
+constexpr const char16_t* kAccessKindNames[] = {u"read from file", u"write to file",
+                                               u"get from clipboard", u"set to clipboard"};
 
-const wchar_t* AccessKindName(AccessKind kind) {
+const char16_t* AccessKindName(AccessKind kind) {
   return kAccessKindNames[static_cast<int>(kind)];
 }
 
 // Latin-1, one byte a character, '?' above U+00FF; a line feed not already preceded by a
 // carriage return in the same text becomes CR LF.
-std::string ToLatin1Lines(const std::wstring& text) {
+std::string ToLatin1Lines(const std::u16string& text) {
   std::string bytes;
   bytes.reserve(text.size() + text.size() / 16 + 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto unit = static_cast<std::uint32_t>(text[i]);
-    if (unit == L'\n') {
-      if (i == 0 || text[i - 1] != L'\r')
+    if (unit == u'\n') {
+      if (i == 0 || text[i - 1] != u'\r')
         bytes.push_back('\r');
       bytes.push_back('\n');
     } else if (unit <= 0xFF) {
@@ -44,12 +45,12 @@ std::string ToLatin1Lines(const std::wstring& text) {
   return bytes;
 }
 
-void Put(std::FILE* file, const std::wstring& text) {
+void Put(std::FILE* file, const std::u16string& text) {
   const std::string bytes = ToLatin1Lines(text);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
 }
 
-bool OpenRunFile(std::FILE*& file, int& lineCount, const std::wstring& path) {
+bool OpenRunFile(std::FILE*& file, int& lineCount, const std::u16string& path) {
   Lock lock(MessageLock());
   if (file)
     std::fclose(file);
@@ -58,56 +59,56 @@ bool OpenRunFile(std::FILE*& file, int& lineCount, const std::wstring& path) {
   return file != nullptr;
 }
 
-void WriteRunFileLine(std::FILE*& file, int& lineCount, const std::wstring& text,
-                      const wchar_t* name) {
+void WriteRunFileLine(std::FILE*& file, int& lineCount, const std::u16string& text,
+                      const char16_t* name) {
   Lock lock(MessageLock());
   if (!file)
     return;
   Put(file, text);
   if (++lineCount > kMaxLinesPerFile) {
-    Put(file, L"\n" + std::wstring(name) + L" Exceeds 100000 lines. \n");
-    Put(file, L"\n" + std::wstring(name) + L" Is Closing. \n");
+    Put(file, u"\n" + std::u16string(name) + u" Exceeds 100000 lines. \n");
+    Put(file, u"\n" + std::u16string(name) + u" Is Closing. \n");
     std::fclose(file);
     file = nullptr;
   }
 }
 
 // printf's "%10ld": right-aligned in ten characters.
-std::wstring Right(const std::wstring& text, std::size_t width) {
-  return text.size() < width ? std::wstring(width - text.size(), L' ') + text : text;
+std::u16string Right(const std::u16string& text, std::size_t width) {
+  return text.size() < width ? std::u16string(width - text.size(), u' ') + text : text;
 }
 
-std::wstring Size10(std::int64_t value) { return Right(std::to_wstring(value), 10); }
+std::u16string Size10(std::int64_t value) { return Right(ToText(value), 10); }
 
 } // namespace
 
-bool OpenLogFile(const std::wstring& path) {
+bool OpenLogFile(const std::u16string& path) {
   RunFileState& files = TheRunFileState();
   return OpenRunFile(files.logFile, files.LogLineCount, path);
 }
 
-bool OpenStatFile(const std::wstring& path) {
+bool OpenStatFile(const std::u16string& path) {
   RunFileState& files = TheRunFileState();
   return OpenRunFile(files.statFile, files.StatLineCount, path);
 }
 
-void WriteLogLine(const std::wstring& text) {
+void WriteLogLine(const std::u16string& text) {
   RunFileState& files = TheRunFileState();
-  WriteRunFileLine(files.logFile, files.LogLineCount, text, L"LogFile");
+  WriteRunFileLine(files.logFile, files.LogLineCount, text, u"LogFile");
 }
 
-void WriteStatLine(const std::wstring& text) {
+void WriteStatLine(const std::u16string& text) {
   RunFileState& files = TheRunFileState();
-  WriteRunFileLine(files.statFile, files.StatLineCount, text, L"StatFile");
+  WriteRunFileLine(files.statFile, files.StatLineCount, text, u"StatFile");
 }
 
-void WriteFileStat(AccessKind kind, const std::wstring& path) {
+void WriteFileStat(AccessKind kind, const std::u16string& path) {
   Lock lock(MessageLock());
   if (const FileStatHook& hook = TheRunState().fileStatHook)
     hook(kind, path);
   const std::int64_t size = GetFileSizeOf(path);
   // The path goes in whole, however long the line gets.
-  WriteStatLine(Size10(size) + L", " + Right(AccessKindName(kind), 20) + L", " + path + L"\n");
+  WriteStatLine(Size10(size) + u", " + Right(AccessKindName(kind), 20) + u", " + path + u"\n");
   RunFileState& files = TheRunFileState();
   if (kind == AccessKind::ReadFromFile)
     files.TotalBytesIn += size;
@@ -117,7 +118,7 @@ void WriteFileStat(AccessKind kind, const std::wstring& path) {
 
 void WriteClipboardStat(AccessKind kind, std::int64_t byteCount) {
   Lock lock(MessageLock());
-  WriteStatLine(Size10(byteCount) + L", " + Right(AccessKindName(kind), 20) + L"\n");
+  WriteStatLine(Size10(byteCount) + u", " + Right(AccessKindName(kind), 20) + u"\n");
   RunFileState& files = TheRunFileState();
   if (kind == AccessKind::GetFromClipboard)
     files.TotalBytesIn += byteCount;
@@ -130,8 +131,8 @@ void CloseLogFile() {
   RunFileState& files = TheRunFileState();
   if (!files.logFile)
     return;
-  WriteLogLine(std::wstring(77, L'/'));
-  WriteLogLine(L"\r\n");
+  WriteLogLine(std::u16string(77, u'/'));
+  WriteLogLine(u"\r\n");
   if (files.logFile) { // unless the line limit closed it just now
     std::fclose(files.logFile);
     files.logFile = nullptr;
@@ -143,10 +144,10 @@ void WriteStatTotals() {
   RunFileState& files = TheRunFileState();
   if (!files.statFile)
     return;
-  WriteStatLine(std::wstring(77, L'/'));
-  WriteStatLine(L"\r\n");
-  WriteStatLine(L"Total Bytes In: " + Size10(files.TotalBytesIn) + L"\nTotalBytesOut: " +
-                Size10(files.TotalBytesOut) + L"\n");
+  WriteStatLine(std::u16string(77, u'/'));
+  WriteStatLine(u"\r\n");
+  WriteStatLine(u"Total Bytes In: " + Size10(files.TotalBytesIn) + u"\nTotalBytesOut: " +
+                Size10(files.TotalBytesOut) + u"\n");
   if (files.statFile) {
     std::fclose(files.statFile);
     files.statFile = nullptr;

@@ -12,17 +12,17 @@
 namespace zop {
 
 // Opens (replaces) the file and resets its line count; false when it cannot be opened.
-bool OpenLogFile(const std::wstring& path);
-bool OpenStatFile(const std::wstring& path);
+bool OpenLogFile(const std::u16string& path);
+bool OpenStatFile(const std::u16string& path);
 
 // Appends a text as it stands (the caller supplies its line ends). The 100001st text
 // since opening closes the file with a notice.
-void WriteLogLine(const std::wstring& text);
-void WriteStatLine(const std::wstring& text);
+void WriteLogLine(const std::u16string& text);
+void WriteStatLine(const std::u16string& text);
 
 // One statistics line for a whole file read or written, sized from the file itself;
 // the byte totals grow whether or not the statistics file is open.
-void WriteFileStat(AccessKind kind, const std::wstring& path);
+void WriteFileStat(AccessKind kind, const std::u16string& path);
 
 // One statistics line for a clipboard text got or set.
 void WriteClipboardStat(AccessKind kind, std::int64_t byteCount);

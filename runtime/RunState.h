@@ -18,10 +18,10 @@ enum YesNoValue : int { kYes = 6, kNo = 7 };
 
 // One command-line argument behind the main script.
 struct ArgumentRecord {
-  std::wstring text;  // the whole argument, e.g. name=value
+  std::u16string text;  // the whole argument, e.g. name=value
   int index = 0;      // position on the command line: 2 is the first behind the main script
-  std::wstring name;  // before the first '='
-  std::wstring value; // after the first '='
+  std::u16string name;  // before the first '='
+  std::u16string value; // after the first '='
   bool isSwitch = false;
   bool isOverwrite = false;
   bool isHandleGeneration = false;
@@ -37,11 +37,11 @@ struct RunState {
   bool ConsoleHidden = false;
 
   // The command line.
-  std::wstring ProgramPath;
-  std::wstring MainScriptPath;
+  std::u16string ProgramPath;
+  std::u16string MainScriptPath;
   std::vector<ArgumentRecord> ArgumentRecords;
   bool AskBeforeOverwrite = false;
-  std::wstring VisualizerWindowText;
+  std::u16string VisualizerWindowText;
   bool UsageShown = false;
 
   // The run.
@@ -62,7 +62,7 @@ RunState& TheRunState();
 
 // The message system: one message is built and reported at a time, under MessageLock().
 struct MessageState {
-  std::vector<std::wstring> vectorMessageParameters; // indexed by MessageParameter
+  std::vector<std::u16string> vectorMessageParameters; // indexed by MessageParameter
   int CurrentMessageId = 0;
   int ErrorCount = 0;
   int WarningCount = 0;
@@ -80,7 +80,7 @@ struct OutputState {
   bool recordMode = false;      // fixed after parent recognition
   bool terminal = false;        // standard output is a terminal: colours and cursor moves
   bool progressActive = false;
-  std::wstring progressText;
+  std::u16string progressText;
   int progressStep = 0;         // not reset by a new progress line
   bool cursorBelowProgress = false;
 };

@@ -3,6 +3,7 @@
 #include "types/DataParser.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
@@ -29,7 +30,7 @@ bool IsFallible(VariableKind kind) {
 
 } // namespace
 
-void StoreValue(CVariable& variable, bool store, const std::wstring& text) {
+void StoreValue(CVariable& variable, bool store, const std::u16string& text) {
   if (!store || variable.GetName().empty())
     return;
   if (variable.GetParent())
@@ -172,7 +173,7 @@ void CDataParser::Raise(int id, DataMessageLocation location) {
 
 bool CDataParser::LogOpen() const { return TheRunFileState().logFile != nullptr; }
 
-void CDataParser::Log(const std::wstring& text) const {
+void CDataParser::Log(const std::u16string& text) const {
   if (LogOpen())
     WriteLogLine(text);
 }
@@ -180,29 +181,29 @@ void CDataParser::Log(const std::wstring& text) const {
 void CDataParser::TraceItem(const CVariable& variable, bool store, bool entering, bool result) const {
   if (!LogOpen())
     return;
-  std::wstring line(static_cast<std::size_t>(std::max(variable.GetGroupNumber(), 0)) * 4, L' ');
-  line += std::to_wstring(input_.Cursor()) + L", [ " + std::to_wstring(variable.GetFirstIndex());
+  std::u16string line(static_cast<std::size_t>(std::max(variable.GetGroupNumber(), 0)) * 4, u' ');
+  line += ToText(input_.Cursor()) + u", [ " + ToText(variable.GetFirstIndex());
   if (variable.GetFirstIndex() != variable.GetLastIndex())
-    line += L", " + std::to_wstring(variable.GetLastIndex());
-  line += L" ] " + variable.GetKindName() + L" ";
+    line += u", " + ToText(variable.GetLastIndex());
+  line += u" ] " + variable.GetKindName() + u" ";
   if (store)
-    line += L" ( store ) ";
+    line += u" ( store ) ";
   if (!entering)
-    line += result ? L" ( return TRUE ) " : L" ( return FALSE ) ";
+    line += result ? u" ( return TRUE ) " : u" ( return FALSE ) ";
   line += variable.GetName();
   if (!variable.GetValue().empty())
-    line += L" = |" + variable.GetValue() + L"|";
-  WriteLogLine(line + L"\n");
+    line += u" = |" + variable.GetValue() + u"|";
+  WriteLogLine(line + u"\n");
 }
 
-std::wstring CDataParser::Trimmed(const CVariable& variable) const {
-  std::wstring text = variable.GetMatchedText(input_);
+std::u16string CDataParser::Trimmed(const CVariable& variable) const {
+  std::u16string text = variable.GetMatchedText(input_);
   Trim(text);
   return text;
 }
 
-std::wstring CDataParser::TakeMatchedText(CVariable& variable, bool store) {
-  std::wstring value = Trimmed(variable);
+std::u16string CDataParser::TakeMatchedText(CVariable& variable, bool store) {
+  std::u16string value = Trimmed(variable);
   variable.SetValue(value);
   StoreValue(variable, store, value);
   return value;
@@ -223,7 +224,7 @@ const std::vector<CVariableZOPCategoryList*>& CDataParser::ListsIn(std::int32_t 
 // root for the root type, an inlined sub-type or a RECURSION otherwise.
 bool CDataParser::FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last) {
   auto [it, inserted] = recursionTargets_.try_emplace(index, -1, -1);
-  const std::wstring& type = VariableAt(index).GetItemLabel();
+  const std::u16string& type = VariableAt(index).GetItemLabel();
   const CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
   if (inserted && !declarations.empty() && declarations.front().name == type && !entries_.empty())
     it->second = {0, entries_.front().variable->GetLastIndex()};
@@ -252,7 +253,7 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     return false;
   if (depth_ >= kMaxRecursionDepth) {
     DataMessageLocation location = schema_.MakeDataLocation(index, index);
-    location.reason = L"Recursion depth limit " + std::to_wstring(kMaxRecursionDepth) + L" reached at " +
+    location.reason = u"Recursion depth limit " + ToText(kMaxRecursionDepth) + u" reached at " +
                       identifier.GetName();
     Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
     aborted_ = true;

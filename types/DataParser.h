@@ -37,7 +37,7 @@ class CVariableZOPCategoryList;
 
 // Stores text as the value of a variable outside any list, or as the parsed text of a
 // list member, when storing and the variable has a name.
-void StoreValue(CVariable& variable, bool store, const std::wstring& text);
+void StoreValue(CVariable& variable, bool store, const std::u16string& text);
 
 class CDataParser {
 public:
@@ -72,8 +72,8 @@ private:
   // What a recursion level changes, put back when it returns.
   struct SavedEntry {
     CVariable* variable;
-    std::wstring value;
-    std::wstring parsedText;
+    std::u16string value;
+    std::u16string parsedText;
     std::int32_t matchStart;
     std::int32_t matchEnd;
     std::int32_t listCount;
@@ -93,35 +93,35 @@ private:
   // Messages and trace.
   void Raise(int id, DataMessageLocation location);
   bool LogOpen() const;
-  void Log(const std::wstring& text) const;
+  void Log(const std::u16string& text) const;
   void TraceItem(const CVariable& variable, bool store, bool entering, bool result) const;
 
   // Literals.
   bool ParseStrictLiteral(std::int32_t index);
   bool ParseWeakLiteral(std::int32_t index);
-  const std::wstring& DerivedLiteral(std::int32_t index, bool strict);
-  LiteralMatch MatchLiteralAtCursor(const std::wstring& text);
-  LiteralMatch FindLiteral(const std::wstring& text, bool anchored);
-  bool MatchLiteralText(CVariable& variable, bool anchored, int savedCursor, const std::wstring& text,
+  const std::u16string& DerivedLiteral(std::int32_t index, bool strict);
+  LiteralMatch MatchLiteralAtCursor(const std::u16string& text);
+  LiteralMatch FindLiteral(const std::u16string& text, bool anchored);
+  bool MatchLiteralText(CVariable& variable, bool anchored, int savedCursor, const std::u16string& text,
                         LiteralMatch& match);
   bool LiteralNotFound(std::int32_t index, int savedCursor);
 
   // Elementary items.
   bool ParseElementary(std::int32_t index, bool store);
-  bool SkipWhiteSpace(wchar_t& c);
+  bool SkipWhiteSpace(char16_t& c);
   // Skips white space, takes the next character, then characters while belongs.
-  bool ScanRunText(std::wstring& text, bool (*belongs)(wchar_t));
-  bool ScanWordText(std::wstring& text);
-  bool ScanNumberText(std::wstring& text, bool fraction);
-  bool ScanIdentifierText(std::wstring& text);
-  void ScanWhiteSpaceText(std::wstring& text);
+  bool ScanRunText(std::u16string& text, bool (*belongs)(char16_t));
+  bool ScanWordText(std::u16string& text);
+  bool ScanNumberText(std::u16string& text, bool fraction);
+  bool ScanIdentifierText(std::u16string& text);
+  void ScanWhiteSpaceText(std::u16string& text);
 
   // Sequence, nested, recursion.
   bool ParseSequence(std::int32_t first, std::int32_t last, bool store, bool tentative);
   bool ParseNested(std::int32_t first, std::int32_t last, bool store, bool tentative);
-  int FindFirstOfTwoLiterals(const std::wstring& begin, const std::wstring& end, OccurrenceCache& beginCache,
+  int FindFirstOfTwoLiterals(const std::u16string& begin, const std::u16string& end, OccurrenceCache& beginCache,
                              OccurrenceCache& endCache, LiteralMatch& found);
-  LiteralMatch FindDelimiter(const std::wstring& text, OccurrenceCache& cache);
+  LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
   bool ParseRecursionIdentifier(std::int32_t index, bool store);
   bool FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last);
 
@@ -140,16 +140,16 @@ private:
   // Distance and stream.
   bool ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative, bool stream);
   bool ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
-                        std::wstring& text, bool store);
-  void ReadRestOfInput(int start, std::wstring& text, bool dropTrailingWhiteSpace);
+                        std::u16string& text, bool store);
+  void ReadRestOfInput(int start, std::u16string& text, bool dropTrailingWhiteSpace);
 
   // The lists among entries first..last, found once per range.
   const std::vector<CVariableZOPCategoryList*>& ListsIn(std::int32_t first, std::int32_t last);
 
   CVariable& VariableAt(std::int32_t index) const { return *entries_[static_cast<std::size_t>(index)].variable; }
-  std::wstring Trimmed(const CVariable& variable) const;
+  std::u16string Trimmed(const CVariable& variable) const;
   // The matched text trimmed becomes the variable's value (and is stored); returns it.
-  std::wstring TakeMatchedText(CVariable& variable, bool store);
+  std::u16string TakeMatchedText(CVariable& variable, bool store);
 
   CTypeSchema& schema_;
   CVRString& input_;
@@ -159,7 +159,7 @@ private:
   std::int32_t depth_ = 0;
   bool aborted_ = false;
   bool messageRaised_ = false;
-  std::unordered_map<std::int32_t, std::wstring> derivedLiterals_;
+  std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
 };

@@ -28,12 +28,12 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
     if (!matched) {
       schema_.ResetInstanceRange(item.first, item.last);
       if (LogOpen())
-        Log(L"\r\nnot a valid CHOICE item: " + item.variable->Describe() + L"\r\n");
+        Log(u"\r\nnot a valid CHOICE item: " + item.variable->Describe() + u"\r\n");
       input_.SetCursor(s0);
       continue;
     }
     if (LogOpen())
-      Log(L"\r\nvalid CHOICE item: " + item.variable->Describe() + L"\r\n");
+      Log(u"\r\nvalid CHOICE item: " + item.variable->Describe() + u"\r\n");
     variable.SetMatchEnd(input_.Cursor() - 1);
     variable.SetValue(Trimmed(variable));
     winner = item;
@@ -82,7 +82,7 @@ bool CDataParser::ParseOption(std::int32_t first, std::int32_t last, bool store,
     present = ParseRange(item.first, item.last, false, tentative);
     Pop();
     if (present && LogOpen())
-      Log(L"\r\nvalid OPTION item: " + variable.Describe() + L"\r\n");
+      Log(u"\r\nvalid OPTION item: " + variable.Describe() + u"\r\n");
   }
   if (aborted_)
     return false;
@@ -96,7 +96,7 @@ bool CDataParser::ParseOption(std::int32_t first, std::int32_t last, bool store,
     return true;
   }
   variable.SetMatchEnd(input_.Cursor() - 1);
-  const std::wstring value = Trimmed(variable);
+  const std::u16string value = Trimmed(variable);
   variable.SetValue(value);
   if (store) {
     input_.SetCursor(s0);
@@ -134,11 +134,11 @@ bool CDataParser::ParsePermutation(std::int32_t first, std::int32_t last, bool s
       variable.SetMatchEnd(input_.Cursor() - 1);
       if (!ok) {
         if (LogOpen())
-          Log(L"\r\nnot a valid PERMUTATION item: " + item.variable->Describe() + L"\r\n");
+          Log(u"\r\nnot a valid PERMUTATION item: " + item.variable->Describe() + u"\r\n");
         break;
       }
       if (LogOpen())
-        Log(L"\r\nvalid PERMUTATION item: " + item.variable->Describe() + L"\r\n");
+        Log(u"\r\nvalid PERMUTATION item: " + item.variable->Describe() + u"\r\n");
       item.order = static_cast<std::int32_t>(k);
       item.cursorAfter = input_.Cursor();
       ++matched;
@@ -157,7 +157,7 @@ bool CDataParser::ParsePermutation(std::int32_t first, std::int32_t last, bool s
   if (!won) {
     if (!IsInsideFallibleCategory()) {
       DataMessageLocation location = schema_.MakeDataLocation(first, last);
-      location.reason = L"::PERMUTATION Missmatch. ";
+      location.reason = u"::PERMUTATION Missmatch. ";
       Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
     }
     schema_.ResetInstanceRange(first + 1, last - 1);
@@ -165,10 +165,10 @@ bool CDataParser::ParsePermutation(std::int32_t first, std::int32_t last, bool s
   }
 
   if (LogOpen()) {
-    std::wstring line;
+    std::u16string line;
     for (std::size_t k : order)
-      line += items[k].variable->Describe() + L" ";
-    Log(L"\r\nVALID PERMUTATION is: \r\n" + line + L"\r\n");
+      line += items[k].variable->Describe() + u" ";
+    Log(u"\r\nVALID PERMUTATION is: \r\n" + line + u"\r\n");
   }
   variable.ClearValue();
   if (!store) {

@@ -3,13 +3,14 @@
 // the text as it is and needs some; STREAM trims it and may take none.
 #include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "runtime/MessageIds.h"
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
 
 namespace zop {
 
-void CDataParser::ReadRestOfInput(int start, std::wstring& text, bool dropTrailingWhiteSpace) {
+void CDataParser::ReadRestOfInput(int start, std::u16string& text, bool dropTrailingWhiteSpace) {
   text.clear();
   input_.SetCursor(start);
   int end = input_.Length();
@@ -24,16 +25,16 @@ void CDataParser::ReadRestOfInput(int start, std::wstring& text, bool dropTraili
 // try is an attempt of the lists inside: a failed try leaves none of its elements.
 // text receives the characters skipped before the winning try.
 bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
-                                   std::wstring& text, bool store) {
+                                   std::u16string& text, bool store) {
   text.clear();
   const int start = input_.Cursor();
   const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first + 1, last - 1);
-  std::wstring indent;
+  std::u16string indent;
   if (LogOpen())
-    indent.assign(static_cast<std::size_t>(std::max(category.GetGroupNumber(), 0)) * 4, L' ');
+    indent.assign(static_cast<std::size_t>(std::max(category.GetGroupNumber(), 0)) * 4, u' ');
   while (!aborted_) {
     if (LogOpen())
-      Log(indent + L"iteration " + category.Describe() + L"::" + category.GetKindName() + L"\n");
+      Log(indent + u"iteration " + category.Describe() + u"::" + category.GetKindName() + u"\n");
     for (CVariableZOPCategoryList* list : lists)
       list->OpenAttempt();
     Push(category);
@@ -63,7 +64,7 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   CVariable& variable = VariableAt(first);
   const int s0 = input_.Cursor();
   variable.SetMatch(s0, s0);
-  std::wstring text;
+  std::u16string text;
   bool found;
   if (first + 1 == last) {
     ReadRestOfInput(s0, text, stream);
@@ -71,9 +72,9 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
     found = true;
   } else {
     const bool log = LogOpen();
-    const std::wstring label = log ? variable.Describe() + L"::" + variable.GetKindName() : std::wstring();
+    const std::u16string label = log ? variable.Describe() + u"::" + variable.GetKindName() : std::u16string();
     if (log)
-      Log(L"\n" + std::to_wstring(s0) + L" BEGIN LOOP " + label + L"\n");
+      Log(u"\n" + ToText(s0) + u" BEGIN LOOP " + label + u"\n");
     int tryPosition = s0;
     found = ScanToInnerMatch(first, last, variable, tryPosition, text, false);
     if (found && store) {
@@ -82,7 +83,7 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
       found = ScanToInnerMatch(first, last, variable, tryPosition, text, store);
     }
     if (log)
-      Log(L"\n" + std::to_wstring(input_.Cursor()) + L" END LOOP " + label + L"\n");
+      Log(u"\n" + ToText(input_.Cursor()) + u" END LOOP " + label + u"\n");
   }
   (void)tentative; // every try is an attempt of its own
   if (aborted_)
@@ -98,14 +99,14 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   }
   if (stream || !text.empty()) {
     if (LogOpen())
-      Log(L"\r\n " + variable.Describe() + L"::" + variable.GetKindName() + L" = " + text + L"\r\n");
+      Log(u"\r\n " + variable.Describe() + u"::" + variable.GetKindName() + u" = " + text + u"\r\n");
     variable.SetMatchEnd(input_.Cursor() - 1);
     variable.SetValue(text);
     StoreValue(variable, store, text);
     return true;
   }
   if (LogOpen())
-    Log(L"\r\nDISTANCE Is Zero. \r\n");
+    Log(u"\r\nDISTANCE Is Zero. \r\n");
   input_.SetCursor(s0);
   if (!IsInsideFallibleCategory())
     Raise(msg::ERR_PARSE_TYPE_CAT_5, schema_.MakeDataLocation(first, last));

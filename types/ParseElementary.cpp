@@ -9,29 +9,29 @@
 namespace zop {
 namespace {
 
-bool IsWhiteSpaceItemChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsWhiteSpaceItemChar(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 // A digit, or a sign directly followed by one.
-bool BeginsWithNumber(const std::wstring& text) {
+bool BeginsWithNumber(const std::u16string& text) {
   if (text.empty())
     return false;
   if (IsDecimalDigitUnit(text[0]))
     return true;
-  return (text[0] == L'-' || text[0] == L'+') && text.size() > 1 && IsDecimalDigitUnit(text[1]);
+  return (text[0] == u'-' || text[0] == u'+') && text.size() > 1 && IsDecimalDigitUnit(text[1]);
 }
 
 // Underscores, then a letter and anything; or underscores only.
-bool IsAcceptedIdentifier(const std::wstring& text) {
+bool IsAcceptedIdentifier(const std::u16string& text) {
   if (text.empty())
     return false;
-  const std::size_t first = text.find_first_not_of(L'_');
-  return first == std::wstring::npos || IsLetterUnit(text[first]);
+  const std::size_t first = text.find_first_not_of(u'_');
+  return first == std::u16string::npos || IsLetterUnit(text[first]);
 }
 
 } // namespace
 
 // Skips white space and control characters; c is the first other character, read.
-bool CDataParser::SkipWhiteSpace(wchar_t& c) {
+bool CDataParser::SkipWhiteSpace(char16_t& c) {
   while (input_.ReadChar(c))
     if (!IsSpaceOrControl(c))
       return true;
@@ -40,8 +40,8 @@ bool CDataParser::SkipWhiteSpace(wchar_t& c) {
 
 // Each scanner tells whether it read a character past its text (which the frame gives
 // back).
-bool CDataParser::ScanRunText(std::wstring& text, bool (*belongs)(wchar_t)) {
-  wchar_t c;
+bool CDataParser::ScanRunText(std::u16string& text, bool (*belongs)(char16_t)) {
+  char16_t c;
   if (!SkipWhiteSpace(c))
     return false;
   text += c;
@@ -54,20 +54,20 @@ bool CDataParser::ScanRunText(std::wstring& text, bool (*belongs)(wchar_t)) {
 }
 
 // Up to white space.
-bool CDataParser::ScanWordText(std::wstring& text) {
-  return ScanRunText(text, [](wchar_t c) { return !IsSpaceOrControl(c); });
+bool CDataParser::ScanWordText(std::u16string& text) {
+  return ScanRunText(text, [](char16_t c) { return !IsSpaceOrControl(c); });
 }
 
-bool CDataParser::ScanNumberText(std::wstring& text, bool fraction) {
-  wchar_t c;
+bool CDataParser::ScanNumberText(std::u16string& text, bool fraction) {
+  char16_t c;
   if (!SkipWhiteSpace(c))
     return false;
   text += c;
-  if (!IsDecimalDigitUnit(c) && c != L'-' && c != L'+')
+  if (!IsDecimalDigitUnit(c) && c != u'-' && c != u'+')
     return false;
   bool point = false;
   while (input_.ReadChar(c)) {
-    if (fraction && c == L'.' && !point) {
+    if (fraction && c == u'.' && !point) {
       point = true;
       text += c;
       continue;
@@ -80,11 +80,11 @@ bool CDataParser::ScanNumberText(std::wstring& text, bool fraction) {
 }
 
 // The first character whatever it is, then identifier characters.
-bool CDataParser::ScanIdentifierText(std::wstring& text) { return ScanRunText(text, IsIdentifierChar); }
+bool CDataParser::ScanIdentifierText(std::u16string& text) { return ScanRunText(text, IsIdentifierChar); }
 
 // Blank, tab, carriage return and line feed only; nothing skipped before.
-void CDataParser::ScanWhiteSpaceText(std::wstring& text) {
-  wchar_t c;
+void CDataParser::ScanWhiteSpaceText(std::u16string& text) {
+  char16_t c;
   while (input_.ReadChar(c)) {
     if (!IsWhiteSpaceItemChar(c)) {
       input_.SetCursor(input_.Cursor() - 1);
@@ -101,7 +101,7 @@ bool CDataParser::ParseElementary(std::int32_t index, bool store) {
   if (code == TypeItemCode::String || code == TypeItemCode::WhiteSpaces)
     variable.ClearValue();
 
-  std::wstring text;
+  std::u16string text;
   bool terminator = false;
   bool accepted = false;
   switch (code) {
@@ -111,7 +111,7 @@ bool CDataParser::ParseElementary(std::int32_t index, bool store) {
     break;
   case TypeItemCode::Bool:
     terminator = ScanWordText(text);
-    accepted = text == L"TRUE" || text == L"FALSE";
+    accepted = text == u"TRUE" || text == u"FALSE";
     break;
   case TypeItemCode::Integer:
   case TypeItemCode::Float:

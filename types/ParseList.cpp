@@ -52,7 +52,7 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
   }
   list.ResetMemberTexts();
   if (LogOpen())
-    Log(L"list " + list.GetName() + (any ? L" is not empty" : L" is empty") + L"\n");
+    Log(u"list " + list.GetName() + (any ? u" is not empty" : u" is empty") + u"\n");
   return any && !aborted_;
 }
 
@@ -60,15 +60,15 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
 // feed or to the end of the input. The cursor ends behind it.
 void CDataParser::FindLine(int& lineStart, int& lineEnd) {
   const int c0 = std::max(input_.Cursor(), 0);
-  wchar_t c;
+  char16_t c;
   while (input_.ReadChar(c) && IsSpaceOrControl(c)) {
   }
-  while (input_.ReadChar(c) && c != L'\n') {
+  while (input_.ReadChar(c) && c != u'\n') {
   }
   lineEnd = input_.Cursor() - 1;
   lineStart = c0;
   for (int i = lineEnd - 1; i >= c0; --i)
-    if (input_.At(i) == L'\n') {
+    if (input_.At(i) == u'\n') {
       lineStart = i + 1;
       break;
     }

@@ -11,17 +11,17 @@ namespace zop {
 
 // The text a literal matches, derived once per parse from its declared form (quotes
 // included; the parser never changes a literal's value).
-const std::wstring& CDataParser::DerivedLiteral(std::int32_t index, bool strict) {
+const std::u16string& CDataParser::DerivedLiteral(std::int32_t index, bool strict) {
   auto [it, inserted] = derivedLiterals_.try_emplace(index);
   if (inserted) {
-    std::wstring text = StripEnclosingCharacters(VariableAt(index).GetValue());
+    std::u16string text = StripEnclosingCharacters(VariableAt(index).GetValue());
     if (strict) {
       if (!text.empty()) {
-        text = ReplaceAll(text, L"\"\"", L"\"");
+        text = ReplaceAll(text, u"\"\"", u"\"");
         UnescapeString(text);
       }
     } else {
-      text = ReplaceAll(text, L"''", L"'");
+      text = ReplaceAll(text, u"''", u"'");
     }
     it->second = std::move(text);
   }
@@ -30,7 +30,7 @@ const std::wstring& CDataParser::DerivedLiteral(std::int32_t index, bool strict)
 
 bool CDataParser::ParseStrictLiteral(std::int32_t index) {
   const int saved = input_.Cursor();
-  const std::wstring& text = DerivedLiteral(index, true);
+  const std::u16string& text = DerivedLiteral(index, true);
   if (text.empty()) {
     Raise(msg::ERR_DECL_TYPE_LIT_3, schema_.MakeDataLocation(index, index));
     return false;
@@ -44,12 +44,12 @@ bool CDataParser::ParseStrictLiteral(std::int32_t index) {
 
 bool CDataParser::ParseWeakLiteral(std::int32_t index) {
   const int saved = input_.Cursor();
-  const std::wstring& text = DerivedLiteral(index, false);
+  const std::u16string& text = DerivedLiteral(index, false);
   LiteralMatch match;
   return MatchLiteralText(VariableAt(index), true, saved, text, match);
 }
 
-bool CDataParser::MatchLiteralText(CVariable& variable, bool anchored, int savedCursor, const std::wstring& text,
+bool CDataParser::MatchLiteralText(CVariable& variable, bool anchored, int savedCursor, const std::u16string& text,
                                    LiteralMatch& match) {
   const std::int32_t index = variable.GetFirstIndex();
   if (text.empty()) {
@@ -63,10 +63,10 @@ bool CDataParser::MatchLiteralText(CVariable& variable, bool anchored, int saved
   return true;
 }
 
-CDataParser::LiteralMatch CDataParser::MatchLiteralAtCursor(const std::wstring& text) {
+CDataParser::LiteralMatch CDataParser::MatchLiteralAtCursor(const std::u16string& text) {
   LiteralMatch match;
   const int start = std::max(input_.Cursor(), 0);
-  std::wstring read;
+  std::u16string read;
   if (input_.ReadChars(read, static_cast<int>(text.size())) != static_cast<int>(text.size()) || read != text)
     return match;
   match.found = true;
@@ -79,14 +79,14 @@ CDataParser::LiteralMatch CDataParser::MatchLiteralAtCursor(const std::wstring& 
 // then matches the literal chunk by chunk: a run of literal characters exactly, a run of
 // literal white space against a non-empty run of input white space. Unanchored, a
 // failed attempt starts over where it failed, the mismatching character consumed.
-CDataParser::LiteralMatch CDataParser::FindLiteral(const std::wstring& text, bool anchored) {
+CDataParser::LiteralMatch CDataParser::FindLiteral(const std::u16string& text, bool anchored) {
   LiteralMatch match;
   const int length = input_.Length();
   if (length == 0 || text.empty())
     return match;
   const std::size_t size = text.size();
   int attempts = std::max(input_.Cursor(), 0);
-  wchar_t c;
+  char16_t c;
   while (true) {
     // Leading white space; only a character read here is given back.
     if (!IsSpaceOrControl(text[0])) {

@@ -3,24 +3,23 @@
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunFiles.h"
 
-#include <sstream>
 
 namespace zop {
 
 void ReportParseProgress(ParseTarget target) {
-  std::wostringstream text;
+  std::u16string text;
   if (target.phase.empty()) {
-    text << L"\n";
+    text += u"\n";
     if (target.streamName.empty())
-      text << L"Parsing File " << target.fileName << L"\n( " << target.filePath << L" )";
+      text += u"Parsing File " + target.fileName + u"\n( " + target.filePath + u" )";
     else
-      text << L"Parsing Stream " << target.streamName;
+      text += u"Parsing Stream " + target.streamName;
   } else {
-    text << target.phase << (target.streamName.empty() ? L" File Parsed Successfully. " : L" Parsed Successfully. ");
+    text += target.phase + (target.streamName.empty() ? u" File Parsed Successfully. " : u" Parsed Successfully. ");
   }
-  text << L"\n";
+  text += u"\n";
   FlushStreamToConsole(text, 15, nullptr, kNoCommandKind);
-  WriteLogLine(text.str());
+  WriteLogLine(text);
 }
 
 } // namespace zop

@@ -7,10 +7,10 @@
 namespace zop {
 
 struct ParseTarget {
-  std::wstring phase;      // empty before a parse; after it "Data" or "Data Stream"
-  std::wstring streamName; // empty for a file
-  std::wstring fileName;   // with extension
-  std::wstring filePath;
+  std::u16string phase;      // empty before a parse; after it "Data" or "Data Stream"
+  std::u16string streamName; // empty for a file
+  std::u16string fileName;   // with extension
+  std::u16string filePath;
 };
 
 void ReportParseProgress(ParseTarget target);

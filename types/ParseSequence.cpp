@@ -24,7 +24,7 @@ bool CDataParser::ParseSequence(std::int32_t first, std::int32_t last, bool stor
 // occurrence found stays valid until the cursor passes it: each step of a NESTED looks
 // for both delimiters, and the one that lost is looked for again at the next step.
 // Longer delimiters take the weak search every time.
-CDataParser::LiteralMatch CDataParser::FindDelimiter(const std::wstring& text, OccurrenceCache& cache) {
+CDataParser::LiteralMatch CDataParser::FindDelimiter(const std::u16string& text, OccurrenceCache& cache) {
   const int cursor = std::max(input_.Cursor(), 0);
   if (text.size() != 1 || IsSpaceOrControl(text[0]))
     return FindLiteral(text, false);
@@ -50,7 +50,7 @@ CDataParser::LiteralMatch CDataParser::FindDelimiter(const std::wstring& text, O
 }
 
 // 0 none, 1 the begin text, 2 the end text; the cursor behind the winner.
-int CDataParser::FindFirstOfTwoLiterals(const std::wstring& begin, const std::wstring& end,
+int CDataParser::FindFirstOfTwoLiterals(const std::u16string& begin, const std::u16string& end,
                                         OccurrenceCache& beginCache, OccurrenceCache& endCache,
                                         LiteralMatch& found) {
   const int cursor = input_.Cursor();
@@ -82,8 +82,8 @@ bool CDataParser::ParseNested(std::int32_t first, std::int32_t last, bool store,
   CVariable& beginVariable = *items.front().variable;
   CVariable& endVariable = *items.back().variable;
   // Delimiters match by weak rules whatever their kind, without unescaping.
-  const std::wstring beginText = StripEnclosingCharacters(beginVariable.GetValue());
-  const std::wstring endText = StripEnclosingCharacters(endVariable.GetValue());
+  const std::u16string beginText = StripEnclosingCharacters(beginVariable.GetValue());
+  const std::u16string endText = StripEnclosingCharacters(endVariable.GetValue());
 
   Push(variable);
   LiteralMatch opening;

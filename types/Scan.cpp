@@ -8,7 +8,7 @@
 namespace zop {
 namespace {
 
-const std::wstring kNoText;
+const std::u16string kNoText;
 
 // The general syntax error of a TYPE, a MAIN or SCRIPT, or a PATTERN file.
 int GeneralSyntaxError(int fileKind) {
@@ -21,7 +21,7 @@ int GeneralSyntaxError(int fileKind) {
 
 } // namespace
 
-void CScan::SetText(const std::wstring& text) {
+void CScan::SetText(const std::u16string& text) {
   text_ = &text;
   readPosition_ = 0;
   line_ = 1;
@@ -29,14 +29,14 @@ void CScan::SetText(const std::wstring& text) {
   lineStart_ = 0;
 }
 
-const std::wstring& CScan::Text() const { return text_ ? *text_ : kNoText; }
+const std::u16string& CScan::Text() const { return text_ ? *text_ : kNoText; }
 
 int CScan::GetChar() {
-  const std::wstring& text = Text();
+  const std::u16string& text = Text();
   if (readPosition_ < 0 || static_cast<std::size_t>(readPosition_) >= text.size())
     return -1;
-  const wchar_t c = text[static_cast<std::size_t>(readPosition_++)];
-  if (c == L'\n') {
+  const char16_t c = text[static_cast<std::size_t>(readPosition_++)];
+  if (c == u'\n') {
     ++line_;
     column_ = 0;
     lineStart_ = readPosition_;
@@ -58,10 +58,10 @@ void CScan::ClearTokenStart() {
   tokenStartSet_ = false;
 }
 
-void CScan::ReportSyntaxError(int id, ScanMessageLocation location, const std::wstring& message,
-                              const std::wstring& detail) {
+void CScan::ReportSyntaxError(int id, ScanMessageLocation location, const std::u16string& message,
+                              const std::u16string& detail) {
   location.positionMark = MakePositionMark(location.position, location.lineText);
-  WriteConsoleColored(L"\n", kColourWhite);
+  WriteConsoleColored(u"\n", kColourWhite);
   if (quiet_) {
     recordedId_ = id;
     return;
@@ -69,7 +69,7 @@ void CScan::ReportSyntaxError(int id, ScanMessageLocation location, const std::w
   if (message.empty()) {
     CMessage(id, location, detail).Report();
   } else {
-    const int reported = message == L"Syntax error" ? GeneralSyntaxError(location.fileKind)
+    const int reported = message == u"Syntax error" ? GeneralSyntaxError(location.fileKind)
                                                     : msg::ERR_EXEC_ENVIRON_FATAL_1;
     CMessage(reported, location, message).Report();
   }

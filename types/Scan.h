@@ -21,16 +21,16 @@ public:
 
   // Reads text from its start (line 1, column 0). The text stays the caller's and must
   // outlive the reads.
-  void SetText(const std::wstring& text);
-  void SetText(std::wstring&&) = delete;
-  const std::wstring& Text() const;
+  void SetText(const std::u16string& text);
+  void SetText(std::u16string&&) = delete;
+  const std::u16string& Text() const;
 
   // The next UTF-16 unit of the text, -1 at its end. A line feed starts a new line.
   int GetChar();
 
   // File path or stream name.
-  void SetSourceName(std::wstring name) { sourceName_ = std::move(name); }
-  const std::wstring& SourceName() const { return sourceName_; }
+  void SetSourceName(std::u16string name) { sourceName_ = std::move(name); }
+  const std::u16string& SourceName() const { return sourceName_; }
 
   // Where the text comes from: a file, or a text held in memory; a constant string of a
   // script is the latter with its own flag.
@@ -61,12 +61,12 @@ public:
   // text the fatal error ERR_EXEC_ENVIRON_FATAL_1 with it as reason. An empty message raises id
   // with detail. Afterwards the token start is cleared. A line end goes to the console
   // first, quiet or not.
-  void ReportSyntaxError(int id, ScanMessageLocation location, const std::wstring& message,
-                         const std::wstring& detail);
+  void ReportSyntaxError(int id, ScanMessageLocation location, const std::u16string& message,
+                         const std::u16string& detail);
 
 private:
-  const std::wstring* text_ = nullptr; // not owned
-  std::wstring sourceName_;
+  const std::u16string* text_ = nullptr; // not owned
+  std::u16string sourceName_;
   int readPosition_ = 0;
   int line_ = 1;
   int column_ = 0;

@@ -1,6 +1,7 @@
 #include "types/ScannerEngine.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "platform/StandardOutput.h"
 #include "platform/Utf8.h"
 
@@ -49,7 +50,7 @@ int PINX_scan::ReadChar() {
       }
       bytes += static_cast<char>(next);
     }
-    const std::wstring units = Utf8ToWide(bytes);
+    const std::u16string units = Utf8ToUtf16(bytes);
     inputUnits_.assign(units.rbegin(), units.rend());
   }
   const int c = inputUnits_.back();
@@ -59,19 +60,19 @@ int PINX_scan::ReadChar() {
 
 int PINX_scan::AtEndOfInput() { return 1; }
 
-void PINX_scan::PrintMessage(const std::wstring& text, int id, const std::wstring& detail) {
-  std::wstring line;
+void PINX_scan::PrintMessage(const std::u16string& text, int id, const std::u16string& detail) {
+  std::u16string line;
   if (lineNumber_ != 0)
-    line = IntToText(lineNumber_) + L": ";
-  line += text.empty() ? IntToText(id) + L" " + detail : text;
-  line += L'\n';
-  std::fputs(WideToUtf8(line).c_str(), stderr);
+    line = IntToText(lineNumber_) + u": ";
+  line += text.empty() ? IntToText(id) + u" " + detail : text;
+  line += u'\n';
+  std::fputs(Utf16ToUtf8(line).c_str(), stderr);
 }
 
-void PINX_scan::WriteChar(int c) { WriteStandardOutput(std::wstring(1, static_cast<wchar_t>(c))); }
+void PINX_scan::WriteChar(int c) { WriteStandardOutput(std::u16string(1, static_cast<char16_t>(c))); }
 
-void PINX_scan::Error(const std::wstring& text) {
-  PrintMessage(text, 0, std::wstring());
+void PINX_scan::Error(const std::u16string& text) {
+  PrintMessage(text, 0, std::u16string());
   fatal_ = true;
 }
 
@@ -97,7 +98,7 @@ int PINX_scan::NextRaw() {
 int PINX_scan::Pull() {
   int c = NextRaw();
   if (c >= 0)
-    token_.push_back(static_cast<wchar_t>(c));
+    token_.push_back(static_cast<char16_t>(c));
   return c;
 }
 
@@ -106,7 +107,7 @@ int PINX_scan::Input() {
   if (c < 0)
     return -1;
   previousChar_ = c;
-  if (c == L'\n')
+  if (c == u'\n')
     ++lineNumber_;
   return c;
 }
@@ -115,19 +116,19 @@ void PINX_scan::Unput(int c) {
   if (c < 0) // the end stays the end
     return;
   if (Buffered() >= kCapacity) {
-    Error(L"Push-back buffer overflow");
+    Error(u"Push-back buffer overflow");
     return;
   }
-  lookAhead_.push_back(static_cast<wchar_t>(c));
-  if (c == L'\n')
+  lookAhead_.push_back(static_cast<char16_t>(c));
+  if (c == u'\n')
     --lineNumber_;
 }
 
 void PINX_scan::ConsumeToken() {
   if (token_.empty())
     return;
-  for (wchar_t c : token_) {
-    if (c == L'\n')
+  for (char16_t c : token_) {
+    if (c == u'\n')
       ++lineNumber_;
   }
   previousChar_ = token_.back();
@@ -141,7 +142,7 @@ int PINX_scan::Lex() {
     ScanCursor cursor(*this);
     const ScanMatch match = Match(cursor, startCondition_);
     if (cursor.overflow_) {
-      Error(L"Token buffer overflow");
+      Error(u"Token buffer overflow");
       return kFatal;
     }
     const int pulled = cursor.Pulled();

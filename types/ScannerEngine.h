@@ -63,11 +63,11 @@ public:
   virtual int AtEndOfInput();
   // A problem: text is the whole message; an empty text stands for id with detail. The
   // base writes "<line>: " and the message to standard error.
-  virtual void PrintMessage(const std::wstring& text, int id, const std::wstring& detail);
+  virtual void PrintMessage(const std::u16string& text, int id, const std::u16string& detail);
   // A character that no rule matched. The base writes it to standard output.
   virtual void WriteChar(int c);
   // A problem after which the current token stream is unusable: PrintMessage, fatal flag.
-  virtual void Error(const std::wstring& text);
+  virtual void Error(const std::u16string& text);
   // The base writes the token text to standard output.
   virtual void EchoToken();
   virtual ~PINX_scan() = default;
@@ -81,7 +81,7 @@ public:
   // that ends scanning.
   int Lex();
 
-  std::wstring_view TokenText() const { return token_; }
+  std::u16string_view TokenText() const { return token_; }
   int TokenLength() const { return static_cast<int>(token_.size()); }
   // Line feeds consumed so far, plus 1; the look-ahead does not count.
   int LineNumber() const { return lineNumber_; }
@@ -109,11 +109,11 @@ private:
   int Pull();
   void ConsumeToken();
 
-  std::wstring token_;       // the current token, or the characters of a match
-  std::wstring lookAhead_;   // read ahead or pushed back; the next character last
-  std::wstring inputUnits_;  // decoded from standard input, the next unit last
+  std::u16string token_;       // the current token, or the characters of a match
+  std::u16string lookAhead_;   // read ahead or pushed back; the next character last
+  std::u16string inputUnits_;  // decoded from standard input, the next unit last
   int startCondition_ = 0;
-  int previousChar_ = L'\n';
+  int previousChar_ = u'\n';
   int lineNumber_ = 1;
   bool fatal_ = false;
   bool endSeen_ = false;

@@ -1,5 +1,6 @@
 #include "types/TypeCheck.h"
 
+#include "foundation/Text16.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
@@ -25,11 +26,11 @@ template <typename Visit> void ForEachReference(const TypeItem& item, Visit&& vi
 
 } // namespace
 
-bool CTypeSchema::Check(std::wstring& rootName, const CVREntity* mainSchema) {
+bool CTypeSchema::Check(std::u16string& rootName, const CVREntity* mainSchema) {
   return CTypeCheck(*this, mainSchema).Run(rootName);
 }
 
-bool CTypeCheck::Run(std::wstring& rootName) {
+bool CTypeCheck::Run(std::u16string& rootName) {
   CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
   if (declarations.empty())
     return false;
@@ -56,23 +57,23 @@ bool CTypeCheck::Run(std::wstring& rootName) {
 // is (settled); its references are for its own recursions and are not followed here.
 void CTypeCheck::ImportReferencedTypes() {
   CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
-  std::unordered_set<std::wstring> declared;
+  std::unordered_set<std::u16string> declared;
   for (const TypeDeclarationEntry& entry : declarations)
     declared.insert(entry.name);
-  std::unordered_set<std::wstring> seen;
-  std::vector<std::wstring> missing;
+  std::unordered_set<std::u16string> seen;
+  std::vector<std::u16string> missing;
   for (const TypeDeclarationEntry& entry : declarations) {
     if (!entry.rootItem)
       continue;
     ForEachReference(*entry.rootItem, [&](const TypeItem& reference) {
-      const std::wstring& name = reference.typeGroup.value;
+      const std::u16string& name = reference.typeGroup.value;
       if (!declared.contains(name) && seen.insert(name).second)
         missing.push_back(name);
     });
   }
   std::sort(missing.begin(), missing.end());
 
-  for (const std::wstring& name : missing) {
+  for (const std::u16string& name : missing) {
     if (declared.contains(name))
       continue; // brought by the schema of an earlier name
     CTypeSchema* source = FindMainType(name);
@@ -93,7 +94,7 @@ void CTypeCheck::ImportReferencedTypes() {
 // the declaration before it; in name order, then in declaration order.
 bool CTypeCheck::ReportDuplicateTypeNames() {
   const CTypeSchema::DeclarationList& declarations = schema_.GetDeclarations();
-  std::unordered_map<std::wstring, std::size_t> last; // name -> latest declaration
+  std::unordered_map<std::u16string, std::size_t> last; // name -> latest declaration
   std::vector<std::pair<std::size_t, std::size_t>> duplicates; // declaration, the one before
   for (std::size_t i = 0; i < declarations.size(); ++i) {
     auto [it, added] = last.try_emplace(declarations[i].name, i);
@@ -108,7 +109,7 @@ bool CTypeCheck::ReportDuplicateTypeNames() {
   for (const auto& [index, previous] : duplicates) {
     CMessage message(msg::ERR_DECL_SCRIPT_VAR_2, schema_.MakeDeclarationLocation(declarations[index]));
     // The type location has no field for the related line.
-    SetMessageParameter(ERRSTR_LINE_RELATED_NUMBER, std::to_wstring(declarations[previous].line));
+    SetMessageParameter(ERRSTR_LINE_RELATED_NUMBER, ToText(declarations[previous].line));
     message.Report();
   }
   return !duplicates.empty();
@@ -281,7 +282,7 @@ void CTypeCheck::WarnUnusedSubtypes() {
 // What still references a sub-type becomes a RECURSION category holding that type's
 // items; a reference to the root stays.
 void CTypeCheck::MarkRecursions(TypeItem& item) {
-  const std::wstring& rootName = schema_.GetDeclarations().front().name;
+  const std::u16string& rootName = schema_.GetDeclarations().front().name;
   for (TypeItem& child : item.children) {
     if (child.IsCategory() && settled_.contains(child.originTypeName))
       continue; // a copy of a type checked before: left as its check made it
@@ -302,7 +303,7 @@ void CTypeCheck::MarkRecursions(TypeItem& item) {
 }
 
 // The schema MAIN holds under a ZOP:TYPE variable whose type is name; null without.
-CTypeSchema* CTypeCheck::FindMainType(const std::wstring& name) const {
+CTypeSchema* CTypeCheck::FindMainType(const std::u16string& name) const {
   if (!mainSchema_)
     return nullptr;
   CVariable* variable = mainSchema_->GetVariables().FindTypeSchema(name);
@@ -319,7 +320,7 @@ TypeItem* CTypeCheck::RootOf(std::int32_t node) const {
   return schema_.GetDeclarations()[node].rootItem.get();
 }
 
-std::int32_t CTypeCheck::FindNode(const std::wstring& name) const {
+std::int32_t CTypeCheck::FindNode(const std::u16string& name) const {
   auto it = nodeIndex_.find(name);
   return it == nodeIndex_.end() ? -1 : it->second;
 }

@@ -33,7 +33,7 @@ public:
 
   // False without declarations (no message) or after reporting why; rootName receives
   // the root type's name once the resolution succeeded.
-  bool Run(std::wstring& rootName);
+  bool Run(std::u16string& rootName);
 
 private:
   // One declaration (by then each name is declared once), with its references.
@@ -63,20 +63,20 @@ private:
   void WarnUnusedSubtypes();
   void MarkRecursions(TypeItem& item);
 
-  CTypeSchema* FindMainType(const std::wstring& name) const;
+  CTypeSchema* FindMainType(const std::u16string& name) const;
   // Imported from a schema that passed its check: used as it is.
   bool IsSettled(std::int32_t node) const;
   TypeItem* RootOf(std::int32_t node) const;
-  std::int32_t FindNode(const std::wstring& name) const;
+  std::int32_t FindNode(const std::u16string& name) const;
 
   CTypeSchema& schema_;
   const CVREntity* mainSchema_;
-  std::unordered_map<std::wstring, std::int32_t> nodeIndex_; // name -> node
+  std::unordered_map<std::u16string, std::int32_t> nodeIndex_; // name -> node
   std::vector<Node> nodes_;
   std::vector<std::int32_t> finishOrder_;
   std::unordered_set<std::int32_t> recursive_; // nodes whose references stay
-  std::unordered_set<std::wstring> used_;      // every name a reference uses
-  std::unordered_set<std::wstring> settled_;   // declarations imported checked
+  std::unordered_set<std::u16string> used_;      // every name a reference uses
+  std::unordered_set<std::u16string> settled_;   // declarations imported checked
   std::int32_t visits_ = 0;
 };
 

@@ -11,14 +11,14 @@ namespace {
 
 constexpr int kNameColour = 13;
 
-void Write(const std::wstring& text) {
+void Write(const std::u16string& text) {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   WriteStandardOutput(text, TheOutputState().recordMode);
 }
 
 void WriteIndent(std::int32_t depth) {
   if (depth > 0)
-    Write(std::wstring(static_cast<std::size_t>(depth) * 4, L' '));
+    Write(std::u16string(static_cast<std::size_t>(depth) * 4, u' '));
 }
 
 bool IsElementaryOrReference(VariableKind kind) {
@@ -29,32 +29,32 @@ bool IsElementaryOrReference(VariableKind kind) {
 } // namespace
 
 void CTypeSchema::Dump() const {
-  Write(L"\n");
+  Write(u"\n");
   for (const TypeDeclarationEntry& entry : GetDeclarations())
     DumpTypeDeclaration(entry);
 }
 
 void DumpTypeDeclaration(const TypeDeclarationEntry& entry) {
-  Write(L"\n" + entry.name + L" = \n");
+  Write(u"\n" + entry.name + u" = \n");
   if (entry.rootItem) {
     DumpTypeItemHeader(*entry.rootItem, 1);
     std::int32_t depth = 2;
     for (const TypeItem& child : entry.rootItem->children)
       DumpTypeItem(child, depth);
   }
-  Write(L"\n");
+  Write(u"\n");
 }
 
 void DumpTypeItemHeader(const TypeItem& item, std::int32_t depth) {
   WriteIndent(depth);
   WriteColoredText(kNameColour, item.nameGroup.value);
   if (item.categoryKind == VariableKind::Recursion)
-    Write(L"::" + item.typeGroup.value);
+    Write(u"::" + item.typeGroup.value);
   else
-    Write(L"::" + GetVariableKindName(item.categoryKind));
+    Write(u"::" + GetVariableKindName(item.categoryKind));
   if (!item.originTypeName.empty())
-    Write(L" - " + item.originTypeName + L"\n");
-  Write(L"\n");
+    Write(u" - " + item.originTypeName + u"\n");
+  Write(u"\n");
 }
 
 void DumpTypeItem(const TypeItem& item, std::int32_t& depth) {
@@ -62,24 +62,24 @@ void DumpTypeItem(const TypeItem& item, std::int32_t& depth) {
   case TypeItemForm::EscapedLiteral:
   case TypeItemForm::NormalLiteral:
     WriteIndent(depth);
-    Write(item.literalGroup.value + L"\n");
+    Write(item.literalGroup.value + u"\n");
     return;
   case TypeItemForm::TypedElement:
     WriteIndent(depth);
     WriteColoredText(kNameColour, item.nameGroup.value);
-    Write((IsElementaryOrReference(item.elementKind) ? L"::" : L":") + item.typeGroup.value + L"\n");
+    Write((IsElementaryOrReference(item.elementKind) ? u"::" : u":") + item.typeGroup.value + u"\n");
     return;
   case TypeItemForm::ColonPairElement:
     WriteIndent(depth);
-    Write(item.nameGroup.value + L":" + item.firstPartGroup.value + L"::" + item.secondPartGroup.value + L"\n");
+    Write(item.nameGroup.value + u":" + item.firstPartGroup.value + u"::" + item.secondPartGroup.value + u"\n");
     return;
   case TypeItemForm::DollarElement:
     WriteIndent(depth);
-    Write(item.nameGroup.value + L":" + item.dollarPartGroup.value + L"\n");
+    Write(item.nameGroup.value + u":" + item.dollarPartGroup.value + u"\n");
     return;
   case TypeItemForm::DollarPairElement:
     WriteIndent(depth);
-    Write(item.nameGroup.value + L":" + item.firstPartGroup.value + L"::" + item.dollarPartGroup.value + L"\n");
+    Write(item.nameGroup.value + u":" + item.firstPartGroup.value + u"::" + item.dollarPartGroup.value + u"\n");
     return;
   case TypeItemForm::Category:
     DumpTypeItemHeader(item, depth);

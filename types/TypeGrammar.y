@@ -163,12 +163,12 @@ ItemType
   ;
 
 ElementaryType
-  : WHITESPACES { context.SetElementaryType($$, zop::VariableKind::WhiteSpaces, L"WHITESPACE"); }
-  | IDENTIFIER  { context.SetElementaryType($$, zop::VariableKind::Identifier, L"IDENTIFIER"); }
-  | STRING      { context.SetElementaryType($$, zop::VariableKind::String, L"STRING"); }
-  | BOOL        { context.SetElementaryType($$, zop::VariableKind::Bool, L"BOOL"); }
-  | FLOAT       { context.SetElementaryType($$, zop::VariableKind::Float, L"FLOAT"); }
-  | INTEGER     { context.SetElementaryType($$, zop::VariableKind::Integer, L"INTEGER"); }
+  : WHITESPACES { context.SetElementaryType($$, zop::VariableKind::WhiteSpaces, u"WHITESPACE"); }
+  | IDENTIFIER  { context.SetElementaryType($$, zop::VariableKind::Identifier, u"IDENTIFIER"); }
+  | STRING      { context.SetElementaryType($$, zop::VariableKind::String, u"STRING"); }
+  | BOOL        { context.SetElementaryType($$, zop::VariableKind::Bool, u"BOOL"); }
+  | FLOAT       { context.SetElementaryType($$, zop::VariableKind::Float, u"FLOAT"); }
+  | INTEGER     { context.SetElementaryType($$, zop::VariableKind::Integer, u"INTEGER"); }
   ;
 
 Literal

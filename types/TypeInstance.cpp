@@ -63,16 +63,16 @@ std::unique_ptr<CVariable> MakeCategory(VariableKind kind, std::int32_t group) {
 }
 
 // "::A:B", "::$K$", "::$A:K$": the reference forms this version does not instantiate.
-std::wstring FeatureText(const TypeItem& item) {
+std::u16string FeatureText(const TypeItem& item) {
   switch (item.form) {
   case TypeItemForm::ColonPairElement:
-    return L"::" + item.firstPartGroup.value + L":" + item.secondPartGroup.value;
+    return u"::" + item.firstPartGroup.value + u":" + item.secondPartGroup.value;
   case TypeItemForm::DollarElement:
-    return L"::$" + item.dollarPartGroup.value + L"$";
+    return u"::$" + item.dollarPartGroup.value + u"$";
   case TypeItemForm::DollarPairElement:
-    return L"::$" + item.firstPartGroup.value + L":" + item.dollarPartGroup.value + L"$";
+    return u"::$" + item.firstPartGroup.value + u":" + item.dollarPartGroup.value + u"$";
   default:
-    return L"::" + item.sourceText;
+    return u"::" + item.sourceText;
   }
 }
 
@@ -99,7 +99,7 @@ void UnbindTree(TypeItem& item) {
 
 } // namespace
 
-bool CTypeSchema::CreateInstance(const std::wstring& instanceName) {
+bool CTypeSchema::CreateInstance(const std::u16string& instanceName) {
   DropInstance();
   SetInstanceName(instanceName);
   takeName_ = true;
@@ -116,7 +116,7 @@ bool CTypeSchema::BuildInstance() {
     if (useInstanceName_)
       root.nameGroup.value = GetInstanceName();
     std::int32_t depth = 1;
-    std::wstring prefix;
+    std::u16string prefix;
     if (!InstantiateCategory(root, depth, prefix))
       return false;
   }
@@ -127,7 +127,7 @@ bool CTypeSchema::BuildInstance() {
   return true;
 }
 
-bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstring& prefix) {
+bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::u16string& prefix) {
   item.boundVariable = nullptr;
   if (item.IsCategory())
     return InstantiateCategory(item, depth, prefix);
@@ -166,7 +166,7 @@ bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstr
     if (item.IsSubtypeReference())
       variable->SetItemLabel(item.typeGroup.value); // the type it parses again
     if (!item.nameGroup.value.empty()) {
-      variable->SetName(prefix + L":" + item.nameGroup.value);
+      variable->SetName(prefix + u":" + item.nameGroup.value);
       if (!RegisterElementName(*variable, item))
         return false;
     }
@@ -178,7 +178,7 @@ bool CTypeSchema::InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstr
   return true;
 }
 
-bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::wstring& prefix) {
+bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::u16string& prefix) {
   std::unique_ptr<CVariable> made = item.IsCategory() ? MakeCategory(item.categoryKind, depth) : nullptr;
   if (!made)
     return RejectItem(item);
@@ -193,17 +193,17 @@ bool CTypeSchema::InstantiateCategory(TypeItem& item, std::int32_t& depth, std::
   if (!CheckCategoryRule(item))
     return false;
 
-  const std::wstring saved = prefix;
+  const std::u16string saved = prefix;
   const auto first = static_cast<std::int32_t>(entries_.size());
-  const std::wstring& elementName = item.nameGroup.value;
+  const std::u16string& elementName = item.nameGroup.value;
   if (takeName_) {
     // The root: it bears the type's name and starts the qualified names.
     takeName_ = false;
     item.originTypeName = GetName();
     if (!elementName.empty())
-      prefix = useInstanceName_ ? elementName : L":" + elementName;
+      prefix = useInstanceName_ ? elementName : u":" + elementName;
   } else if (!elementName.empty()) {
-    prefix += L":" + elementName;
+    prefix += u":" + elementName;
   }
   // A RECURSION stands for the type it holds, which recursion identifiers look for.
   const bool recursion = item.categoryKind == VariableKind::Recursion && item.originTypeName.empty();
@@ -247,7 +247,7 @@ bool CTypeSchema::CheckCategoryRule(const TypeItem& item) {
 }
 
 bool CTypeSchema::CheckLiteral(const TypeItem& item) {
-  const std::wstring text = StripEnclosingCharacters(item.literalGroup.value);
+  const std::u16string text = StripEnclosingCharacters(item.literalGroup.value);
   int id = 0;
   if (text.empty())
     id = msg::ERR_DECL_TYPE_LIT_3;

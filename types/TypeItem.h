@@ -32,8 +32,8 @@ inline constexpr VariableKind kSubtypeReferenceKind = VariableKind::SubTypeIdent
 // value taken from it.
 struct TypeItemGroup {
   std::int32_t offset = -1;
-  std::wstring source;
-  std::wstring value;
+  std::u16string source;
+  std::u16string value;
 };
 
 struct TypeItem {
@@ -60,7 +60,7 @@ struct TypeItem {
   std::int32_t literalMarked = 0; // written between << and >>
   std::int32_t line = -1;
   std::int32_t offset = -1; // messages about the item point here
-  std::wstring sourceText;  // searched backwards from offset
+  std::u16string sourceText;  // searched backwards from offset
   TypeItemGroup nameGroup;
   TypeItemGroup typeGroup; // type word or sub-type name; a category's keyword as source
   TypeItemGroup literalGroup;
@@ -68,7 +68,7 @@ struct TypeItem {
   TypeItemGroup secondPartGroup;
   TypeItemGroup dollarPartGroup;
   VariableKind elementKind = VariableKind::Unknown;  // TypedElement: STRING to WHITESPACES, or 33
-  std::wstring originTypeName;                       // the declared type this item stands for
+  std::u16string originTypeName;                       // the declared type this item stands for
   VariableKind categoryKind = VariableKind::Unknown; // Category: SEQUENCE to RECURSION
   CVariable* boundVariable = nullptr;                // built by the instance; not owned
   std::vector<TypeItem> children;
@@ -78,10 +78,10 @@ struct TypeDeclarationEntry {
   // The same entry with a root item of its own, a deep copy of this one's.
   TypeDeclarationEntry DeepCopy() const;
 
-  std::wstring name; // compared with references; renamed by SetTypeName
+  std::u16string name; // compared with references; renamed by SetTypeName
   std::int32_t line = -1;
   std::int32_t offset = -1;
-  std::wstring declaredName;
+  std::u16string declaredName;
   // A category. Copies of the entry share it; it goes with the last of them.
   std::shared_ptr<TypeItem> rootItem;
 };

@@ -1,4 +1,5 @@
 // Where data messages point: the item in the TYPE file that declares it, and the input.
+#include "foundation/Text16.h"
 #include "types/TypeSchema.h"
 #include "variables/Variable.h"
 
@@ -27,11 +28,11 @@ void CTypeSchema::CollectReferencedTypes(std::vector<const CTypeSchema*>& out,
   Collect(out, types, visited);
 }
 
-std::wstring CTypeSchema::GetDataSourceName() const {
+std::u16string CTypeSchema::GetDataSourceName() const {
   return GetDataFilePath().empty() ? GetDataStreamName() : GetDataFilePath();
 }
 
-TypeMessageLocation CTypeSchema::MakeLineTextLocation(const std::wstring& text, std::int32_t line) const {
+TypeMessageLocation CTypeSchema::MakeLineTextLocation(const std::u16string& text, std::int32_t line) const {
   TypeMessageLocation location = MakeLineLocation(line);
   location.subjectText = text;
   return location;
@@ -49,13 +50,13 @@ DataMessageLocation CTypeSchema::MakeDataLocation(std::int32_t first, std::int32
   CVariable& variable = *entries_[static_cast<std::size_t>(first)].variable;
   location.elementLabel = variable.GetName();
   location.categoryOrType = variable.GetKindName();
-  location.innerLabel = std::to_wstring(first);
+  location.innerLabel = ToText(first);
 
   // The file of the type that declares the item: the enclosing category names it.
   const auto* owner = dynamic_cast<const CTypeSchema*>(variable.GetTypeSchema());
   const CTypeSchema& asked = owner ? *owner : *this;
-  const std::wstring& typeName = asked.FindEnclosingVariable(variable).GetItemLabel();
-  std::wstring declaringFile = GetFilePath();
+  const std::u16string& typeName = asked.FindEnclosingVariable(variable).GetItemLabel();
+  std::u16string declaringFile = GetFilePath();
   if (!typeName.empty()) {
     std::vector<const CTypeSchema*> types;
     CollectReferencedTypes(types, GetSourceSchemas());

@@ -11,7 +11,6 @@
 #include "types/ParseProgress.h"
 #include "variables/Variable.h"
 
-#include <sstream>
 
 namespace zop {
 namespace {
@@ -31,9 +30,9 @@ template <typename Work> void RunParse(const CTypeSchema& schema, Work&& work) {
 
 } // namespace
 
-bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring sourceName, std::wstring typeName,
-                                              std::wstring instanceName) {
-  ParseTarget target{L"", GetDataStreamName(), GetDataFileName(),
+bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::u16string sourceName, std::u16string typeName,
+                                              std::u16string instanceName) {
+  ParseTarget target{u"", GetDataStreamName(), GetDataFileName(),
                      GetPathPart(GetDataFilePath(), PathPart::PathWithoutDrive)};
   ReportParseProgress(target);
 
@@ -49,7 +48,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring so
     // A failure that no message of this parse explains.
     if (!messageRaised && !ReportRemainder()) {
       MessageLocation location = caller.GetSourceLocation();
-      location.commandText = L"ParseCreateInstanceFromType()";
+      location.commandText = u"ParseCreateInstanceFromType()";
       CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
       message.Report();
     }
@@ -58,15 +57,13 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::wstring so
   if (ReportRemainder())
     return false;
 
-  target.phase = target.streamName.empty() ? L"Data" : L"Data Stream";
+  target.phase = target.streamName.empty() ? u"Data" : u"Data Stream";
   ReportParseProgress(target);
-  const std::wstring line = L"Create Variable " + instanceName + L"::" + typeName + L" From " + sourceName + L"\n";
-  std::wostringstream text;
-  text << line;
-  FlushStreamToConsole(text, 15, nullptr, kNoCommandKind);
+  const std::u16string line = u"Create Variable " + instanceName + u"::" + typeName + u" From " + sourceName + u"\n";
+  FlushStreamToConsole(line, 15, nullptr, kNoCommandKind);
   if (TheRunFileState().logFile) {
-    const std::wstring ruler(76, L'_');
-    WriteLogLine(line + ruler + L"\n\ncursor position\n\t\t\tpattern item\n" + ruler + L"\n\n");
+    const std::u16string ruler(76, u'_');
+    WriteLogLine(line + ruler + u"\n\ncursor position\n\t\t\tpattern item\n" + ruler + u"\n\n");
   }
   return true;
 }

@@ -18,7 +18,7 @@
 namespace zop {
 namespace {
 
-TypeItemGroup Group(std::int32_t offset, const std::wstring& text) { return {offset, text, text}; }
+TypeItemGroup Group(std::int32_t offset, const std::u16string& text) { return {offset, text, text}; }
 
 // An empty text where a whole TYPE text was expected.
 void ReportMissingHeader(const CVREntity& caller) {
@@ -28,7 +28,7 @@ void ReportMissingHeader(const CVREntity& caller) {
   location.lineNumber = caller.GetCurrentLine();
   location.relatedLineNumber = -1;
   location.lineText = caller.GetSourceLine(location.lineNumber);
-  location.positionMark = L"^";
+  location.positionMark = u"^";
   location.position = -1;
   CMessage(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_1, !caller.IsScriptEntity()), location).Report();
 }
@@ -50,25 +50,25 @@ int TypeParseContext::NextToken(TypeGrammarValue& value) {
 
 void TypeParseContext::ReportParserError(const char* message) {
   const bool overflow = std::strcmp(message, "memory exhausted") == 0;
-  scanner_.PrintMessage(overflow ? L"Parser stack overflow" : L"Syntax error", 0, std::wstring());
+  scanner_.PrintMessage(overflow ? u"Parser stack overflow" : u"Syntax error", 0, std::u16string());
 }
 
 std::int32_t TypeParseContext::Line() const { return scanner_.LineNumber(); }
 
 std::int32_t TypeParseContext::Offset() const { return scanner_.Source().ReadPosition(); }
 
-void TypeParseContext::SetHeader(const std::wstring& version) {
+void TypeParseContext::SetHeader(const std::u16string& version) {
   record_.headerVersion = version;
   record_.headerLine = Line();
 }
 
-void TypeParseContext::SetFooter(const std::wstring& version) {
+void TypeParseContext::SetFooter(const std::u16string& version) {
   record_.footerVersion = version;
   record_.footerLine = Line();
 }
 
 bool TypeParseContext::CheckVersions() {
-  const std::wstring header = StripEnclosingCharacters(record_.headerVersion);
+  const std::u16string header = StripEnclosingCharacters(record_.headerVersion);
   if (CheckVersion(header) && header == StripEnclosingCharacters(record_.footerVersion))
     return true;
   CMessage(msg::ERR_DECL_TYPE_HEADER_9, target_.MakeLineLocation(record_.headerLine)).Report();
@@ -126,7 +126,7 @@ void TypeParseContext::CloseRoot(std::int32_t categoryLine) {
 }
 
 void TypeParseContext::SetElementaryType(TypeGrammarValue& word, VariableKind kind,
-                                         const wchar_t* typeName) {
+                                         const char16_t* typeName) {
   word.code = static_cast<std::int32_t>(kind);
   word.typeName = typeName;
   word.offset = Offset();
@@ -141,7 +141,7 @@ void TypeParseContext::SetTypedElement(const TypeGrammarValue& type) {
   item.sourceText = type.text;
 }
 
-void TypeParseContext::SetColonPair(const std::wstring& qualifier, std::int32_t qualifierOffset,
+void TypeParseContext::SetColonPair(const std::u16string& qualifier, std::int32_t qualifierOffset,
                                     const TypeGrammarValue& secondPart) {
   TypeItem& item = record_.currentItem;
   item.form = TypeItemForm::ColonPairElement;
@@ -151,7 +151,7 @@ void TypeParseContext::SetColonPair(const std::wstring& qualifier, std::int32_t 
   item.sourceText = secondPart.text;
 }
 
-void TypeParseContext::SetDollarElement(const std::wstring& reference, std::int32_t referenceOffset) {
+void TypeParseContext::SetDollarElement(const std::u16string& reference, std::int32_t referenceOffset) {
   TypeItem& item = record_.currentItem;
   item.form = TypeItemForm::DollarElement;
   item.dollarPartGroup = Group(referenceOffset, reference);
@@ -159,7 +159,7 @@ void TypeParseContext::SetDollarElement(const std::wstring& reference, std::int3
   item.sourceText = reference;
 }
 
-void TypeParseContext::SetDollarPair(const std::wstring& qualifier, std::int32_t qualifierOffset,
+void TypeParseContext::SetDollarPair(const std::u16string& qualifier, std::int32_t qualifierOffset,
                                      const TypeGrammarValue& reference) {
   TypeItem& item = record_.currentItem;
   item.form = TypeItemForm::DollarPairElement;
@@ -198,10 +198,10 @@ int CTypeParser::Parse(PinScanX& scanner, CTypeSchema& target) {
   return context.VersionFailed() ? -2 : 1;
 }
 
-bool CTypeParser::ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std::wstring& path,
+bool CTypeParser::ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std::u16string& path,
                                 CTextFileReporter* reporter) {
   schema.reset();
-  std::wstring text;
+  std::u16string text;
   int status = 0;
   CTextFileRead file(path);
   if (!file.ReadAll(text, status, reporter))
@@ -217,9 +217,9 @@ bool CTypeParser::ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std:
   return true;
 }
 
-bool CTypeParser::ParseTypeStream(int entityKind, const std::wstring& text,
+bool CTypeParser::ParseTypeStream(int entityKind, const std::u16string& text,
                                   std::unique_ptr<CTypeSchema>& schema, CVREntity& caller,
-                                  const std::wstring& streamName) {
+                                  const std::u16string& streamName) {
   schema.reset();
   if (text.empty()) {
     ReportMissingHeader(caller);

@@ -21,8 +21,8 @@ class PinScanX;
 // A grammar symbol's value: for a token its text as scanned and the read offset and line
 // after it; the rules fill it further for their own symbols.
 struct TypeGrammarValue {
-  std::wstring text;
-  std::wstring typeName; // elementary types: the canonical name
+  std::u16string text;
+  std::u16string typeName; // elementary types: the canonical name
   std::int32_t offset = -1;
   std::int32_t line = -1;
   std::int32_t code = 0; // VariableKind of a type or category word, TypeItemForm of a literal
@@ -37,10 +37,10 @@ struct TypeDeclarationRecord {
   std::shared_ptr<TypeItem> finishedRoot;
   // The category word that the next '{' opens.
   VariableKind categoryKind = VariableKind::Unknown;
-  std::wstring categoryWord;
+  std::u16string categoryWord;
   std::int32_t categoryOffset = -1;
-  std::wstring headerVersion; // with its quotes
-  std::wstring footerVersion;
+  std::u16string headerVersion; // with its quotes
+  std::u16string footerVersion;
   std::int32_t headerLine = -1;
   std::int32_t footerLine = -1;
 };
@@ -61,8 +61,8 @@ public:
   std::int32_t Line() const;
   std::int32_t Offset() const;
 
-  void SetHeader(const std::wstring& version);
-  void SetFooter(const std::wstring& version);
+  void SetHeader(const std::u16string& version);
+  void SetFooter(const std::u16string& version);
   // Header version acceptable and equal to the footer's; else ERR_DECL_TYPE_HEADER_9.
   bool CheckVersions();
   void DeclareType(const TypeGrammarValue& typeName);
@@ -73,12 +73,12 @@ public:
   void CloseCategory();
   void CloseRoot(std::int32_t categoryLine);
 
-  void SetElementaryType(TypeGrammarValue& word, VariableKind kind, const wchar_t* typeName);
+  void SetElementaryType(TypeGrammarValue& word, VariableKind kind, const char16_t* typeName);
   void SetTypedElement(const TypeGrammarValue& type);
-  void SetColonPair(const std::wstring& qualifier, std::int32_t qualifierOffset,
+  void SetColonPair(const std::u16string& qualifier, std::int32_t qualifierOffset,
                     const TypeGrammarValue& secondPart);
-  void SetDollarElement(const std::wstring& reference, std::int32_t referenceOffset);
-  void SetDollarPair(const std::wstring& qualifier, std::int32_t qualifierOffset,
+  void SetDollarElement(const std::u16string& reference, std::int32_t referenceOffset);
+  void SetDollarPair(const std::u16string& qualifier, std::int32_t qualifierOffset,
                      const TypeGrammarValue& reference);
   void SetLiteral(const TypeGrammarValue& literal, bool marked);
   void NameItem(const TypeGrammarValue& name);
@@ -103,15 +103,15 @@ public:
 
   // A new schema (entity kind Type) from a TYPE file; on failure schema is null. A file
   // that cannot be read is reported through reporter when one is given.
-  bool ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std::wstring& path,
+  bool ParseTypeFile(std::unique_ptr<CTypeSchema>& schema, const std::u16string& path,
                      CTextFileReporter* reporter = nullptr);
   // A new schema of entityKind from text, which must outlive the call. An empty text is
   // a missing header at caller's current line (ERR_DECL_SCRIPT_HEADER_1 for a script caller, else
   // ERR_DECL_PATTERN_HEADER_1). On failure schema is null.
-  bool ParseTypeStream(int entityKind, const std::wstring& text, std::unique_ptr<CTypeSchema>& schema,
-                       CVREntity& caller, const std::wstring& streamName);
-  bool ParseTypeStream(int, std::wstring&&, std::unique_ptr<CTypeSchema>&, CVREntity&,
-                       const std::wstring&) = delete;
+  bool ParseTypeStream(int entityKind, const std::u16string& text, std::unique_ptr<CTypeSchema>& schema,
+                       CVREntity& caller, const std::u16string& streamName);
+  bool ParseTypeStream(int, std::u16string&&, std::unique_ptr<CTypeSchema>&, CVREntity&,
+                       const std::u16string&) = delete;
 };
 
 } // namespace zop

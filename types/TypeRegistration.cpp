@@ -1,5 +1,6 @@
 // Registration of an instance: entry indices, names of unnamed variables, list
 // membership and the top-level variables; and renaming under another name prefix.
+#include "foundation/Text16.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -10,8 +11,8 @@
 namespace zop {
 namespace {
 
-void Rename(CVariable& variable, CVREntity* owner, const std::wstring& oldPrefix,
-            const std::wstring& newPrefix) {
+void Rename(CVariable& variable, CVREntity* owner, const std::u16string& oldPrefix,
+            const std::u16string& newPrefix) {
   variable.SetName(newPrefix + variable.GetName().substr(oldPrefix.size()));
   variable.SetRegistrationText(oldPrefix);
   if (owner)
@@ -73,7 +74,7 @@ bool CTypeSchema::RegisterSingle(std::int32_t index, ListStack& lists) {
 bool CTypeSchema::RegisterInstanceVariable(CVariable& variable, ListStack& lists) {
   variable.SetEntryIndex(variable.GetFirstIndex());
   if (variable.GetName().empty())
-    variable.SetName(std::to_wstring(variable.GetFirstIndex()));
+    variable.SetName(ToText(variable.GetFirstIndex()));
   CVariableZOPCategoryList* list = lists.empty() ? nullptr : lists.back();
   variable.SetParent(list);
   const bool isList = variable.GetKind() == VariableKind::List;
@@ -81,7 +82,7 @@ bool CTypeSchema::RegisterInstanceVariable(CVariable& variable, ListStack& lists
   bool entered = false;
   if (list) {
     placement = isList ? 1 : 2;
-    entered = list->GetMembers().Insert(variable, std::wstring());
+    entered = list->GetMembers().Insert(variable, std::u16string());
   } else {
     placement = isList ? 3 : 0;
     entered = namedInstances_.try_emplace(variable.GetEntryIndex(), &variable).second;
@@ -106,8 +107,8 @@ void CTypeSchema::ResetRegistration() {
 // One pass is enough: a renamed variable keeps its place, and renaming one variable
 // changes no other's scope.
 void CTypeSchema::RegisterInstanceVariables(std::int32_t first, std::int32_t last, CVREntity* owner,
-                                            const std::wstring& oldPrefix,
-                                            const std::wstring& newPrefix) {
+                                            const std::u16string& oldPrefix,
+                                            const std::u16string& newPrefix) {
   ResetRegistration();
   for (auto& [index, variable] : namedInstances_) {
     if (variable->IsRegistered())
@@ -123,8 +124,8 @@ void CTypeSchema::RegisterInstanceVariables(std::int32_t first, std::int32_t las
 
 void CTypeSchema::RegisterListVariables(CVariableZOPCategoryList& list, std::int32_t first,
                                         std::int32_t last, CVREntity* owner,
-                                        const std::wstring& oldPrefix,
-                                        const std::wstring& newPrefix) {
+                                        const std::u16string& oldPrefix,
+                                        const std::u16string& newPrefix) {
   list.GetPendingMembers().clear();
   for (auto& [index, member] : list.GetMembers()) {
     CVariable* element = member.variable;
@@ -137,7 +138,7 @@ void CTypeSchema::RegisterListVariables(CVariableZOPCategoryList& list, std::int
     if (!element->IsInScopeOf(element->GetName(), oldPrefix, first, last))
       continue;
     Rename(*element, owner, oldPrefix, newPrefix);
-    list.GetPendingMembers().Insert(*element, std::wstring());
+    list.GetPendingMembers().Insert(*element, std::u16string());
   }
   if (!list.IsRegistered() && list.IsInScopeOf(list.GetName(), oldPrefix, first, last))
     Rename(list, owner, oldPrefix, newPrefix);

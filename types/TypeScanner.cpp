@@ -72,35 +72,35 @@ constexpr int kRuleTokens[kRuleCount] = {
 };
 
 struct Keyword {
-  std::wstring_view text;
+  std::u16string_view text;
   int rule;
 };
 
 constexpr Keyword kKeywords[] = {
-    {L"STRING", kRuleString},         {L"ZOP:STRING", kRuleZopString},
-    {L"INTEGER", kRuleInteger},       {L"ZOP:INTEGER", kRuleZopInteger},
-    {L"FLOAT", kRuleFloat},           {L"ZOP:FLOAT", kRuleZopFloat},
-    {L"BOOL", kRuleBool},             {L"ZOP:BOOL", kRuleZopBool},
-    {L"IDENTIFIER", kRuleIdentifier}, {L"WHITESPACES", kRuleWhitespaces},
-    {L"SEQUENCE", kRuleSequence},     {L"ADDON", kRuleAddon},
-    {L"LIST", kRuleList},             {L"CHOICE", kRuleChoice},
-    {L"PERMUTATION", kRulePermutation}, {L"DISTANCE", kRuleDistance},
-    {L"NESTED", kRuleNested},         {L"STREAM", kRuleStream},
-    {L"OPTION", kRuleOption},         {L"LINE", kRuleLine},
-    {L"BEGIN", kRuleBegin},           {L"END", kRuleEnd},
-    {L"ZOP", kRuleZop},               {L"VERSION", kRuleVersion},
+    {u"STRING", kRuleString},         {u"ZOP:STRING", kRuleZopString},
+    {u"INTEGER", kRuleInteger},       {u"ZOP:INTEGER", kRuleZopInteger},
+    {u"FLOAT", kRuleFloat},           {u"ZOP:FLOAT", kRuleZopFloat},
+    {u"BOOL", kRuleBool},             {u"ZOP:BOOL", kRuleZopBool},
+    {u"IDENTIFIER", kRuleIdentifier}, {u"WHITESPACES", kRuleWhitespaces},
+    {u"SEQUENCE", kRuleSequence},     {u"ADDON", kRuleAddon},
+    {u"LIST", kRuleList},             {u"CHOICE", kRuleChoice},
+    {u"PERMUTATION", kRulePermutation}, {u"DISTANCE", kRuleDistance},
+    {u"NESTED", kRuleNested},         {u"STREAM", kRuleStream},
+    {u"OPTION", kRuleOption},         {u"LINE", kRuleLine},
+    {u"BEGIN", kRuleBegin},           {u"END", kRuleEnd},
+    {u"ZOP", kRuleZop},               {u"VERSION", kRuleVersion},
 };
 
 constexpr std::size_t kLongestKeyword = 11;
 
 // Letters, digits and '_' of ASCII; nothing above U+007F.
-bool IsWordChar(int c) { return c >= 0 && c < 0x80 && IsIdentifierChar(static_cast<wchar_t>(c)); }
+bool IsWordChar(int c) { return c >= 0 && c < 0x80 && IsIdentifierChar(static_cast<char16_t>(c)); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsSpaceRuleChar(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Whether a keyword is longer than prefix and begins with it; exact becomes the rule of
 // the keyword equal to prefix.
-bool KeywordGoesOn(std::wstring_view prefix, int& exact) {
+bool KeywordGoesOn(std::u16string_view prefix, int& exact) {
   bool longer = false;
   for (const Keyword& keyword : kKeywords) {
     if (!keyword.text.starts_with(prefix))
@@ -115,8 +115,8 @@ bool KeywordGoesOn(std::wstring_view prefix, int& exact) {
 
 // A name, with the keywords along the same characters ("ZOP:STRING" leaves the name at
 // the colon).
-void MatchWord(ScanCursor& in, wchar_t first) {
-  wchar_t word[kLongestKeyword];
+void MatchWord(ScanCursor& in, char16_t first) {
+  char16_t word[kLongestKeyword];
   std::size_t length = 0;
   word[length++] = first;
   bool name = true;
@@ -125,7 +125,7 @@ void MatchWord(ScanCursor& in, wchar_t first) {
     bool longer = false;
     if (keyword) {
       int exact = kNoRule;
-      longer = KeywordGoesOn(std::wstring_view(word, length), exact);
+      longer = KeywordGoesOn(std::u16string_view(word, length), exact);
       if (exact != kNoRule)
         in.Accept(exact);
     }
@@ -139,13 +139,13 @@ void MatchWord(ScanCursor& in, wchar_t first) {
     name = name && IsWordChar(c);
     keyword = longer;
     if (keyword)
-      word[length++] = static_cast<wchar_t>(c);
+      word[length++] = static_cast<char16_t>(c);
   }
 }
 
 // Pulls the characters of text while they follow; true when all of them did.
-bool MatchRest(ScanCursor& in, std::wstring_view text) {
-  for (wchar_t expected : text) {
+bool MatchRest(ScanCursor& in, std::u16string_view text) {
+  for (char16_t expected : text) {
     if (in.Next() != expected)
       return false;
   }
@@ -157,49 +157,49 @@ void MatchToken(ScanCursor& in) {
   if (c < 0)
     return;
   switch (c) {
-  case L'/':
+  case u'/':
     in.Accept(kRuleOther);
     switch (in.Next()) {
-    case L'*':
+    case u'*':
       in.Accept(kRuleBlockComment);
       return;
-    case L'/':
-      if (MatchRest(in, L".*$"))
+    case u'/':
+      if (MatchRest(in, u".*$"))
         in.Accept(kRuleSlashText);
       return;
     default:
       return;
     }
-  case L'$':
+  case u'$':
     in.Accept(kRuleDollar);
-    if (MatchRest(in, L"TYPE"))
+    if (MatchRest(in, u"TYPE"))
       in.Accept(kRuleType);
     return;
-  case L'<':
+  case u'<':
     in.Accept(kRuleOther);
-    if (in.Next() == L'<')
+    if (in.Next() == u'<')
       in.Accept(kRuleMarkOpen);
     return;
-  case L'>':
+  case u'>':
     in.Accept(kRuleOther);
-    if (in.Next() == L'>')
+    if (in.Next() == u'>')
       in.Accept(kRuleMarkClose);
     return;
-  case L':':
+  case u':':
     in.Accept(kRuleColon);
-    if (in.Next() == L':')
+    if (in.Next() == u':')
       in.Accept(kRuleDoubleColon);
     return;
-  case L'\'':
+  case u'\'':
     in.Accept(kRuleNormalLiteral);
     return;
-  case L'"':
+  case u'"':
     in.Accept(kRuleEscapedLiteral);
     return;
-  case L'{':
+  case u'{':
     in.Accept(kRuleOpenBrace);
     return;
-  case L'}':
+  case u'}':
     in.Accept(kRuleCloseBrace);
     return;
   default:
@@ -216,7 +216,7 @@ void MatchToken(ScanCursor& in) {
     return;
   }
   if (IsWordChar(c)) {
-    MatchWord(in, static_cast<wchar_t>(c));
+    MatchWord(in, static_cast<char16_t>(c));
     return;
   }
   in.Accept(kRuleOther);
@@ -224,8 +224,8 @@ void MatchToken(ScanCursor& in) {
 
 } // namespace
 
-PinScanX::PinScanX(int entityKind, bool fromFile, const std::wstring& sourceName,
-                   const std::wstring& text)
+PinScanX::PinScanX(int entityKind, bool fromFile, const std::u16string& sourceName,
+                   const std::u16string& text)
     : entityKind_(entityKind) {
   scan_.SetSourceName(sourceName);
   scan_.SetText(text);
@@ -237,7 +237,7 @@ int PinScanX::ReadChar() { return scan_.GetChar(); }
 
 void PinScanX::WriteChar(int) {}
 
-void PinScanX::PrintMessage(const std::wstring& text, int id, const std::wstring& detail) {
+void PinScanX::PrintMessage(const std::u16string& text, int id, const std::u16string& detail) {
   ScanMessageLocation location;
   const bool inside = scan_.HasTokenStart();
   location.lineNumber = inside ? start_.line : scan_.Line();
@@ -249,8 +249,8 @@ void PinScanX::PrintMessage(const std::wstring& text, int id, const std::wstring
   scan_.ReportSyntaxError(id, location, text, detail);
 }
 
-std::wstring_view PinScanX::Text() const {
-  return literalToken_ ? std::wstring_view(literal_) : TokenText();
+std::u16string_view PinScanX::Text() const {
+  return literalToken_ ? std::u16string_view(literal_) : TokenText();
 }
 
 ScanMatch PinScanX::Match(ScanCursor& cursor, int) {
@@ -269,9 +269,9 @@ std::optional<int> PinScanX::Action(int rule) {
   case kRuleDollar:
     return DollarOrComment();
   case kRuleNormalLiteral:
-    return ReadLiteral(L'\'');
+    return ReadLiteral(u'\'');
   case kRuleEscapedLiteral:
-    return ReadLiteral(L'"');
+    return ReadLiteral(u'"');
   case kRuleOpenBrace:
   case kRuleCloseBrace:
   case kRuleWordChar:
@@ -287,18 +287,18 @@ std::optional<int> PinScanX::Action(int rule) {
 
 // Where the current token began: its read offset, look-ahead and push-back taken off.
 PinScanX::TextPoint PinScanX::TokenStart() const {
-  const std::wstring& text = scan_.Text();
+  const std::u16string& text = scan_.Text();
   const int read = scan_.ReadPosition();
   const int first = read - Buffered();
   int line = scan_.Line();
   for (int i = first; i < read; ++i) {
-    if (text[static_cast<std::size_t>(i)] == L'\n')
+    if (text[static_cast<std::size_t>(i)] == u'\n')
       --line;
   }
   int lineStart = scan_.LineStart();
   if (first < lineStart) {
     lineStart = first;
-    while (lineStart > 0 && text[static_cast<std::size_t>(lineStart - 1)] != L'\n')
+    while (lineStart > 0 && text[static_cast<std::size_t>(lineStart - 1)] != u'\n')
       --lineStart;
   }
   return {line, first - lineStart + 1}; // the column once its first character is read
@@ -314,10 +314,10 @@ std::optional<int> PinScanX::SkipBlockComment() {
   for (int previous = 0;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), msg::ERR_DECL_TYPE_COMM_1, std::wstring());
+      PrintMessage(std::u16string(), msg::ERR_DECL_TYPE_COMM_1, std::u16string());
       return kFatal;
     }
-    if (previous == L'*' && c == L'/')
+    if (previous == u'*' && c == u'/')
       break;
     previous = c;
   }
@@ -330,46 +330,46 @@ std::optional<int> PinScanX::SkipBlockComment() {
 std::optional<int> PinScanX::DollarOrComment() {
   const TextPoint start = TokenStart();
   const int slash = Input();
-  if (slash != L'/') {
+  if (slash != u'/') {
     Unput(slash);
-    return L'$';
+    return u'$';
   }
   const int star = Input();
-  if (star != L'*') {
+  if (star != u'*') {
     Unput(star);
-    Unput(L'/');
-    return L'$';
+    Unput(u'/');
+    return u'$';
   }
   Enter(start);
   int last[3] = {0, 0, 0};
   for (;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), msg::ERR_DECL_PATTERN_COMM_1, std::wstring());
+      PrintMessage(std::u16string(), msg::ERR_DECL_PATTERN_COMM_1, std::u16string());
       return kFatal;
     }
-    if (IsSpaceOrControl(static_cast<wchar_t>(c)))
+    if (IsSpaceOrControl(static_cast<char16_t>(c)))
       continue;
     last[0] = last[1];
     last[1] = last[2];
     last[2] = c;
-    if (last[0] == L'*' && last[1] == L'/' && last[2] == L'$')
+    if (last[0] == u'*' && last[1] == u'/' && last[2] == u'$')
       break;
   }
   scan_.ClearTokenStart();
   return std::nullopt;
 }
 
-std::optional<int> PinScanX::ReadLiteral(wchar_t quote) {
+std::optional<int> PinScanX::ReadLiteral(char16_t quote) {
   Enter(TokenStart());
   literal_.assign(1, quote);
   for (;;) {
     const int c = Input();
     if (c < 0) {
-      PrintMessage(std::wstring(), quote == L'\'' ? msg::ERR_DECL_TYPE_LIT_1 : msg::ERR_DECL_TYPE_LIT_2, std::wstring());
+      PrintMessage(std::u16string(), quote == u'\'' ? msg::ERR_DECL_TYPE_LIT_1 : msg::ERR_DECL_TYPE_LIT_2, std::u16string());
       return kFatal;
     }
-    literal_ += static_cast<wchar_t>(c);
+    literal_ += static_cast<char16_t>(c);
     if (c != quote)
       continue;
     const int next = Input();
@@ -382,7 +382,7 @@ std::optional<int> PinScanX::ReadLiteral(wchar_t quote) {
   }
   scan_.ClearTokenStart();
   literalToken_ = true;
-  return quote == L'\'' ? kTokNormalLiteral : kTokEscapedLiteral;
+  return quote == u'\'' ? kTokNormalLiteral : kTokEscapedLiteral;
 }
 
 } // namespace zop

@@ -15,22 +15,22 @@ class PinScanX : public PINX_scan {
 public:
   // Scans text, which must outlive the scanner. The source name is the file path when
   // fromFile is set, else the stream name; entityKind chooses the syntax error message.
-  PinScanX(int entityKind, bool fromFile, const std::wstring& sourceName,
-           const std::wstring& text);
-  PinScanX(int, bool, const std::wstring&, std::wstring&&) = delete;
+  PinScanX(int entityKind, bool fromFile, const std::u16string& sourceName,
+           const std::u16string& text);
+  PinScanX(int, bool, const std::u16string&, std::u16string&&) = delete;
 
   int ReadChar() override;
-  void PrintMessage(const std::wstring& text, int id, const std::wstring& detail) override;
+  void PrintMessage(const std::u16string& text, int id, const std::u16string& detail) override;
   void WriteChar(int c) override;
 
   // The current token as the grammar takes it; a literal with its quotes, doubled
   // quotes kept.
-  std::wstring_view Text() const;
+  std::u16string_view Text() const;
 
   // Read offset, line and column, look-ahead included.
   const CScan& Source() const { return scan_; }
-  const std::wstring& FilePath() const { return filePath_; }
-  const std::wstring& StreamName() const { return streamName_; }
+  const std::u16string& FilePath() const { return filePath_; }
+  const std::u16string& StreamName() const { return streamName_; }
   int EntityKind() const { return entityKind_; }
 
 protected:
@@ -47,13 +47,13 @@ private:
   void Enter(TextPoint start);
   std::optional<int> SkipBlockComment();
   std::optional<int> DollarOrComment();
-  std::optional<int> ReadLiteral(wchar_t quote);
+  std::optional<int> ReadLiteral(char16_t quote);
 
   CScan scan_;
-  std::wstring filePath_;
-  std::wstring streamName_;
+  std::u16string filePath_;
+  std::u16string streamName_;
   int entityKind_;
-  std::wstring literal_;
+  std::u16string literal_;
   bool literalToken_ = false;
   TextPoint start_; // of the literal or comment being read
 };

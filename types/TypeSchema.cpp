@@ -85,7 +85,7 @@ void CTypeSchema::KeepRootDeclaration() {
   declarations_.resize(1);
 }
 
-void CTypeSchema::SetTypeName(const std::wstring& name) {
+void CTypeSchema::SetTypeName(const std::u16string& name) {
   SetName(name);
   if (declarations_.empty())
     return;
@@ -177,7 +177,7 @@ TypeMessageLocation CTypeSchema::MakeLineLocation(std::int32_t line) const {
   location.entityName = GetSourceName();
   location.lineNumber = line;
   location.lineText = GetSourceLine(line);
-  location.positionMark = L"^";
+  location.positionMark = u"^";
   location.position = -1;
   return location;
 }

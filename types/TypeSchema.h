@@ -85,7 +85,7 @@ public:
   // Held-schema interface of type variables.
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
-  std::wstring GetSchemaName() const override { return GetName(); }
+  std::u16string GetSchemaName() const override { return GetName(); }
   void CopySchemaFrom(const CHeldTypeSchema& other) override;
   std::int32_t GetInstanceEntryCount() const override { return static_cast<std::int32_t>(entries_.size()); }
   // Assigns source's top-level values to this instance's, pair by pair in entry order;
@@ -112,7 +112,7 @@ public:
   // stays in the first; both lists then share the root item.
   void KeepRootDeclaration();
   // Renames the root declaration, its root item's origin and the entity.
-  void SetTypeName(const std::wstring& name);
+  void SetTypeName(const std::u16string& name);
   // Makes the root a LIST of one element, the old root; drops the instance.
   void WrapRootInList();
 
@@ -121,13 +121,13 @@ public:
   // ZOP:TYPE variables of mainSchema, the MAIN script being run; without one nothing is
   // imported. False without declarations or after reporting why; rootName receives the
   // root type's name once the resolution succeeded.
-  bool Check(std::wstring& rootName, const CVREntity* mainSchema = nullptr);
+  bool Check(std::u16string& rootName, const CVREntity* mainSchema = nullptr);
   // Lists the first declaration list on standard output (types/TypeDump.h).
   void Dump() const;
 
   // Instance.
   // Drops the instance and builds it anew under instanceName.
-  bool CreateInstance(const std::wstring& instanceName);
+  bool CreateInstance(const std::u16string& instanceName);
   // Instantiates the root declaration and registers its variables. The previous
   // instance's variables go first. False after reporting why.
   bool BuildInstance();
@@ -144,7 +144,7 @@ public:
   // each once: the rest of the name is kept, the registration text becomes oldPrefix,
   // and owner (when given) becomes their owner. List elements likewise.
   void RegisterInstanceVariables(std::int32_t first, std::int32_t last, CVREntity* owner,
-                                 const std::wstring& oldPrefix, const std::wstring& newPrefix);
+                                 const std::u16string& oldPrefix, const std::u16string& newPrefix);
   // Clears the registered mark of every top-level variable and list element.
   void ResetRegistration();
   // A LIST whose element is one item with an item label takes that label as its
@@ -164,15 +164,15 @@ public:
   // Parses the input from its cursor into the instance: progress lines, trace in the run
   // log, remainder check; sourceName, typeName and instanceName serve the success lines.
   // False after reporting why (caller's location for a failure nothing else explains).
-  bool ParseCreateInstanceFromType(CVREntity& caller, std::wstring sourceName, std::wstring typeName,
-                                   std::wstring instanceName);
+  bool ParseCreateInstanceFromType(CVREntity& caller, std::u16string sourceName, std::u16string typeName,
+                                   std::u16string instanceName);
   // Parses entries first..last again from the input's cursor, storing values; no
   // progress lines, trace block or remainder check.
   bool ParseRange(std::int32_t first, std::int32_t last);
   // ERR_PARSE_TYPE_CAT_3 when more than white space follows the root item's match; true then.
   bool ReportRemainder();
   // The data file path, else the data stream name.
-  std::wstring GetDataSourceName() const;
+  std::u16string GetDataSourceName() const;
 
   // Backtracking reset of entries first..last: values and parsed texts of elementary
   // items emptied (literals kept), categories' match positions put at the cursor. List
@@ -192,7 +192,7 @@ public:
   TypeMessageLocation MakeLineLocation(std::int32_t line) const;
   TypeMessageLocation MakeDeclarationLocation(const TypeDeclarationEntry& entry) const;
   // As MakeLineLocation, naming text as the subject.
-  TypeMessageLocation MakeLineTextLocation(const std::wstring& text, std::int32_t line) const;
+  TypeMessageLocation MakeLineTextLocation(const std::u16string& text, std::int32_t line) const;
   // Entries first..last as a data message names them: the item where its TYPE file
   // declares it and the input at its cursor.
   DataMessageLocation MakeDataLocation(std::int32_t first, std::int32_t last) const;
@@ -210,8 +210,8 @@ private:
   void DropInstance();
 
   // Instantiation.
-  bool InstantiateItem(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
-  bool InstantiateCategory(TypeItem& item, std::int32_t& depth, std::wstring& prefix);
+  bool InstantiateItem(TypeItem& item, std::int32_t& depth, std::u16string& prefix);
+  bool InstantiateCategory(TypeItem& item, std::int32_t& depth, std::u16string& prefix);
   bool RejectItem(const TypeItem& item);
   // The element counts a category needs, and literals that are not empty (a normal one
   // not blank either); false after reporting.
@@ -226,8 +226,8 @@ private:
 
   // Renaming.
   void RegisterListVariables(CVariableZOPCategoryList& list, std::int32_t first, std::int32_t last,
-                             CVREntity* owner, const std::wstring& oldPrefix,
-                             const std::wstring& newPrefix);
+                             CVREntity* owner, const std::u16string& oldPrefix,
+                             const std::u16string& newPrefix);
   void SetElementTypeName(CVariableZOPCategoryList& list);
 
   std::vector<InstanceEntry> entries_;

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 namespace zop {
 namespace {
@@ -38,8 +37,8 @@ bool IsReportedFileError(int id) {
 }
 
 // A file name as file messages show it: without drive, in forward-slash form.
-std::wstring ShownFileName(int id, const std::wstring& fileName) {
-  std::wstring shown =
+std::u16string ShownFileName(int id, const std::u16string& fileName) {
+  std::u16string shown =
       id == msg::ERR_EXEC_SCRIPT_FILE_10 || id == msg::ERR_EXEC_SCRIPT_FILE_15 ? fileName : GetPathPart(fileName, PathPart::PathWithoutDrive);
   ToForwardSlashes(shown);
   return shown;
@@ -97,59 +96,59 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   return *this;
 }
 
-std::wstring CVREntity::GetCurrentSourceName() const {
+std::u16string CVREntity::GetCurrentSourceName() const {
   return currentFilePath_.empty() ? currentStreamName_ : currentFilePath_;
 }
 
-std::wstring CVREntity::GetSourceLine(int line) const {
-  std::wstring text;
+std::u16string CVREntity::GetSourceLine(int line) const {
+  std::u16string text;
   if (filePath_.empty() || line == -1)
     return text;
   ReadLineOfFile(line, text, filePath_);
   return text;
 }
 
-void CVREntity::SetFileOrigin(const std::wstring& path) {
+void CVREntity::SetFileOrigin(const std::u16string& path) {
   filePath_ = path;
   fileName_ = GetPathPart(path, PathPart::FileName);
   streamName_.clear();
   folder_ = GetPathPart(path, PathPart::DriveAndFolder);
 }
 
-void CVREntity::SetStreamOrigin(const std::wstring& streamName) {
+void CVREntity::SetStreamOrigin(const std::u16string& streamName) {
   filePath_.clear();
   fileName_.clear();
   streamName_ = streamName;
   folder_ = streamName;
 }
 
-void CVREntity::SetCurrentSource(const std::wstring& filePath, const std::wstring& fileName,
-                                 const std::wstring& streamName) {
+void CVREntity::SetCurrentSource(const std::u16string& filePath, const std::u16string& fileName,
+                                 const std::u16string& streamName) {
   currentFilePath_ = filePath;
   currentFileName_ = fileName;
   currentStreamName_ = streamName;
 }
 
-void CVREntity::SetDataSource(const std::wstring& streamName, const std::wstring& filePath,
-                              const std::wstring& fileName) {
+void CVREntity::SetDataSource(const std::u16string& streamName, const std::u16string& filePath,
+                              const std::u16string& fileName) {
   dataStreamName_ = streamName;
   dataFilePath_ = filePath;
   dataFileName_ = fileName;
 }
 
-void CVREntity::SetMainNames(std::wstring full, std::wstring shortName) {
+void CVREntity::SetMainNames(std::u16string full, std::u16string shortName) {
   mainNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::SetScriptNames(std::wstring full, std::wstring shortName) {
+void CVREntity::SetScriptNames(std::u16string full, std::u16string shortName) {
   scriptNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::SetPatternNames(std::wstring full, std::wstring shortName) {
+void CVREntity::SetPatternNames(std::u16string full, std::u16string shortName) {
   patternNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
+void CVREntity::ReportFileError(int id, const std::u16string& fileName) {
   MessageLocation location = GetSourceLocation();
   location.fileName = ShownFileName(id, fileName);
   if (!IsReportedFileError(id))
@@ -157,7 +156,7 @@ void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
   Report(id, location);
   if (id != msg::ERR_EXEC_SCRIPT_FILE_1)
     return;
-  std::wstring folder = GetFolderOfPath(fileName);
+  std::u16string folder = GetFolderOfPath(fileName);
   ToForwardSlashes(folder);
   bool isFolder = false;
   if (PathExists(folder, isFolder))
@@ -167,7 +166,7 @@ void CVREntity::ReportFileError(int id, const std::wstring& fileName) {
   Report(msg::ERR_EXEC_SCRIPT_FILE_5, location);
 }
 
-void CVREntity::CheckFileAccess(const std::wstring& path) {
+void CVREntity::CheckFileAccess(const std::u16string& path) {
   FileAccessInfo access = QueryFileAccess(path);
   if (!access.exists) {
     ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, path);
@@ -182,7 +181,7 @@ void CVREntity::CheckFileAccess(const std::wstring& path) {
   if (access.hasInvalidCharacter) {
     MessageLocation location = GetSourceLocation();
     location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_4, path);
-    location.character = std::wstring(1, access.invalidCharacter);
+    location.character = std::u16string(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return;
   }
@@ -191,7 +190,7 @@ void CVREntity::CheckFileAccess(const std::wstring& path) {
   ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
 }
 
-void CVREntity::OpenOutputFile(const std::wstring& path, int error) {
+void CVREntity::OpenOutputFile(const std::u16string& path, int error) {
   FileAccessInfo access = QueryFileAccess(path);
   MessageLocation location = GetSourceLocation();
   location.fileName = path;
@@ -200,29 +199,26 @@ void CVREntity::OpenOutputFile(const std::wstring& path, int error) {
   } else if (access.exists && access.readable && !access.writable) {
     Report(msg::ERR_EXEC_SCRIPT_FILE_3, location);
   } else if (access.hasInvalidCharacter) {
-    location.character = std::wstring(1, access.invalidCharacter);
+    location.character = std::u16string(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
   } else {
-    std::wstring shown = path;
+    std::u16string shown = path;
     ToForwardSlashes(shown);
-    location.commandText = shown + L", " + Utf8ToWide(std::strerror(error));
+    location.commandText = shown + u", " + Utf8ToUtf16(std::strerror(error));
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
   }
 }
 
-void CVREntity::WriteTextLine(std::wstring text, int commandKind) {
-  std::wostringstream stream;
-  stream << L'\n' << text << L'\n';
-  FlushStreamToConsole(stream, kColourLightGreen, nullptr, commandKind);
-  WriteLogLine(stream.str());
+void CVREntity::WriteTextLine(std::u16string text, int commandKind) {
+  const std::u16string line = u'\n' + text + u'\n';
+  FlushStreamToConsole(line, kColourLightGreen, nullptr, commandKind);
+  WriteLogLine(line);
 }
 
-void WriteColoredText(int colour, const std::wstring& text) {
+void WriteColoredText(int colour, const std::u16string& text) {
   if (text.empty())
     return;
-  std::wostringstream stream;
-  stream << text;
-  FlushStreamToConsole(stream, colour, nullptr, kNoCommandKind);
+  FlushStreamToConsole(text, colour, nullptr, kNoCommandKind);
 }
 
 } // namespace zop

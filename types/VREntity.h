@@ -23,8 +23,8 @@ class CVREntity : public CVariableOwner, public CTextFileReporter {
 public:
   // The full and the short name of a main script, script macro or pattern macro.
   struct MacroNames {
-    std::wstring full;
-    std::wstring shortName;
+    std::u16string full;
+    std::u16string shortName;
   };
 
   CVREntity();
@@ -36,67 +36,67 @@ public:
   virtual void ReportDivisionByZero() {}
   MessageLocation GetSourceLocation() override { return MessageLocation(); }
   virtual void Clear() {}
-  virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+  virtual void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) {
     (void)variableName;
     (void)listName;
   }
   // Echoes an assignment's text in light green and into the run log.
-  virtual void WriteTextLine(std::wstring text, int commandKind);
+  virtual void WriteTextLine(std::u16string text, int commandKind);
 
   // What variables need of their entity.
-  std::wstring GetFilePath() const override { return filePath_; }
-  std::wstring GetStreamName() const override { return streamName_; }
+  std::u16string GetFilePath() const override { return filePath_; }
+  std::u16string GetStreamName() const override { return streamName_; }
   std::int32_t GetCurrentLine() const override { return currentLine_; }
   EntityKind GetEntityKind() const override { return entityKind_; }
 
   // File reports: ERR_EXEC_SCRIPT_FILE_1 (with ERR_EXEC_SCRIPT_FILE_5 for a missing folder),
   // ERR_EXEC_SCRIPT_FILE_8, ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_11,
   // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing.
-  void ReportFileError(int id, const std::wstring& fileName);
+  void ReportFileError(int id, const std::u16string& fileName);
   // The message of the failure (FileFailureMessage), as ReportFileError reports it.
-  void ReportFileFailure(TextFileFailure failure, const std::wstring& fileName) override {
+  void ReportFileFailure(TextFileFailure failure, const std::u16string& fileName) override {
     ReportFileError(FileFailureMessage(failure), fileName);
   }
   // Why a file could not be opened for reading: ERR_EXEC_SCRIPT_FILE_1, ERR_EXEC_SCRIPT_FILE_4 or
   // ERR_EXEC_SCRIPT_FILE_15 (also for a folder); nothing for a file that can only be written.
-  void CheckFileAccess(const std::wstring& path) override;
+  void CheckFileAccess(const std::u16string& path) override;
   // Why a file cannot be written.
-  void OpenOutputFile(const std::wstring& path, int error) override;
+  void OpenOutputFile(const std::u16string& path, int error) override;
 
-  std::wstring GetName() const { return name_; }
-  std::wstring GetInstanceName() const { return instanceName_; }
-  std::wstring GetFileName() const { return fileName_; }
-  std::wstring GetSourceName() const { return filePath_.empty() ? streamName_ : filePath_; }
-  std::wstring GetCurrentFilePath() const { return currentFilePath_; }
-  std::wstring GetCurrentFileName() const { return currentFileName_; }
-  std::wstring GetCurrentStreamName() const { return currentStreamName_; }
-  std::wstring GetDataStreamName() const { return dataStreamName_; }
-  std::wstring GetDataFilePath() const { return dataFilePath_; }
-  std::wstring GetDataFileName() const { return dataFileName_; }
-  std::wstring GetCurrentSourceName() const;
-  const std::wstring& GetUniqueId() const { return uniqueId_; }
-  const std::wstring& GetFolder() const { return folder_; }
+  std::u16string GetName() const { return name_; }
+  std::u16string GetInstanceName() const { return instanceName_; }
+  std::u16string GetFileName() const { return fileName_; }
+  std::u16string GetSourceName() const { return filePath_.empty() ? streamName_ : filePath_; }
+  std::u16string GetCurrentFilePath() const { return currentFilePath_; }
+  std::u16string GetCurrentFileName() const { return currentFileName_; }
+  std::u16string GetCurrentStreamName() const { return currentStreamName_; }
+  std::u16string GetDataStreamName() const { return dataStreamName_; }
+  std::u16string GetDataFilePath() const { return dataFilePath_; }
+  std::u16string GetDataFileName() const { return dataFileName_; }
+  std::u16string GetCurrentSourceName() const;
+  const std::u16string& GetUniqueId() const { return uniqueId_; }
+  const std::u16string& GetFolder() const { return folder_; }
   bool IsScriptEntity() const { return IsScriptEntityKind(entityKind_); }
   // Line `line` of the entity's file; "" for a stream or line -1.
-  std::wstring GetSourceLine(int line) const;
+  std::u16string GetSourceLine(int line) const;
 
   void SetEntityKind(EntityKind kind) { entityKind_ = kind; }
-  void SetName(const std::wstring& name) { name_ = name; }
-  void SetInstanceName(const std::wstring& name) { instanceName_ = name; }
+  void SetName(const std::u16string& name) { name_ = name; }
+  void SetInstanceName(const std::u16string& name) { instanceName_ = name; }
   // A file origin: path, name with extension and folder (forward slashes, trailing '/').
-  void SetFileOrigin(const std::wstring& path);
+  void SetFileOrigin(const std::u16string& path);
   // The three origin texts as they are, the folder left alone.
-  void SetOriginTexts(const std::wstring& filePath, const std::wstring& fileName,
-                      const std::wstring& streamName) {
+  void SetOriginTexts(const std::u16string& filePath, const std::u16string& fileName,
+                      const std::u16string& streamName) {
     filePath_ = filePath;
     fileName_ = fileName;
     streamName_ = streamName;
   }
   // A stream origin: the stream name also stands for the folder.
-  void SetStreamOrigin(const std::wstring& streamName);
+  void SetStreamOrigin(const std::u16string& streamName);
   // The copies of the origin that messages name while the entity runs.
-  void SetCurrentSource(const std::wstring& filePath, const std::wstring& fileName,
-                        const std::wstring& streamName);
+  void SetCurrentSource(const std::u16string& filePath, const std::u16string& fileName,
+                        const std::u16string& streamName);
   void SetCurrentLine(std::int32_t line) { currentLine_ = line; }
   void SetSourceEncoding(TextEncoding encoding, bool byteOrderMark) {
     sourceEncoding_ = encoding;
@@ -106,12 +106,12 @@ public:
   bool HasSourceByteOrderMark() const { return sourceByteOrderMark_; }
   void SetTraceOn(bool on) { traceOn_ = on; }
   bool IsTraceOn() const { return traceOn_; }
-  void SetDataSource(const std::wstring& streamName, const std::wstring& filePath,
-                     const std::wstring& fileName);
+  void SetDataSource(const std::u16string& streamName, const std::u16string& filePath,
+                     const std::u16string& fileName);
 
-  void SetMainNames(std::wstring full, std::wstring shortName);
-  void SetScriptNames(std::wstring full, std::wstring shortName);
-  void SetPatternNames(std::wstring full, std::wstring shortName);
+  void SetMainNames(std::u16string full, std::u16string shortName);
+  void SetScriptNames(std::u16string full, std::u16string shortName);
+  void SetPatternNames(std::u16string full, std::u16string shortName);
   const MacroNames& GetMainNames() const { return mainNames_; }
   const MacroNames& GetScriptNames() const { return scriptNames_; }
   const MacroNames& GetPatternNames() const { return patternNames_; }
@@ -119,35 +119,35 @@ public:
   VariableTable& GetVariables() { return variables_; }
   const VariableTable& GetVariables() const { return variables_; }
   // Qualified element name -> the instance variable that bears it (not owned).
-  std::map<std::wstring, CVariable*>& GetElementNameIndex() { return elementNames_; }
+  std::map<std::u16string, CVariable*>& GetElementNameIndex() { return elementNames_; }
 
 private:
-  std::map<std::wstring, CVariable*> elementNames_;
+  std::map<std::u16string, CVariable*> elementNames_;
   VariableTable variables_;
   EntityKind entityKind_ = EntityKind::Unknown;
   MacroNames mainNames_;
   MacroNames scriptNames_;
   MacroNames patternNames_;
-  std::wstring filePath_;
-  std::wstring fileName_;
-  std::wstring streamName_;
+  std::u16string filePath_;
+  std::u16string fileName_;
+  std::u16string streamName_;
   TextEncoding sourceEncoding_ = TextEncoding::Ansi;
   bool sourceByteOrderMark_ = false;
   bool traceOn_ = true;
-  std::wstring currentFilePath_;
-  std::wstring currentFileName_;
-  std::wstring currentStreamName_;
+  std::u16string currentFilePath_;
+  std::u16string currentFileName_;
+  std::u16string currentStreamName_;
   std::int32_t currentLine_ = -1;
-  std::wstring uniqueId_;
-  std::wstring name_;
-  std::wstring instanceName_;
-  std::wstring dataStreamName_;
-  std::wstring dataFilePath_;
-  std::wstring dataFileName_;
-  std::wstring folder_;
+  std::u16string uniqueId_;
+  std::u16string name_;
+  std::u16string instanceName_;
+  std::u16string dataStreamName_;
+  std::u16string dataFilePath_;
+  std::u16string dataFileName_;
+  std::u16string folder_;
 };
 
 // Writes a non-empty text in a console colour, without record, not into the log.
-void WriteColoredText(int colour, const std::wstring& text);
+void WriteColoredText(int colour, const std::u16string& text);
 
 } // namespace zop

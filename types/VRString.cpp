@@ -10,7 +10,7 @@ namespace zop {
 namespace {
 
 // The position of cursor within text[0, size): size is the window's length.
-TextPosition PositionInText(std::wstring_view text, int cursor) {
+TextPosition PositionInText(std::u16string_view text, int cursor) {
   const int length = static_cast<int>(text.size());
   int p = std::max(cursor, -1);
   if (p >= length)
@@ -19,17 +19,17 @@ TextPosition PositionInText(std::wstring_view text, int cursor) {
   TextPosition result;
   std::size_t lineStart = 0;
   for (int i = 0; i < p; ++i) {
-    if (text[static_cast<std::size_t>(i)] == L'\n') {
+    if (text[static_cast<std::size_t>(i)] == u'\n') {
       ++result.line;
       lineStart = static_cast<std::size_t>(i) + 1;
     }
   }
-  std::size_t lineEnd = text.find(L'\n', lineStart);
-  if (lineEnd == std::wstring_view::npos)
+  std::size_t lineEnd = text.find(u'\n', lineStart);
+  if (lineEnd == std::u16string_view::npos)
     lineEnd = text.size();
-  if (lineEnd > lineStart && text[lineEnd - 1] == L'\r')
+  if (lineEnd > lineStart && text[lineEnd - 1] == u'\r')
     --lineEnd;
-  result.lineText = std::wstring(text.substr(lineStart, lineEnd - lineStart));
+  result.lineText = std::u16string(text.substr(lineStart, lineEnd - lineStart));
   result.column = p - static_cast<int>(lineStart);
   result.mark = MakePositionMark(result.column, result.lineText);
   ++result.line;
@@ -39,10 +39,10 @@ TextPosition PositionInText(std::wstring_view text, int cursor) {
 
 } // namespace
 
-CVRString::CVRString(std::wstring text, int cursor)
+CVRString::CVRString(std::u16string text, int cursor)
     : text_(std::move(text)), length_(text_.size()), cursor_(cursor) {}
 
-void CVRString::SetText(std::wstring text, int cursor) {
+void CVRString::SetText(std::u16string text, int cursor) {
   text_ = std::move(text);
   base_ = 0;
   length_ = text_.size();
@@ -51,7 +51,7 @@ void CVRString::SetText(std::wstring text, int cursor) {
 
 bool CVRString::AtEnd() const { return ReadIndex() >= length_; }
 
-bool CVRString::ReadChar(wchar_t& c) {
+bool CVRString::ReadChar(char16_t& c) {
   c = 0;
   if (AtEnd())
     return false;
@@ -61,7 +61,7 @@ bool CVRString::ReadChar(wchar_t& c) {
   return true;
 }
 
-int CVRString::ReadChars(std::wstring& out, int n) {
+int CVRString::ReadChars(std::u16string& out, int n) {
   if (n < 1 || AtEnd())
     return 0;
   const std::size_t index = ReadIndex();
@@ -71,7 +71,7 @@ int CVRString::ReadChars(std::wstring& out, int n) {
   return static_cast<int>(count);
 }
 
-std::wstring CVRString::GetSubstring(int first, int last) const {
+std::u16string CVRString::GetSubstring(int first, int last) const {
   const int length = static_cast<int>(length_);
   if (first < 0 || first > length)
     return {};
@@ -98,12 +98,12 @@ void CVRString::NarrowWindow(int first, int last) {
 
 TextPosition GetInputPositionAt(const CVRString& input, int position) {
   ++input.positionQueries_;
-  return PositionInText(std::wstring_view(input.text_).substr(input.base_, input.length_), position);
+  return PositionInText(std::u16string_view(input.text_).substr(input.base_, input.length_), position);
 }
 
 TextPosition GetInputPosition(const CVRString& input) { return GetInputPositionAt(input, input.Cursor()); }
 
-bool LocateTextInFile(int position, const std::wstring& path, const std::wstring& searchText,
+bool LocateTextInFile(int position, const std::u16string& path, const std::u16string& searchText,
                       TextPosition& result) {
   result = TextPosition();
   if (path.empty()) {
@@ -111,7 +111,7 @@ bool LocateTextInFile(int position, const std::wstring& path, const std::wstring
     result.column = 1;
     return true;
   }
-  std::wstring text;
+  std::u16string text;
   int status = 0;
   if (!ReadWholeTextFile(text, status, path))
     return false;
@@ -122,7 +122,7 @@ bool LocateTextInFile(int position, const std::wstring& path, const std::wstring
   int cursor = position;
   if (searchText.size() <= searchEnd) {
     const std::size_t found = text.rfind(searchText, searchEnd - searchText.size());
-    if (found != std::wstring::npos)
+    if (found != std::u16string::npos)
       cursor = static_cast<int>(found);
   }
   result = PositionInText(text, cursor);

@@ -25,16 +25,16 @@ public:
   };
 
   CVRString() = default;
-  explicit CVRString(std::wstring text, int cursor = 0);
+  explicit CVRString(std::u16string text, int cursor = 0);
 
   // The readable text (the window), copied.
-  std::wstring GetText() const { return text_.substr(base_, length_); }
+  std::u16string GetText() const { return text_.substr(base_, length_); }
   // Replaces the text, opens the window to all of it and puts the cursor at cursor.
-  void SetText(std::wstring text, int cursor = 0);
+  void SetText(std::u16string text, int cursor = 0);
 
   // Length of the window, and its character at index (0 <= index < Length()).
   int Length() const { return static_cast<int>(length_); }
-  wchar_t At(int index) const { return text_[base_ + static_cast<std::size_t>(index)]; }
+  char16_t At(int index) const { return text_[base_ + static_cast<std::size_t>(index)]; }
 
   // Index of the next character; -1 until positioned, and a negative cursor reads as 0.
   int Cursor() const { return cursor_; }
@@ -43,14 +43,14 @@ public:
 
   // The character at the cursor, and the cursor moves on; false at the end, where c is 0
   // and the cursor stays.
-  bool ReadChar(wchar_t& c);
+  bool ReadChar(char16_t& c);
   // Appends at most n characters from the cursor on to out and moves past them; returns
   // how many.
-  int ReadChars(std::wstring& out, int n);
+  int ReadChars(std::u16string& out, int n);
 
   // Characters first to last inclusive; last -1 means to the end, and a range beyond the
   // end is cut there. Any other range outside the text gives "".
-  std::wstring GetSubstring(int first, int last) const;
+  std::u16string GetSubstring(int first, int last) const;
 
   // The current window with its cursor; restoring it brings both back.
   Window SaveWindow() const { return {base_, length_, cursor_}; }
@@ -68,7 +68,7 @@ private:
   friend TextPosition GetInputPositionAt(const CVRString& input, int position);
   std::size_t ReadIndex() const { return cursor_ < 0 ? 0 : static_cast<std::size_t>(cursor_); }
 
-  std::wstring text_;
+  std::u16string text_;
   std::size_t base_ = 0;
   std::size_t length_ = 0;
   int cursor_ = -1;
@@ -81,8 +81,8 @@ private:
 struct TextPosition {
   int line = 0;
   int column = 0;
-  std::wstring lineText;
-  std::wstring mark = L"^";
+  std::u16string lineText;
+  std::u16string mark = u"^";
 };
 
 // Where the input's cursor stands in its window; a cursor at the end points to the last
@@ -95,7 +95,7 @@ TextPosition GetInputPositionAt(const CVRString& input, int position);
 // before position, else position itself (a position beyond the file text is taken as its
 // last character). An empty path gives line 1, column 1. False, with line and column 0,
 // when the file cannot be read.
-bool LocateTextInFile(int position, const std::wstring& path, const std::wstring& searchText,
+bool LocateTextInFile(int position, const std::u16string& path, const std::u16string& searchText,
                       TextPosition& result);
 
 } // namespace zop

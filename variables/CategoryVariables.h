@@ -13,7 +13,7 @@ namespace zop {
 
 class CVariableZOPCategorySequence final : public CTextVariable {
 public:
-  explicit CVariableZOPCategorySequence(std::wstring name)
+  explicit CVariableZOPCategorySequence(std::u16string name)
       : CTextVariable(VariableKind::Sequence, std::move(name)) {}
   explicit CVariableZOPCategorySequence(std::int32_t group)
       : CTextVariable(VariableKind::Sequence, TypeItemCode::Sequence, group) {}
@@ -21,7 +21,7 @@ public:
 
 class CVariableZOPCategoryAddOn final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryAddOn(std::wstring name)
+  explicit CVariableZOPCategoryAddOn(std::u16string name)
       : CTextVariable(VariableKind::AddOn, std::move(name)) {}
   explicit CVariableZOPCategoryAddOn(std::int32_t group)
       : CTextVariable(VariableKind::AddOn, TypeItemCode::AddOn, group) {}
@@ -29,7 +29,7 @@ public:
 
 class CVariableZOPCategoryNested final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryNested(std::wstring name)
+  explicit CVariableZOPCategoryNested(std::u16string name)
       : CTextVariable(VariableKind::Nested, std::move(name)) {}
   explicit CVariableZOPCategoryNested(std::int32_t group)
       : CTextVariable(VariableKind::Nested, TypeItemCode::Nested, group) {}
@@ -37,7 +37,7 @@ public:
 
 class CVariableZOPCategoryChoice final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryChoice(std::wstring name)
+  explicit CVariableZOPCategoryChoice(std::u16string name)
       : CTextVariable(VariableKind::Choice, std::move(name)) {}
   explicit CVariableZOPCategoryChoice(std::int32_t group)
       : CTextVariable(VariableKind::Choice, TypeItemCode::Choice, group) {}
@@ -45,7 +45,7 @@ public:
 
 class CVariableZOPCategoryPermutation final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryPermutation(std::wstring name)
+  explicit CVariableZOPCategoryPermutation(std::u16string name)
       : CTextVariable(VariableKind::Permutation, std::move(name)) {}
   explicit CVariableZOPCategoryPermutation(std::int32_t group)
       : CTextVariable(VariableKind::Permutation, TypeItemCode::Permutation, group) {}
@@ -53,7 +53,7 @@ public:
 
 class CVariableZOPCategoryDistance final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryDistance(std::wstring name)
+  explicit CVariableZOPCategoryDistance(std::u16string name)
       : CTextVariable(VariableKind::Distance, std::move(name)) {}
   explicit CVariableZOPCategoryDistance(std::int32_t group)
       : CTextVariable(VariableKind::Distance, TypeItemCode::Distance, group) {}
@@ -61,7 +61,7 @@ public:
 
 class CVariableZOPCategoryStream final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryStream(std::wstring name)
+  explicit CVariableZOPCategoryStream(std::u16string name)
       : CTextVariable(VariableKind::CategoryStream, std::move(name)) {}
   explicit CVariableZOPCategoryStream(std::int32_t group)
       : CTextVariable(VariableKind::CategoryStream, TypeItemCode::CategoryStream, group) {}
@@ -69,7 +69,7 @@ public:
 
 class CVariableZOPCategoryOption final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryOption(std::wstring name)
+  explicit CVariableZOPCategoryOption(std::u16string name)
       : CTextVariable(VariableKind::Option, std::move(name)) {}
   explicit CVariableZOPCategoryOption(std::int32_t group)
       : CTextVariable(VariableKind::Option, TypeItemCode::Option, group) {}
@@ -77,7 +77,7 @@ public:
 
 class CVariableZOPCategoryLine final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryLine(std::wstring name)
+  explicit CVariableZOPCategoryLine(std::u16string name)
       : CTextVariable(VariableKind::Line, std::move(name)) {}
   explicit CVariableZOPCategoryLine(std::int32_t group)
       : CTextVariable(VariableKind::Line, TypeItemCode::Line, group) {}
@@ -85,7 +85,7 @@ public:
 
 class CVariableZOPCategoryRecursion final : public CTextVariable {
 public:
-  explicit CVariableZOPCategoryRecursion(std::wstring name)
+  explicit CVariableZOPCategoryRecursion(std::u16string name)
       : CTextVariable(VariableKind::Recursion, std::move(name)) {}
   explicit CVariableZOPCategoryRecursion(std::int32_t group)
       : CTextVariable(VariableKind::Recursion, TypeItemCode::Recursion, group) {}

@@ -19,7 +19,7 @@ ElementRecord::const_iterator ElementRecord::LowerBound(std::int32_t index) cons
   return std::lower_bound(members_.begin(), members_.end(), index, KeyBefore);
 }
 
-bool ElementRecord::Insert(CVariable& member, std::wstring text) {
+bool ElementRecord::Insert(CVariable& member, std::u16string text) {
   const std::int32_t index = member.GetEntryIndex();
   auto it = LowerBound(index);
   if (it != members_.end() && it->first == index)
@@ -28,7 +28,7 @@ bool ElementRecord::Insert(CVariable& member, std::wstring text) {
   return true;
 }
 
-void ElementRecord::Set(CVariable& member, std::wstring text) {
+void ElementRecord::Set(CVariable& member, std::u16string text) {
   const std::int32_t index = member.GetEntryIndex();
   auto it = LowerBound(index);
   if (it == members_.end() || it->first != index)
@@ -46,12 +46,12 @@ const ElementMember* ElementRecord::Find(const CVariable& member) const {
   return it == members_.end() || it->first != member.GetEntryIndex() ? nullptr : &it->second;
 }
 
-std::wstring* ElementRecord::FindText(const CVariable& member) {
+std::u16string* ElementRecord::FindText(const CVariable& member) {
   ElementMember* found = Find(member);
   return found ? &found->text : nullptr;
 }
 
-const std::wstring* ElementRecord::FindText(const CVariable& member) const {
+const std::u16string* ElementRecord::FindText(const CVariable& member) const {
   const ElementMember* found = Find(member);
   return found ? &found->text : nullptr;
 }

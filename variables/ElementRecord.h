@@ -17,7 +17,7 @@ class CVariable;
 
 struct ElementMember {
   CVariable* variable = nullptr; // not owned
-  std::wstring text;
+  std::u16string text;
 };
 
 // Ordered and looked up by the member's entry index (taken when the member is entered):
@@ -32,15 +32,15 @@ public:
   using const_iterator = Members::const_iterator;
 
   // Enters member unless a member with its entry index is there; true when entered.
-  bool Insert(CVariable& member, std::wstring text);
+  bool Insert(CVariable& member, std::u16string text);
   // Sets the text of member's entry, entering member when it is absent.
-  void Set(CVariable& member, std::wstring text);
+  void Set(CVariable& member, std::u16string text);
   ElementMember* Find(const CVariable& member);
   const ElementMember* Find(const CVariable& member) const;
   bool Contains(const CVariable& member) const { return Find(member) != nullptr; }
   // Text of member's entry; null when absent.
-  std::wstring* FindText(const CVariable& member);
-  const std::wstring* FindText(const CVariable& member) const;
+  std::u16string* FindText(const CVariable& member);
+  const std::u16string* FindText(const CVariable& member) const;
   bool Erase(const CVariable& member);
 
   iterator begin() { return members_.begin(); }

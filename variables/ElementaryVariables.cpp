@@ -2,15 +2,15 @@
 
 namespace zop {
 
-const std::wstring& CVariableZOPDirectory::GetValue() const {
-  const std::wstring& own = GetFolderPath();
+const std::u16string& CVariableZOPDirectory::GetValue() const {
+  const std::u16string& own = GetFolderPath();
   return own.empty() ? defaultFolder_ : own;
 }
 
-bool CVariableZOPStream::WriteTo(const std::vector<std::int32_t>&, std::wostream& out) {
+bool CVariableZOPStream::WriteTo(const std::vector<std::int32_t>&, std::u16string& out) {
   if (GetParent())
     return true;
-  out << GetName() << L"::" << GetKindName() << L'\n' << GetValue() << L'\n';
+  out += GetName() + u"::" + GetKindName() + u'\n' + GetValue() + u'\n';
   return true;
 }
 

@@ -29,28 +29,28 @@ public:
 // A text stream of a script.
 class CVariableZOPStream final : public CTextVariable {
 public:
-  explicit CVariableZOPStream(std::wstring name) : CTextVariable(VariableKind::Stream, std::move(name)) {}
+  explicit CVariableZOPStream(std::u16string name) : CTextVariable(VariableKind::Stream, std::move(name)) {}
   // Without a parent: "name::kind name" and the value, one line each; else nothing.
-  bool WriteTo(const std::vector<std::int32_t>& context, std::wostream& out) override;
+  bool WriteTo(const std::vector<std::int32_t>& context, std::u16string& out) override;
 };
 
 class CVariableZOPString final : public CTextVariable {
 public:
-  explicit CVariableZOPString(std::wstring name) : CTextVariable(VariableKind::String, std::move(name)) {}
+  explicit CVariableZOPString(std::u16string name) : CTextVariable(VariableKind::String, std::move(name)) {}
   CVariableZOPString(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::String, TypeItemCode::String, group, first, last) {}
 };
 
 class CVariableZOPInteger final : public CTextVariable {
 public:
-  explicit CVariableZOPInteger(std::wstring name) : CTextVariable(VariableKind::Integer, std::move(name)) {}
+  explicit CVariableZOPInteger(std::u16string name) : CTextVariable(VariableKind::Integer, std::move(name)) {}
   CVariableZOPInteger(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::Integer, TypeItemCode::Integer, group, first, last) {}
 };
 
 class CVariableZOPFloat final : public CTextVariable {
 public:
-  explicit CVariableZOPFloat(std::wstring name) : CTextVariable(VariableKind::Float, std::move(name)) {}
+  explicit CVariableZOPFloat(std::u16string name) : CTextVariable(VariableKind::Float, std::move(name)) {}
   CVariableZOPFloat(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::Float, TypeItemCode::Float, group, first, last) {}
 };
@@ -58,15 +58,15 @@ public:
 // Starts as "FALSE".
 class CVariableZOPBool final : public CTextVariable {
 public:
-  explicit CVariableZOPBool(std::wstring name) : CTextVariable(VariableKind::Bool, std::move(name)) {}
+  explicit CVariableZOPBool(std::u16string name) : CTextVariable(VariableKind::Bool, std::move(name)) {}
   CVariableZOPBool(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::Bool, TypeItemCode::Bool, group, first, last) {}
-  void CreateValue() override { SetValueText(std::make_shared<std::wstring>(L"FALSE")); }
+  void CreateValue() override { SetValueText(std::make_shared<std::u16string>(u"FALSE")); }
 };
 
 class CVariableZOPIdentifier final : public CTextVariable {
 public:
-  explicit CVariableZOPIdentifier(std::wstring name)
+  explicit CVariableZOPIdentifier(std::u16string name)
       : CTextVariable(VariableKind::Identifier, std::move(name)) {}
   CVariableZOPIdentifier(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::Identifier, TypeItemCode::Identifier, group, first, last) {}
@@ -74,7 +74,7 @@ public:
 
 class CVariableZOPWhiteSpace final : public CTextVariable {
 public:
-  explicit CVariableZOPWhiteSpace(std::wstring name)
+  explicit CVariableZOPWhiteSpace(std::u16string name)
       : CTextVariable(VariableKind::WhiteSpaces, std::move(name)) {}
   CVariableZOPWhiteSpace(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::WhiteSpaces, TypeItemCode::WhiteSpaces, group, first, last) {}
@@ -82,7 +82,7 @@ public:
 
 class CVariableZOPRecursionIdentifier final : public CTextVariable {
 public:
-  explicit CVariableZOPRecursionIdentifier(std::wstring name)
+  explicit CVariableZOPRecursionIdentifier(std::u16string name)
       : CTextVariable(VariableKind::RecursionId, std::move(name)) {}
   CVariableZOPRecursionIdentifier(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, group, first, last) {}
@@ -93,15 +93,15 @@ public:
 // main script.
 class CVariableZOPDirectory final : public CTextVariable {
 public:
-  explicit CVariableZOPDirectory(std::wstring name, std::wstring defaultFolder = {})
+  explicit CVariableZOPDirectory(std::u16string name, std::u16string defaultFolder = {})
       : CTextVariable(VariableKind::Directory, std::move(name)), defaultFolder_(std::move(defaultFolder)) {}
-  const std::wstring& GetValue() const override;
-  const std::wstring& GetFolderPath() const { return CTextVariable::GetValue(); }
-  void SetFolderPath(const std::wstring& path) { SetValue(path); }
-  void SetDefaultFolder(std::wstring folder) { defaultFolder_ = std::move(folder); }
+  const std::u16string& GetValue() const override;
+  const std::u16string& GetFolderPath() const { return CTextVariable::GetValue(); }
+  void SetFolderPath(const std::u16string& path) { SetValue(path); }
+  void SetDefaultFolder(std::u16string folder) { defaultFolder_ = std::move(folder); }
 
 private:
-  std::wstring defaultFolder_;
+  std::u16string defaultFolder_;
 };
 
 } // namespace zop

@@ -25,7 +25,7 @@ public:
   virtual void ClearSchema() = 0;
   virtual void SetSchemaEntityKind(EntityKind kind) = 0;
   // The entity's name (a type schema's type name).
-  virtual std::wstring GetSchemaName() const = 0;
+  virtual std::u16string GetSchemaName() const = 0;
 };
 
 class CHeldPatternSchema : public CHeldSchema {

@@ -1,23 +1,24 @@
 #include "variables/InstanceDumpRecord.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "variables/Variable.h"
 
 namespace zop {
 
-void WriteIntegerBinary(std::int32_t value, std::wstring& report) {
+void WriteIntegerBinary(std::int32_t value, std::u16string& report) {
   auto bits = static_cast<std::uint32_t>(value);
-  report += static_cast<wchar_t>(bits & 0xFFFF);
-  report += static_cast<wchar_t>(bits >> 16);
-  report.append(2, L'\0');
+  report += static_cast<char16_t>(bits & 0xFFFF);
+  report += static_cast<char16_t>(bits >> 16);
+  report.append(2, u'\0');
 }
 
-void WriteTextBinary(const std::wstring& text, std::wstring& report) {
+void WriteTextBinary(const std::u16string& text, std::u16string& report) {
   WriteIntegerBinary(static_cast<std::int32_t>(text.size()), report);
   report += text;
 }
 
-void WriteRecordBinary(const InstanceDumpRecord& record, std::wstring& report) {
+void WriteRecordBinary(const InstanceDumpRecord& record, std::u16string& report) {
   WriteIntegerBinary(record.itemCode, report);
   WriteIntegerBinary(record.entryIndex, report);
   WriteIntegerBinary(record.memberCount, report);
@@ -33,7 +34,7 @@ void WriteRecordBinary(const InstanceDumpRecord& record, std::wstring& report) {
   WriteTextBinary(record.kindName, report);
 }
 
-std::wstring DumpIdentity(const void* variable) { return AddressToText(variable); }
+std::u16string DumpIdentity(const void* variable) { return AddressToText(variable); }
 
 InstanceDumpRecord MakeVariableDumpRecord(const CVariable& variable) {
   InstanceDumpRecord record;
@@ -42,10 +43,10 @@ InstanceDumpRecord MakeVariableDumpRecord(const CVariable& variable) {
   record.identity = DumpIdentity(&variable);
   record.parentReference = DumpIdentity(variable.GetParent());
   record.itemCode = static_cast<std::int32_t>(variable.GetItemCode());
-  const std::wstring& name = variable.GetName();
-  if (name.starts_with(L'['))
+  const std::u16string& name = variable.GetName();
+  if (name.starts_with(u'['))
     record.name.clear();
-  else if (name.starts_with(L':'))
+  else if (name.starts_with(u':'))
     record.name = name.substr(1);
   else
     record.name = name;
@@ -58,14 +59,14 @@ InstanceDumpRecord MakeVariableDumpRecord(const CVariable& variable) {
   return record;
 }
 
-InstanceDumpRecord MakeElementDumpRecord(std::int32_t ordinal, const std::wstring& listName,
+InstanceDumpRecord MakeElementDumpRecord(std::int32_t ordinal, const std::u16string& listName,
                                          std::int32_t level, std::int32_t memberCount,
                                          std::int32_t pathLength) {
   InstanceDumpRecord record;
   record.level = level;
-  record.identity = std::to_wstring(ordinal);
+  record.identity = ToText(ordinal);
   record.name = listName;
-  record.kindName = L"record";
+  record.kindName = u"record";
   record.memberCount = memberCount;
   record.pathLength = pathLength;
   return record;

@@ -130,39 +130,39 @@ void CVariableZOPCategoryList::MakeEmptyRecord(ElementRecord& record) const {
     member.text.clear();
 }
 
-CVariable* CVariableZOPCategoryList::FindMemberByName(const std::wstring& name) const {
+CVariable* CVariableZOPCategoryList::FindMemberByName(const std::u16string& name) const {
   for (const auto& [index, member] : members_)
     if (member.variable && member.variable->GetName() == name)
       return member.variable;
   return nullptr;
 }
 
-CVariable* CVariableZOPCategoryList::LookUpMember(const std::wstring& name) const {
+CVariable* CVariableZOPCategoryList::LookUpMember(const std::u16string& name) const {
   VariableKind declared = GetDeclaredKind();
   if (declared == VariableKind::Unknown || declared == VariableKind::Type)
     return FindMemberByName(name);
   return members_.empty() ? nullptr : members_.begin()->second.variable;
 }
 
-bool CVariableZOPCategoryList::GetMemberText(const std::wstring& name, const ElementRecord& record,
-                                             std::wstring& text) const {
+bool CVariableZOPCategoryList::GetMemberText(const std::u16string& name, const ElementRecord& record,
+                                             std::u16string& text) const {
   text.clear();
   CVariable* member = LookUpMember(name);
   if (!member)
     return false;
-  const std::wstring* found = record.FindText(*member);
+  const std::u16string* found = record.FindText(*member);
   if (!found)
     return false;
   text = *found;
   return true;
 }
 
-bool CVariableZOPCategoryList::SetMemberText(ElementRecord& record, const std::wstring& name,
-                                             const std::wstring& text) const {
+bool CVariableZOPCategoryList::SetMemberText(ElementRecord& record, const std::u16string& name,
+                                             const std::u16string& text) const {
   CVariable* member = LookUpMember(name);
   if (!member)
     return false;
-  std::wstring* found = record.FindText(*member);
+  std::u16string* found = record.FindText(*member);
   if (!found)
     return false;
   *found = text;
@@ -224,7 +224,7 @@ void CVariableZOPCategoryList::StoreRecordAtPosition(const PositionPath& positio
 }
 
 bool CVariableZOPCategoryList::SetMemberTextAtPosition(const PositionPath& position, const CVariable& member,
-                                                       const LoopStack& loops, const std::wstring& text) {
+                                                       const LoopStack& loops, const std::u16string& text) {
   for (auto it = loops.rbegin(); it != loops.rend(); ++it) {
     CPatternSchemaLoop* loop = *it;
     if (!loop)

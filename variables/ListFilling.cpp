@@ -65,7 +65,7 @@ void CVariableZOPCategoryList::ResetMemberTexts() {
   }
 }
 
-void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const std::optional<std::wstring>& text) {
+void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const std::optional<std::u16string>& text) {
   PositionPath position;
   GetPositionPath(position);
   ElementRecord record;
@@ -74,10 +74,10 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
     CVariable* variable = member.variable;
     if (!variable)
       continue;
-    std::wstring value = variable->GetParsedText();
+    std::u16string value = variable->GetParsedText();
     variable->Reset();
     if (variable->GetKind() == VariableKind::List) {
-      value = L"$?$";
+      value = u"$?$";
       nested = true;
     }
     if (text)

@@ -34,7 +34,7 @@ CVariableZOPCategoryList* AsCategoryList(CVariable* variable) {
 
 CVariableZOPCategoryList::CVariableZOPCategoryList() : CVariable(VariableKind::List, TypeItemCode::List, 0) {}
 
-CVariableZOPCategoryList::CVariableZOPCategoryList(std::wstring name) : CVariableZOPCategoryList() {
+CVariableZOPCategoryList::CVariableZOPCategoryList(std::u16string name) : CVariableZOPCategoryList() {
   SetName(std::move(name));
 }
 
@@ -65,9 +65,9 @@ void CVariableZOPCategoryList::ReleaseValue() {
 
 void CVariableZOPCategoryList::ClearValue() { value_.clear(); }
 
-void CVariableZOPCategoryList::SetValue(const std::wstring& text) { value_ = text; }
+void CVariableZOPCategoryList::SetValue(const std::u16string& text) { value_ = text; }
 
-const std::wstring& CVariableZOPCategoryList::GetValue() const { return value_; }
+const std::u16string& CVariableZOPCategoryList::GetValue() const { return value_; }
 
 void CVariableZOPCategoryList::SetChangedRecursive(bool value) {
   changed_ = value;
@@ -82,10 +82,10 @@ void CVariableZOPCategoryList::MergePendingMembers() {
     return;
   for (const auto& [index, member] : members_)
     if (member.variable)
-      pendingMembers_.Insert(*member.variable, std::wstring());
+      pendingMembers_.Insert(*member.variable, std::u16string());
   members_.clear();
   for (const auto& [index, member] : pendingMembers_)
-    members_.Insert(*member.variable, std::wstring());
+    members_.Insert(*member.variable, std::u16string());
   pendingMembers_.clear();
 }
 

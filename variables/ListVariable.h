@@ -56,7 +56,7 @@ public:
   static constexpr std::int32_t kBaseAttempt = 1;
 
   CVariableZOPCategoryList();
-  explicit CVariableZOPCategoryList(std::wstring name);
+  explicit CVariableZOPCategoryList(std::u16string name);
   // Type side: the category's group number.
   explicit CVariableZOPCategoryList(std::int32_t group);
   ~CVariableZOPCategoryList() override;
@@ -72,8 +72,8 @@ public:
   // Empties the elements and the member set; the pending member set stays.
   void ReleaseValue() override;
   void ClearValue() override;
-  void SetValue(const std::wstring& text) override;
-  const std::wstring& GetValue() const override;
+  void SetValue(const std::u16string& text) override;
+  const std::u16string& GetValue() const override;
 
   // The enclosing list is the variable's parent: null for a top-level list.
   CVariableZOPCategoryList* GetEnclosingList() const { return GetParent(); }
@@ -124,13 +124,13 @@ public:
 
   // The member set with every text empty.
   void MakeEmptyRecord(ElementRecord& record) const;
-  CVariable* FindMemberByName(const std::wstring& name) const;
+  CVariable* FindMemberByName(const std::u16string& name) const;
   // By name for declared kind 0 and ZOP:TYPE; for any other declared kind the first
   // member stands for every name. Null when the member set is empty.
-  CVariable* LookUpMember(const std::wstring& name) const;
+  CVariable* LookUpMember(const std::u16string& name) const;
   // Both find the member's entry in record by entry index. False when there is none.
-  bool GetMemberText(const std::wstring& name, const ElementRecord& record, std::wstring& text) const;
-  bool SetMemberText(ElementRecord& record, const std::wstring& name, const std::wstring& text) const;
+  bool GetMemberText(const std::u16string& name, const ElementRecord& record, std::u16string& text) const;
+  bool SetMemberText(ElementRecord& record, const std::u16string& name, const std::u16string& text) const;
   // Same size and every pair of members compatible, nested lists compared in turn.
   bool HasCompatibleMembers(const CVariableZOPCategoryList& other) const;
 
@@ -143,7 +143,7 @@ public:
   // Sets member's text in the record of every loop that stands on position, and in the
   // element as above; false at the first loop whose record lacks the member.
   bool SetMemberTextAtPosition(const PositionPath& position, const CVariable& member, const LoopStack& loops,
-                               const std::wstring& text);
+                               const std::u16string& text);
   // The loop that stands on the enclosing list's current element, and that element's
   // position in parent; null (reported by the owner) when no loop walks it.
   CPatternSchemaLoop* GetParentLoopElement(const LoopStack& loops, PositionPath* parent) const;
@@ -153,7 +153,7 @@ public:
   void ResetMemberTexts();
   // Appends one element from the members' parsed texts ("$?$" for a list member), or
   // text for every member when given. A tentative element carries the current attempt.
-  void AppendElementFromMembers(bool tentative, const std::optional<std::wstring>& text = std::nullopt);
+  void AppendElementFromMembers(bool tentative, const std::optional<std::u16string>& text = std::nullopt);
   // Makes the element at position permanent with everything nested below it.
   void CommitElement(const PositionPath& position);
   // Opens a parse attempt; tentative appends carry its number until it ends.
@@ -208,7 +208,7 @@ private:
   ElementRecord members_;
   ElementRecord pendingMembers_;
   std::int32_t parsedElementCount_ = 0;
-  std::wstring value_;
+  std::u16string value_;
   bool changed_ = false;
   // How many keys use each last index; kept for nested lists only (keys of more than
   // one index), where the largest is not the last key's.

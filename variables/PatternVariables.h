@@ -10,7 +10,7 @@ namespace zop {
 
 class CVariableZOPPattern final : public CSchemaVariable {
 public:
-  explicit CVariableZOPPattern(std::wstring name) : CSchemaVariable(VariableKind::Pattern, std::move(name)) {}
+  explicit CVariableZOPPattern(std::u16string name) : CSchemaVariable(VariableKind::Pattern, std::move(name)) {}
 
   // Clears this schema and copies other's into it; nothing when they are one schema.
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
@@ -24,7 +24,7 @@ public:
 
 class CVariableZOPScript final : public CSchemaVariable {
 public:
-  explicit CVariableZOPScript(std::wstring name) : CSchemaVariable(VariableKind::Script, std::move(name)) {}
+  explicit CVariableZOPScript(std::u16string name) : CSchemaVariable(VariableKind::Script, std::move(name)) {}
 
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
   void ShareValueOf(CVariable& other) override { SharePatternSchemaOf(other); }
@@ -37,7 +37,7 @@ public:
 // DeleteValue then lets go.
 class CVariableZOPStaticMacro final : public CSchemaVariable {
 public:
-  explicit CVariableZOPStaticMacro(std::wstring name) : CSchemaVariable(VariableKind::Static, std::move(name)) {}
+  explicit CVariableZOPStaticMacro(std::u16string name) : CSchemaVariable(VariableKind::Static, std::move(name)) {}
 
   bool AssignFrom(CVariable&, LoopStack*) override { return true; }
   void ShareValueOf(CVariable&) override {}

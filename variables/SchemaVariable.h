@@ -13,14 +13,14 @@ class CSchemaVariable : public CVariable {
 public:
   // Empties the held text.
   void ClearValue() override { heldText_.clear(); }
-  void SetValue(const std::wstring& text) override { heldText_ = text; }
-  const std::wstring& GetValue() const override { return heldText_; }
+  void SetValue(const std::u16string& text) override { heldText_ = text; }
+  const std::u16string& GetValue() const override { return heldText_; }
 
 protected:
   using CVariable::CVariable;
 
 private:
-  std::wstring heldText_;
+  std::u16string heldText_;
 };
 
 } // namespace zop

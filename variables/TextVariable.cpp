@@ -15,7 +15,7 @@ void CTextVariable::ShareValueOf(CVariable& other) {
     value_ = text->value_;
 }
 
-void CTextVariable::CreateValue() { value_ = std::make_shared<std::wstring>(); }
+void CTextVariable::CreateValue() { value_ = std::make_shared<std::u16string>(); }
 
 void CTextVariable::DeleteValue() { value_.reset(); }
 
@@ -24,22 +24,22 @@ void CTextVariable::ClearValue() {
     value_->clear();
 }
 
-void CTextVariable::SetValue(const std::wstring& text) {
+void CTextVariable::SetValue(const std::u16string& text) {
   if (!value_)
-    value_ = std::make_shared<std::wstring>(text);
+    value_ = std::make_shared<std::u16string>(text);
   else
     *value_ = text;
 }
 
-void CTextVariable::AppendValue(const std::wstring& text) {
+void CTextVariable::AppendValue(const std::u16string& text) {
   if (!value_)
-    value_ = std::make_shared<std::wstring>(text);
+    value_ = std::make_shared<std::u16string>(text);
   else
     value_->append(text);
 }
 
-const std::wstring& CTextVariable::GetValue() const {
-  static const std::wstring kNone;
+const std::u16string& CTextVariable::GetValue() const {
+  static const std::u16string kNone;
   return value_ ? *value_ : kNone;
 }
 

@@ -21,19 +21,19 @@ public:
   void DeleteValue() override;
   // Makes the text empty.
   void ClearValue() override;
-  void SetValue(const std::wstring& text) override;
-  void AppendValue(const std::wstring& text) override;
-  const std::wstring& GetValue() const override;
+  void SetValue(const std::u16string& text) override;
+  void AppendValue(const std::u16string& text) override;
+  const std::u16string& GetValue() const override;
 
   bool HasValue() const { return value_ != nullptr; }
 
 protected:
   using CVariable::CVariable;
 
-  void SetValueText(std::shared_ptr<std::wstring> text) { value_ = std::move(text); }
+  void SetValueText(std::shared_ptr<std::u16string> text) { value_ = std::move(text); }
 
 private:
-  std::shared_ptr<std::wstring> value_;
+  std::shared_ptr<std::u16string> value_;
 };
 
 } // namespace zop

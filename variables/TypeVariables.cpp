@@ -34,12 +34,12 @@ void CVariableZOPType::DeleteValue() {
     DropTypeSchema();
 }
 
-std::wstring CVariableZOPType::GetTypeName() const {
+std::u16string CVariableZOPType::GetTypeName() const {
   CHeldTypeSchema* schema = GetTypeSchema();
-  return schema ? schema->GetSchemaName() : std::wstring();
+  return schema ? schema->GetSchemaName() : std::u16string();
 }
 
-CVariableZOPTypeInstance::CVariableZOPTypeInstance(std::wstring name, std::wstring typeName)
+CVariableZOPTypeInstance::CVariableZOPTypeInstance(std::u16string name, std::u16string typeName)
     : CSchemaVariable(VariableKind::TypeInstance, std::move(name)) {
   SetKindName(std::move(typeName));
 }

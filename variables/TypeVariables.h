@@ -9,7 +9,7 @@ namespace zop {
 
 class CVariableZOPType final : public CSchemaVariable {
 public:
-  explicit CVariableZOPType(std::wstring name) : CSchemaVariable(VariableKind::Type, std::move(name)) {}
+  explicit CVariableZOPType(std::u16string name) : CSchemaVariable(VariableKind::Type, std::move(name)) {}
 
   // Clears this schema and copies other's into it; nothing when they are one schema.
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
@@ -20,13 +20,13 @@ public:
   void DeleteValue() override;
 
   // The held schema's name; "" without one.
-  std::wstring GetTypeName() const;
+  std::u16string GetTypeName() const;
 };
 
 // Its kind name is the name of its TYPE.
 class CVariableZOPTypeInstance final : public CSchemaVariable {
 public:
-  CVariableZOPTypeInstance(std::wstring name, std::wstring typeName);
+  CVariableZOPTypeInstance(std::u16string name, std::u16string typeName);
 
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
   // Shares other's schema and takes its parent.

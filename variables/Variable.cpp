@@ -1,12 +1,13 @@
 #include "variables/Variable.h"
 
+#include "foundation/Text16.h"
 #include "variables/VariableOwner.h"
 
 namespace zop {
 
 CVariable::CVariable(VariableKind kind) : kind_(kind) {}
 
-CVariable::CVariable(VariableKind kind, std::wstring name) : CVariable(kind) {
+CVariable::CVariable(VariableKind kind, std::u16string name) : CVariable(kind) {
   name_ = std::move(name);
 }
 
@@ -30,18 +31,18 @@ CVariable::RareTexts& CVariable::Rare() {
   return *rare_;
 }
 
-const std::wstring& CVariable::Rare(std::wstring RareTexts::*text) const {
-  static const std::wstring kNone;
+const std::u16string& CVariable::Rare(std::u16string RareTexts::*text) const {
+  static const std::u16string kNone;
   return rare_ ? (*rare_).*text : kNone;
 }
 
-const std::wstring& CVariable::GetKindName() const {
+const std::u16string& CVariable::GetKindName() const {
   if (rare_ && rare_->kindName)
     return *rare_->kindName;
   return GetVariableKindName(kind_);
 }
 
-void CVariable::SetKindName(std::wstring name) { Rare().kindName = std::move(name); }
+void CVariable::SetKindName(std::u16string name) { Rare().kindName = std::move(name); }
 
 bool CVariable::Prepare(CVariableOwner&) { return true; }
 
@@ -49,7 +50,7 @@ bool CVariable::AssignContentFrom(CVariable& other, LoopStack* loops) {
   return AssignFrom(other, loops);
 }
 
-bool CVariable::WriteTo(const std::vector<std::int32_t>&, std::wostream&) { return true; }
+bool CVariable::WriteTo(const std::vector<std::int32_t>&, std::u16string&) { return true; }
 
 void CVariable::ReleaseValue() {
   if (ownsValue_)
@@ -70,7 +71,7 @@ void CVariable::SetOwner(CVariableOwner& owner) {
   declarationLine_ = owner.GetCurrentLine();
 }
 
-std::wstring CVariable::GetQualifiedName() const { return declarationSource_ + L"@" + name_; }
+std::u16string CVariable::GetQualifiedName() const { return declarationSource_ + u"@" + name_; }
 
 void CVariable::SetInstanceSchema(CHeldTypeSchema* schema) {
   // An aliasing pointer without control block: it refers, it never frees.
@@ -95,20 +96,20 @@ void CVariable::SetIndexRange(std::int32_t first, std::int32_t last) {
     instanceIndices_.push_back(i);
 }
 
-bool CVariable::IsInScopeOf(const std::wstring& name, const std::wstring& prefix,
+bool CVariable::IsInScopeOf(const std::u16string& name, const std::u16string& prefix,
                             std::int32_t first, std::int32_t last) const {
   if (first > firstIndex_ || lastIndex_ > last)
     return false;
   if (!name.starts_with(prefix))
     return false;
-  return name.size() == prefix.size() || name[prefix.size()] == L':';
+  return name.size() == prefix.size() || name[prefix.size()] == u':';
 }
 
-std::wstring CVariable::Describe() const {
-  std::wstring label = L"[" + std::to_wstring(firstIndex_);
+std::u16string CVariable::Describe() const {
+  std::u16string label = u"[" + ToText(firstIndex_);
   if (firstIndex_ != lastIndex_)
-    label += L", " + std::to_wstring(lastIndex_);
-  return label + L"] " + name_;
+    label += u", " + ToText(lastIndex_);
+  return label + u"] " + name_;
 }
 
 void CVariable::Reset() {
@@ -116,7 +117,7 @@ void CVariable::Reset() {
   if (kind_ == VariableKind::LiteralStrict || kind_ == VariableKind::LiteralWeak ||
       kind_ == VariableKind::List)
     return;
-  SetValue(std::wstring());
+  SetValue(std::u16string());
 }
 
 void CVariable::DropPatternSchema() {

@@ -40,34 +40,34 @@ public:
   virtual bool AssignContentFrom(CVariable& other, LoopStack* loops);
   virtual void CreateValue() = 0;
   virtual void DeleteValue() = 0;
-  // Writes the variable into out; context is not used by any kind. Always true.
-  virtual bool WriteTo(const std::vector<std::int32_t>& context, std::wostream& out);
+  // Appends the variable to out; context is not used by any kind. Always true.
+  virtual bool WriteTo(const std::vector<std::int32_t>& context, std::u16string& out);
   // DeleteValue when the variable owns its value.
   virtual void ReleaseValue();
   virtual void ClearValue() = 0;
-  virtual void SetValue(const std::wstring& text) = 0;
+  virtual void SetValue(const std::u16string& text) = 0;
   // Appends text to the value; a text kind does it in place.
-  virtual void AppendValue(const std::wstring& text) { SetValue(GetValue() + text); }
+  virtual void AppendValue(const std::u16string& text) { SetValue(GetValue() + text); }
   // The value as text; "" when there is none.
-  virtual const std::wstring& GetValue() const = 0;
+  virtual const std::u16string& GetValue() const = 0;
 
   static bool IsCategoryKind(VariableKind kind);   // SEQUENCE to RECURSION
   static bool IsElementaryKind(VariableKind kind); // STREAM to WHITESPACES
 
-  const std::wstring& GetName() const { return name_; }
-  void SetName(std::wstring name) { name_ = std::move(name); }
+  const std::u16string& GetName() const { return name_; }
+  void SetName(std::u16string name) { name_ = std::move(name); }
   VariableKind GetKind() const { return kind_; }
   // The kind table's name, or the name a type instance took from its TYPE.
-  const std::wstring& GetKindName() const;
+  const std::u16string& GetKindName() const;
 
   // Binds the variable to the entity that declares it and takes its declaration source
   // (DeclarationPrefix) and current line.
   void SetOwner(CVariableOwner& owner);
   CVariableOwner* GetOwner() const { return owner_; }
-  const std::wstring& GetDeclarationSource() const { return declarationSource_; }
+  const std::u16string& GetDeclarationSource() const { return declarationSource_; }
   std::int32_t GetDeclarationLine() const { return declarationLine_; }
   // Declaration source, "@", name: the key of the variable in its entity's table.
-  std::wstring GetQualifiedName() const;
+  std::u16string GetQualifiedName() const;
 
   // The schema held as value (pattern, script and macro kinds; type kinds), or for a
   // type-side variable the schema whose instance contains it.
@@ -96,10 +96,10 @@ public:
   // the type schema (the single index -1 without one) and keeps the stored range -1/-1.
   void SetIndexRange(std::int32_t first, std::int32_t last);
   // The range fits in first..last and name is prefix or continues it with ':'.
-  bool IsInScopeOf(const std::wstring& name, const std::wstring& prefix, std::int32_t first,
+  bool IsInScopeOf(const std::u16string& name, const std::u16string& prefix, std::int32_t first,
                    std::int32_t last) const;
   // "[first] name", or "[first, last] name" for a range.
-  std::wstring Describe() const;
+  std::u16string Describe() const;
   std::int32_t GetEntryIndex() const { return entryIndex_; }
   void SetEntryIndex(std::int32_t index) { entryIndex_ = index; }
   // 0 no parent and no list, 1 list with parent, 2 other with parent, 3 list without parent.
@@ -114,10 +114,10 @@ public:
   void SetItemLine(std::int32_t line) { itemLine_ = line; }
   std::int32_t GetItemColumn() const { return itemColumn_; }
   void SetItemColumn(std::int32_t column) { itemColumn_ = column; }
-  const std::wstring& GetItemText() const { return Rare(&RareTexts::itemText); }
-  void SetItemText(std::wstring text) { Rare().itemText = std::move(text); }
-  const std::wstring& GetItemLabel() const { return Rare(&RareTexts::itemLabel); }
-  void SetItemLabel(std::wstring label) { Rare().itemLabel = std::move(label); }
+  const std::u16string& GetItemText() const { return Rare(&RareTexts::itemText); }
+  void SetItemText(std::u16string text) { Rare().itemText = std::move(text); }
+  const std::u16string& GetItemLabel() const { return Rare(&RareTexts::itemLabel); }
+  void SetItemLabel(std::u16string label) { Rare().itemLabel = std::move(label); }
   bool HasLiteralFlag() const { return literalFlag_; }
   void SetLiteralFlag(bool flag) { literalFlag_ = flag; }
 
@@ -131,11 +131,11 @@ public:
   void SetMatchStart(std::int32_t start) { matchStart_ = start; }
   void SetMatchEnd(std::int32_t end) { matchEnd_ = end; }
   // The input's characters from match start to match end, by input.GetSubstring.
-  template <typename Input> std::wstring GetMatchedText(const Input& input) const {
+  template <typename Input> std::u16string GetMatchedText(const Input& input) const {
     return input.GetSubstring(matchStart_, matchEnd_);
   }
-  const std::wstring& GetParsedText() const { return parsedText_; }
-  void SetParsedText(std::wstring text) { parsedText_ = std::move(text); }
+  const std::u16string& GetParsedText() const { return parsedText_; }
+  void SetParsedText(std::u16string text) { parsedText_ = std::move(text); }
   // Empties the parsed text, and the value too except for literals and lists.
   void Reset();
 
@@ -144,23 +144,23 @@ public:
   void SetDeclared(bool declared) { declared_ = declared; }
   bool IsRegistered() const { return registered_; }
   void SetRegistered(bool registered) { registered_ = registered; }
-  const std::wstring& GetRegistrationText() const { return Rare(&RareTexts::registrationText); }
-  void SetRegistrationText(std::wstring text) { Rare().registrationText = std::move(text); }
+  const std::u16string& GetRegistrationText() const { return Rare(&RareTexts::registrationText); }
+  void SetRegistrationText(std::u16string text) { Rare().registrationText = std::move(text); }
   // Set when a declaration created the variable, clear when it re-used one.
   bool IsCreatedNow() const { return createdNow_; }
   void SetCreatedNow(bool createdNow) { createdNow_ = createdNow; }
 
   // The receiver of a method call (text before the last ':').
-  const std::wstring& GetTypeKeyword() const { return Rare(&RareTexts::receiverName); }
-  void SetTypeKeyword(std::wstring text) { Rare().receiverName = std::move(text); }
-  const std::wstring& GetAuxText() const { return Rare(&RareTexts::auxText); }
-  void SetAuxText(std::wstring text) { Rare().auxText = std::move(text); }
+  const std::u16string& GetTypeKeyword() const { return Rare(&RareTexts::receiverName); }
+  void SetTypeKeyword(std::u16string text) { Rare().receiverName = std::move(text); }
+  const std::u16string& GetAuxText() const { return Rare(&RareTexts::auxText); }
+  void SetAuxText(std::u16string text) { Rare().auxText = std::move(text); }
 
   // A built-in command declared as a static macro.
   std::int32_t GetCommandKind() const { return commandKind_; }
   void SetCommandKind(std::int32_t kind) { commandKind_ = kind; }
-  const std::wstring& GetSecondTypeKeyword() const { return Rare(&RareTexts::commandOwner); }
-  void SetSecondTypeKeyword(std::wstring owner) { Rare().commandOwner = std::move(owner); }
+  const std::u16string& GetSecondTypeKeyword() const { return Rare(&RareTexts::commandOwner); }
+  void SetSecondTypeKeyword(std::u16string owner) { Rare().commandOwner = std::move(owner); }
   bool HasValueFlag() const { return valueFlag_; }
   void SetValueFlag(bool flag) { valueFlag_ = flag; }
   bool HasSecondCommandFlag() const { return secondCommandFlag_; }
@@ -170,14 +170,14 @@ protected:
   // Kind and kind name from the kind table.
   explicit CVariable(VariableKind kind);
   // Pattern side: the declared name.
-  CVariable(VariableKind kind, std::wstring name);
+  CVariable(VariableKind kind, std::u16string name);
   // Type side: item code and group; an elementary item also stores its index range
   // (without listing the indices).
   CVariable(VariableKind kind, TypeItemCode code, std::int32_t group);
   CVariable(VariableKind kind, TypeItemCode code, std::int32_t group, std::int32_t first,
             std::int32_t last);
 
-  void SetKindName(std::wstring name);
+  void SetKindName(std::u16string name);
   void SharePatternSchemaOf(const CVariable& other) { patternSchema_ = other.patternSchema_; }
   void ShareTypeSchemaOf(const CVariable& other) { typeSchema_ = other.typeSchema_; }
   // Clears the held schema when no one else holds it, then lets it go.
@@ -187,26 +187,26 @@ protected:
 private:
   // Texts that most variables never get, kept apart so that a variable stays small.
   struct RareTexts {
-    std::optional<std::wstring> kindName;
-    std::wstring auxText;
-    std::wstring itemLabel;
-    std::wstring itemText;
-    std::wstring registrationText;
-    std::wstring receiverName;
-    std::wstring commandOwner;
+    std::optional<std::u16string> kindName;
+    std::u16string auxText;
+    std::u16string itemLabel;
+    std::u16string itemText;
+    std::u16string registrationText;
+    std::u16string receiverName;
+    std::u16string commandOwner;
   };
 
   RareTexts& Rare();
-  const std::wstring& Rare(std::wstring RareTexts::*text) const;
+  const std::u16string& Rare(std::u16string RareTexts::*text) const;
 
-  std::wstring name_;
+  std::u16string name_;
   CVariableOwner* owner_ = nullptr;
   std::shared_ptr<CHeldPatternSchema> patternSchema_;
   std::shared_ptr<CHeldTypeSchema> typeSchema_;
   std::unique_ptr<RareTexts> rare_;
   VariableKind kind_ = VariableKind::Unknown;
   VariableKind declaredKind_ = VariableKind::Unknown;
-  std::wstring declarationSource_;
+  std::u16string declarationSource_;
   std::int32_t declarationLine_ = -1;
   bool ownsValue_ = true;
   TypeItemCode itemCode_ = TypeItemCode::None;
@@ -223,7 +223,7 @@ private:
   bool registered_ = false;
   bool createdNow_ = false;
   std::int32_t commandKind_ = -1;
-  std::wstring parsedText_;
+  std::u16string parsedText_;
   bool valueFlag_ = false;
   bool secondCommandFlag_ = false;
   std::int32_t itemLine_ = -1;

@@ -8,41 +8,41 @@ namespace {
 using K = VariableKind;
 
 constexpr std::array<VariableKindRow, kVariableKindCount> kKindTable = {{
-    {K::Unknown, L"UNKNOWN"},
-    {K::Stream, L"STREAM"},
-    {K::String, L"STRING"},
-    {K::Integer, L"INTEGER"},
-    {K::Float, L"FLOAT"},
-    {K::Bool, L"BOOL"},
-    {K::Identifier, L"IDENTIFIER"},
-    {K::WhiteSpaces, L"WHITESPACES"},
-    {K::RecursionId, L"::RECURSIONID"},
-    {K::ConstantString, L"CONSTANT_STRING"},
-    {K::ConstantInteger, L"CONSTANT_INTEGER"},
-    {K::ConstantFloat, L"CONSTANT_FLOAT"},
-    {K::ConstantBool, L"CONSTANT_BOOL"},
-    {K::LiteralStrict, L"LITERAL_STRICT"},
-    {K::LiteralWeak, L"LITERAL_WEAK"},
-    {K::SubType, L"SUBTYPE"},
-    {K::Sequence, L"SEQUENCE"},
-    {K::AddOn, L"ADDON"},
-    {K::Nested, L"NESTED"},
-    {K::List, L"LIST"},
-    {K::Choice, L"CHOICE"},
-    {K::Permutation, L"PERMUTATION"},
-    {K::Distance, L"DISTANCE"},
-    {K::CategoryStream, L"STREAM"},
-    {K::Option, L"OPTION"},
-    {K::Line, L"LINE"},
-    {K::Recursion, L"RECURSION"},
-    {K::Directory, L"ZOP:DIRECTORY"},
-    {K::Type, L"ZOP:TYPE"},
-    {K::Pattern, L"ZOP:PATTERN"},
-    {K::TypeInstance, L"ZOP:TYPE:INSTANCE"},
-    {K::Script, L"ZOP:SCRIPT"},
-    {K::Static, L"ZOP:STATIC"},
-    {K::SubTypeIdentifier, L"IDENTIFIER"},
-    {K::MarkEnd, L"variable_type_cmd_mark_end"},
+    {K::Unknown, u"UNKNOWN"},
+    {K::Stream, u"STREAM"},
+    {K::String, u"STRING"},
+    {K::Integer, u"INTEGER"},
+    {K::Float, u"FLOAT"},
+    {K::Bool, u"BOOL"},
+    {K::Identifier, u"IDENTIFIER"},
+    {K::WhiteSpaces, u"WHITESPACES"},
+    {K::RecursionId, u"::RECURSIONID"},
+    {K::ConstantString, u"CONSTANT_STRING"},
+    {K::ConstantInteger, u"CONSTANT_INTEGER"},
+    {K::ConstantFloat, u"CONSTANT_FLOAT"},
+    {K::ConstantBool, u"CONSTANT_BOOL"},
+    {K::LiteralStrict, u"LITERAL_STRICT"},
+    {K::LiteralWeak, u"LITERAL_WEAK"},
+    {K::SubType, u"SUBTYPE"},
+    {K::Sequence, u"SEQUENCE"},
+    {K::AddOn, u"ADDON"},
+    {K::Nested, u"NESTED"},
+    {K::List, u"LIST"},
+    {K::Choice, u"CHOICE"},
+    {K::Permutation, u"PERMUTATION"},
+    {K::Distance, u"DISTANCE"},
+    {K::CategoryStream, u"STREAM"},
+    {K::Option, u"OPTION"},
+    {K::Line, u"LINE"},
+    {K::Recursion, u"RECURSION"},
+    {K::Directory, u"ZOP:DIRECTORY"},
+    {K::Type, u"ZOP:TYPE"},
+    {K::Pattern, u"ZOP:PATTERN"},
+    {K::TypeInstance, u"ZOP:TYPE:INSTANCE"},
+    {K::Script, u"ZOP:SCRIPT"},
+    {K::Static, u"ZOP:STATIC"},
+    {K::SubTypeIdentifier, u"IDENTIFIER"},
+    {K::MarkEnd, u"variable_type_cmd_mark_end"},
 }};
 
 constexpr VariableKindRow Row(VariableKind kind) {
@@ -53,24 +53,24 @@ constexpr std::array<VariableKindRow, 17> kLookupTable = {{
     Row(K::Stream), Row(K::Integer), Row(K::Float), Row(K::Bool), Row(K::String),
     Row(K::Identifier), Row(K::WhiteSpaces), Row(K::Sequence), Row(K::AddOn), Row(K::Nested),
     Row(K::List), Row(K::Directory), Row(K::Type), Row(K::Pattern), Row(K::Script),
-    Row(K::Static), {K::MarkEnd, L""},
+    Row(K::Static), {K::MarkEnd, u""},
 }};
 
 struct EntityKindRow {
   EntityKind kind;
-  const wchar_t* name;
+  const char16_t* name;
 };
 
 constexpr std::array<EntityKindRow, 9> kEntityKindNames = {{
-    {EntityKind::MainScript, L"Main Script"},
-    {EntityKind::Type, L"Type"},
-    {EntityKind::Pattern, L"Pattern"},
-    {EntityKind::TypeInstance, L"Type Instance"},
-    {EntityKind::SubTypeInstance, L"SubType Instance"},
-    {EntityKind::MacroScript, L"Macro Script"},
-    {EntityKind::MacroType, L"Macro Type"},
-    {EntityKind::MacroPattern, L"Macro Pattern"},
-    {EntityKind::Unknown, L"unknown"},
+    {EntityKind::MainScript, u"Main Script"},
+    {EntityKind::Type, u"Type"},
+    {EntityKind::Pattern, u"Pattern"},
+    {EntityKind::TypeInstance, u"Type Instance"},
+    {EntityKind::SubTypeInstance, u"SubType Instance"},
+    {EntityKind::MacroScript, u"Macro Script"},
+    {EntityKind::MacroType, u"Macro Type"},
+    {EntityKind::MacroPattern, u"Macro Pattern"},
+    {EntityKind::Unknown, u"unknown"},
 }};
 
 } // namespace
@@ -79,7 +79,7 @@ std::span<const VariableKindRow> VariableKindTable() { return kKindTable; }
 
 std::span<const VariableKindRow> KindNameLookupTable() { return kLookupTable; }
 
-std::optional<VariableKind> FindKindByName(std::wstring_view name) {
+std::optional<VariableKind> FindKindByName(std::u16string_view name) {
   for (const VariableKindRow& row : kLookupTable) {
     if (row.kind == K::MarkEnd)
       break;
@@ -89,10 +89,10 @@ std::optional<VariableKind> FindKindByName(std::wstring_view name) {
   return std::nullopt;
 }
 
-const std::wstring& GetVariableKindName(VariableKind kind) {
-  static const std::wstring kNone;
-  static const std::array<std::wstring, kVariableKindCount> names = [] {
-    std::array<std::wstring, kVariableKindCount> texts;
+const std::u16string& GetVariableKindName(VariableKind kind) {
+  static const std::u16string kNone;
+  static const std::array<std::u16string, kVariableKindCount> names = [] {
+    std::array<std::u16string, kVariableKindCount> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
       texts[i] = kKindTable[i].name;
     return texts;
@@ -103,7 +103,7 @@ const std::wstring& GetVariableKindName(VariableKind kind) {
   return names[index];
 }
 
-std::wstring GetEntityKindName(EntityKind kind) {
+std::u16string GetEntityKindName(EntityKind kind) {
   for (const EntityKindRow& row : kEntityKindNames) {
     if (row.kind == EntityKind::Unknown)
       return {};

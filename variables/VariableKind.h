@@ -128,7 +128,7 @@ inline bool IsElementaryItemCode(TypeItemCode code) {
 
 struct VariableKindRow {
   VariableKind kind;
-  std::wstring_view name;
+  std::u16string_view name;
 };
 
 // All 35 kinds, indexed by kind number.
@@ -138,13 +138,13 @@ std::span<const VariableKindRow> VariableKindTable();
 std::span<const VariableKindRow> KindNameLookupTable();
 
 // The first row of KindNameLookupTable whose name equals name exactly.
-std::optional<VariableKind> FindKindByName(std::wstring_view name);
+std::optional<VariableKind> FindKindByName(std::u16string_view name);
 
 // "" for a number outside the table.
-const std::wstring& GetVariableKindName(VariableKind kind);
+const std::u16string& GetVariableKindName(VariableKind kind);
 
 // Display name; "" for Unknown and for kinds without a name.
-std::wstring GetEntityKindName(EntityKind kind);
+std::u16string GetEntityKindName(EntityKind kind);
 
 // Main scripts and macro scripts pick the 600xxx/700xxx twin of a message.
 inline bool IsScriptEntityKind(EntityKind kind) {

@@ -18,8 +18,8 @@ void ReportAtOwner(CVariableOwner* owner, int scriptId) {
 
 } // namespace
 
-std::wstring DeclarationPrefix(const CVariableOwner& owner) {
-  std::wstring path = owner.GetFilePath();
+std::u16string DeclarationPrefix(const CVariableOwner& owner) {
+  std::u16string path = owner.GetFilePath();
   if (path.empty())
     return owner.GetStreamName();
   if (IsRelativePath(path))

@@ -15,15 +15,15 @@ public:
   virtual ~CVariableOwner() = default;
 
   // Origin of the entity: a file path, or a stream name when it was read from a stream.
-  virtual std::wstring GetFilePath() const = 0;
-  virtual std::wstring GetStreamName() const = 0;
+  virtual std::u16string GetFilePath() const = 0;
+  virtual std::u16string GetStreamName() const = 0;
   // Line of the command that runs now; -1 when none.
   virtual std::int32_t GetCurrentLine() const = 0;
   virtual EntityKind GetEntityKind() const = 0;
   // Where messages about the entity's variables are located.
   virtual MessageLocation GetSourceLocation() = 0;
   // A list or list member used where no loop walks listName; silent unless overridden.
-  virtual void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) {
+  virtual void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) {
     (void)variableName;
     (void)listName;
   }
@@ -31,7 +31,7 @@ public:
 
 // The prefix of the keys of what owner declares: a relative file path as it stands, an
 // absolute one reduced to its file name, the stream name when there is no file path.
-std::wstring DeclarationPrefix(const CVariableOwner& owner);
+std::u16string DeclarationPrefix(const CVariableOwner& owner);
 
 // "Operand types are not compatible with this operation" at owner's location:
 // ERR_DECL_PATTERN_VAR_9 when the location's entity kind is MacroPattern, else

@@ -2,29 +2,29 @@
 
 namespace zop {
 
-std::vector<std::wstring> SplitShortcut(const std::wstring& name) {
-  std::vector<std::wstring> parts;
+std::vector<std::u16string> SplitShortcut(const std::u16string& name) {
+  std::vector<std::u16string> parts;
   std::size_t from = 0;
   for (;;) {
-    std::size_t tilde = name.find(L'~', from);
-    std::size_t end = tilde == std::wstring::npos ? name.size() : tilde;
+    std::size_t tilde = name.find(u'~', from);
+    std::size_t end = tilde == std::u16string::npos ? name.size() : tilde;
     if (end > from)
       parts.push_back(name.substr(from, end - from));
-    if (tilde == std::wstring::npos)
+    if (tilde == std::u16string::npos)
       return parts;
     from = tilde + 1;
   }
 }
 
-CShortcut::CShortcut(const std::wstring& name)
-    : parts_(SplitShortcut(name)), fromBack_(name.starts_with(L':')) {}
+CShortcut::CShortcut(const std::u16string& name)
+    : parts_(SplitShortcut(name)), fromBack_(name.starts_with(u':')) {}
 
-bool CShortcut::Matches(std::wstring_view namePart) const {
+bool CShortcut::Matches(std::u16string_view namePart) const {
   if (parts_.empty())
     return true;
 
   if (fromBack_) {
-    const std::wstring& last = parts_.back();
+    const std::u16string& last = parts_.back();
     if (!namePart.ends_with(last))
       return false;
     std::size_t start = namePart.size() - last.size();
@@ -32,7 +32,7 @@ bool CShortcut::Matches(std::wstring_view namePart) const {
       if (start == 0)
         return false;
       start = namePart.rfind(parts_[i], start - 1);
-      if (start == std::wstring_view::npos)
+      if (start == std::u16string_view::npos)
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ bool CShortcut::Matches(std::wstring_view namePart) const {
   std::size_t start = 0;
   for (std::size_t i = 1; i < parts_.size(); ++i) {
     start = namePart.find(parts_[i], start + 1);
-    if (start == std::wstring_view::npos)
+    if (start == std::u16string_view::npos)
       return false;
   }
   return start + parts_.back().size() == namePart.size();

@@ -8,12 +8,12 @@
 namespace zop {
 
 // The parts of name between '~'; empty parts are dropped.
-std::vector<std::wstring> SplitShortcut(const std::wstring& name);
+std::vector<std::u16string> SplitShortcut(const std::u16string& name);
 
 // A shortcut split once, to be matched against many name parts.
 class CShortcut {
 public:
-  explicit CShortcut(const std::wstring& name);
+  explicit CShortcut(const std::u16string& name);
 
   // Whether the shortcut stands for namePart (a key's text after its first '@'). Parts
   // match as substrings, without backtracking: from the front, the first part at the
@@ -21,14 +21,14 @@ public:
   // last ending at the end; for a name that begins with ':', from the back, the last part
   // at the end, each earlier one at its last occurrence before the start of the one after
   // it. Without parts every name part matches.
-  bool Matches(std::wstring_view namePart) const;
+  bool Matches(std::u16string_view namePart) const;
 
 private:
-  std::vector<std::wstring> parts_;
+  std::vector<std::u16string> parts_;
   bool fromBack_;
 };
 
-inline bool MatchesShortcut(const std::wstring& name, std::wstring_view namePart) {
+inline bool MatchesShortcut(const std::u16string& name, std::u16string_view namePart) {
   return CShortcut(name).Matches(namePart);
 }
 

@@ -30,17 +30,17 @@ void ReleaseAndDelete(CVariable* variable) {
 }
 
 // The text after the key's first '@'.
-std::wstring_view NamePart(const std::wstring& key) {
-  std::size_t at = key.find(L'@');
-  std::wstring_view view(key);
-  return at == std::wstring::npos ? view : view.substr(at + 1);
+std::u16string_view NamePart(const std::u16string& key) {
+  std::size_t at = key.find(u'@');
+  std::u16string_view view(key);
+  return at == std::u16string::npos ? view : view.substr(at + 1);
 }
 
 // needle ("@" + prefix) occurs followed by ':' or the end of the key.
-bool HoldsPrefix(const std::wstring& key, const std::wstring& needle) {
-  for (std::size_t at = key.find(needle); at != std::wstring::npos; at = key.find(needle, at + 1)) {
+bool HoldsPrefix(const std::u16string& key, const std::u16string& needle) {
+  for (std::size_t at = key.find(needle); at != std::u16string::npos; at = key.find(needle, at + 1)) {
     std::size_t after = at + needle.size();
-    if (after == key.size() || key[after] == L':')
+    if (after == key.size() || key[after] == u':')
       return true;
   }
   return false;
@@ -69,30 +69,30 @@ bool VariableTable::IsCurrent(const CachedIndex& cached) const {
   return cached.slot >= 0 && cached.slot < GetSlotCount() && cached.generation == generation_;
 }
 
-std::int32_t VariableTable::Append(const std::wstring& key, Slot slot) {
+std::int32_t VariableTable::Append(const std::u16string& key, Slot slot) {
   auto number = static_cast<std::int32_t>(slots_.size());
   slots_.push_back(std::move(slot));
   index_.insert_or_assign(key, number);
   return number;
 }
 
-std::int32_t VariableTable::Add(const std::wstring& key, std::unique_ptr<CVariable> variable) {
+std::int32_t VariableTable::Add(const std::u16string& key, std::unique_ptr<CVariable> variable) {
   CVariable* raw = variable.get();
   return Append(key, Slot{std::shared_ptr<CVariable>(variable.release(), ReleaseAndDelete), raw});
 }
 
-std::int32_t VariableTable::AddInstanceVariable(const std::wstring& key, CVariable& variable) {
+std::int32_t VariableTable::AddInstanceVariable(const std::u16string& key, CVariable& variable) {
   return Append(key, Slot{nullptr, &variable});
 }
 
-std::shared_ptr<CVariable> VariableTable::Replace(const std::wstring& key, CVariable& variable) {
+std::shared_ptr<CVariable> VariableTable::Replace(const std::u16string& key, CVariable& variable) {
   auto it = index_.find(key);
   if (it == index_.end())
     return nullptr;
   return std::exchange(slots_[it->second], Slot{nullptr, &variable}).owned;
 }
 
-CVariable* VariableTable::Find(CachedIndex& cached, const std::wstring& key) {
+CVariable* VariableTable::Find(CachedIndex& cached, const std::u16string& key) {
   if (IsCurrent(cached))
     return slots_[cached.slot].variable;
   cached = CachedIndex();
@@ -107,12 +107,12 @@ CVariable* VariableTable::GetByIndex(const CachedIndex& cached) const {
   return IsCurrent(cached) ? slots_[cached.slot].variable : nullptr;
 }
 
-std::wstring VariableTable::MakeQualifiedKey(const std::wstring& name) const {
-  std::wstring prefix = owner_ ? DeclarationPrefix(*owner_) : std::wstring();
-  return prefix + L"@" + name;
+std::u16string VariableTable::MakeQualifiedKey(const std::u16string& name) const {
+  std::u16string prefix = owner_ ? DeclarationPrefix(*owner_) : std::u16string();
+  return prefix + u"@" + name;
 }
 
-CVariable* VariableTable::FindVariable(CachedIndex& cached, bool& ambiguous, const std::wstring& name) {
+CVariable* VariableTable::FindVariable(CachedIndex& cached, bool& ambiguous, const std::u16string& name) {
   ambiguous = true;
   if (IsCurrent(cached)) {
     ambiguous = false;
@@ -147,7 +147,7 @@ CVariable* VariableTable::FindVariable(CachedIndex& cached, bool& ambiguous, con
 }
 
 bool VariableTable::PickShortcutCandidate(const std::vector<ShortcutCandidate>& candidates,
-                                          ShortcutCandidate& chosen, const std::wstring& name) {
+                                          ShortcutCandidate& chosen, const std::u16string& name) {
   chosen = ShortcutCandidate();
   if (candidates.empty())
     return false;
@@ -159,7 +159,7 @@ bool VariableTable::PickShortcutCandidate(const std::vector<ShortcutCandidate>& 
 }
 
 void VariableTable::ReportAmbiguity(const std::vector<ShortcutCandidate>& candidates,
-                                    const std::wstring& name) {
+                                    const std::u16string& name) {
   MessageLocation location = owner_ ? owner_->GetSourceLocation() : MessageLocation();
   location.shortLabel = name;
   location.fullLabel1 = candidates[0].variable->GetName();
@@ -170,7 +170,7 @@ void VariableTable::ReportAmbiguity(const std::vector<ShortcutCandidate>& candid
 }
 
 bool VariableTable::FindTypeVariable(CachedIndex& cached, VariableKind& kind, CVariable*& variable,
-                                     const std::wstring& name) {
+                                     const std::u16string& name) {
   kind = VariableKind::Unknown;
   variable = Find(cached, MakeQualifiedKey(name));
   if (!variable || variable->GetKind() != VariableKind::Type || variable->GetName() != name)
@@ -179,20 +179,20 @@ bool VariableTable::FindTypeVariable(CachedIndex& cached, VariableKind& kind, CV
   return true;
 }
 
-CVariable* VariableTable::FindTypeSchema(const std::wstring& typeName) const {
+CVariable* VariableTable::FindTypeSchema(const std::u16string& typeName) const {
   for (const auto& [key, slot] : index_) {
     CVariable* variable = slots_[slot].variable;
     if (!variable || variable->GetKind() != VariableKind::Type)
       continue;
     CHeldTypeSchema* schema = variable->GetTypeSchema();
-    std::wstring name = schema ? schema->GetSchemaName() : std::wstring();
+    std::u16string name = schema ? schema->GetSchemaName() : std::u16string();
     if (StripQualifier(name) == typeName)
       return variable;
   }
   return nullptr;
 }
 
-std::int32_t VariableTable::CountByTypeSchemaName(const std::wstring& typeName) const {
+std::int32_t VariableTable::CountByTypeSchemaName(const std::u16string& typeName) const {
   std::int32_t count = 0;
   for (const auto& [key, slot] : index_) {
     CVariable* variable = slots_[slot].variable;
@@ -202,7 +202,7 @@ std::int32_t VariableTable::CountByTypeSchemaName(const std::wstring& typeName) 
   return count;
 }
 
-void VariableTable::CollectByPrefix(const std::wstring& prefix, const CachedIndex& cached,
+void VariableTable::CollectByPrefix(const std::u16string& prefix, const CachedIndex& cached,
                                     std::vector<CVariable*>& out) const {
   out.clear();
   if (!GetByIndex(cached))
@@ -215,17 +215,17 @@ void VariableTable::CollectByPrefix(const std::wstring& prefix, const CachedInde
 }
 
 std::vector<CVariable*> VariableTable::CollectMembers(const CVariable& variable) const {
-  const std::wstring& name = variable.GetName();
+  const std::u16string& name = variable.GetName();
   std::vector<CVariable*> members;
   for (const auto& [key, slot] : index_) {
     CVariable* member = slots_[slot].variable;
     if (!member || member->GetParent() || member->GetKind() == VariableKind::TypeInstance)
       continue;
     std::size_t at = key.rfind(name);
-    if (at == std::wstring::npos)
+    if (at == std::u16string::npos)
       continue;
     std::size_t after = at + name.size();
-    if (after < key.size() && key[after] == L':')
+    if (after < key.size() && key[after] == u':')
       members.push_back(member);
   }
   return members;
@@ -264,23 +264,23 @@ template <typename Predicate> void VariableTable::DropEntriesIf(Predicate drop) 
   }
 }
 
-void VariableTable::RemoveByPrefix(const std::wstring& prefix) {
+void VariableTable::RemoveByPrefix(const std::u16string& prefix) {
   if (prefix.empty())
     return;
-  const std::wstring needle = L"@" + prefix;
-  DropEntriesIf([&](const std::wstring& key, const Slot& slot) {
+  const std::u16string needle = u"@" + prefix;
+  DropEntriesIf([&](const std::u16string& key, const Slot& slot) {
     return HoldsPrefix(key, needle) && IsInstanceEntry(slot);
   });
 }
 
 void VariableTable::RemoveInstanceVariables() {
-  DropEntriesIf([](const std::wstring&, const Slot& slot) { return IsInstanceEntry(slot); });
+  DropEntriesIf([](const std::u16string&, const Slot& slot) { return IsInstanceEntry(slot); });
 }
 
 void VariableTable::Clear() {
   RemoveInstanceVariables();
   // Detach everything first: a variable let go here must find the table already empty.
-  std::map<std::wstring, std::int32_t> index = std::exchange(index_, {});
+  std::map<std::u16string, std::int32_t> index = std::exchange(index_, {});
   std::vector<Slot> slots = std::exchange(slots_, {});
   generation_ = NextGeneration();
   for (const auto& [key, slot] : index)

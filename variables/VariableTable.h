@@ -49,38 +49,38 @@ public:
   CVariableOwner* GetOwner() const { return owner_; }
 
   // Appends an owned variable under key (a key not in the table yet); its slot.
-  std::int32_t Add(const std::wstring& key, std::unique_ptr<CVariable> variable);
+  std::int32_t Add(const std::u16string& key, std::unique_ptr<CVariable> variable);
   // Appends an instance variable, not owned, under key; its slot.
-  std::int32_t AddInstanceVariable(const std::wstring& key, CVariable& variable);
+  std::int32_t AddInstanceVariable(const std::u16string& key, CVariable& variable);
   // Puts an instance variable into the slot of a present key and hands back the
   // previous variable when the table owned it (it goes when the caller lets go). An
   // absent key changes nothing.
-  std::shared_ptr<CVariable> Replace(const std::wstring& key, CVariable& variable);
+  std::shared_ptr<CVariable> Replace(const std::u16string& key, CVariable& variable);
 
   // The variable of a current cached index (none for an emptied slot), else of key; a
   // hit by key is cached.
-  CVariable* Find(CachedIndex& cached, const std::wstring& key);
+  CVariable* Find(CachedIndex& cached, const std::u16string& key);
   // The variable of a current cached index; none otherwise.
   CVariable* GetByIndex(const CachedIndex& cached) const;
   // The owner's prefix, "@", name.
-  std::wstring MakeQualifiedKey(const std::wstring& name) const;
+  std::u16string MakeQualifiedKey(const std::u16string& name) const;
 
   // By cached index, by the owner's key, else by shortcut over every key. ambiguous is
   // true afterwards only when several variables answered and
   // ERR_DECL_SCRIPT_VAR_7/ERR_DECL_PATTERN_VAR_7 was raised.
-  CVariable* FindVariable(CachedIndex& cached, bool& ambiguous, const std::wstring& name);
+  CVariable* FindVariable(CachedIndex& cached, bool& ambiguous, const std::u16string& name);
   // One candidate: chosen, true. Several: the last is chosen, the ambiguity reported,
   // false. None: false.
   // The same with a bare slot number that the caller keeps for this table (-1 unknown):
   // the compiled commands cache their slots this way and reset them when they run
   // against another table.
-  CVariable* FindVariable(std::int32_t& slot, bool& ambiguous, const std::wstring& name) {
+  CVariable* FindVariable(std::int32_t& slot, bool& ambiguous, const std::u16string& name) {
     CachedIndex cached{slot, generation_};
     CVariable* variable = FindVariable(cached, ambiguous, name);
     slot = variable ? cached.slot : -1;
     return variable;
   }
-  CVariable* Find(std::int32_t& slot, const std::wstring& key) {
+  CVariable* Find(std::int32_t& slot, const std::u16string& key) {
     CachedIndex cached{slot, generation_};
     CVariable* variable = Find(cached, key);
     slot = variable ? cached.slot : -1;
@@ -88,20 +88,20 @@ public:
   }
   CachedIndex CacheOfSlot(std::int32_t slot) const { return {slot, generation_}; }
   bool PickShortcutCandidate(const std::vector<ShortcutCandidate>& candidates,
-                             ShortcutCandidate& chosen, const std::wstring& name);
+                             ShortcutCandidate& chosen, const std::u16string& name);
 
   // variable = what the owner's key of name finds; true (kind TypeInstance) when it is a
   // ZOP:TYPE variable named name, else false (kind Unknown).
   bool FindTypeVariable(CachedIndex& cached, VariableKind& kind, CVariable*& variable,
-                        const std::wstring& name);
+                        const std::u16string& name);
   // The first ZOP:TYPE variable, in key order, whose schema name without qualifier is
   // typeName.
-  CVariable* FindTypeSchema(const std::wstring& typeName) const;
+  CVariable* FindTypeSchema(const std::u16string& typeName) const;
   // Variables whose type schema is named typeName exactly.
-  std::int32_t CountByTypeSchemaName(const std::wstring& typeName) const;
+  std::int32_t CountByTypeSchemaName(const std::u16string& typeName) const;
   // Every variable in the slots after the cached one whose name begins with prefix, in
   // slot order; nothing when the cached index is not current or its slot is empty.
-  void CollectByPrefix(const std::wstring& prefix, const CachedIndex& cached,
+  void CollectByPrefix(const std::u16string& prefix, const CachedIndex& cached,
                        std::vector<CVariable*>& out) const;
 
   // Assigns the members of source to those of target, paired by rank in key order.
@@ -113,7 +113,7 @@ public:
 
   // Drops every instance variable (or owned variable with the declared flag) whose key
   // holds "@" + prefix followed by ':' or the end. An empty prefix drops nothing.
-  void RemoveByPrefix(const std::wstring& prefix);
+  void RemoveByPrefix(const std::u16string& prefix);
   // Drops every instance variable and every owned variable with the declared flag.
   void RemoveInstanceVariables();
   // Drops the instance variables, then lets go of the others in key order; empties the
@@ -131,8 +131,8 @@ private:
 
   bool IsCurrent(const CachedIndex& cached) const;
   CachedIndex CacheOf(std::int32_t slot) const { return {slot, generation_}; }
-  std::int32_t Append(const std::wstring& key, Slot slot);
-  void ReportAmbiguity(const std::vector<ShortcutCandidate>& candidates, const std::wstring& name);
+  std::int32_t Append(const std::u16string& key, Slot slot);
+  void ReportAmbiguity(const std::vector<ShortcutCandidate>& candidates, const std::u16string& name);
   std::vector<CVariable*> CollectMembers(const CVariable& variable) const;
   static bool IsInstanceEntry(const Slot& slot);
   // Erases the entries of non-empty slots for which drop(key, slot) holds and empties
@@ -140,7 +140,7 @@ private:
   template <typename Predicate> void DropEntriesIf(Predicate drop);
 
   std::vector<Slot> slots_;
-  std::map<std::wstring, std::int32_t> index_; // ordinal order of UTF-16 units
+  std::map<std::u16string, std::int32_t> index_; // ordinal order of UTF-16 units
   CVariableOwner* owner_ = nullptr;
   std::uint64_t generation_;
 };

@@ -22,9 +22,9 @@
 
 namespace zop {
 
-bool GenerateFromMainScript(const std::wstring& mainScript) {
+bool GenerateFromMainScript(const std::u16string& mainScript) {
   CPatternSchema schema;
-  std::wstring resolved;
+  std::u16string resolved;
   if (!ResolveMainScriptPath(schema, mainScript, resolved))
     return false;
   return RunGeneration(schema, resolved);
@@ -35,42 +35,42 @@ MessageLocation StartUpLocation() {
   return schema.GetSourceLocation();
 }
 
-bool RunFromCommandLine(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+bool RunFromCommandLine(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
                         const MessageLocation& location) {
-  std::vector<std::wstring> given;
-  for (const std::wstring& argument : arguments)
+  std::vector<std::u16string> given;
+  for (const std::u16string& argument : arguments)
     if (!argument.empty())
       given.push_back(argument);
 
   CommandLineValues values;
-  std::wstring mainScript = ReadCommandLine(given, location, values);
-  if (mainScript == L"error")
+  std::u16string mainScript = ReadCommandLine(given, location, values);
+  if (mainScript == u"error")
     return false;
 
   RunState& state = TheRunState();
   if (mainScript.empty()) {
     state.UsageShown = true;
-    WriteConsoleColored(L"\nPlease run zopGen.exe by double click on a ZOP main script file *.zop."
-                        L"\nzopEdit.exe is used to create and edit ZOP main script files *.zop as "
-                        L"part of zopEdit projects.\n",
+    WriteConsoleColored(u"\nPlease run zopGen.exe by double click on a ZOP main script file *.zop."
+                        u"\nzopEdit.exe is used to create and edit ZOP main script files *.zop as "
+                        u"part of zopEdit projects.\n",
                         kColourWhite);
     WaitForEnter();
     return true;
   }
 
-  state.AskBeforeOverwrite = values.overwrite != L"yes";
-  state.ConsoleHidden = values.hidden == L"yes";
+  state.AskBeforeOverwrite = values.overwrite != u"yes";
+  state.ConsoleHidden = values.hidden == u"yes";
   state.VisualizerWindowText = values.handleVisualizer;
   // The console window would be re-parented under the editor here; a terminal has none.
 
-  std::wstring shown = state.RegressionTestSetting == kYes
+  std::u16string shown = state.RegressionTestSetting == kYes
                            ? GetPathPart(mainScript, PathPart::PathWithoutDrive)
                            : mainScript;
-  WriteConsoleColored(L"       - Main Script: " + shown + L"\n\n", kColourWhite);
+  WriteConsoleColored(u"       - Main Script: " + shown + u"\n\n", kColourWhite);
   return run(mainScript);
 }
 
-bool RunGenerator(const std::vector<std::wstring>& arguments, const MainScriptRun& run,
+bool RunGenerator(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
                   const MessageLocation& location) {
   RunState& state = TheRunState();
   InitMessageParameters();
@@ -96,7 +96,7 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
   const MessageLocation location = StartUpLocation();
   InstallExitHandler(location);
 
-  std::wstring parent;
+  std::u16string parent;
   if (!ReadParentProgramPath(parent))
     std::fputs("FATAL ERROR: Failure to get parent process name. \n", stderr);
   RecognizeParent(parent);
@@ -105,15 +105,15 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
 
   StartCancelListener();
 
-  std::vector<std::wstring> arguments;
+  std::vector<std::u16string> arguments;
   for (int i = 0; i < argc; ++i)
-    arguments.push_back(Utf8ToWide(argv[i]));
+    arguments.push_back(Utf8ToUtf16(argv[i]));
   bool result = RunGenerator(arguments, run, location);
 
   // A run that failed without saying why must not end as a success, and a run that a
   // warning stopped has failed too.
   if (!result && GeneratorExitCode() == 0)
-    ReportFatal(location, L"Internal error. ");
+    ReportFatal(location, u"Internal error. ");
   return result ? GeneratorExitCode() : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "apps/zopGen/GeneratorProgram.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/Text.h"
 
 #include <cstdlib>
 #include <functional>
@@ -16,7 +17,7 @@ int RunGeneratorWith(std::function<bool()> generation) {
   char program[] = "zopGen";
   char script[] = "/m.zop";
   char* argv[] = {program, script, nullptr};
-  return GeneratorProgram(2, argv, [&](const std::wstring&) { return generation(); });
+  return GeneratorProgram(2, argv, [&](const std::u16string&) { return generation(); });
 }
 
 TEST(GeneratorProgram, FailedRunWithoutMessageIsAnError) {

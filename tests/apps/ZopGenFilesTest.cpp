@@ -2,6 +2,7 @@
 // standard input, run log, statistics and whitespace dumps.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <climits>
 #include <csignal>

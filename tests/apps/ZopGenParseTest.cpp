@@ -2,6 +2,7 @@
 // sees them on the console, and the progress lines of a clean parse.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <climits>
 #include <cstdlib>

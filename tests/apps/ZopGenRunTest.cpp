@@ -2,6 +2,7 @@
 // and built-ins, judged by the files a run writes and the messages it shows.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <algorithm>
 #include <climits>

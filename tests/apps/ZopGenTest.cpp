@@ -2,6 +2,7 @@
 // a parent program, without a terminal.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <climits>
 #include <cstdlib>
@@ -205,27 +206,27 @@ TEST_F(ZopGen, RecordsForTheEditor) {
     std::vector<Record> records;
     ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
     ASSERT_GE(records.size(), 3u);
-    EXPECT_EQ(records[0].fields[0], L"3");
-    EXPECT_EQ(records[0].fields[1], L"16777215");
+    EXPECT_EQ(records[0].fields[0], u"3");
+    EXPECT_EQ(records[0].fields[1], u"16777215");
 
     int errors = 0;
     for (const Record& record : records) {
-      if (record.fields[0] != L"1")
+      if (record.fields[0] != u"1")
         continue;
       ++errors;
-      const std::vector<std::wstring> expected = {
-          L"1", L"255", L"0", L"-200111", L"ERR_EXEC_COMMAND_ARG_11",
-          L"ZOP_Help_Fehlermeldung_ERR_EXEC_COMMAND_ARG_11.htm",
-          L"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}", L"-1", L"-1", L"<USERTYPENAME>", L"0", L"0"};
+      const std::vector<std::u16string> expected = {
+          u"1", u"255", u"0", u"-200111", u"ERR_EXEC_COMMAND_ARG_11",
+          u"ZOP_Help_Fehlermeldung_ERR_EXEC_COMMAND_ARG_11.htm",
+          u"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}", u"-1", u"-1", u"<USERTYPENAME>", u"0", u"0"};
       EXPECT_EQ(record.fields, expected);
       EXPECT_EQ(static_cast<std::size_t>(record.count), record.text.size());
     }
     EXPECT_EQ(errors, 1);
-    EXPECT_EQ(records.back().fields[0], L"3");
-    EXPECT_EQ(records.back().fields[1], L"65535");
-    EXPECT_NE(records.back().text.find(L"Errors: 1"), std::wstring::npos);
+    EXPECT_EQ(records.back().fields[0], u"3");
+    EXPECT_EQ(records.back().fields[1], u"65535");
+    EXPECT_NE(records.back().text.find(u"Errors: 1"), std::u16string::npos);
     for (const Record& record : records)
-      EXPECT_EQ(record.text.find(L"Please press"), std::wstring::npos);
+      EXPECT_EQ(record.text.find(u"Please press"), std::u16string::npos);
   }
   // The run log's announcement goes through the console writer: a record, no raw text.
   {
@@ -234,7 +235,7 @@ TEST_F(ZopGen, RecordsForTheEditor) {
     ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records)) << run.output;
     bool announced = false;
     for (const Record& record : records)
-      announced = announced || record.text.find(L"Created Successful.") != std::wstring::npos;
+      announced = announced || record.text.find(u"Created Successful.") != std::u16string::npos;
     EXPECT_TRUE(announced);
     EXPECT_EQ(run.output.find("Created Successful."), std::string::npos);
   }

@@ -1,6 +1,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
+#include "tests/support/Text.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -13,35 +14,35 @@ namespace {
 // Results that must not depend on the C locale.
 std::vector<bool> Classify() {
   std::vector<bool> results;
-  for (const wchar_t* text : {L"\u00E9", L"a-b", L"1a", L"", L"_a1", L"\u00C4x9", L"a\u00A0"}) {
+  for (const char16_t* text : {u"\u00E9", u"a-b", u"1a", u"", u"_a1", u"\u00C4x9", u"a\u00A0"}) {
     results.push_back(IsIdentifier(text));
     results.push_back(IsBlank(text));
     results.push_back(HasNoBlank(text));
     results.push_back(IsAllDigits(text));
   }
-  std::wstring trimmed = L"\t x\n";
+  std::u16string trimmed = u"\t x\n";
   Trim(trimmed);
-  results.push_back(trimmed == L"x");
-  std::wstring lowered = L"\u00C4B\u0100";
+  results.push_back(trimmed == u"x");
+  std::u16string lowered = u"\u00C4B\u0100";
   MakeLower(lowered);
-  results.push_back(lowered == L"\u00C4b\u0101");
+  results.push_back(lowered == u"\u00C4b\u0101");
   return results;
 }
 
 TEST(CharacterTests, Identifiers) {
   struct Case {
-    const wchar_t* text;
+    const char16_t* text;
     bool identifier;
   };
-  const Case cases[] = {{L"\u00E9", true}, {L"a-b", false}, {L"1a", false}, {L"", true},
-                        {L"_a1", true},    {L"a\u0660", false}, {L"\u01C5x", true}};
+  const Case cases[] = {{u"\u00E9", true}, {u"a-b", false}, {u"1a", false}, {u"", true},
+                        {u"_a1", true},    {u"a\u0660", false}, {u"\u01C5x", true}};
   for (const Case& c : cases)
-    EXPECT_EQ(IsIdentifier(c.text), c.identifier) << std::wstring(c.text).size();
-  EXPECT_FALSE(IsIdentifierChar(L'\u00E9'));
-  EXPECT_TRUE(IsIdentifierChar(L'_'));
-  EXPECT_TRUE(IsBlank(L""));
-  EXPECT_TRUE(IsAllDigits(L""));
-  EXPECT_FALSE(IsAllDigits(L"1\u0661"));
+    EXPECT_EQ(IsIdentifier(c.text), c.identifier) << std::u16string(c.text).size();
+  EXPECT_FALSE(IsIdentifierChar(u'\u00E9'));
+  EXPECT_TRUE(IsIdentifierChar(u'_'));
+  EXPECT_TRUE(IsBlank(u""));
+  EXPECT_TRUE(IsAllDigits(u""));
+  EXPECT_FALSE(IsAllDigits(u"1\u0661"));
 }
 
 TEST(CharacterTests, SameInEveryLocale) {
@@ -57,11 +58,11 @@ TEST(CharacterTests, SameInEveryLocale) {
 }
 
 TEST(Uuid, ThousandDistinctVersionFourTexts) {
-  const std::wregex form(L"^[0-9A-F]{8}_[0-9A-F]{4}_4[0-9A-F]{3}_[89AB][0-9A-F]{3}_[0-9A-F]{12}$");
-  std::set<std::wstring> seen;
+  const std::regex form("^[0-9A-F]{8}_[0-9A-F]{4}_4[0-9A-F]{3}_[89AB][0-9A-F]{3}_[0-9A-F]{12}$");
+  std::set<std::u16string> seen;
   for (int i = 0; i < 1000; ++i) {
-    std::wstring uuid = NewUuidText();
-    EXPECT_TRUE(std::regex_match(uuid, form)) << i;
+    std::u16string uuid = NewUuidText();
+    EXPECT_TRUE(std::regex_match(test::Utf8(uuid), form)) << i;
     seen.insert(uuid);
   }
   EXPECT_EQ(seen.size(), 1000u);

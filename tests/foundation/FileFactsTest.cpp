@@ -4,6 +4,7 @@
 #include "foundation/TextFileRead.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -20,45 +21,45 @@ TEST(FileFacts, AccessOfFilesAndFolders) {
   ASSERT_EQ(::chmod((dir / "ro.txt").c_str(), 0444), 0);
   test::WriteBytes(dir / "rw.txt", "");
 
-  FileAccessInfo readOnly = QueryFileAccess(dir.wide("ro.txt")); // as root too
+  FileAccessInfo readOnly = QueryFileAccess(dir.utf16("ro.txt")); // as root too
   EXPECT_TRUE(readOnly.exists);
   EXPECT_TRUE(readOnly.readable);
   EXPECT_FALSE(readOnly.writable);
   EXPECT_FALSE(readOnly.readableAndWritable);
 
-  FileAccessInfo readWrite = QueryFileAccess(dir.wide("rw.txt"));
+  FileAccessInfo readWrite = QueryFileAccess(dir.utf16("rw.txt"));
   EXPECT_TRUE(readWrite.readableAndWritable);
-  EXPECT_TRUE(QueryFileAccess(dir.wide()).writable);
+  EXPECT_TRUE(QueryFileAccess(dir.utf16()).writable);
 
-  FileAccessInfo missing = QueryFileAccess(dir.wide("none?.txt"));
+  FileAccessInfo missing = QueryFileAccess(dir.utf16("none?.txt"));
   EXPECT_FALSE(missing.exists || missing.readable || missing.writable);
   EXPECT_TRUE(missing.hasInvalidCharacter);
-  EXPECT_EQ(missing.invalidCharacter, L'?');
+  EXPECT_EQ(missing.invalidCharacter, u'?');
 
-  EXPECT_EQ(GetFileSizeOf(dir.wide("ro.txt")), 4);
-  EXPECT_EQ(GetFileSizeOf(dir.wide("none.txt")), -1);
+  EXPECT_EQ(GetFileSizeOf(dir.utf16("ro.txt")), 4);
+  EXPECT_EQ(GetFileSizeOf(dir.utf16("none.txt")), -1);
 
   bool isFolder = false;
-  EXPECT_TRUE(PathExists(dir.wide(), isFolder));
+  EXPECT_TRUE(PathExists(dir.utf16(), isFolder));
   EXPECT_TRUE(isFolder);
-  EXPECT_TRUE(PathExists(dir.wide("ro.txt"), isFolder));
+  EXPECT_TRUE(PathExists(dir.utf16("ro.txt"), isFolder));
   EXPECT_FALSE(isFolder);
-  EXPECT_FALSE(PathExists(dir.wide("none.txt"), isFolder));
+  EXPECT_FALSE(PathExists(dir.utf16("none.txt"), isFolder));
 }
 
 TEST(FileFacts, FindInvalidNameCharacter) {
   struct Case {
-    const wchar_t* path;
+    const char16_t* path;
     bool found;
-    wchar_t character;
+    char16_t character;
   };
   const Case cases[] = {
-      {L"C:\\a\\b?.txt", true, L'?'}, {L"C:\\a\\b.txt", false, 0}, {L"a|b", false, 0},
-      {L"x/a<b>:c", true, L':'},      {L"C:", false, 0},           {L"dir\"/f", true, L'"'},
+      {u"C:\\a\\b?.txt", true, u'?'}, {u"C:\\a\\b.txt", false, 0}, {u"a|b", false, 0},
+      {u"x/a<b>:c", true, u':'},      {u"C:", false, 0},           {u"dir\"/f", true, u'"'},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path).size()));
-    wchar_t character = L'x';
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.path).size()));
+    char16_t character = u'x';
     EXPECT_EQ(FindInvalidNameCharacter(c.path, character), c.found);
     if (c.found) {
       EXPECT_EQ(character, c.character);
@@ -67,29 +68,29 @@ TEST(FileFacts, FindInvalidNameCharacter) {
 }
 
 TEST(FileFacts, ExecutablePathIsThisProgram) {
-  std::wstring path;
+  std::u16string path;
   ASSERT_TRUE(GetExecutablePath(path));
-  EXPECT_EQ(path.substr(path.rfind(L'/') + 1), L"foundation_tests");
+  EXPECT_EQ(path.substr(path.rfind(u'/') + 1), u"foundation_tests");
 }
 
 TEST(FileSearch, WildcardMatch) {
   struct Case {
-    const wchar_t* pattern;
-    const wchar_t* text;
+    const char16_t* pattern;
+    const char16_t* text;
     bool match;
   };
   const Case cases[] = {
-      {L"*.txt", L"a.txt", true}, {L"*.txt", L"a.txt.bak", false}, {L"a?", L"a", false},
-      {L"a*", L"a", true},        {L"*", L"", true},               {L"**", L"", false},
-      {L"**", L"x", true},        {L"a*b*c", L"aXbYc", true},      {L"A*", L"a", false},
-      {L"?", L"", false},         {L"", L"", true},                {L"", L"a", false},
+      {u"*.txt", u"a.txt", true}, {u"*.txt", u"a.txt.bak", false}, {u"a?", u"a", false},
+      {u"a*", u"a", true},        {u"*", u"", true},               {u"**", u"", false},
+      {u"**", u"x", true},        {u"a*b*c", u"aXbYc", true},      {u"A*", u"a", false},
+      {u"?", u"", false},         {u"", u"", true},                {u"", u"a", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WildcardMatch(c.pattern, c.text), c.match)
-        << WideToUtf8(c.pattern) << " vs \"" << WideToUtf8(c.text) << "\"";
+        << Utf16ToUtf8(c.pattern) << " vs \"" << Utf16ToUtf8(c.text) << "\"";
   // Many stars against a long miss must not take exponential time.
-  std::wstring text(200, L'a');
-  EXPECT_FALSE(WildcardMatch(L"*a*a*a*a*a*a*a*a*a*a*b", text.c_str()));
+  std::u16string text(200, u'a');
+  EXPECT_FALSE(WildcardMatch(u"*a*a*a*a*a*a*a*a*a*a*b", text.c_str()));
 }
 
 TEST(FileSearch, FindsFilesSortedWithoutFollowingLinks) {
@@ -103,26 +104,26 @@ TEST(FileSearch, FindsFilesSortedWithoutFollowingLinks) {
   ASSERT_EQ(::symlink(".", (dir / "loop").c_str()), 0);
 
   for (int run = 0; run < 2; ++run) {
-    std::vector<std::wstring> files;
-    FindFilesRecursive(files, dir.wide(), L"*.TXT");
-    EXPECT_EQ(files, (std::vector<std::wstring>{dir.wide("A.txt"), dir.wide("b.TXT"),
-                                                dir.wide("sub/c.txt")}));
+    std::vector<std::u16string> files;
+    FindFilesRecursive(files, dir.utf16(), u"*.TXT");
+    EXPECT_EQ(files, (std::vector<std::u16string>{dir.utf16("A.txt"), dir.utf16("b.TXT"),
+                                                dir.utf16("sub/c.txt")}));
   }
-  std::vector<std::wstring> none;
-  FindFilesRecursive(none, dir.wide("missing"), L"*");
+  std::vector<std::u16string> none;
+  FindFilesRecursive(none, dir.utf16("missing"), u"*");
   EXPECT_TRUE(none.empty());
 }
 
 TEST(FileSearch, FileNameThatIsNoUtf8SurvivesTheRoundTrip) {
   test::TempDir dir;
   test::WriteBytes(dir / "a\xFF" "b", "content");
-  std::vector<std::wstring> files;
-  FindFilesRecursive(files, dir.wide(), L"*");
+  std::vector<std::u16string> files;
+  FindFilesRecursive(files, dir.utf16(), u"*");
   ASSERT_EQ(files.size(), 1u);
-  std::wstring text;
+  std::u16string text;
   int status;
   EXPECT_TRUE(ReadWholeTextFile(text, status, files[0]));
-  EXPECT_EQ(text, L"content");
+  EXPECT_EQ(text, u"content");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,37 +10,37 @@ namespace zop {
 namespace {
 
 TEST(PathUtilsGetPathPart, ReturnsEachPart) {
-  const std::wstring full = L"C:\\dir\\sub\\file.tar.gz";
+  const std::u16string full = u"C:\\dir\\sub\\file.tar.gz";
   struct Case {
-    std::wstring path;
+    std::u16string path;
     int part;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {full, 0, L"C:/dir/sub/"},
-      {full, 1, L"file.tar"},
-      {full, 2, L".gz"},
-      {full, 3, L"file.tar.gz"},
-      {full, 4, L"/dir/sub/file.tar.gz"},
-      {full, 5, L"C:"},
-      {full, 6, L""},
-      {full, -1, L""},
-      {L"abc", 0, L""},
-      {L"abc", 1, L"abc"},
-      {L"abc", 2, L""},
-      {L"abc", 3, L"abc"},
-      {L"x/.profile", 1, L""},
-      {L"x/.profile", 2, L".profile"},
-      {L"x/.profile", 3, L".profile"},
-      {L"", 3, L""},
-      {L"", 4, L""},
-      {L"C:/a//b\\f", 0, L"C:/a//b/"}, // doubled separators stay
-      {L"d.x\\file", 2, L""},          // a dot in the folder is no extension
-      {L"d.x\\file", 0, L"d.x/"},
-      {L"C:name.txt", 4, L"name.txt"},
-      {L"C:name.txt", 0, L"C:"},
-      {L"/dir/", 3, L""},
-      {L"/dir/", 4, L"/dir/"},
-      {L"a.", 2, L"."},
+      {full, 0, u"C:/dir/sub/"},
+      {full, 1, u"file.tar"},
+      {full, 2, u".gz"},
+      {full, 3, u"file.tar.gz"},
+      {full, 4, u"/dir/sub/file.tar.gz"},
+      {full, 5, u"C:"},
+      {full, 6, u""},
+      {full, -1, u""},
+      {u"abc", 0, u""},
+      {u"abc", 1, u"abc"},
+      {u"abc", 2, u""},
+      {u"abc", 3, u"abc"},
+      {u"x/.profile", 1, u""},
+      {u"x/.profile", 2, u".profile"},
+      {u"x/.profile", 3, u".profile"},
+      {u"", 3, u""},
+      {u"", 4, u""},
+      {u"C:/a//b\\f", 0, u"C:/a//b/"}, // doubled separators stay
+      {u"d.x\\file", 2, u""},          // a dot in the folder is no extension
+      {u"d.x\\file", 0, u"d.x/"},
+      {u"C:name.txt", 4, u"name.txt"},
+      {u"C:name.txt", 0, u"C:"},
+      {u"/dir/", 3, u""},
+      {u"/dir/", 4, u"/dir/"},
+      {u"a.", 2, u"."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " part " << c.part);
@@ -48,103 +49,103 @@ TEST(PathUtilsGetPathPart, ReturnsEachPart) {
 }
 
 TEST(PathUtilsSplitPath, SplitsIntoFourParts) {
-  std::wstring drive, folder, name, extension;
-  ASSERT_TRUE(SplitPath(L"C:\\dir/sub\\file.tar.gz", drive, folder, name, extension));
-  EXPECT_EQ(drive, L"C:");
-  EXPECT_EQ(folder, L"\\dir/sub\\");
-  EXPECT_EQ(name, L"file.tar");
-  EXPECT_EQ(extension, L".gz");
+  std::u16string drive, folder, name, extension;
+  ASSERT_TRUE(SplitPath(u"C:\\dir/sub\\file.tar.gz", drive, folder, name, extension));
+  EXPECT_EQ(drive, u"C:");
+  EXPECT_EQ(folder, u"\\dir/sub\\");
+  EXPECT_EQ(name, u"file.tar");
+  EXPECT_EQ(extension, u".gz");
 
-  ASSERT_TRUE(SplitPath(L"readme", drive, folder, name, extension));
-  EXPECT_EQ(drive, L"");
-  EXPECT_EQ(folder, L"");
-  EXPECT_EQ(name, L"readme");
-  EXPECT_EQ(extension, L"");
+  ASSERT_TRUE(SplitPath(u"readme", drive, folder, name, extension));
+  EXPECT_EQ(drive, u"");
+  EXPECT_EQ(folder, u"");
+  EXPECT_EQ(name, u"readme");
+  EXPECT_EQ(extension, u"");
 }
 
 TEST(PathUtilsSplitPath, FailsWhenAPartIsTooLong) {
-  const std::wstring longest(259, L'n');
-  const std::wstring tooLong(260, L'n');
+  const std::u16string longest(259, u'n');
+  const std::u16string tooLong(260, u'n');
   struct Case {
-    std::wstring path;
+    std::u16string path;
     bool ok;
   } cases[] = {
-      {L"C:/" + longest + L".txt", true},
-      {L"C:/" + tooLong + L".txt", false},
-      {L"C:/" + tooLong + L"/a.txt", false},
-      {L"C:/a" + std::wstring(L".") + tooLong, false},
+      {u"C:/" + longest + u".txt", true},
+      {u"C:/" + tooLong + u".txt", false},
+      {u"C:/" + tooLong + u"/a.txt", false},
+      {u"C:/a" + std::u16string(u".") + tooLong, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.size());
-    std::wstring drive = L"x", folder = L"x", name = L"x", extension = L"x";
+    std::u16string drive = u"x", folder = u"x", name = u"x", extension = u"x";
     EXPECT_EQ(SplitPath(c.path, drive, folder, name, extension), c.ok);
     if (c.ok) {
       EXPECT_EQ(drive + folder + name + extension, c.path);
       continue;
     }
-    EXPECT_EQ(drive + folder + name + extension, L"");
+    EXPECT_EQ(drive + folder + name + extension, u"");
   }
 }
 
 TEST(PathUtilsToForwardSlashes, CollapsesEverySeparatorRun) {
   struct Case {
-    std::wstring path, forward, backward;
+    std::u16string path, forward, backward;
   } cases[] = {
-      {L"C:\\a\\b", L"C:/a/b", L"C:\\a\\b"},
-      {L"C:/a//b", L"C:/a/b", L"C:\\a\\b"},
-      {L"C:/a//b/", L"C:/a/b/", L"C:\\a\\b\\"},
-      {L"\\\\srv\\x", L"/srv/x", L"\\srv\\x"},
-      {L"a\\/\\//b", L"a/b", L"a\\b"},
-      {L"////", L"/", L"\\"},
-      {L"name", L"name", L"name"},
-      {L"", L"", L""},
+      {u"C:\\a\\b", u"C:/a/b", u"C:\\a\\b"},
+      {u"C:/a//b", u"C:/a/b", u"C:\\a\\b"},
+      {u"C:/a//b/", u"C:/a/b/", u"C:\\a\\b\\"},
+      {u"\\\\srv\\x", u"/srv/x", u"\\srv\\x"},
+      {u"a\\/\\//b", u"a/b", u"a\\b"},
+      {u"////", u"/", u"\\"},
+      {u"name", u"name", u"name"},
+      {u"", u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::wstring forward = c.path;
+    std::u16string forward = c.path;
     ToForwardSlashes(forward);
     EXPECT_EQ(forward, c.forward);
 
     // Same result as replacing "//" until none is left.
-    std::wstring repeated = ReplaceAll(c.path, L"\\", L"/");
-    while (repeated.find(L"//") != std::wstring::npos)
-      repeated = ReplaceAll(repeated, L"//", L"/");
+    std::u16string repeated = ReplaceAll(c.path, u"\\", u"/");
+    while (repeated.find(u"//") != std::u16string::npos)
+      repeated = ReplaceAll(repeated, u"//", u"/");
     EXPECT_EQ(forward, repeated);
 
-    std::wstring backward = c.path;
+    std::u16string backward = c.path;
     ToBackslashes(backward);
     EXPECT_EQ(backward, c.backward);
   }
 }
 
 TEST(PathUtilsToForwardSlashes, HandlesLongSeparatorRuns) {
-  std::wstring path = L"a" + std::wstring(300000, L'\\') + L"b" + std::wstring(300000, L'/');
+  std::u16string path = u"a" + std::u16string(300000, u'\\') + u"b" + std::u16string(300000, u'/');
   ToForwardSlashes(path);
-  EXPECT_EQ(path, L"a/b/");
+  EXPECT_EQ(path, u"a/b/");
 }
 
 TEST(PathUtilsJoinPathList, JoinsPathsWithoutDrives) {
-  EXPECT_EQ(JoinPathList({L"C:\\x\\a.txt", L"D:\\y\\b.txt"}), L"/x/a.txt;/y/b.txt");
-  EXPECT_EQ(JoinPathList({L"rel\\c", L"", L"d"}), L"rel/c;;d");
-  EXPECT_EQ(JoinPathList({}), L"");
-  EXPECT_EQ(ToForwardSlashPath(L"C:\\x\\a.txt"), L"/x/a.txt");
+  EXPECT_EQ(JoinPathList({u"C:\\x\\a.txt", u"D:\\y\\b.txt"}), u"/x/a.txt;/y/b.txt");
+  EXPECT_EQ(JoinPathList({u"rel\\c", u"", u"d"}), u"rel/c;;d");
+  EXPECT_EQ(JoinPathList({}), u"");
+  EXPECT_EQ(ToForwardSlashPath(u"C:\\x\\a.txt"), u"/x/a.txt");
 }
 
 TEST(PathUtilsGetFolderOfPath, RemovesLastComponent) {
   struct Case {
-    std::wstring path, expected;
+    std::u16string path, expected;
   } cases[] = {
-      {L"C:/a//b/c.txt", L"C:\\a\\b"},
-      {L"C:\\b.txt", L"C:\\"},
-      {L"b.txt", L""},
-      {L"C:\\a\\b\\", L"C:\\a\\b"},
-      {L"C:/a///b/c", L"C:\\a\\\\b"}, // one pass: three separators become two
-      {L"\\\\srv\\share\\f", L"\\srv\\share"},
-      {L"\\f", L"\\"},
-      {L"C:\\", L"C:\\"},
-      {L"C:", L"C:"},
-      {L"C:f", L"C:"},
-      {L"", L""},
+      {u"C:/a//b/c.txt", u"C:\\a\\b"},
+      {u"C:\\b.txt", u"C:\\"},
+      {u"b.txt", u""},
+      {u"C:\\a\\b\\", u"C:\\a\\b"},
+      {u"C:/a///b/c", u"C:\\a\\\\b"}, // one pass: three separators become two
+      {u"\\\\srv\\share\\f", u"\\srv\\share"},
+      {u"\\f", u"\\"},
+      {u"C:\\", u"C:\\"},
+      {u"C:", u"C:"},
+      {u"C:f", u"C:"},
+      {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -154,14 +155,14 @@ TEST(PathUtilsGetFolderOfPath, RemovesLastComponent) {
 
 TEST(PathUtilsRemoveTrailingSeparator, DropsOneSeparator) {
   struct Case {
-    std::wstring path, expected;
+    std::u16string path, expected;
   } cases[] = {
-      {L"C:/a//", L"C:/a/"}, {L"C:\\a\\", L"C:\\a"}, {L"C:/a", L"C:/a"},
-      {L"/", L""},           {L"", L""},
+      {u"C:/a//", u"C:/a/"}, {u"C:\\a\\", u"C:\\a"}, {u"C:/a", u"C:/a"},
+      {u"/", u""},           {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::wstring path = c.path;
+    std::u16string path = c.path;
     RemoveTrailingSeparator(path);
     EXPECT_EQ(path, c.expected);
   }
@@ -169,18 +170,18 @@ TEST(PathUtilsRemoveTrailingSeparator, DropsOneSeparator) {
 
 TEST(PathUtilsSplitFolderAndName, CutsAtLastSeparator) {
   struct Case {
-    std::wstring path, folder, name;
+    std::u16string path, folder, name;
   } cases[] = {
-      {L"C:/a/b.txt", L"C:/a", L"b.txt"},
-      {L"C:\\a/b\\c", L"C:\\a/b", L"c"},
-      {L"b.txt", L"b.txt", L"b.txt"},
-      {L"C:\\a\\", L"C:\\a", L""},
-      {L"/x", L"", L"x"},
-      {L"", L"", L""},
+      {u"C:/a/b.txt", u"C:/a", u"b.txt"},
+      {u"C:\\a/b\\c", u"C:\\a/b", u"c"},
+      {u"b.txt", u"b.txt", u"b.txt"},
+      {u"C:\\a\\", u"C:\\a", u""},
+      {u"/x", u"", u"x"},
+      {u"", u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::wstring folder = L"stale", name = L"stale";
+    std::u16string folder = u"stale", name = u"stale";
     SplitFolderAndName(c.path, folder, name);
     EXPECT_EQ(folder, c.folder);
     EXPECT_EQ(name, c.name);
@@ -189,35 +190,35 @@ TEST(PathUtilsSplitFolderAndName, CutsAtLastSeparator) {
 
 TEST(PathUtilsGetPathBelowFolder, CountsComponents) {
   struct Case {
-    std::wstring folder, path, expected;
+    std::u16string folder, path, expected;
   } cases[] = {
-      {L"C:\\base", L"C:\\base\\sub\\f.txt", L"sub\\f.txt"},
-      {L"C:\\base\\x\\y", L"C:\\other", L"x\\y"},
-      {L"C:/base/", L"C:\\base//sub", L"sub"},
-      {L"C:\\p\\q", L"D:\\r\\s\\t.txt", L"t.txt"}, // names are not compared
-      {L"C:\\a\\b", L"C:\\a\\b", L""},
-      {L"", L"", L""},
+      {u"C:\\base", u"C:\\base\\sub\\f.txt", u"sub\\f.txt"},
+      {u"C:\\base\\x\\y", u"C:\\other", u"x\\y"},
+      {u"C:/base/", u"C:\\base//sub", u"sub"},
+      {u"C:\\p\\q", u"D:\\r\\s\\t.txt", u"t.txt"}, // names are not compared
+      {u"C:\\a\\b", u"C:\\a\\b", u""},
+      {u"", u"", u""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder + L" | " + c.path);
+    SCOPED_TRACE(c.folder + u" | " + c.path);
     EXPECT_EQ(GetPathBelowFolder(c.folder, c.path), c.expected);
   }
 }
 
 TEST(PathUtilsSplitPathComponents, ListsNonEmptyComponents) {
   struct Expected {
-    std::wstring text, lower;
+    std::u16string text, lower;
     int hasDot;
   };
   struct Case {
-    std::wstring path;
+    std::u16string path;
     std::vector<Expected> expected;
   } cases[] = {
-      {L"C:/Dir//File.TXT", {{L"C:", L"c:", 0}, {L"Dir", L"dir", 0}, {L"File.TXT", L"file.txt", 1}}},
-      {L"\\\\Srv\\x.\\", {{L"Srv", L"srv", 0}, {L"x.", L"x.", 1}}},
-      {L"\x0100" L"B", {{L"\x0100" L"B", L"\x0101" L"b", 0}}},
-      {L"//", {}},
-      {L"", {}},
+      {u"C:/Dir//File.TXT", {{u"C:", u"c:", 0}, {u"Dir", u"dir", 0}, {u"File.TXT", u"file.txt", 1}}},
+      {u"\\\\Srv\\x.\\", {{u"Srv", u"srv", 0}, {u"x.", u"x.", 1}}},
+      {u"\x0100" u"B", {{u"\x0100" u"B", u"\x0101" u"b", 0}}},
+      {u"//", {}},
+      {u"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

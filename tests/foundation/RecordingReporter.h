@@ -15,17 +15,17 @@ namespace zop::test {
 struct ReporterCall {
   std::string what; // "CheckFileAccess", "ReportFileFailure", "OpenOutputFile"
   int id = 0; // the TextFileFailure; for OpenOutputFile the error number
-  std::wstring path;
+  std::u16string path;
   bool operator==(const ReporterCall&) const = default;
 };
 
 class RecordingReporter : public CTextFileReporter {
 public:
-  void CheckFileAccess(const std::wstring& path) override { calls.push_back({"CheckFileAccess", 0, path}); }
-  void ReportFileFailure(TextFileFailure failure, const std::wstring& path) override {
+  void CheckFileAccess(const std::u16string& path) override { calls.push_back({"CheckFileAccess", 0, path}); }
+  void ReportFileFailure(TextFileFailure failure, const std::u16string& path) override {
     calls.push_back({"ReportFileFailure", static_cast<int>(failure), path});
   }
-  void OpenOutputFile(const std::wstring& path, int error) override {
+  void OpenOutputFile(const std::u16string& path, int error) override {
     calls.push_back({"OpenOutputFile", error, path});
   }
 
@@ -34,7 +34,7 @@ public:
 
 struct StatCall {
   AccessKind kind;
-  std::wstring path;
+  std::u16string path;
   bool operator==(const StatCall&) const = default;
 };
 
@@ -45,7 +45,7 @@ protected:
   void SetUp() override {
     TextFileSettings settings;
     settings.policy = TextFilePolicy::Generator;
-    settings.fileStat = [this](AccessKind kind, const std::wstring& path) { stats.push_back({kind, path}); };
+    settings.fileStat = [this](AccessKind kind, const std::u16string& path) { stats.push_back({kind, path}); };
     settings.cancelRequested = [this] { return cancelled; };
     saved_ = InstallTextFileSettings(std::move(settings));
   }

@@ -1,4 +1,6 @@
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
+#include "tests/support/Text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -11,45 +13,45 @@ namespace {
 
 TEST(StringUtilsReplaceAll, ReplacesLeftToRightWithoutRescanning) {
   struct Case {
-    std::wstring text, search, replacement, expected;
+    std::u16string text, search, replacement, expected;
   } cases[] = {
-      {L"aaa", L"aa", L"b", L"ba"},
-      {L"a///b", L"//", L"/", L"a//b"},
-      {L"a.b.c", L".", L"::", L"a::b::c"},
-      {L".a.", L".", L"", L"a"},
-      {L"xx", L"x", L"xx", L"xxxx"}, // the replacement is not searched again
-      {L"abc", L"abc", L"z", L"z"},
-      {L"abc", L"x", L"y", L"abc"},
-      {L"", L"x", L"y", L""},
-      {L"abc", L"", L"y", L"abc"},
-      {L"abab", L"ab", L"ab", L"abab"},
+      {u"aaa", u"aa", u"b", u"ba"},
+      {u"a///b", u"//", u"/", u"a//b"},
+      {u"a.b.c", u".", u"::", u"a::b::c"},
+      {u".a.", u".", u"", u"a"},
+      {u"xx", u"x", u"xx", u"xxxx"}, // the replacement is not searched again
+      {u"abc", u"abc", u"z", u"z"},
+      {u"abc", u"x", u"y", u"abc"},
+      {u"", u"x", u"y", u""},
+      {u"abc", u"", u"y", u"abc"},
+      {u"abab", u"ab", u"ab", u"abab"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text + L" / " + c.search + L" / " + c.replacement);
+    SCOPED_TRACE(c.text + u" / " + c.search + u" / " + c.replacement);
     EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.expected);
   }
 }
 
 TEST(StringUtilsReplaceAll, HandlesManyOccurrences) {
-  std::wstring text;
-  std::wstring expected;
+  std::u16string text;
+  std::u16string expected;
   for (int i = 0; i < 200000; ++i) {
-    text += L"a<>";
-    expected += L"a[]";
+    text += u"a<>";
+    expected += u"a[]";
   }
-  EXPECT_EQ(ReplaceAll(ReplaceAll(text, L"<", L"["), L">", L"]"), expected);
+  EXPECT_EQ(ReplaceAll(ReplaceAll(text, u"<", u"["), u">", u"]"), expected);
 }
 
 TEST(StringUtilsGetLineOfText, PicksOneLine) {
   struct Case {
-    std::wstring text;
+    std::u16string text;
     int line;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {L"a\r\nb\nc", 0, L""},     {L"a\r\nb\nc", 1, L"a"}, {L"a\r\nb\nc", 2, L"b"},
-      {L"a\r\nb\nc", 3, L"c"},    {L"a\r\nb\nc", 4, L""},  {L"a\r\nb\nc", -1, L""},
-      {L"only\n", 1, L"only"},    {L"only\n", 2, L""},     {L"a\n\nb", 2, L""},
-      {L"a\n\nb", 3, L"b"},       {L"", 1, L""},           {L"x\r\r\ny", 1, L"x\r"},
+      {u"a\r\nb\nc", 0, u""},     {u"a\r\nb\nc", 1, u"a"}, {u"a\r\nb\nc", 2, u"b"},
+      {u"a\r\nb\nc", 3, u"c"},    {u"a\r\nb\nc", 4, u""},  {u"a\r\nb\nc", -1, u""},
+      {u"only\n", 1, u"only"},    {u"only\n", 2, u""},     {u"a\n\nb", 2, u""},
+      {u"a\n\nb", 3, u"b"},       {u"", 1, u""},           {u"x\r\r\ny", 1, u"x\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " line " << c.line);
@@ -59,9 +61,9 @@ TEST(StringUtilsGetLineOfText, PicksOneLine) {
 
 TEST(StringUtilsStripEnclosingCharacters, DropsFirstAndLast) {
   struct Case {
-    std::wstring text, expected;
+    std::u16string text, expected;
   } cases[] = {
-      {L"\"x\"", L"x"}, {L"(a b)", L"a b"}, {L"[]", L""}, {L"x", L""}, {L"", L""},
+      {u"\"x\"", u"x"}, {u"(a b)", u"a b"}, {u"[]", u""}, {u"x", u""}, {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -71,19 +73,19 @@ TEST(StringUtilsStripEnclosingCharacters, DropsFirstAndLast) {
 
 TEST(StringUtilsTrim, RemovesSpaceAndControlAtTheEnds) {
   struct Case {
-    std::wstring text, both, left, right;
+    std::u16string text, both, left, right;
   } cases[] = {
-      {L"\t x\n", L"x", L"x\n", L"\t x"},
-      {L"   ", L"", L"", L""},
-      {L"", L"", L"", L""},
-      {L"a b", L"a b", L"a b", L"a b"},
-      {L"\x01\x7F" L"a\x0085", L"a", L"a\x0085", L"\x01\x7F" L"a"},
-      {L"\x3000x\x00A0", L"x", L"x\x00A0", L"\x3000x"},
-      {L"\x00E9", L"\x00E9", L"\x00E9", L"\x00E9"},
+      {u"\t x\n", u"x", u"x\n", u"\t x"},
+      {u"   ", u"", u"", u""},
+      {u"", u"", u"", u""},
+      {u"a b", u"a b", u"a b", u"a b"},
+      {u"\x01\x7F" u"a\x0085", u"a", u"a\x0085", u"\x01\x7F" u"a"},
+      {u"\x3000x\x00A0", u"x", u"x\x00A0", u"\x3000x"},
+      {u"\x00E9", u"\x00E9", u"\x00E9", u"\x00E9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::wstring both = c.text, left = c.text, right = c.text;
+    std::u16string both = c.text, left = c.text, right = c.text;
     Trim(both);
     TrimLeft(left);
     TrimRight(right);
@@ -95,17 +97,17 @@ TEST(StringUtilsTrim, RemovesSpaceAndControlAtTheEnds) {
 
 TEST(StringUtilsAppendWithCrLf, WritesLineFeedsAsCrLf) {
   struct Case {
-    std::wstring destination, text, expected;
+    std::u16string destination, text, expected;
   } cases[] = {
-      {L"ab", L"x\ny", L"abx\r\ny"},
-      {L"", L"\r\n", L"\r\r\n"},
-      {L"", L"\n\n", L"\r\n\r\n"},
-      {L"d", L"", L"d"},
-      {L"\n", L"\r", L"\n\r"}, // the destination is not touched
+      {u"ab", u"x\ny", u"abx\r\ny"},
+      {u"", u"\r\n", u"\r\r\n"},
+      {u"", u"\n\n", u"\r\n\r\n"},
+      {u"d", u"", u"d"},
+      {u"\n", u"\r", u"\n\r"}, // the destination is not touched
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.destination + L" + " + c.text);
-    std::wstring destination = c.destination;
+    SCOPED_TRACE(c.destination + u" + " + c.text);
+    std::u16string destination = c.destination;
     AppendWithCrLf(destination, c.text);
     EXPECT_EQ(destination, c.expected);
   }
@@ -113,9 +115,9 @@ TEST(StringUtilsAppendWithCrLf, WritesLineFeedsAsCrLf) {
 
 TEST(StringUtilsStripQualifier, KeepsTextAfterLastColon) {
   struct Case {
-    std::wstring name, expected;
+    std::u16string name, expected;
   } cases[] = {
-      {L"A::B", L"B"}, {L"abc", L"abc"}, {L"x:y:z", L"z"}, {L"a:", L""}, {L"", L""},
+      {u"A::B", u"B"}, {u"abc", u"abc"}, {u"x:y:z", u"z"}, {u"a:", u""}, {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,18 +127,18 @@ TEST(StringUtilsStripQualifier, KeepsTextAfterLastColon) {
 
 TEST(StringUtilsSplitBySemicolon, ReplacesListByNonEmptyItems) {
   struct Case {
-    std::wstring text;
-    std::vector<std::wstring> expected;
+    std::u16string text;
+    std::vector<std::u16string> expected;
   } cases[] = {
-      {L";a;;b;", {L"a", L"b"}},
-      {L"a", {L"a"}},
-      {L" a ; b", {L" a ", L" b"}},
-      {L";;;", {}},
-      {L"", {}},
+      {u";a;;b;", {u"a", u"b"}},
+      {u"a", {u"a"}},
+      {u" a ; b", {u" a ", u" b"}},
+      {u";;;", {}},
+      {u"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<std::wstring> list{L"stale"};
+    std::vector<std::u16string> list{u"stale"};
     SplitBySemicolon(list, c.text);
     EXPECT_EQ(list, c.expected);
   }
@@ -144,22 +146,22 @@ TEST(StringUtilsSplitBySemicolon, ReplacesListByNonEmptyItems) {
 
 TEST(StringUtilsUnescapeString, ResolvesEscapes) {
   struct Case {
-    std::wstring text, expected;
+    std::u16string text, expected;
   } cases[] = {
-      {L"\\\"\\'\\\\\\a\\b\\f\\n\\r\\t\\v", L"\"'\\\a\b\f\n\r\t\v"},
-      {L"\\$\\$", L"$$"},
-      {L"\\t\\q", L"\t"},
-      {L"C:\\data", L"C:ata"},
-      {L"abc\\", L"abc\\"},
-      {L"\\\\\\", L"\\\\"},  // an escaped backslash, then a lone one at the end
-      {L"\\\\n", L"\\n"},    // the resolved backslash does not start a new escape
-      {L"\\", L"\\"},
-      {L"plain $ text", L"plain $ text"},
-      {L"", L""},
+      {u"\\\"\\'\\\\\\a\\b\\f\\n\\r\\t\\v", u"\"'\\\a\b\f\n\r\t\v"},
+      {u"\\$\\$", u"$$"},
+      {u"\\t\\q", u"\t"},
+      {u"C:\\data", u"C:ata"},
+      {u"abc\\", u"abc\\"},
+      {u"\\\\\\", u"\\\\"},  // an escaped backslash, then a lone one at the end
+      {u"\\\\n", u"\\n"},    // the resolved backslash does not start a new escape
+      {u"\\", u"\\"},
+      {u"plain $ text", u"plain $ text"},
+      {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::wstring text = c.text;
+    std::u16string text = c.text;
     UnescapeString(text);
     EXPECT_EQ(text, c.expected);
   }
@@ -168,15 +170,15 @@ TEST(StringUtilsUnescapeString, ResolvesEscapes) {
 TEST(StringUtilsMakePositionMark, KeepsWhiteSpaceWidths) {
   struct Case {
     int column;
-    std::wstring line, expected;
+    std::u16string line, expected;
   } cases[] = {
-      {3, L"\tab", L"\t  ^"},
-      {10, L"ab", L"  ^"},
-      {0, L"abc", L"^"},
-      {-2, L"abc", L"^"},
-      {2, L"", L"^"},
-      {4, L"a \x01" L"bc", L"  \x01 ^"},
-      {1, L"\x3000x", L"\x3000^"},
+      {3, u"\tab", u"\t  ^"},
+      {10, u"ab", u"  ^"},
+      {0, u"abc", u"^"},
+      {-2, u"abc", u"^"},
+      {2, u"", u"^"},
+      {4, u"a \x01" u"bc", u"  \x01 ^"},
+      {1, u"\x3000x", u"\x3000^"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.column << " " << c.line);
@@ -186,15 +188,15 @@ TEST(StringUtilsMakePositionMark, KeepsWhiteSpaceWidths) {
 
 TEST(StringUtilsMakeLower, LowersFromFixedTables) {
   struct Case {
-    std::wstring text, expected;
+    std::u16string text, expected;
   } cases[] = {
-      {L"\x00C4" L"B\x0100", L"\x00C4" L"b\x0101"}, // Latin-1 capitals stay
-      {L"ABC xyz 09", L"abc xyz 09"},
-      {L"", L""},
+      {u"\x00C4" u"B\x0100", u"\x00C4" u"b\x0101"}, // Latin-1 capitals stay
+      {u"ABC xyz 09", u"abc xyz 09"},
+      {u"", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::wstring text = c.text;
+    std::u16string text = c.text;
     EXPECT_TRUE(MakeLower(text));
     EXPECT_EQ(text, c.expected);
   }
@@ -203,13 +205,13 @@ TEST(StringUtilsMakeLower, LowersFromFixedTables) {
 TEST(StringUtilsIntToText, WritesPlainDecimal) {
   struct Case {
     std::int32_t value;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {-12, L"-12"},
-      {0, L"0"},
-      {1234567, L"1234567"},
-      {std::numeric_limits<std::int32_t>::max(), L"2147483647"},
-      {std::numeric_limits<std::int32_t>::min(), L"-2147483648"},
+      {-12, u"-12"},
+      {0, u"0"},
+      {1234567, u"1234567"},
+      {std::numeric_limits<std::int32_t>::max(), u"2147483647"},
+      {std::numeric_limits<std::int32_t>::min(), u"-2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -218,16 +220,16 @@ TEST(StringUtilsIntToText, WritesPlainDecimal) {
 }
 
 TEST(StringUtilsAddressToText, WritesAllSixteenHexDigits) {
-  EXPECT_EQ(AddressToText(nullptr), L"");
+  EXPECT_EQ(AddressToText(nullptr), u"");
   EXPECT_EQ(AddressToText(reinterpret_cast<const void*>(std::uintptr_t{0xABC})),
-            L"0000000000000ABC");
+            u"0000000000000ABC");
 
   int values[2] = {};
-  std::wstring first = AddressToText(&values[0]);
-  std::wstring second = AddressToText(&values[1]);
+  std::u16string first = AddressToText(&values[0]);
+  std::u16string second = AddressToText(&values[1]);
   ASSERT_EQ(first.size(), 16u);
-  EXPECT_EQ(std::stoull(first, nullptr, 16), reinterpret_cast<std::uintptr_t>(&values[0]));
-  EXPECT_EQ(first.find_first_not_of(L"0123456789ABCDEF"), std::wstring::npos);
+  EXPECT_EQ(std::stoull(test::Utf8(first), nullptr, 16), reinterpret_cast<std::uintptr_t>(&values[0]));
+  EXPECT_EQ(first.find_first_not_of(u"0123456789ABCDEF"), std::u16string::npos);
   EXPECT_NE(first, second);
 }
 

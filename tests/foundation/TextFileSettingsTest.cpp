@@ -3,6 +3,7 @@
 #include "foundation/TextFileWrite.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,15 @@ TEST(TextFileSettings, NothingInstalledIsTheEditorsWay) {
   test::TempDir dir;
   test::WriteBytes(dir / "empty.txt", "");
   RecordingReporter reporter;
-  std::wstring text = L"junk";
+  std::u16string text = u"junk";
   int status = 7;
-  EXPECT_TRUE(CTextFileRead(dir.wide("empty.txt")).ReadAll(text, status, &reporter));
-  EXPECT_EQ(text, L"");
+  EXPECT_TRUE(CTextFileRead(dir.utf16("empty.txt")).ReadAll(text, status, &reporter));
+  EXPECT_EQ(text, u"");
   EXPECT_EQ(status, 0);
   bool switched;
-  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full").WriteAll(L"x", switched, &reporter, L"shown.txt"));
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, u"/dev/full").WriteAll(u"x", switched, &reporter, u"shown.txt"));
   EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{
-                                {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), L"shown.txt"}}));
+                                {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"shown.txt"}}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "tests/foundation/RecordingReporter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -31,10 +32,10 @@ const char* EncodingName(TextEncoding encoding) {
 
 class TextFileWrite : public test::TextFileFixture {
 protected:
-  std::string Write(TextEncoding encoding, bool mark, const std::wstring& text,
+  std::string Write(TextEncoding encoding, bool mark, const std::u16string& text,
                     bool* switched = nullptr) {
     bool switchedToUtf8 = true;
-    CTextFileWrite writer(encoding, mark, dir.wide("out.txt"));
+    CTextFileWrite writer(encoding, mark, dir.utf16("out.txt"));
     EXPECT_TRUE(writer.WriteAll(text, switchedToUtf8, nullptr));
     if (switched)
       *switched = switchedToUtf8;
@@ -61,21 +62,21 @@ TEST_F(TextFileWrite, EncodesEachEncoding) {
   struct Case {
     TextEncoding encoding;
     bool mark;
-    std::wstring text;
+    std::u16string text;
     std::string bytes;
     bool switched;
   };
   const Case cases[] = {
-      {TextEncoding::Utf16LE, true, L"A", std::string("\xFF\xFE\x41\x00", 4), false},
-      {TextEncoding::Utf16BE, true, L"A", std::string("\xFE\xFF\x00\x41", 4), false},
-      {TextEncoding::Utf8, true, L"A", "\xEF\xBB\xBF\x41", false},
-      {TextEncoding::Ansi, true, L"A", "\x41", false},
-      {TextEncoding::Utf8, false, L"\u20AC\u00E9", "\xE2\x82\xAC\xC3\xA9", false},
-      {TextEncoding::Utf8, false, L"\xD83D\xDE00", "\xF0\x9F\x98\x80", false},
-      {TextEncoding::Utf8, false, L"\xD800x", "\xED\xA0\x80x", false}, // lone surrogate
-      {TextEncoding::Ansi, false, L"\u00E9\u20AC", "\xE9\x80", false},
-      {TextEncoding::Ansi, true, L"\u0100x", "\xC4\x80x", true},
-      {TextEncoding::Utf16BE, false, L"\xD83D\xDE00", std::string("\xD8\x3D\xDE\x00", 4), false},
+      {TextEncoding::Utf16LE, true, u"A", std::string("\xFF\xFE\x41\x00", 4), false},
+      {TextEncoding::Utf16BE, true, u"A", std::string("\xFE\xFF\x00\x41", 4), false},
+      {TextEncoding::Utf8, true, u"A", "\xEF\xBB\xBF\x41", false},
+      {TextEncoding::Ansi, true, u"A", "\x41", false},
+      {TextEncoding::Utf8, false, u"\u20AC\u00E9", "\xE2\x82\xAC\xC3\xA9", false},
+      {TextEncoding::Utf8, false, u"\xD83D\xDE00", "\xF0\x9F\x98\x80", false},
+      {TextEncoding::Utf8, false, u"\xD800x", "\xED\xA0\x80x", false}, // lone surrogate
+      {TextEncoding::Ansi, false, u"\u00E9\u20AC", "\xE9\x80", false},
+      {TextEncoding::Ansi, true, u"\u0100x", "\xC4\x80x", true},
+      {TextEncoding::Utf16BE, false, u"\xD83D\xDE00", std::string("\xD8\x3D\xDE\x00", 4), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(EncodingName(c.encoding));
@@ -87,21 +88,21 @@ TEST_F(TextFileWrite, EncodesEachEncoding) {
 
 TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
   // Long enough to cross several buffer refills.
-  std::wstring unicode, ansi;
+  std::u16string unicode, ansi;
   for (int i = 0; i < 1000; ++i) {
-    unicode += L"\u4E2D\u00E9\xD83D\xDE00 line\r\n";
+    unicode += u"\u4E2D\u00E9\xD83D\xDE00 line\r\n";
     // E9 80 followed by a blank is no UTF-8, so the reader keeps the file ANSI.
-    ansi += L"\u00E9\u20AC \u0081 line\r\n";
+    ansi += u"\u00E9\u20AC \u0081 line\r\n";
   }
   for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE,
                                 TextEncoding::Utf16BE}) {
     for (bool mark : {false, true}) {
       SCOPED_TRACE(std::string(EncodingName(encoding)) + (mark ? " with mark" : ""));
-      const std::wstring& text = encoding == TextEncoding::Ansi ? ansi : unicode;
+      const std::u16string& text = encoding == TextEncoding::Ansi ? ansi : unicode;
       Write(encoding, mark, text);
-      std::wstring back;
+      std::u16string back;
       int status;
-      CTextFileRead reader(dir.wide("out.txt"));
+      CTextFileRead reader(dir.utf16("out.txt"));
       ASSERT_TRUE(reader.ReadAll(back, status, nullptr));
       EXPECT_EQ(back, text);
       EXPECT_EQ(reader.GetEncoding(), encoding);
@@ -111,11 +112,11 @@ TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
 
 TEST_F(TextFileWrite, StatisticsNameTheWritersOwnPath) {
   test::WriteBytes(dir / "in.txt", "x");
-  CTextFileRead reader(dir.wide("in.txt")); // stays open meanwhile
+  CTextFileRead reader(dir.utf16("in.txt")); // stays open meanwhile
   bool switched;
-  CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
-  ASSERT_TRUE(writer.WriteAll(L"text", switched, nullptr));
-  EXPECT_EQ(stats, (std::vector<StatCall>{{AccessKind::WriteToFile, dir.wide("out.txt")}}));
+  CTextFileWrite writer(TextEncoding::Utf8, false, dir.utf16("out.txt"));
+  ASSERT_TRUE(writer.WriteAll(u"text", switched, nullptr));
+  EXPECT_EQ(stats, (std::vector<StatCall>{{AccessKind::WriteToFile, dir.utf16("out.txt")}}));
 }
 
 TEST_F(TextFileWrite, KeepsModeAndLinkOfTheTarget) {
@@ -123,8 +124,8 @@ TEST_F(TextFileWrite, KeepsModeAndLinkOfTheTarget) {
   ASSERT_EQ(::chmod((dir / "real.txt").c_str(), 0640), 0);
   ASSERT_EQ(::symlink("real.txt", (dir / "link.txt").c_str()), 0);
   bool switched;
-  ASSERT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("link.txt"))
-                  .WriteAll(L"new", switched, nullptr));
+  ASSERT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.utf16("link.txt"))
+                  .WriteAll(u"new", switched, nullptr));
   struct stat st;
   ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -143,18 +144,18 @@ TEST_F(TextFileWrite, TargetsThatCannotBeWritten) {
   test::WriteBytes(dir / "locked/old.txt", "old");
   ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
   const struct {
-    std::wstring target;
+    std::u16string target;
     int error;
   } cases[] = {
-      {dir.wide("readonly.txt"), EACCES},   {dir.wide("missing/out.txt"), ENOENT},
-      {dir.wide("folder"), EISDIR},         {dir.wide("locked/new.txt"), EACCES},
-      {dir.wide("locked/old.txt"), EACCES}, {dir.wide(std::string(256, 'n')), ENAMETOOLONG},
+      {dir.utf16("readonly.txt"), EACCES},   {dir.utf16("missing/out.txt"), ENOENT},
+      {dir.utf16("folder"), EISDIR},         {dir.utf16("locked/new.txt"), EACCES},
+      {dir.utf16("locked/old.txt"), EACCES}, {dir.utf16(std::string(256, 'n')), ENAMETOOLONG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target.begin(), c.target.end()));
     RecordingReporter reporter;
     bool switched;
-    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, c.target).WriteAll(L"new", switched, &reporter));
+    EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, c.target).WriteAll(u"new", switched, &reporter));
     EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"OpenOutputFile", c.error, c.target}}));
   }
   EXPECT_EQ(test::ReadBytes(dir / "readonly.txt"), "old");
@@ -171,7 +172,7 @@ TEST_F(TextFileWrite, LongestFileNames) {
     const std::string name(length, 'x');
     test::WriteBytes(dir / name, "old");
     bool switched;
-    EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide(name)).WriteAll(L"new", switched, nullptr));
+    EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.utf16(name)).WriteAll(u"new", switched, nullptr));
     EXPECT_EQ(test::ReadBytes(dir / name), "new");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{name});
     ::unlink((dir / name).c_str());
@@ -190,13 +191,13 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
     RecordingReporter reporter;
     bool statsCalled = false;
     TextFileSettings settings = TheTextFileSettings();
-    settings.fileStat = [&](AccessKind, const std::wstring&) { statsCalled = true; };
+    settings.fileStat = [&](AccessKind, const std::u16string&) { statsCalled = true; };
     InstallTextFileSettings(std::move(settings));
     bool switched;
-    bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt"))
-                  .WriteAll(std::wstring(10000, L'x'), switched, &reporter);
+    bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.utf16("out.txt"))
+                  .WriteAll(std::u16string(10000, u'x'), switched, &reporter);
     bool reported = reporter.calls == std::vector<ReporterCall>{
-                                          {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), dir.wide("out.txt")}};
+                                          {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), dir.utf16("out.txt")}};
     ::_exit(!ok && reported && !statsCalled ? 0 : 1);
   }
   int status = 0;
@@ -220,7 +221,7 @@ TEST_F(TextFileWrite, InterruptRemovesTheTemporaryFile) {
     if (child == 0) {
       ::close(ready[0]);
       InstallInterruptCleanup();
-      CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+      CTextFileWrite writer(TextEncoding::Utf8, false, dir.utf16("out.txt"));
       if (::write(ready[1], "r", 1) != 1)
         ::_exit(2);
       for (;;)
@@ -246,27 +247,27 @@ TEST_F(TextFileWrite, InterruptRemovesTheTemporaryFile) {
 TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   RecordingReporter reporter;
   bool switched;
-  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, L"/dev/full")
-                   .WriteAll(L"text", switched, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), L"/dev/full"}}));
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, u"/dev/full")
+                   .WriteAll(u"text", switched, &reporter));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"/dev/full"}}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_TRUE(stats.empty());
 
-  EXPECT_EQ(Write(TextEncoding::Utf8, false, L"next"), "next");
+  EXPECT_EQ(Write(TextEncoding::Utf8, false, u"next"), "next");
 }
 
 // After a cancel request the writer neither writes nor reports; its temporary file goes.
 TEST_F(TextFileWrite, CanceledRunWritesNothing) {
   test::WriteBytes(dir / "out.txt", "old");
-  CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
-  CTextFileWrite fresh(TextEncoding::Utf8, false, dir.wide("fresh.txt"));
+  CTextFileWrite writer(TextEncoding::Utf8, false, dir.utf16("out.txt"));
+  CTextFileWrite fresh(TextEncoding::Utf8, false, dir.utf16("fresh.txt"));
   cancelled = true;
   RecordingReporter reporter;
   bool switched;
-  EXPECT_FALSE(writer.WriteAll(L"new", switched, &reporter));
-  EXPECT_FALSE(fresh.WriteAll(L"new", switched, &reporter));
+  EXPECT_FALSE(writer.WriteAll(u"new", switched, &reporter));
+  EXPECT_FALSE(fresh.WriteAll(u"new", switched, &reporter));
   cancelled = false;
   EXPECT_TRUE(reporter.calls.empty());
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
@@ -277,11 +278,11 @@ TEST_F(TextFileWrite, CanceledRunWritesNothing) {
 TEST_F(TextFileWrite, AbandonedWriterKeepsTheTarget) {
   test::WriteBytes(dir / "out.txt", "old");
   {
-    CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+    CTextFileWrite writer(TextEncoding::Utf8, false, dir.utf16("out.txt"));
   }
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "old");
   {
-    CTextFileWrite writer(TextEncoding::Utf8, false, dir.wide("out.txt"));
+    CTextFileWrite writer(TextEncoding::Utf8, false, dir.utf16("out.txt"));
     writer.Close(); // an explicit close puts the (empty) text in place
   }
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "");

@@ -1,5 +1,7 @@
 #include "foundation/BuildStamp.h"
+#include "foundation/Text16.h"
 #include "foundation/VersionCheck.h"
+#include "tests/support/Text.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +21,7 @@ TEST(BuildStamp, SameTimeInEveryZone) {
     std::tm time{};
     ASSERT_TRUE(ParseBuildStamp(build, time, kBuildStamp));
     EXPECT_EQ(build, 3872);
-    EXPECT_EQ(FormatBuildTime(time), L"Tue May 05 16:30:00 2020");
+    EXPECT_EQ(FormatBuildTime(time), u"Tue May 05 16:30:00 2020");
     EXPECT_EQ(time.tm_yday, 125);
   }
   if (saved)
@@ -44,21 +46,21 @@ TEST(BuildStamp, IncompleteStampGivesZeros) {
 }
 
 TEST(Versions, CheckVersion) {
-  for (const wchar_t* version : {L"1.0.0", L"0.0.0", L"01.00.000"})
-    EXPECT_TRUE(CheckVersion(version)) << std::wstring(version).size();
-  for (const wchar_t* version : {L"0.9.0", L"1.0", L"1.0.0.0", L"2.0.0", L"1.0.a", L""})
-    EXPECT_FALSE(CheckVersion(version)) << std::string(version, version + std::wcslen(version));
-  EXPECT_FALSE(CompareVersions(L"1.5.0", L"2.0.0"));
-  EXPECT_TRUE(CompareVersions(L"2.0.0", L"2.0.0"));
+  for (const char16_t* version : {u"1.0.0", u"0.0.0", u"01.00.000"})
+    EXPECT_TRUE(CheckVersion(version)) << std::u16string(version).size();
+  for (const char16_t* version : {u"0.9.0", u"1.0", u"1.0.0.0", u"2.0.0", u"1.0.a", u""})
+    EXPECT_FALSE(CheckVersion(version)) << std::string(version, version + TextLength(version));
+  EXPECT_FALSE(CompareVersions(u"1.5.0", u"2.0.0"));
+  EXPECT_TRUE(CompareVersions(u"2.0.0", u"2.0.0"));
 }
 
 TEST(Versions, ParseVersionNumbers) {
   std::vector<int> numbers;
-  EXPECT_TRUE(ParseVersionNumbers(numbers, L"1..2"));
+  EXPECT_TRUE(ParseVersionNumbers(numbers, u"1..2"));
   EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
-  EXPECT_FALSE(ParseVersionNumbers(numbers, L"1.x.2"));
+  EXPECT_FALSE(ParseVersionNumbers(numbers, u"1.x.2"));
   EXPECT_EQ(numbers, (std::vector<int>{1}));
-  EXPECT_TRUE(ParseVersionNumbers(numbers, L"99999999999999999999.1"));
+  EXPECT_TRUE(ParseVersionNumbers(numbers, u"99999999999999999999.1"));
   EXPECT_EQ(numbers, (std::vector<int>{2147483647, 1}));
 }
 

@@ -1,6 +1,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ PatternElement Command(char code) {
   case '2':
     e.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
     e.command = CommandKind::cmd_zop_file_version;
-    e.embeddedTexts.push_back({L"VERSION", L"", code == '2' ? L"2.0.0" : L"1.0.0", {}});
+    e.embeddedTexts.push_back({u"VERSION", u"", code == '2' ? u"2.0.0" : u"1.0.0", {}});
     break;
   case 'm':
     e.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;
@@ -36,13 +37,13 @@ PatternElement Command(char code) {
     e.elementKind = ElementKind::cmd_kind_begin_end_if_condition;
     e.command = CommandKind::cmd_with_condition_operand_identifier;
     e.conditionKind = ConditionForm::cmd_condition_identifier_is_empty;
-    e.conditionOperandText = std::tolower(static_cast<unsigned char>(code)) == 'i' ? L"x" : L"y";
+    e.conditionOperandText = std::tolower(static_cast<unsigned char>(code)) == 'i' ? u"x" : u"y";
     break;
   case 'a':
   case 'b':
     e.elementKind = ElementKind::cmd_kind_begin_end_loop_list;
     e.command = CommandKind::cmd_with_list;
-    e.firstListName = std::tolower(static_cast<unsigned char>(code)) == 'a' ? L"rows" : L"cols";
+    e.firstListName = std::tolower(static_cast<unsigned char>(code)) == 'a' ? u"rows" : u"cols";
     break;
   case 'c':
     e.elementKind = ElementKind::cmd_kind_begin_end_verb_stream;
@@ -139,13 +140,13 @@ TEST(BlockPairingMatch, FamiliesCompareTheirOwnParts) {
   PatternElement begin = Command('A');
   PatternElement end = Command('a');
   EXPECT_TRUE(CommandsMatch(begin, end));
-  end.secondListName = L"other";
+  end.secondListName = u"other";
   EXPECT_FALSE(CommandsMatch(begin, end));
 
   PatternElement script = Command('M');
   script.command = CommandKind::cmd_declare_script_macro;
   script.parameters.push_back({});
-  script.parameters.back().name = L"a";
+  script.parameters.back().name = u"a";
   PatternElement scriptEnd = script;
   scriptEnd.beginEndMarker = BlockMarker::cmd_end;
   EXPECT_TRUE(CommandsMatch(script, scriptEnd));

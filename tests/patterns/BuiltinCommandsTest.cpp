@@ -5,6 +5,7 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
 #include "runtime/MessageIds.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 
@@ -19,14 +20,14 @@ namespace {
 
 using VK = VariableKind;
 
-PatternOperand Constant(VariableKind kind, const std::wstring& text) {
+PatternOperand Constant(VariableKind kind, const std::u16string& text) {
   PatternOperand operand;
   operand.kind = kind;
   operand.text = text;
   return operand;
 }
 
-PatternOperand Text(const std::wstring& text) { return Constant(VK::ConstantString, text); }
+PatternOperand Text(const std::u16string& text) { return Constant(VK::ConstantString, text); }
 
 PatternOperand Bound(CVariable& variable) {
   PatternOperand operand;
@@ -45,7 +46,7 @@ protected:
   // Runs kind with the arguments in a body of schema s; the result stays in result.
   bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
     result = BuiltinResult{};
-    result.text = L"stale";
+    result.text = u"stale";
     result.arguments = std::move(arguments);
     if (!s)
       return ExecuteBuiltinCommand(element, kind, result, run);
@@ -56,7 +57,7 @@ protected:
   // Any number, assigned or not.
   bool Run(int kind) { return Run(static_cast<CommandKind>(kind)); }
 
-  template <typename Variable> Variable& Declare(const std::wstring& name, const std::wstring& value) {
+  template <typename Variable> Variable& Declare(const std::u16string& name, const std::u16string& value) {
     auto variable = std::make_unique<Variable>(name);
     Variable& added = *variable;
     added.CreateValue();
@@ -71,7 +72,7 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
-  std::wstring out;
+  std::u16string out;
   ExecutionContext run{schema, &out, loops, calls, generation};
 };
 
@@ -79,15 +80,15 @@ TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {
   TheRunState().RegressionTestSetting = kYes;
   struct Case {
     CommandKind kind;
-    std::wstring value;
+    std::u16string value;
   } cases[] = {
-      {CommandKind::cmd_generation_zop_version_number, L"10.20.30"},
-      {CommandKind::cmd_generation_zop_build_number, L"9999"},
-      {CommandKind::cmd_generation_date, L"2100.01.01"},
-      {CommandKind::cmd_generation_time, L"01:02:03"},
-      {CommandKind::cmd_newline, L"\r\n"},
+      {CommandKind::cmd_generation_zop_version_number, u"10.20.30"},
+      {CommandKind::cmd_generation_zop_build_number, u"9999"},
+      {CommandKind::cmd_generation_date, u"2100.01.01"},
+      {CommandKind::cmd_generation_time, u"01:02:03"},
+      {CommandKind::cmd_newline, u"\r\n"},
   };
-  std::set<std::wstring> markers;
+  std::set<std::u16string> markers;
   for (const Case& c : cases) {
     ASSERT_TRUE(Run(c.kind)) << ToInt(c.kind);
     EXPECT_EQ(result.text, c.value) << ToInt(c.kind);
@@ -100,15 +101,17 @@ TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {
 
 TEST_F(BuiltinCommands, FactsOfARealRun) {
   ASSERT_TRUE(Run(CommandKind::cmd_generation_zop_version_number));
-  EXPECT_EQ(result.text, L"19.0.0");
+  EXPECT_EQ(result.text, u"19.0.0");
   ASSERT_TRUE(Run(CommandKind::cmd_generation_zop_build_number));
-  EXPECT_EQ(result.text, L"3872");
+  EXPECT_EQ(result.text, u"3872");
   ASSERT_TRUE(Run(CommandKind::cmd_generation_date));
-  EXPECT_TRUE(std::regex_match(result.text, std::wregex(L"\\d{4}\\.\\d\\d\\.\\d\\d"))) << result.text;
+  EXPECT_TRUE(std::regex_match(test::Utf8(result.text), std::regex("\\d{4}\\.\\d\\d\\.\\d\\d")))
+      << test::Utf8(result.text);
   ASSERT_TRUE(Run(CommandKind::cmd_generation_time));
-  EXPECT_TRUE(std::regex_match(result.text, std::wregex(L"\\d\\d:\\d\\d:\\d\\d"))) << result.text;
+  EXPECT_TRUE(std::regex_match(test::Utf8(result.text), std::regex("\\d\\d:\\d\\d:\\d\\d")))
+      << test::Utf8(result.text);
 
-  std::set<std::wstring> texts;
+  std::set<std::u16string> texts;
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(Run(CommandKind::cmd_generation_guid));
     texts.insert(result.text);
@@ -122,9 +125,9 @@ TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
   TheRunState().RegressionTestSetting = kYes;
   CPatternSchema macro;
   macro.SetEntityKind(EntityKind::MacroPattern);
-  const std::wstring prefix = L"4F511F9E_EBD6_4CE9_8938_";
+  const std::u16string prefix = u"4F511F9E_EBD6_4CE9_8938_";
   CPatternSchema* order[] = {&schema, &macro, &schema};
-  const wchar_t* counters[] = {L"000000000001", L"000000000002", L"000000000003"};
+  const char16_t* counters[] = {u"000000000001", u"000000000002", u"000000000003"};
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(Run(CommandKind::cmd_generation_guid, {}, order[i]));
     EXPECT_EQ(result.text, prefix + counters[i]);
@@ -134,24 +137,24 @@ TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
 
 TEST_F(BuiltinCommands, LineMarks) {
   struct Case {
-    std::wstring code;
-    std::wstring value;
-  } cases[] = {{L"36", L"$"}, {L" 65z", L"A"}, {L"x", std::wstring(1, L'\0')}, {L"", std::wstring(1, L'\0')}};
+    std::u16string code;
+    std::u16string value;
+  } cases[] = {{u"36", u"$"}, {u" 65z", u"A"}, {u"x", std::u16string(1, u'\0')}, {u"", std::u16string(1, u'\0')}};
   for (const Case& c : cases) {
     element.placeholderText = c.code;
     ASSERT_TRUE(Run(CommandKind::cmd_wrongdollar)) << c.code;
     EXPECT_EQ(result.text, c.value) << c.code;
   }
-  result.alternativeText = L"old";
+  result.alternativeText = u"old";
   ASSERT_TRUE(ExecuteBuiltinCommand(element, CommandKind::cmd_continueline, result, run));
-  EXPECT_EQ(result.text, L"");
-  EXPECT_EQ(result.alternativeText, L"");
+  EXPECT_EQ(result.text, u"");
+  EXPECT_EQ(result.alternativeText, u"");
 }
 
 TEST_F(BuiltinCommands, KindsOutsideTheBuiltinsFailSilently) {
   for (int kind : {53, 108, 0, 200}) {
     EXPECT_FALSE(Run(kind)) << kind;
-    EXPECT_EQ(result.text, L"") << kind;
+    EXPECT_EQ(result.text, u"") << kind;
   }
   EXPECT_EQ(Errors(), 0);
   EXPECT_EQ(Output(), "");
@@ -173,10 +176,10 @@ TEST_F(BuiltinCommands, UnbuiltBuiltinsNameTheirKeyword) {
 }
 
 TEST_F(BuiltinCommands, TraceOffHoldsConsoleTextBackUntilTraceOn) {
-  element.commandText = L"ZOP:GENERATION:TRACE_OFF";
+  element.commandText = u"ZOP:GENERATION:TRACE_OFF";
   ASSERT_TRUE(Run(CommandKind::cmd_generation_trace_off));
   EXPECT_TRUE(TheOutputState().progressActive);
-  element.commandText = L"ZOP:GENERATION:TRACE_ON";
+  element.commandText = u"ZOP:GENERATION:TRACE_ON";
   ASSERT_TRUE(Run(CommandKind::cmd_generation_trace_on));
   EXPECT_FALSE(TheOutputState().progressActive);
   const std::string output = Output();
@@ -187,18 +190,18 @@ TEST_F(BuiltinCommands, TraceOffHoldsConsoleTextBackUntilTraceOn) {
 
 TEST(ReplaceDelimitedSpans, Table) {
   struct Case {
-    std::wstring text, begin, end, replacement, expected;
+    std::u16string text, begin, end, replacement, expected;
   } cases[] = {
-      {L"a<x>b<y>c", L"<", L">", L"", L"abc"},
-      {L"a<x>b<y>c", L"<", L">", L"[]", L"a[]b[]c"},
-      {L"x[1]y[2]z", L"[", L"]", L"#", L"x#y#z"},
-      {L"a]b[c", L"[", L"]", L"#", L"a]b[c"},             // end never after begin
-      {L"x<1>y<2<3", L"<", L">", L"#", L"x#y<2<3"},       // begin without end stops the scan
-      {L"a<x>b<y>", L"<", L">", L"<<>>", L"a<<>>b<<>>"},  // inserted text is not searched
-      {L"a<x>b", L"", L"", L"#", L"a<x>b"},               // both empty: unchanged
-      {L"a<x>b", L"<", L"", L"#", L"a#x>b"},
-      {L"ab>c>", L"", L">", L"#", L"##"},
-      {L"", L"<", L">", L"#", L""},
+      {u"a<x>b<y>c", u"<", u">", u"", u"abc"},
+      {u"a<x>b<y>c", u"<", u">", u"[]", u"a[]b[]c"},
+      {u"x[1]y[2]z", u"[", u"]", u"#", u"x#y#z"},
+      {u"a]b[c", u"[", u"]", u"#", u"a]b[c"},             // end never after begin
+      {u"x<1>y<2<3", u"<", u">", u"#", u"x#y<2<3"},       // begin without end stops the scan
+      {u"a<x>b<y>", u"<", u">", u"<<>>", u"a<<>>b<<>>"},  // inserted text is not searched
+      {u"a<x>b", u"", u"", u"#", u"a<x>b"},               // both empty: unchanged
+      {u"a<x>b", u"<", u"", u"#", u"a#x>b"},
+      {u"ab>c>", u"", u">", u"#", u"##"},
+      {u"", u"<", u">", u"#", u""},
   };
   for (Case& c : cases) {
     ReplaceDelimitedSpans(c.text, c.begin, c.end, c.replacement);
@@ -210,14 +213,14 @@ TEST_F(BuiltinCommands, ReplaceWithConstants) {
   struct Case {
     CommandKind kind;
     std::vector<PatternOperand> operands;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {CommandKind::cmd_stream_replace, {Text(L"aaa"), Text(L"aa"), Text(L"b")}, L"ba"},
-      {CommandKind::cmd_stream_replace, {Text(L"abc"), Text(L""), Text(L"x")}, L"abc"},
-      {CommandKind::cmd_stream_replace, {Text(L"n=1"), Constant(VK::ConstantInteger, L"1"), Constant(VK::ConstantFloat, L"2.5")}, L"n=2.5"},
-      {CommandKind::cmd_stream_replace, {Text(L"t"), Constant(VK::ConstantBool, L"t"), Text(L"TRUE")}, L"TRUE"},
-      {CommandKind::cmd_stream_replace2, {Text(L"a<x>b<y>c"), Text(L"<"), Text(L">"), Text(L"")}, L"abc"},
-      {CommandKind::cmd_stream_replace2, {Text(L"a<x>b"), Text(L""), Text(L""), Text(L"#")}, L"a<x>b"},
+      {CommandKind::cmd_stream_replace, {Text(u"aaa"), Text(u"aa"), Text(u"b")}, u"ba"},
+      {CommandKind::cmd_stream_replace, {Text(u"abc"), Text(u""), Text(u"x")}, u"abc"},
+      {CommandKind::cmd_stream_replace, {Text(u"n=1"), Constant(VK::ConstantInteger, u"1"), Constant(VK::ConstantFloat, u"2.5")}, u"n=2.5"},
+      {CommandKind::cmd_stream_replace, {Text(u"t"), Constant(VK::ConstantBool, u"t"), Text(u"TRUE")}, u"TRUE"},
+      {CommandKind::cmd_stream_replace2, {Text(u"a<x>b<y>c"), Text(u"<"), Text(u">"), Text(u"")}, u"abc"},
+      {CommandKind::cmd_stream_replace2, {Text(u"a<x>b"), Text(u""), Text(u""), Text(u"#")}, u"a<x>b"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Run(c.kind, c.operands)) << c.expected;
@@ -227,123 +230,123 @@ TEST_F(BuiltinCommands, ReplaceWithConstants) {
 }
 
 TEST_F(BuiltinCommands, StreamOperandCountAndKindsAreChecked) {
-  CVariableZOPDirectory& folder = Declare<CVariableZOPDirectory>(L"dir", L"/x/");
+  CVariableZOPDirectory& folder = Declare<CVariableZOPDirectory>(u"dir", u"/x/");
   struct Case {
     CommandKind kind;
     std::vector<PatternOperand> operands;
     int id;
   } cases[] = {
       {CommandKind::cmd_stream_replace, {}, msg::ERR_DECL_SCRIPT_MACRO_2},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_2},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Text(L"b"), Text(L"c"), Text(L"d")}, msg::ERR_DECL_SCRIPT_MACRO_2},
-      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace, {Text(u"a"), Text(u"b")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace, {Text(u"a"), Text(u"b"), Text(u"c"), Text(u"d")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {CommandKind::cmd_stream_replace2, {Text(u"a"), Text(u"b"), Text(u"c")}, msg::ERR_DECL_SCRIPT_MACRO_2},
       // The stream operand is evaluated before the count is checked.
-      {CommandKind::cmd_stream_replace, {Constant(VK::ConstantInteger, L"42"), Text(L"b")}, msg::ERR_DECL_SCRIPT_MACRO_3},
-      {CommandKind::cmd_stream_replace, {Bound(folder), Text(L"b"), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
-      {CommandKind::cmd_stream_replace, {Text(L"a"), Bound(folder), Text(L"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
-      {CommandKind::cmd_stream_replace2, {Text(L"a"), Text(L"b"), Text(L"c"), Constant(VK::Unknown, L"d")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Constant(VK::ConstantInteger, u"42"), Text(u"b")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Bound(folder), Text(u"b"), Text(u"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace, {Text(u"a"), Bound(folder), Text(u"c")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {CommandKind::cmd_stream_replace2, {Text(u"a"), Text(u"b"), Text(u"c"), Constant(VK::Unknown, u"d")}, msg::ERR_DECL_SCRIPT_MACRO_3},
   };
   for (const Case& c : cases) {
     int errors = Errors();
     EXPECT_FALSE(Run(c.kind, c.operands)) << c.operands.size();
-    EXPECT_EQ(result.text, L"");
+    EXPECT_EQ(result.text, u"");
     EXPECT_EQ(LastId(), c.id) << c.operands.size();
     EXPECT_EQ(Errors(), errors + 1);
   }
   schema.SetEntityKind(EntityKind::MacroPattern);
-  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Text(L"a")}));
+  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Text(u"a")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_2);
-  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Constant(VK::ConstantFloat, L"1.0"), Text(L"a"), Text(L"b")}));
+  EXPECT_FALSE(Run(CommandKind::cmd_stream_replace, {Constant(VK::ConstantFloat, u"1.0"), Text(u"a"), Text(u"b")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_MACRO_3);
 }
 
 TEST_F(BuiltinCommands, ReplaceReadsVariablesAndLeavesThemAlone) {
-  CVariableZOPStream& stream = Declare<CVariableZOPStream>(L"s", L"a-b-c");
-  CVariableZOPInteger& number = Declare<CVariableZOPInteger>(L"n", L"7");
-  ASSERT_TRUE(Run(CommandKind::cmd_stream_replace, {Bound(stream), Text(L"-"), Bound(number)}));
-  EXPECT_EQ(result.text, L"a7b7c");
-  EXPECT_EQ(stream.GetValue(), L"a-b-c");
-  ASSERT_TRUE(Run(CommandKind::cmd_stream_replace2, {Bound(number), Text(L""), Text(L"7"), Bound(stream)}));
-  EXPECT_EQ(result.text, L"a-b-c");
+  CVariableZOPStream& stream = Declare<CVariableZOPStream>(u"s", u"a-b-c");
+  CVariableZOPInteger& number = Declare<CVariableZOPInteger>(u"n", u"7");
+  ASSERT_TRUE(Run(CommandKind::cmd_stream_replace, {Bound(stream), Text(u"-"), Bound(number)}));
+  EXPECT_EQ(result.text, u"a7b7c");
+  EXPECT_EQ(stream.GetValue(), u"a-b-c");
+  ASSERT_TRUE(Run(CommandKind::cmd_stream_replace2, {Bound(number), Text(u""), Text(u"7"), Bound(stream)}));
+  EXPECT_EQ(result.text, u"a-b-c");
   EXPECT_EQ(Errors(), 0);
 }
 
 TEST(DirectoryFilePaths, Table) {
   struct Case {
-    std::wstring directory, name, expected;
+    std::u16string directory, name, expected;
   } cases[] = {
-      {L"/x/y/", L"hello.txt", L"/x/y/hello.txt"},
-      {L"/x/y", L"hello.txt", L"/x/y/hello.txt"},
-      {L"C:/x;C:/y", L"a.txt", L"C:/x/a.txt;C:/y/a.txt"},
-      {L";/x;;/y/;", L"a.txt", L"/x/a.txt;/y/a.txt"},
-      {L"C:\\x\\", L"sub\\a.txt", L"C:/x/sub/a.txt"},
-      {L"/x;/y", L"/abs/a.txt", L"/abs/a.txt;/abs/a.txt"},
-      {L"D:/x;C:/y", L"/a.txt", L"D:/a.txt;D:/a.txt"}, // the first folder's drive, kept
-      {L"C:/x", L"\\a.txt", L"/a.txt"},
-      {L"C:/x", L"E:/a.txt", L"C:/x/E:/a.txt"}, // a drive prefix of the name means nothing
-      {L"/x", L"h:~ello.txt", L"/x/h:~ello.txt"},
-      {L"/x;/y", L"::Colors/out.txt", L"/x/::Colors/out.txt;/y/::Colors/out.txt"},
-      {L"", L"a.txt", L""},
+      {u"/x/y/", u"hello.txt", u"/x/y/hello.txt"},
+      {u"/x/y", u"hello.txt", u"/x/y/hello.txt"},
+      {u"C:/x;C:/y", u"a.txt", u"C:/x/a.txt;C:/y/a.txt"},
+      {u";/x;;/y/;", u"a.txt", u"/x/a.txt;/y/a.txt"},
+      {u"C:\\x\\", u"sub\\a.txt", u"C:/x/sub/a.txt"},
+      {u"/x;/y", u"/abs/a.txt", u"/abs/a.txt;/abs/a.txt"},
+      {u"D:/x;C:/y", u"/a.txt", u"D:/a.txt;D:/a.txt"}, // the first folder's drive, kept
+      {u"C:/x", u"\\a.txt", u"/a.txt"},
+      {u"C:/x", u"E:/a.txt", u"C:/x/E:/a.txt"}, // a drive prefix of the name means nothing
+      {u"/x", u"h:~ello.txt", u"/x/h:~ello.txt"},
+      {u"/x;/y", u"::Colors/out.txt", u"/x/::Colors/out.txt;/y/::Colors/out.txt"},
+      {u"", u"a.txt", u""},
   };
   for (const Case& c : cases) {
-    std::wstring paths = L"stale";
+    std::u16string paths = u"stale";
     EXPECT_TRUE(ComposeDirectoryFilePaths(c.directory, c.name, paths)) << c.directory;
     EXPECT_EQ(paths, c.expected) << c.directory;
   }
-  std::wstring full;
-  ASSERT_TRUE(GetFullPath(L"rel", full));
-  std::wstring paths;
-  EXPECT_TRUE(ComposeDirectoryFilePaths(L"rel/", L"a.txt", paths));
-  EXPECT_EQ(paths, full + L"/a.txt");
+  std::u16string full;
+  ASSERT_TRUE(GetFullPath(u"rel", full));
+  std::u16string paths;
+  EXPECT_TRUE(ComposeDirectoryFilePaths(u"rel/", u"a.txt", paths));
+  EXPECT_EQ(paths, full + u"/a.txt");
 }
 
 class DirectoryFile : public BuiltinCommands {
 protected:
-  DirectoryFile() { Declare<CVariableZOPDirectory>(L"dir", L"/x/y/"); }
+  DirectoryFile() { Declare<CVariableZOPDirectory>(u"dir", u"/x/y/"); }
 
-  bool File(std::vector<PatternOperand> operands, const std::wstring& name = L"dir") {
+  bool File(std::vector<PatternOperand> operands, const std::u16string& name = u"dir") {
     result = BuiltinResult{};
     result.keyword = name;
-    result.secondKeyword = L"ZOP:DIRECTORY";
+    result.secondKeyword = u"ZOP:DIRECTORY";
     result.arguments = std::move(operands);
     return ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
   }
 };
 
 TEST_F(DirectoryFile, JoinsTheNameToTheDirectory) {
-  ASSERT_TRUE(File({Text(L"hello.txt")}));
-  EXPECT_EQ(result.text, L"/x/y/hello.txt");
-  CVariableZOPStream& name = Declare<CVariableZOPStream>(L"name", L"sub/b.txt");
+  ASSERT_TRUE(File({Text(u"hello.txt")}));
+  EXPECT_EQ(result.text, u"/x/y/hello.txt");
+  CVariableZOPStream& name = Declare<CVariableZOPStream>(u"name", u"sub/b.txt");
   ASSERT_TRUE(File({Bound(name)}));
-  EXPECT_EQ(result.text, L"/x/y/sub/b.txt");
+  EXPECT_EQ(result.text, u"/x/y/sub/b.txt");
   EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(DirectoryFile, EmptyFolderStandsForTheMainScriptFolder) {
-  auto here = std::make_unique<CVariableZOPDirectory>(L"here", L"/m/s/");
+  auto here = std::make_unique<CVariableZOPDirectory>(u"here", u"/m/s/");
   here->CreateValue();
-  schema.GetVariables().Add(schema.GetVariables().MakeQualifiedKey(L"here"), std::move(here));
-  ASSERT_TRUE(File({Text(L"a.txt")}, L"here"));
-  EXPECT_EQ(result.text, L"/m/s/a.txt");
+  schema.GetVariables().Add(schema.GetVariables().MakeQualifiedKey(u"here"), std::move(here));
+  ASSERT_TRUE(File({Text(u"a.txt")}, u"here"));
+  EXPECT_EQ(result.text, u"/m/s/a.txt");
 }
 
 TEST_F(DirectoryFile, OperandAndObjectErrors) {
-  CVariableZOPString& text = Declare<CVariableZOPString>(L"text", L"a.txt");
+  CVariableZOPString& text = Declare<CVariableZOPString>(u"text", u"a.txt");
   struct Case {
     std::vector<PatternOperand> operands;
-    std::wstring object;
+    std::u16string object;
     int id;
   } cases[] = {
-      {{}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
-      {{Text(L"a"), Text(L"b")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
-      {{Constant(VK::ConstantInteger, L"1")}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3},
-      {{Bound(text)}, L"dir", msg::ERR_DECL_SCRIPT_MACRO_3}, // only a STREAM variable names a file
-      {{Text(L"a")}, L"nothing", msg::ERR_DECL_SCRIPT_VAR_3},
-      {{Text(L"a")}, L"text", msg::ERR_DECL_SCRIPT_VAR_3}, // not a directory
+      {{}, u"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
+      {{Text(u"a"), Text(u"b")}, u"dir", msg::ERR_DECL_SCRIPT_MACRO_2},
+      {{Constant(VK::ConstantInteger, u"1")}, u"dir", msg::ERR_DECL_SCRIPT_MACRO_3},
+      {{Bound(text)}, u"dir", msg::ERR_DECL_SCRIPT_MACRO_3}, // only a STREAM variable names a file
+      {{Text(u"a")}, u"nothing", msg::ERR_DECL_SCRIPT_VAR_3},
+      {{Text(u"a")}, u"text", msg::ERR_DECL_SCRIPT_VAR_3}, // not a directory
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(File(c.operands, c.object)) << c.object;
-    EXPECT_EQ(result.text, L"");
+    EXPECT_EQ(result.text, u"");
     EXPECT_EQ(LastId(), c.id) << c.object << " " << c.operands.size();
   }
 }

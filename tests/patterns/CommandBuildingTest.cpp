@@ -3,6 +3,7 @@
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace zop {
 namespace {
 
-PatternElement Stream(const std::wstring& text) {
+PatternElement Stream(const std::u16string& text) {
   PatternElement e;
   e.elementKind = ElementKind::cmd_kind_stream;
   e.command = CommandKind::cmd_stream;
@@ -29,18 +30,18 @@ using CommandBuilding = test::MessageFixture;
 
 TEST_F(CommandBuilding, StreamsMerge) {
   CPatternSchema schema;
-  schema.SetFileOrigin(L"/s/m.zop");
-  schema.AppendCommand(Stream(L"a"), 1);
-  schema.AppendCommand(Stream(L"b"), 2); // joins, its line is lost
+  schema.SetFileOrigin(u"/s/m.zop");
+  schema.AppendCommand(Stream(u"a"), 1);
+  schema.AppendCommand(Stream(u"b"), 2); // joins, its line is lost
   schema.AppendCommand(Begin(ElementKind::cmd_kind_begin_end_if_condition), 3);
-  schema.AppendCommand(Stream(L"c"), 4); // after another command: a new one
+  schema.AppendCommand(Stream(u"c"), 4); // after another command: a new one
   const auto& commands = schema.GetCommands();
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(commands[0].streamText, L"ab");
+  EXPECT_EQ(commands[0].streamText, u"ab");
   EXPECT_EQ(commands[0].line, 1);
-  EXPECT_EQ(commands[0].fileName, L"m.zop");
-  EXPECT_EQ(commands[0].sourceName, L"/s/m.zop");
-  EXPECT_EQ(commands[2].streamText, L"c");
+  EXPECT_EQ(commands[0].fileName, u"m.zop");
+  EXPECT_EQ(commands[0].sourceName, u"/s/m.zop");
+  EXPECT_EQ(commands[2].streamText, u"c");
 }
 
 TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
@@ -94,16 +95,16 @@ TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
 
 TEST(CommandBuildingText, ConditionAndLoopDefinitions) {
   struct Case {
-    std::wstring line;
-    std::wstring condition, loop;
+    std::u16string line;
+    std::u16string condition, loop;
   } cases[] = {
-      {L"$BEGIN IF A == B$ text", L"A == B", L""},
-      {L"$END IF x$", L"x", L""},
-      {L"$BEGIN ALL Items$", L"", L"Items"},
-      {L"$BEGIN ALL a$ $x$", L"", L"a$ $x"}, // runs to the last '$' of the line
-      {L"no keyword", L"", L""},
-      {L"IF", L"", L""},
-      {L"ALL x", L"", L"x"}, // no '$': to the end
+      {u"$BEGIN IF A == B$ text", u"A == B", u""},
+      {u"$END IF x$", u"x", u""},
+      {u"$BEGIN ALL Items$", u"", u"Items"},
+      {u"$BEGIN ALL a$ $x$", u"", u"a$ $x"}, // runs to the last '$' of the line
+      {u"no keyword", u"", u""},
+      {u"IF", u"", u""},
+      {u"ALL x", u"", u"x"}, // no '$': to the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
@@ -116,7 +117,7 @@ TEST(CommandBuildingText, DeclarationLocationNamesBothLines) {
   test::TempDir dir;
   test::WriteBytes(dir / "m.zop", "$BEGIN ALL rows$\nx\n$END ALL cols$\n");
   CPatternSchema schema;
-  schema.SetFileOrigin(dir.wide("m.zop"));
+  schema.SetFileOrigin(dir.utf16("m.zop"));
   schema.SetEntityKind(EntityKind::MainScript);
   PatternElement begin = Begin(ElementKind::cmd_kind_begin_end_loop_list);
   begin.line = 1;
@@ -126,16 +127,16 @@ TEST(CommandBuildingText, DeclarationLocationNamesBothLines) {
 
   const DeclarationMessageLocation alone = schema.MakeDeclarationLocation(nullptr, end);
   EXPECT_EQ(alone.relatedLineNumber, -1);
-  EXPECT_EQ(alone.relatedLineText, L"");
-  EXPECT_EQ(alone.closingLoop, L"cols");
-  EXPECT_EQ(alone.beginLoop, L"");
+  EXPECT_EQ(alone.relatedLineText, u"");
+  EXPECT_EQ(alone.closingLoop, u"cols");
+  EXPECT_EQ(alone.beginLoop, u"");
 
   const DeclarationMessageLocation paired = schema.MakeDeclarationLocation(&begin, end);
   EXPECT_EQ(paired.lineNumber, 3);
-  EXPECT_EQ(paired.lineText, L"$END ALL cols$");
+  EXPECT_EQ(paired.lineText, u"$END ALL cols$");
   EXPECT_EQ(paired.relatedLineNumber, 1);
-  EXPECT_EQ(paired.beginLoop, L"rows");
-  EXPECT_EQ(paired.positionMark, L"^");
+  EXPECT_EQ(paired.beginLoop, u"rows");
+  EXPECT_EQ(paired.positionMark, u"^");
   EXPECT_EQ(paired.position, -1);
 }
 

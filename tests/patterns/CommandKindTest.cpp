@@ -1,4 +1,5 @@
 #include "patterns/CommandKind.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,30 +31,30 @@ TEST(CommandKindTable, AscendingWithGapsAndEndMarkLast) {
   for (int gap : {16, 44, 45, 134, -1, 136}) {
     SCOPED_TRACE(gap);
     EXPECT_EQ(FindCommandKindRecord(static_cast<CommandKind>(gap)), nullptr);
-    EXPECT_EQ(GetCommandKindName(static_cast<CommandKind>(gap)), L"");
+    EXPECT_EQ(GetCommandKindName(static_cast<CommandKind>(gap)), u"");
   }
 }
 
 TEST(CommandKindTable, NamesAndHints) {
   struct Case {
     CommandKind kind;
-    std::wstring name;
-    std::wstring hint;
+    std::u16string name;
+    std::u16string hint;
   } cases[] = {
-      {CommandKind::cmd_none, L"cmd_none", L"hint"},
-      {CommandKind::condition_negation_no, L"condition_negation_no", L"hint"},
-      {CommandKind::cmd_begin, L"cmd_begin", L"BEGIN"},
-      {CommandKind::cmd_kind_begin_end_verb_stream, L"cmd_kind_begin_end_verb_stream", L""},
-      {CommandKind::cmd_condition_list_is_not_empty, L"cmd_condition_list_is_not_empty", L""},
-      {CommandKind::cmd_separator, L"cmd_separator", L"SEPARATOR"},
-      {CommandKind::cmd_directory_method_filenames, L"cmd_directory_method_filenames",
-       L"ZOP:DIRECTORY"},
-      {CommandKind::md_static_file_last_dir, L"md_static_file_last_dir", L"hint"},
-      {CommandKind::cmd_wrongdollar, L"cmd_wrongdollar", L"wrong dollar"},
-      {CommandKind::cmd_continueline, L"cmd_continueline", L"NL"},
-      {CommandKind::cmd_operator_assign, L"=", L"hint"},
-      {CommandKind::cmd_loop_mode_double_change, L"cmd_loop_mode_double_change", L"hint"},
-      {CommandKind::cmd_mark_end, L"cmd_mark_end", L""},
+      {CommandKind::cmd_none, u"cmd_none", u"hint"},
+      {CommandKind::condition_negation_no, u"condition_negation_no", u"hint"},
+      {CommandKind::cmd_begin, u"cmd_begin", u"BEGIN"},
+      {CommandKind::cmd_kind_begin_end_verb_stream, u"cmd_kind_begin_end_verb_stream", u""},
+      {CommandKind::cmd_condition_list_is_not_empty, u"cmd_condition_list_is_not_empty", u""},
+      {CommandKind::cmd_separator, u"cmd_separator", u"SEPARATOR"},
+      {CommandKind::cmd_directory_method_filenames, u"cmd_directory_method_filenames",
+       u"ZOP:DIRECTORY"},
+      {CommandKind::md_static_file_last_dir, u"md_static_file_last_dir", u"hint"},
+      {CommandKind::cmd_wrongdollar, u"cmd_wrongdollar", u"wrong dollar"},
+      {CommandKind::cmd_continueline, u"cmd_continueline", u"NL"},
+      {CommandKind::cmd_operator_assign, u"=", u"hint"},
+      {CommandKind::cmd_loop_mode_double_change, u"cmd_loop_mode_double_change", u"hint"},
+      {CommandKind::cmd_mark_end, u"cmd_mark_end", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -68,7 +69,7 @@ TEST(CommandKindTable, NamesAndHints) {
   int plainHints = 0;
   for (const CommandKindRecord& r : CommandKindTable()) {
     EXPECT_EQ(r.reserved, -1);
-    plainHints += r.hint == L"hint";
+    plainHints += r.hint == u"hint";
   }
   EXPECT_EQ(plainHints, 118);
 }
@@ -79,8 +80,8 @@ TEST(CommandKindTable, KeywordsAndFlags) {
     if (r.HasKeyword())
       builtins.push_back(&r);
   ASSERT_EQ(builtins.size(), 51u);
-  EXPECT_EQ(builtins.front()->keyword, L"ZOP:GENERATION:USER_INPUT");
-  EXPECT_EQ(builtins.back()->keyword, L"ZOP:FILE:FILE_REL_PATH");
+  EXPECT_EQ(builtins.front()->keyword, u"ZOP:GENERATION:USER_INPUT");
+  EXPECT_EQ(builtins.back()->keyword, u"ZOP:FILE:FILE_REL_PATH");
   EXPECT_EQ(builtins.front()->kind, CommandKind::cmd_generation_user_input);
   EXPECT_EQ(builtins.back()->kind, CommandKind::cmd_static_file_path_relative);
 
@@ -96,28 +97,28 @@ TEST(CommandKindTable, KeywordsAndFlags) {
 
 TEST(CommandKindTable, KeywordAndDirectoryMethodTests) {
   struct Case {
-    std::wstring name;
+    std::u16string name;
     bool keyword;
     bool method;
   } cases[] = {
-      {L"FILE", true, true},
-      {L"MKDIR", true, true},
-      {L"SET_PATH", true, true},
-      {L"FILENAMES", true, true},
-      {L"ZOP:DIRECTORY:MKDIR", true, false},
-      {L"ZOP:FILE:FILE_NAME", true, false},
-      {L"ZOP:GENERATION:USER_INPUT", true, false},
-      {L"DUMP", true, false},
-      {L"file", false, false},
-      {L"ZOP:DIRECTORY", false, false}, // the owner hint, not a keyword
-      {L"hint", false, false},
-      {L"cmd_directory_method_file", false, false},
-      {L"FIL", false, false},
-      {L"FILE ", false, false},
-      {L"ZOP:FILE:FILE_NAME_EXTRA", false, false},
-      {std::wstring(L"FILE\0", 5), false, false},
-      {L"=", false, false},
-      {L"", true, false}, // the keyword of every record without a built-in
+      {u"FILE", true, true},
+      {u"MKDIR", true, true},
+      {u"SET_PATH", true, true},
+      {u"FILENAMES", true, true},
+      {u"ZOP:DIRECTORY:MKDIR", true, false},
+      {u"ZOP:FILE:FILE_NAME", true, false},
+      {u"ZOP:GENERATION:USER_INPUT", true, false},
+      {u"DUMP", true, false},
+      {u"file", false, false},
+      {u"ZOP:DIRECTORY", false, false}, // the owner hint, not a keyword
+      {u"hint", false, false},
+      {u"cmd_directory_method_file", false, false},
+      {u"FIL", false, false},
+      {u"FILE ", false, false},
+      {u"ZOP:FILE:FILE_NAME_EXTRA", false, false},
+      {std::u16string(u"FILE\0", 5), false, false},
+      {u"=", false, false},
+      {u"", true, false}, // the keyword of every record without a built-in
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "\"" << c.name << "\"");

@@ -1,8 +1,10 @@
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/PatternSchemaCondition.h"
 #include "runtime/MessageIds.h"
+#include "tests/support/Text.h"
 #include "tests/variables/ListTestSupport.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/PatternSchemaLoop.h"
@@ -40,12 +42,12 @@ protected:
     others.SetEntryIndex(4);
     other.SetEntryIndex(5);
     other.CreateValue();
-    others.GetMembers().Insert(other, L"");
+    others.GetMembers().Insert(other, u"");
   }
 
   void Fill(CVariableZOPCategoryList& list, int count) {
     for (int i = 0; i < count; ++i) {
-      std::wstring text = L"e" + std::to_wstring(i);
+      std::u16string text = u"e" + ToText(i);
       if (&list == &others) {
         other.SetParsedText(text);
         others.AppendElementFromMembers(false);
@@ -80,22 +82,22 @@ protected:
   }
 
   // The OTHER texts of others, in key order.
-  std::vector<std::wstring> OtherTexts() const {
-    std::vector<std::wstring> texts;
+  std::vector<std::u16string> OtherTexts() const {
+    std::vector<std::u16string> texts;
     for (const auto& [key, record] : others.GetElements())
       texts.push_back(*record.FindText(other));
     return texts;
   }
 
   CPatternSchema schema;
-  CVariableZOPCategoryList others{L"others"};
-  CVariableZOPString other{L"OTHER"};
+  CVariableZOPCategoryList others{u"others"};
+  CVariableZOPString other{u"OTHER"};
 };
 
 using ConditionLoop = LoopFixture;
 
 TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
-  using Texts = std::vector<std::wstring>;
+  using Texts = std::vector<std::u16string>;
   struct Case {
     const char* name;
     LoopMode mode;
@@ -108,45 +110,45 @@ TEST_F(ConditionLoop, ModesRunTheBodyAndWriteTheSecondList) {
   const Case cases[] = {
       {"single over an empty list", LoopMode::cmd_loop_mode_single, 0, 0, false, 0, {}},
       {"single", LoopMode::cmd_loop_mode_single, 3, 0, false, 3, {}},
-      {"read, shorter first", LoopMode::cmd_loop_mode_double_read, 3, 5, true, 3, {L"w0", L"w1", L"w2", L"e3", L"e4"}},
-      {"read, shorter second", LoopMode::cmd_loop_mode_double_read, 5, 3, false, 3, {L"e0", L"e1", L"e2"}},
+      {"read, shorter first", LoopMode::cmd_loop_mode_double_read, 3, 5, true, 3, {u"w0", u"w1", u"w2", u"e3", u"e4"}},
+      {"read, shorter second", LoopMode::cmd_loop_mode_double_read, 5, 3, false, 3, {u"e0", u"e1", u"e2"}},
       {"read, empty second", LoopMode::cmd_loop_mode_double_read, 3, 0, false, 0, {}},
-      {"extend, body writes", LoopMode::cmd_loop_mode_double_extend, 3, 1, true, 3, {L"e0", L"w0", L"w1", L"w2"}},
-      {"extend, body leaves it", LoopMode::cmd_loop_mode_double_extend, 3, 1, false, 3, {L"e0"}},
-      {"change, longer first", LoopMode::cmd_loop_mode_double_change, 5, 3, true, 5, {L"w0", L"w1", L"w2", L"w3", L"w4"}},
-      {"change, body leaves it", LoopMode::cmd_loop_mode_double_change, 5, 3, false, 5, {L"e0", L"e1", L"e2"}},
-      {"change, empty second", LoopMode::cmd_loop_mode_double_change, 2, 0, true, 2, {L"w0", L"w1"}},
-      {"change, shorter first", LoopMode::cmd_loop_mode_double_change, 2, 3, true, 2, {L"w0", L"w1", L"e2"}},
+      {"extend, body writes", LoopMode::cmd_loop_mode_double_extend, 3, 1, true, 3, {u"e0", u"w0", u"w1", u"w2"}},
+      {"extend, body leaves it", LoopMode::cmd_loop_mode_double_extend, 3, 1, false, 3, {u"e0"}},
+      {"change, longer first", LoopMode::cmd_loop_mode_double_change, 5, 3, true, 5, {u"w0", u"w1", u"w2", u"w3", u"w4"}},
+      {"change, body leaves it", LoopMode::cmd_loop_mode_double_change, 5, 3, false, 5, {u"e0", u"e1", u"e2"}},
+      {"change, empty second", LoopMode::cmd_loop_mode_double_change, 2, 0, true, 2, {u"w0", u"w1"}},
+      {"change, shorter first", LoopMode::cmd_loop_mode_double_change, 2, 3, true, 2, {u"w0", u"w1", u"e2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     items.ReleaseValue();
     others.ReleaseValue();
-    items.GetMembers().Insert(name, L"");
-    items.GetMembers().Insert(sub, L"SUB");
-    others.GetMembers().Insert(other, L"");
+    items.GetMembers().Insert(name, u"");
+    items.GetMembers().Insert(sub, u"SUB");
+    others.GetMembers().Insert(other, u"");
     Fill(items, c.firstCount);
     Fill(others, c.secondCount);
     CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == LoopMode::cmd_loop_mode_single ? nullptr : &others);
     LoopStack loops;
-    std::vector<std::wstring> seen;
+    std::vector<std::u16string> seen;
     int runs = Run(loop, loops, [&](CPatternSchemaLoop& l, int run) {
-      std::wstring* first = l.firstRecord.FindText(name);
+      std::u16string* first = l.firstRecord.FindText(name);
       ASSERT_NE(first, nullptr);
       seen.push_back(*first);
-      *first = L"done" + *first; // written back into items
+      *first = u"done" + *first; // written back into items
       if (c.bodyWritesSecond) {
-        std::wstring* second = l.secondRecord.FindText(other);
+        std::u16string* second = l.secondRecord.FindText(other);
         ASSERT_NE(second, nullptr);
-        *second = L"w" + std::to_wstring(run);
+        *second = u"w" + ToText(run);
         others.SetChangedRecursive(true);
       }
     });
     EXPECT_EQ(runs, c.runs);
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(std::max(runs, 0)));
     for (int i = 0; i < runs; ++i) {
-      EXPECT_EQ(seen[i], L"e" + std::to_wstring(i));
-      EXPECT_EQ(TextAt(items, {i}, name), L"done" + seen[i]);
+      EXPECT_EQ(seen[i], u"e" + ToText(i));
+      EXPECT_EQ(TextAt(items, {i}, name), u"done" + seen[i]);
     }
     if (c.mode != LoopMode::cmd_loop_mode_single) {
       EXPECT_EQ(OtherTexts(), c.others);
@@ -177,8 +179,8 @@ TEST_F(ConditionLoop, LastElementFlagsMarkTheFinalRun) {
     SCOPED_TRACE(testing::Message() << "mode " << ToInt(c.mode) << ", " << c.firstCount << " and " << c.secondCount);
     items.ReleaseValue();
     others.ReleaseValue();
-    items.GetMembers().Insert(name, L"");
-    others.GetMembers().Insert(other, L"");
+    items.GetMembers().Insert(name, u"");
+    others.GetMembers().Insert(other, u"");
     Fill(items, c.firstCount);
     Fill(others, c.secondCount);
     CPatternSchemaLoop loop = MakeLoop(c.mode, &items, c.mode == LoopMode::cmd_loop_mode_single ? nullptr : &others);
@@ -192,15 +194,15 @@ TEST_F(ConditionLoop, LastElementFlagsMarkTheFinalRun) {
 }
 
 TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
-  AppendSub(L"x");
-  AppendSub(L"y");
-  NestedList::AppendItem(L"a");
-  NestedList::AppendItem(L"b");
+  AppendSub(u"x");
+  AppendSub(u"y");
+  NestedList::AppendItem(u"a");
+  NestedList::AppendItem(u"b");
   Fill(others, 2);
 
   LoopStack loops;
   CPatternSchemaLoop outer = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
-  std::vector<std::vector<std::wstring>> inner;
+  std::vector<std::vector<std::u16string>> inner;
   int runs = Run(outer, loops, [&](CPatternSchemaLoop&, int) {
     inner.emplace_back();
     CPatternSchemaLoop read = MakeLoop(LoopMode::cmd_loop_mode_single, &sub, nullptr);
@@ -211,19 +213,19 @@ TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
     CPatternSchemaLoop extend = MakeLoop(LoopMode::cmd_loop_mode_double_extend, &others, &sub);
     EXPECT_EQ(Run(extend, loops,
                   [&](CPatternSchemaLoop& l, int run) {
-                    std::wstring* second = l.secondRecord.FindText(value);
+                    std::u16string* second = l.secondRecord.FindText(value);
                     ASSERT_NE(second, nullptr);
-                    *second = L"n" + std::to_wstring(run);
+                    *second = u"n" + ToText(run);
                     sub.SetChangedRecursive(true);
                   }),
               2);
     EXPECT_FALSE(items.IsChanged());
   });
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(inner, (std::vector<std::vector<std::wstring>>{{L"x", L"y"}, {}}));
+  EXPECT_EQ(inner, (std::vector<std::vector<std::u16string>>{{u"x", u"y"}, {}}));
   EXPECT_EQ(test::Keys(sub), (std::vector<test::Indices>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}}));
-  EXPECT_EQ(TextAt(sub, {0, 3}, value), L"n1");
-  EXPECT_EQ(TextAt(sub, {1, 0}, value), L"n0");
+  EXPECT_EQ(TextAt(sub, {0, 3}, value), u"n1");
+  EXPECT_EQ(TextAt(sub, {1, 0}, value), u"n0");
   EXPECT_EQ(Errors(), 0);
 }
 
@@ -291,7 +293,7 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
     condition.macroOperand = c.macroOperand;
     condition.form = c.form;
     condition.op = Operator::cmd_operator_equal;
-    condition.firstText = condition.secondText = L"1";
+    condition.firstText = condition.secondText = u"1";
     condition.firstKind = condition.secondKind = VariableKind::Integer;
     EXPECT_EQ(condition.Evaluate(command), c.result);
     EXPECT_EQ(operands.calls, std::string(c.call).empty() ? std::vector<std::string>{}
@@ -305,9 +307,9 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
 }
 
 TEST_F(ConditionLoop, ListConditionCountsElementsUnderTheEnclosingLoop) {
-  AppendSub(L"x");
-  NestedList::AppendItem(L"a");
-  NestedList::AppendItem(L"b");
+  AppendSub(u"x");
+  NestedList::AppendItem(u"a");
+  NestedList::AppendItem(u"b");
   struct Case {
     CVariableZOPCategoryList* list;
     int outerAt; // -1: no loop over items
@@ -340,10 +342,10 @@ TEST_F(ConditionLoop, ListConditionCountsElementsUnderTheEnclosingLoop) {
 
 TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   struct Case {
-    const wchar_t* left;
+    const char16_t* left;
     VariableKind leftKind;
     Operator op;
-    const wchar_t* right;
+    const char16_t* right;
     VariableKind rightKind;
     Negation negation;
     ConditionResult result;
@@ -351,16 +353,16 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   using K = VariableKind;
   using C = Operator;
   const Case cases[] = {
-      {L"ab", K::Stream, C::cmd_operator_lt, L"abc", K::Stream, kKeep, kTrue},
-      {L"B", K::Stream, C::cmd_operator_lt, L"a", K::Stream, kKeep, kTrue},
-      {L"7", K::Integer, C::cmd_operator_gt, L"10", K::Integer, kKeep, kFalse},
-      {L"7", K::Integer, C::cmd_operator_gt, L"10", K::Integer, kNegate, kTrue},
-      {L"7", K::Integer, C::cmd_operator_lte, L"7", K::Integer, kKeep, kTrue},
-      {L"FALSE", K::Bool, C::cmd_operator_equal, L"FALSE", K::Bool, kNegate, kFalse},
+      {u"ab", K::Stream, C::cmd_operator_lt, u"abc", K::Stream, kKeep, kTrue},
+      {u"B", K::Stream, C::cmd_operator_lt, u"a", K::Stream, kKeep, kTrue},
+      {u"7", K::Integer, C::cmd_operator_gt, u"10", K::Integer, kKeep, kFalse},
+      {u"7", K::Integer, C::cmd_operator_gt, u"10", K::Integer, kNegate, kTrue},
+      {u"7", K::Integer, C::cmd_operator_lte, u"7", K::Integer, kKeep, kTrue},
+      {u"FALSE", K::Bool, C::cmd_operator_equal, u"FALSE", K::Bool, kNegate, kFalse},
   };
   PatternElement command;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::string(c.left, c.left + std::wcslen(c.left)) << " op "
+    SCOPED_TRACE(testing::Message() << std::string(c.left, c.left + TextLength(c.left)) << " op "
                                     << static_cast<int>(c.op));
     CPatternSchemaCondition condition;
     condition.owner = &schema;
@@ -380,8 +382,8 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   failing.owner = &schema;
   failing.form = kComparisonForm;
   failing.op = C::cmd_operator_divide;
-  failing.firstText = L"5";
-  failing.secondText = L"0";
+  failing.firstText = u"5";
+  failing.secondText = u"0";
   failing.firstKind = failing.secondKind = K::Integer;
   failing.negation = kNegate;
   EXPECT_EQ(failing.Evaluate(command), kError);

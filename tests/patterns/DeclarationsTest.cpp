@@ -1,5 +1,7 @@
+#include "foundation/Text16.h"
 #include "patterns/Declarations.h"
 #include "patterns/PatternSchema.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ protected:
     generation.mainSchema = &main;
   }
 
-  CVariable* Declare(CPatternSchema& schema, const std::wstring& name, const std::wstring& type) {
+  CVariable* Declare(CPatternSchema& schema, const std::u16string& name, const std::u16string& type) {
     int cache = -1;
     int typeCache = -1;
     ExecutionContext run{schema, &output, loops, calls, generation};
@@ -33,25 +35,25 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
-  std::wstring output;
+  std::u16string output;
 };
 
 TEST_F(DeclarationsTest, KindsAndFirstValues) {
   const struct {
-    const wchar_t* type;
+    const char16_t* type;
     VariableKind kind;
-    const wchar_t* value;
+    const char16_t* value;
   } cases[] = {
-      {L"STREAM", VariableKind::Stream, L""},         // the elementary stream, not the category
-      {L"BOOL", VariableKind::Bool, L"FALSE"},
-      {L"INTEGER", VariableKind::Integer, L""},
-      {L"ZOP:DIRECTORY", VariableKind::Directory, L"/main/"}, // the main script's folder
-      {L"ZOP:TYPE", VariableKind::Type, L""},
+      {u"STREAM", VariableKind::Stream, u""},         // the elementary stream, not the category
+      {u"BOOL", VariableKind::Bool, u"FALSE"},
+      {u"INTEGER", VariableKind::Integer, u""},
+      {u"ZOP:DIRECTORY", VariableKind::Directory, u"/main/"}, // the main script's folder
+      {u"ZOP:TYPE", VariableKind::Type, u""},
   };
-  generation.mainScriptFolder = L"/main/";
+  generation.mainScriptFolder = u"/main/";
   int n = 0;
   for (const auto& c : cases) {
-    const std::wstring name = L"v" + std::to_wstring(n++);
+    const std::u16string name = u"v" + ToText(n++);
     CVariable* variable = Declare(main, name, c.type);
     ASSERT_NE(variable, nullptr) << Output();
     EXPECT_EQ(variable->GetKind(), c.kind);
@@ -60,50 +62,50 @@ TEST_F(DeclarationsTest, KindsAndFirstValues) {
 }
 
 TEST_F(DeclarationsTest, RefusedDeclarations) {
-  ASSERT_NE(Declare(main, L"s", L"STRING"), nullptr);
+  ASSERT_NE(Declare(main, u"s", u"STRING"), nullptr);
   CPatternSchema pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
   const struct {
     CPatternSchema* schema;
-    const wchar_t* name;
-    const wchar_t* type;
+    const char16_t* name;
+    const char16_t* type;
     const char* symbol;
   } cases[] = {
-      {&main, L"s", L"STRING", "ERR_DECL_SCRIPT_VAR_2"},   // declared twice
-      {&main, L"s", L"INTEGER", "ERR_DECL_SCRIPT_VAR_2"},  // the name has another kind
-      {&main, L":short", L"STREAM", "ERR_EXEC_ENVIRON_FATAL_1"},
-      {&main, L"u", L"NoSuchType", "ERR_DECL_SCRIPT_VAR_3"},
-      {&pattern, L"d", L"ZOP:DIRECTORY", "ERR_DECL_PATTERN_VAR_15"}, // main script only
+      {&main, u"s", u"STRING", "ERR_DECL_SCRIPT_VAR_2"},   // declared twice
+      {&main, u"s", u"INTEGER", "ERR_DECL_SCRIPT_VAR_2"},  // the name has another kind
+      {&main, u":short", u"STREAM", "ERR_EXEC_ENVIRON_FATAL_1"},
+      {&main, u"u", u"NoSuchType", "ERR_DECL_SCRIPT_VAR_3"},
+      {&pattern, u"d", u"ZOP:DIRECTORY", "ERR_DECL_PATTERN_VAR_15"}, // main script only
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Declare(*c.schema, c.name, c.type), nullptr) << c.symbol;
     EXPECT_EQ(Symbol(), c.symbol);
   }
   // A qualified name may be declared anywhere.
-  EXPECT_NE(Declare(pattern, L"app:d", L"ZOP:DIRECTORY"), nullptr) << Output();
+  EXPECT_NE(Declare(pattern, u"app:d", u"ZOP:DIRECTORY"), nullptr) << Output();
 }
 
 TEST_F(DeclarationsTest, LookupsReplaceShortcutsByFullNames) {
-  ASSERT_NE(Declare(main, L"app:colors", L"STREAM"), nullptr);
-  std::wstring name = L":colors";
+  ASSERT_NE(Declare(main, u"app:colors", u"STREAM"), nullptr);
+  std::u16string name = u":colors";
   int cache = -1;
   CVariable* variable = nullptr;
   ASSERT_TRUE(main.ResolveVariable(name, cache, variable)) << Output();
-  EXPECT_EQ(name, L"app:colors");
+  EXPECT_EQ(name, u"app:colors");
   EXPECT_NE(cache, -1);
   // The cached slot wins over the name.
-  std::wstring other = L"anything";
+  std::u16string other = u"anything";
   EXPECT_TRUE(main.ResolveVariable(other, cache, variable));
-  EXPECT_EQ(other, L"app:colors");
+  EXPECT_EQ(other, u"app:colors");
 
   // A wrong kind is silent in the main script's lookup; a missing name is reported once.
-  std::wstring type = L":colors";
+  std::u16string type = u":colors";
   int typeCache = -1;
-  EXPECT_FALSE(main.LookupMainVariable(&main, type, typeCache, variable, L"ZOP:TYPE"));
+  EXPECT_FALSE(main.LookupMainVariable(&main, type, typeCache, variable, u"ZOP:TYPE"));
   EXPECT_EQ(Symbol(), "");
-  std::wstring missing = L"nothing";
+  std::u16string missing = u"nothing";
   typeCache = -1;
-  EXPECT_FALSE(main.LookupMainVariable(&main, missing, typeCache, variable, L"ZOP:TYPE"));
+  EXPECT_FALSE(main.LookupMainVariable(&main, missing, typeCache, variable, u"ZOP:TYPE"));
   EXPECT_EQ(Symbol(), "ERR_DECL_SCRIPT_VAR_3");
 }
 

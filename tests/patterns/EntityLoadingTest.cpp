@@ -1,5 +1,6 @@
 #include "patterns/PatternSchema.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
 
@@ -21,26 +22,26 @@ TEST_F(EntityLoading, TypeFileAndTypeTextAreNamedAfterTheirSource) {
 
   ParseTarget target;
   std::unique_ptr<CTypeSchema> schema;
-  ASSERT_TRUE(loader.LoadTypeFile(schema, target, dir.wide("t.zdt")));
+  ASSERT_TRUE(loader.LoadTypeFile(schema, target, dir.utf16("t.zdt")));
   EXPECT_EQ(Output(), "\nParsing File t.zdt\n( " + dir.path() + "/t.zdt )\n");
-  EXPECT_EQ(target.phase, L"Type");
-  EXPECT_EQ(schema->GetFileName(), L"t.zdt");
-  EXPECT_EQ(schema->GetFilePath(), dir.wide("t.zdt"));
+  EXPECT_EQ(target.phase, u"Type");
+  EXPECT_EQ(schema->GetFileName(), u"t.zdt");
+  EXPECT_EQ(schema->GetFilePath(), dir.utf16("t.zdt"));
 
   ParseTarget streamTarget;
-  const std::wstring text(std::begin(kType), std::end(kType) - 1);
+  const std::u16string text(std::begin(kType), std::end(kType) - 1);
   std::unique_ptr<CTypeSchema> fromText;
-  ASSERT_TRUE(loader.LoadTypeText(text, fromText, streamTarget, L"S"));
+  ASSERT_TRUE(loader.LoadTypeText(text, fromText, streamTarget, u"S"));
   EXPECT_EQ(Output(), "\nParsing Stream S\n");
-  EXPECT_EQ(streamTarget.phase, L"Type");
-  EXPECT_EQ(fromText->GetFilePath(), L"");
-  EXPECT_EQ(fromText->GetSourceName(), L"S");
+  EXPECT_EQ(streamTarget.phase, u"Type");
+  EXPECT_EQ(fromText->GetFilePath(), u"");
+  EXPECT_EQ(fromText->GetSourceName(), u"S");
 
   ParseTarget missingTarget;
   std::unique_ptr<CTypeSchema> missing;
-  EXPECT_FALSE(loader.LoadTypeFile(missing, missingTarget, dir.wide("none.zdt")));
+  EXPECT_FALSE(loader.LoadTypeFile(missing, missingTarget, dir.utf16("none.zdt")));
   EXPECT_EQ(missing, nullptr);
-  EXPECT_EQ(missingTarget.phase, L"");
+  EXPECT_EQ(missingTarget.phase, u"");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/Executor.h"
 #include "patterns/MainInterpretation.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/GeneratorMain.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/ParseProgress.h"
 #include "variables/ElementaryVariables.h"
@@ -25,7 +27,7 @@ protected:
     return ExecuteCommandRange(0, 0, run);
   }
 
-  static PatternElement Stream(const std::wstring& text) {
+  static PatternElement Stream(const std::u16string& text) {
     PatternElement command;
     command.elementKind = ElementKind::cmd_kind_stream;
     command.command = CommandKind::cmd_stream;
@@ -33,7 +35,7 @@ protected:
     return command;
   }
 
-  static PatternElement Placeholder(const std::wstring& name) {
+  static PatternElement Placeholder(const std::u16string& name) {
     PatternElement command;
     command.elementKind = ElementKind::cmd_kind_placeholder_identifier;
     command.command = CommandKind::cmd_identifier_value;
@@ -41,7 +43,7 @@ protected:
     return command;
   }
 
-  CVariable* Declare(const std::wstring& name, const std::wstring& type, const std::wstring& value) {
+  CVariable* Declare(const std::u16string& name, const std::u16string& type, const std::u16string& value) {
     int cache = -1;
     int typeCache = -1;
     VariableKind kind = VariableKind::Unknown;
@@ -52,38 +54,38 @@ protected:
   }
 
   // Parses a PATTERN file whose body is body and checks it.
-  std::unique_ptr<CPatternSchema> ParsePattern(const std::wstring& body) {
-    const std::wstring text = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN p()$\n" + body +
-                              L"\n$END PATTERN p()$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  std::unique_ptr<CPatternSchema> ParsePattern(const std::u16string& body) {
+    const std::u16string text = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN p()$\n" + body +
+                              u"\n$END PATTERN p()$\n$END ZOP VERSION=\"1.0.0\"$\n";
     CPatternSchema loader;
     loader.SetEntityKind(EntityKind::MainScript);
     std::unique_ptr<CPatternSchema> parsed;
     ParseTarget target;
-    std::wstring name;
-    if (!loader.LoadPatternText(static_cast<int>(EntityKind::MacroPattern), text, parsed, target, L"p") ||
+    std::u16string name;
+    if (!loader.LoadPatternText(static_cast<int>(EntityKind::MacroPattern), text, parsed, target, u"p") ||
         !parsed->Check(name))
       return nullptr;
     return parsed;
   }
 
   // The list items whose member l holds values, entered in target's table.
-  static void AddList(CPatternSchema& target, std::initializer_list<const wchar_t*> values) {
-    AddList(target, std::vector<std::wstring>(values.begin(), values.end()));
+  static void AddList(CPatternSchema& target, std::initializer_list<const char16_t*> values) {
+    AddList(target, std::vector<std::u16string>(values.begin(), values.end()));
   }
-  static void AddList(CPatternSchema& target, const std::vector<std::wstring>& values) {
-    auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
-    auto member = std::make_unique<CVariableZOPStream>(L"l");
+  static void AddList(CPatternSchema& target, const std::vector<std::u16string>& values) {
+    auto items = std::make_unique<CVariableZOPCategoryList>(u"items");
+    auto member = std::make_unique<CVariableZOPStream>(u"l");
     items->SetEntryIndex(0);
     member->SetEntryIndex(1);
     member->CreateValue();
     member->SetParent(items.get());
-    items->GetMembers().Insert(*member, L"");
-    for (const std::wstring& value : values) {
+    items->GetMembers().Insert(*member, u"");
+    for (const std::u16string& value : values) {
       member->SetParsedText(value);
       items->AppendElementFromMembers(false);
     }
-    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(L"items"), std::move(items));
-    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(L"l"), std::move(member));
+    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(u"items"), std::move(items));
+    target.GetVariables().Add(target.GetVariables().MakeQualifiedKey(u"l"), std::move(member));
   }
 
   // Runs the first block of elementKind in parsed.
@@ -101,24 +103,24 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
-  std::wstring output;
+  std::u16string output;
   ExecutionContext run{schema, &output, loops, calls, generation};
 };
 
 // A pattern writes line ends as CR LF, but a line of commands and blanks leaves none.
 TEST_F(ExecutorTest, StreamTextLineEnds) {
   const struct {
-    const wchar_t* before;
-    const wchar_t* text;
-    const wchar_t* after;
+    const char16_t* before;
+    const char16_t* text;
+    const char16_t* after;
   } cases[] = {
-      {L"", L"\nabc\n", L"abc\r\n"},
-      {L"x", L"\n", L"x\r\n"},
-      {L"  ", L"\n", L""},
-      {L"a\r\n", L"b\nc", L"a\r\nb\r\nc"},
+      {u"", u"\nabc\n", u"abc\r\n"},
+      {u"x", u"\n", u"x\r\n"},
+      {u"  ", u"\n", u""},
+      {u"a\r\n", u"b\nc", u"a\r\nb\r\nc"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "output \"" << std::string(c.before, c.before + wcslen(c.before)) << "\"");
+    SCOPED_TRACE(testing::Message() << "output \"" << std::string(c.before, c.before + TextLength(c.before)) << "\"");
     output = c.before;
     ASSERT_TRUE(RunOne(Stream(c.text)));
     EXPECT_EQ(output, c.after);
@@ -126,40 +128,40 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
   // A main script writes no text of its own.
   schema.SetEntityKind(EntityKind::MainScript);
   output.clear();
-  ASSERT_TRUE(RunOne(Stream(L"text\n")));
-  EXPECT_EQ(output, L"");
+  ASSERT_TRUE(RunOne(Stream(u"text\n")));
+  EXPECT_EQ(output, u"");
 }
 
 // After a cancel request no further command runs, in a block or not.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
-  schema.MutableCommands() = {Stream(L"a"), Stream(L"b")};
+  schema.MutableCommands() = {Stream(u"a"), Stream(u"b")};
   SetCancelRequested(true);
   EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
-  EXPECT_EQ(output, L"");
+  EXPECT_EQ(output, u"");
   EXPECT_EQ(Errors(), 0); // the listener has reported the cancel
   EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
-  EXPECT_EQ(output, L"ab");
+  EXPECT_EQ(output, u"ab");
 }
 
 TEST(StripBlanksBeforeLineEnds, KeepsOnlyVisibleTextBeforeEachLineEnd) {
-  EXPECT_EQ(StripBlanksBeforeLineEnds(L"a  \r\n b\t\n"), L"a\n b\n");
-  EXPECT_EQ(StripBlanksBeforeLineEnds(L" \t\n\nx  "), L"\n\nx  ");
-  EXPECT_EQ(StripBlanksBeforeLineEnds(L""), L"");
+  EXPECT_EQ(StripBlanksBeforeLineEnds(u"a  \r\n b\t\n"), u"a\n b\n");
+  EXPECT_EQ(StripBlanksBeforeLineEnds(u" \t\n\nx  "), u"\n\nx  ");
+  EXPECT_EQ(StripBlanksBeforeLineEnds(u""), u"");
 }
 
 TEST_F(ExecutorTest, PlaceholdersNormaliseNumbersAndBooleans) {
   const struct {
-    const wchar_t* type;
-    const wchar_t* value;
-    const wchar_t* shown;
+    const char16_t* type;
+    const char16_t* value;
+    const char16_t* shown;
   } cases[] = {
-      {L"INTEGER", L"", L"0"},     {L"FLOAT", L"TRUE", L"1"}, {L"BOOL", L"0", L"FALSE"},
-      {L"BOOL", L"x", L"TRUE"},    {L"BOOL", L"", L"FALSE"},  {L"STREAM", L"0", L"0"},
+      {u"INTEGER", u"", u"0"},     {u"FLOAT", u"TRUE", u"1"}, {u"BOOL", u"0", u"FALSE"},
+      {u"BOOL", u"x", u"TRUE"},    {u"BOOL", u"", u"FALSE"},  {u"STREAM", u"0", u"0"},
   };
   int n = 0;
   for (const auto& c : cases) {
-    const std::wstring name = L"v" + std::to_wstring(n++);
+    const std::u16string name = u"v" + ToText(n++);
     ASSERT_NE(Declare(name, c.type, c.value), nullptr);
     output.clear();
     ASSERT_TRUE(RunOne(Placeholder(name)));
@@ -169,18 +171,18 @@ TEST_F(ExecutorTest, PlaceholdersNormaliseNumbersAndBooleans) {
 
 // A blank value is protected by a unique token until the body is complete.
 TEST_F(ExecutorTest, BlankValueBecomesAReplacementToken) {
-  ASSERT_NE(Declare(L"b", L"STREAM", L" \t"), nullptr);
-  ASSERT_TRUE(RunOne(Placeholder(L"b")));
+  ASSERT_NE(Declare(u"b", u"STREAM", u" \t"), nullptr);
+  ASSERT_TRUE(RunOne(Placeholder(u"b")));
   ASSERT_EQ(run.deferred.size(), 1u);
   const DeferredReplacement& pair = run.deferred.front();
-  EXPECT_EQ(pair.value, L" \t");
+  EXPECT_EQ(pair.value, u" \t");
   EXPECT_EQ(output, pair.key);
-  EXPECT_EQ(pair.key.substr(0, 2), L"${");
-  EXPECT_EQ(pair.key.substr(pair.key.size() - 2), L"}$");
+  EXPECT_EQ(pair.key.substr(0, 2), u"${");
+  EXPECT_EQ(pair.key.substr(pair.key.size() - 2), u"}$");
 }
 
 TEST_F(ExecutorTest, UnknownNamesFailWithTheCatalogueMessage) {
-  EXPECT_FALSE(RunOne(Placeholder(L"missing")));
+  EXPECT_FALSE(RunOne(Placeholder(u"missing")));
   EXPECT_NE(Output().find("ERR_DECL_PATTERN_VAR_5"), std::string::npos);
 }
 
@@ -188,11 +190,11 @@ TEST_F(ExecutorTest, UnknownNamesFailWithTheCatalogueMessage) {
 // last element.
 TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
   std::unique_ptr<CPatternSchema> parsed =
-      ParsePattern(L"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$");
+      ParsePattern(u"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  AddList(*parsed, {L"a", L"b", L"c"});
+  AddList(*parsed, {u"a", u"b", u"c"});
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
-  EXPECT_EQ(output, L"a,b,c");
+  EXPECT_EQ(output, u"a,b,c");
   EXPECT_TRUE(loops.empty());
 }
 
@@ -204,11 +206,11 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   ASSERT_TRUE(DeclareBuiltinCommands(main));
   generation.mainSchema = &main;
   std::unique_ptr<CPatternSchema> parsed =
-      ParsePattern(L"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
+      ParsePattern(u"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  AddList(*parsed, {L"a", L"b", L"ca"});
+  AddList(*parsed, {u"a", u"b", u"ca"});
   EXPECT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
-  EXPECT_EQ(output, L"xbcx") << Output();
+  EXPECT_EQ(output, u"xbcx") << Output();
 }
 
 #ifndef NDEBUG
@@ -216,42 +218,42 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
 // elements through identifier and built-in placeholders and an IF copies no command.
 TEST_F(ExecutorTest, PlaceholdersInALoopCopyNoCommand) {
   std::unique_ptr<CPatternSchema> parsed =
-      ParsePattern(L"$BEGIN ALL l$<$l$$\\n$$BEGIN IF l == \"none\"$x$END IF l == \"none\"$>$END ALL l$");
+      ParsePattern(u"$BEGIN ALL l$<$l$$\\n$$BEGIN IF l == \"none\"$x$END IF l == \"none\"$>$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  std::vector<std::wstring> values;
+  std::vector<std::u16string> values;
   for (int i = 0; i < 1000; ++i)
-    values.push_back(L"v" + std::to_wstring(i));
+    values.push_back(u"v" + ToText(i));
   AddList(*parsed, values);
 
   const long before = CopyCounter::count;
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(CopyCounter::count - before, 0);
-  EXPECT_EQ(output.substr(0, 12), L"<v0\r\n><v1\r\n>");
-  EXPECT_NE(output.find(L"<v999\r\n>"), std::wstring::npos);
-  EXPECT_EQ(output.find(L'x'), std::wstring::npos);
+  EXPECT_EQ(output.substr(0, 12), u"<v0\r\n><v1\r\n>");
+  EXPECT_NE(output.find(u"<v999\r\n>"), std::u16string::npos);
+  EXPECT_EQ(output.find(u'x'), std::u16string::npos);
 }
 
 // Calls of built-ins run on their commands in place too: as a statement, inside an
 // argument's text and as an IF term.
 TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
   std::unique_ptr<CPatternSchema> parsed =
-      ParsePattern(L"$BEGIN ALL l$<$ZOP:STREAM:REPLACE_STREAM(l,\"v\",\"w\")$|"
-                   L"$ZOP:STREAM:REPLACE_STREAM(\"<$l$>\",\"v\",\"x\")$"
-                   L"$BEGIN IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$+"
-                   L"$END IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$"
-                   L">$END ALL l$");
+      ParsePattern(u"$BEGIN ALL l$<$ZOP:STREAM:REPLACE_STREAM(l,\"v\",\"w\")$|"
+                   u"$ZOP:STREAM:REPLACE_STREAM(\"<$l$>\",\"v\",\"x\")$"
+                   u"$BEGIN IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$+"
+                   u"$END IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$"
+                   u">$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   generation.mainSchema = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
-  std::vector<std::wstring> values;
+  std::vector<std::u16string> values;
   for (int i = 0; i < 1000; ++i)
-    values.push_back(std::wstring(static_cast<std::size_t>(i % 3), L'v'));
+    values.push_back(std::u16string(static_cast<std::size_t>(i % 3), u'v'));
   AddList(*parsed, values);
 
   const long before = CopyCounter::count;
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
   EXPECT_EQ(CopyCounter::count - before, 0);
-  EXPECT_EQ(output.substr(0, 23), L"<|<>><w|<x>+><ww|<xx>><");
+  EXPECT_EQ(output.substr(0, 23), u"<|<>><w|<x>+><ww|<xx>><");
 }
 #endif
 
@@ -260,44 +262,44 @@ TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
 // first element or on the ones after it.
 TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
   std::unique_ptr<CPatternSchema> parsed =
-      ParsePattern(L"$BEGIN ALL items$<$l$|$m$|$ZOP:STREAM:REPLACE_STREAM(\"<$m$><$l$>\",\"v\",\"w\")$>"
-                   L"$END ALL items$");
+      ParsePattern(u"$BEGIN ALL items$<$l$|$m$|$ZOP:STREAM:REPLACE_STREAM(\"<$m$><$l$>\",\"v\",\"w\")$>"
+                   u"$END ALL items$");
   ASSERT_NE(parsed, nullptr) << Output();
   ASSERT_GT(parsed->GetCacheSlotCount(), 0);
   generation.mainSchema = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
-  auto items = std::make_unique<CVariableZOPCategoryList>(L"items");
-  auto l = std::make_unique<CVariableZOPStream>(L"l");
-  auto m = std::make_unique<CVariableZOPStream>(L"m");
+  auto items = std::make_unique<CVariableZOPCategoryList>(u"items");
+  auto l = std::make_unique<CVariableZOPStream>(u"l");
+  auto m = std::make_unique<CVariableZOPStream>(u"m");
   items->SetEntryIndex(0);
   l->SetEntryIndex(1);
   m->SetEntryIndex(2);
   for (CVariableZOPStream* member : {l.get(), m.get()}) {
     member->CreateValue();
     member->SetParent(items.get());
-    items->GetMembers().Insert(*member, L"");
+    items->GetMembers().Insert(*member, u"");
   }
-  for (const auto& [first, second] : {std::pair{L"l1", L"mv"}, std::pair{L"l2", L"m2"}}) {
+  for (const auto& [first, second] : {std::pair{u"l1", u"mv"}, std::pair{u"l2", u"m2"}}) {
     l->SetParsedText(first);
     m->SetParsedText(second);
     items->AppendElementFromMembers(false);
   }
   VariableTable& table = parsed->GetVariables();
-  table.Add(table.MakeQualifiedKey(L"items"), std::move(items));
-  table.Add(table.MakeQualifiedKey(L"l"), std::move(l));
-  table.Add(table.MakeQualifiedKey(L"m"), std::move(m));
+  table.Add(table.MakeQualifiedKey(u"items"), std::move(items));
+  table.Add(table.MakeQualifiedKey(u"l"), std::move(l));
+  table.Add(table.MakeQualifiedKey(u"m"), std::move(m));
 
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
-  EXPECT_EQ(output, L"<l1|mv|<mw><l1>><l2|m2|<m2><l2>>");
+  EXPECT_EQ(output, u"<l1|mv|<mw><l1>><l2|m2|<m2><l2>>");
 }
 
 // An escape in the text writes the character of its code.
 TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
-  std::unique_ptr<CPatternSchema> parsed = ParsePattern(L"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
+  std::unique_ptr<CPatternSchema> parsed = ParsePattern(u"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  AddList(*parsed, {L"a", L"b"});
+  AddList(*parsed, {u"a", u"b"});
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
-  EXPECT_EQ(output, L"x$yA|x$yA|");
+  EXPECT_EQ(output, u"x$yA|x$yA|");
 }
 
 // A BEGIN that the block table does not know stops the run instead of looping.
@@ -315,7 +317,7 @@ TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
 // A main script without a declaration block says so.
 TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
-  schema.MutableCommands() = {Stream(L"text\n")};
+  schema.MutableCommands() = {Stream(u"text\n")};
   generation.mainSchema = &schema;
   EXPECT_FALSE(InterpretMain(schema, generation, loops));
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);

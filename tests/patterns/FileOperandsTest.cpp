@@ -3,6 +3,7 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/types/DataParseSupport.h"
 #include "types/TypeSchema.h"
 #include "variables/ElementaryVariables.h"
@@ -38,11 +39,11 @@ protected:
   }
 
   // path below the temp folder; "%" in text stands for the folder.
-  std::wstring Path(const std::string& name) const { return dir.wide(name); }
-  std::wstring Expand(const std::wstring& text) const {
-    std::wstring out;
-    for (wchar_t c : text)
-      out += c == L'%' ? dir.wide() : std::wstring(1, c);
+  std::u16string Path(const std::string& name) const { return dir.utf16(name); }
+  std::u16string Expand(const std::u16string& text) const {
+    std::u16string out;
+    for (char16_t c : text)
+      out += c == u'%' ? dir.utf16() : std::u16string(1, c);
     return out;
   }
   void Write(const std::string& name, const std::string& bytes) const {
@@ -51,16 +52,16 @@ protected:
   }
 
   // A variable of kind entered in the schema's table.
-  CVariable& Declare(VariableKind kind, const std::wstring& name) {
-    std::unique_ptr<CVariable> variable = schema.CreateVariable(kind, name, L"");
+  CVariable& Declare(VariableKind kind, const std::u16string& name) {
+    std::unique_ptr<CVariable> variable = schema.CreateVariable(kind, name, u"");
     CVariable& entered = *variable;
     schema.GetVariables().Add(entered.GetQualifiedName(), std::move(variable));
     return entered;
   }
 
-  std::wstring searchPath_; // what the inputs of FileToLeft point at
+  std::u16string searchPath_; // what the inputs of FileToLeft point at
 
-  FileOperandInputs FileToLeft(CVariable& left, const std::wstring& searchPath) {
+  FileOperandInputs FileToLeft(CVariable& left, const std::u16string& searchPath) {
     FileOperandInputs in;
     in.leftVariable = &left;
     in.leftKind = left.GetKind();
@@ -84,12 +85,12 @@ protected:
 
   test::TempDir dir;
   CPatternSchema schema;
-  CVariableZOPStaticMacro file{L"FILE"};
+  CVariableZOPStaticMacro file{u"FILE"};
   PatternElement command;
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
-  std::wstring generated;
+  std::u16string generated;
   ExecutionContext run{schema, &generated, loops, calls, generation};
   std::string output;
   std::vector<std::string> symbols;
@@ -105,36 +106,36 @@ TEST_F(FileOperands, SearchPathNamesOneExistingFile) {
   Write("b2/x.txt", "b2");
   struct Case {
     const char* name;
-    std::wstring searchPath;
-    std::wstring found;
+    std::u16string searchPath;
+    std::u16string found;
     std::vector<int> ids;
   } cases[] = {
-      {"second of two", L"%/a1/x.txt;%/b1/x.txt", L"%/b1/x.txt", {}},
-      {"both exist", L"%/a2/x.txt;%/b2/x.txt", L"%/a2/x.txt", {msg::WARN_EXEC_SCRIPT_FILE_2}},
-      {"neither, folders missing", L"%/m1/x.txt;%/m2/x.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5, msg::ERR_EXEC_SCRIPT_FILE_5}},
-      {"neither, folders exist", L"%/a1/y.txt;%/b1/y.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
-      {"one folder missing", L"%/a1/y.txt;%/m1/y.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5}},
-      {"empty", L"", L"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
-      {"separators only", L";;", L"", {}},
-      {"invalid character after a hit", L"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", L"", {msg::ERR_EXEC_SCRIPT_FILE_4}},
+      {"second of two", u"%/a1/x.txt;%/b1/x.txt", u"%/b1/x.txt", {}},
+      {"both exist", u"%/a2/x.txt;%/b2/x.txt", u"%/a2/x.txt", {msg::WARN_EXEC_SCRIPT_FILE_2}},
+      {"neither, folders missing", u"%/m1/x.txt;%/m2/x.txt", u"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5, msg::ERR_EXEC_SCRIPT_FILE_5}},
+      {"neither, folders exist", u"%/a1/y.txt;%/b1/y.txt", u"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
+      {"one folder missing", u"%/a1/y.txt;%/m1/y.txt", u"", {msg::ERR_EXEC_SCRIPT_FILE_1, msg::ERR_EXEC_SCRIPT_FILE_5}},
+      {"empty", u"", u"", {msg::ERR_EXEC_SCRIPT_FILE_1}},
+      {"separators only", u";;", u"", {}},
+      {"invalid character after a hit", u"%/a2/x.txt;%/b2/x?.txt;%/b1/x.txt", u"", {msg::ERR_EXEC_SCRIPT_FILE_4}},
   };
   for (const Case& c : cases) {
-    const std::wstring found = FindFileInSearchPath(schema, Expand(c.searchPath));
+    const std::u16string found = FindFileInSearchPath(schema, Expand(c.searchPath));
     output = Output();
     EXPECT_EQ(found, Expand(c.found)) << c.name;
     EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << c.name << "\n" << output;
   }
 
-  FindFileInSearchPath(schema, Expand(L"%/a2/x.txt;%/b2/x.txt"));
+  FindFileInSearchPath(schema, Expand(u"%/a2/x.txt;%/b2/x.txt"));
   output = Output();
   EXPECT_NE(output.find("Take file " + dir.path() + "/a2/x.txt"), std::string::npos) << output;
   EXPECT_NE(output.find("but not " + dir.path() + "/b2/x.txt"), std::string::npos) << output;
-  FindFileInSearchPath(schema, Expand(L"%/m1/x.txt;%/a1/x.txt"));
+  FindFileInSearchPath(schema, Expand(u"%/m1/x.txt;%/a1/x.txt"));
   output = Output();
   EXPECT_NE(output.find("File x.txt can not be found within search path " + dir.path() + "/m1/;" + dir.path() + "/a1/"),
             std::string::npos) << output;
   EXPECT_NE(output.find("Directory " + dir.path() + "/m1/ does not exist"), std::string::npos) << output;
-  FindFileInSearchPath(schema, Expand(L"%/b2/x?.txt"));
+  FindFileInSearchPath(schema, Expand(u"%/b2/x?.txt"));
   output = Output();
   EXPECT_NE(output.find("File name " + dir.path() + "/b2/x?.txt contains invalid character '?'"), std::string::npos)
       << output;
@@ -144,16 +145,16 @@ TEST_F(FileOperands, StreamFromFileTakesTheFileOnlyWhenFound) {
   Write("in.txt", "first line\nsecond\n");
   struct Case {
     const char* name;
-    std::wstring searchPath;
+    std::u16string searchPath;
     bool ok;
-    std::wstring value;
+    std::u16string value;
   } cases[] = {
-      {"found", L"%/elsewhere/in.txt;%/in.txt", true, L"first line\nsecond\n"},
-      {"not found", L"%/elsewhere/in.txt", false, L"old"},
+      {"found", u"%/elsewhere/in.txt;%/in.txt", true, u"first line\nsecond\n"},
+      {"not found", u"%/elsewhere/in.txt", false, u"old"},
   };
   for (const Case& c : cases) {
-    CVariable& stream = Declare(VariableKind::Stream, L"s");
-    stream.SetValue(L"old");
+    CVariable& stream = Declare(VariableKind::Stream, u"s");
+    stream.SetValue(u"old");
     bool handled = false;
     EXPECT_EQ(Execute(FileToLeft(stream, Expand(c.searchPath)), handled), c.ok) << c.name << "\n" << output;
     EXPECT_TRUE(handled) << c.name;
@@ -164,9 +165,9 @@ TEST_F(FileOperands, StreamFromFileTakesTheFileOnlyWhenFound) {
 
 TEST_F(FileOperands, StreamToFileWritesExactlyItsText) {
   Write("out/o.txt", "an older and much longer content\n");
-  const std::wstring texts[] = {L"a\nb\r\n\tc", L"x"};
-  for (const std::wstring& text : texts) {
-    CVariable& stream = Declare(VariableKind::Stream, L"s");
+  const std::u16string texts[] = {u"a\nb\r\n\tc", u"x"};
+  for (const std::u16string& text : texts) {
+    CVariable& stream = Declare(VariableKind::Stream, u"s");
     stream.SetValue(text);
     FileOperandInputs in;
     in.leftVariable = &file;
@@ -186,20 +187,20 @@ TEST_F(FileOperands, StreamToFileWritesExactlyItsText) {
 TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
   Write("types/Colors.zdt", kColorsType);
   struct Case {
-    const wchar_t* variable;
+    const char16_t* variable;
     bool ok;
     std::vector<int> ids;
   } cases[] = {
-      {L"Colors", true, {}},
-      {L"app:Colors", true, {}},
-      {L"Other", false, {msg::ERR_DECL_SCRIPT_VAR_11}},
+      {u"Colors", true, {}},
+      {u"app:Colors", true, {}},
+      {u"Other", false, {msg::ERR_DECL_SCRIPT_VAR_11}},
   };
   for (const Case& c : cases) {
     CVariable& type = Declare(VariableKind::Type, c.variable);
     for (int load = 0; load < 2; ++load) { // a second load replaces the first
       const CHeldTypeSchema* before = type.GetTypeSchema();
       bool handled = false;
-      EXPECT_EQ(Execute(FileToLeft(type, Path("types/Colors.zdt")), handled), c.ok) << test::Narrow(c.variable);
+      EXPECT_EQ(Execute(FileToLeft(type, Path("types/Colors.zdt")), handled), c.ok) << test::Utf8(c.variable);
       EXPECT_TRUE(handled);
       EXPECT_EQ(symbols, Symbols(c.ids)) << output;
       // The name is checked after the parse.
@@ -217,16 +218,16 @@ TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
 // Which assignments the file forms take: the ones not built yet report ERR_EXEC_SCRIPT_MACRO_9, the
 // others are left to the ordinary assignment.
 TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
-  CVariableZOPStream stream{L"s"};
-  CVariableZOPBool flag{L"b"};
-  CVariableZOPInteger number{L"i"};
-  CVariableZOPString text{L"t"};
-  CVariableZOPType type{L"T"};
-  CVariableZOPScript script{L"S"};
-  CVariableZOPPattern pattern{L"P"};
-  CVariableZOPStaticMacro length{L"ZOP:STREAM:LENGTH_STREAM"};
-  CVariableZOPCategoryList integers{L"integers"};
-  CVariableZOPCategoryList others{L"others"};
+  CVariableZOPStream stream{u"s"};
+  CVariableZOPBool flag{u"b"};
+  CVariableZOPInteger number{u"i"};
+  CVariableZOPString text{u"t"};
+  CVariableZOPType type{u"T"};
+  CVariableZOPScript script{u"S"};
+  CVariableZOPPattern pattern{u"P"};
+  CVariableZOPStaticMacro length{u"ZOP:STREAM:LENGTH_STREAM"};
+  CVariableZOPCategoryList integers{u"integers"};
+  CVariableZOPCategoryList others{u"others"};
   integers.SetDeclaredKind(VariableKind::Integer);
   CPatternSchemaLoop loop;
   loop.firstList = &integers;
@@ -285,11 +286,11 @@ class InstanceFromFile : public FileOperands {
 protected:
   InstanceFromFile() {
     Write("Colors.zdt", kColorsType);
-    CVariable& type = Declare(VariableKind::Type, L"Colors");
+    CVariable& type = Declare(VariableKind::Type, u"Colors");
     EXPECT_TRUE(LoadTypeFileIntoVariable(type, run, Path("Colors.zdt"))) << Output();
     int cache = -1;
     int typeCache = -1;
-    instance = CreateInstanceOfLoadedType(cache, typeCache, run, L"c", L"Colors");
+    instance = CreateInstanceOfLoadedType(cache, typeCache, run, u"c", u"Colors");
     Output();
   }
 
@@ -331,7 +332,7 @@ TEST_F(InstanceFromFile, SecondLoadReplacesTheInstance) {
   // as the new instance's; an old member left in the table would be touched freed.
   for (const InstanceEntry& entry : dynamic_cast<CTypeSchema&>(*instance->GetTypeSchema()).GetInstanceEntries()) {
     if (entry.variable->GetName() != instance->GetName()) {
-      EXPECT_EQ(Entered(*entry.variable), entry.variable) << test::Narrow(entry.variable->GetName());
+      EXPECT_EQ(Entered(*entry.variable), entry.variable) << test::Utf8(entry.variable->GetName());
     }
   }
   EXPECT_EQ(Entered(*instance), instance);
@@ -349,15 +350,15 @@ TEST_F(InstanceFromFile, EmptyDataFileKeepsTheInstance) {
 TEST_F(InstanceFromFile, DeclaringTheInstanceTwiceIsRefused) {
   ASSERT_NE(instance, nullptr);
   struct Case {
-    const wchar_t* name;
-    const wchar_t* type;
+    const char16_t* name;
+    const char16_t* type;
     int id;
-  } cases[] = {{L"c", L"Colors", msg::ERR_DECL_SCRIPT_VAR_2}, {L"d", L"Shapes", msg::ERR_DECL_SCRIPT_VAR_3}};
+  } cases[] = {{u"c", u"Colors", msg::ERR_DECL_SCRIPT_VAR_2}, {u"d", u"Shapes", msg::ERR_DECL_SCRIPT_VAR_3}};
   for (const Case& c : cases) {
     int cache = -1;
     int typeCache = -1;
     EXPECT_EQ(CreateInstanceOfLoadedType(cache, typeCache, run, c.name, c.type), nullptr);
-    EXPECT_EQ(MessageSymbols(Output()), Symbols({c.id})) << test::Narrow(c.name);
+    EXPECT_EQ(MessageSymbols(Output()), Symbols({c.id})) << test::Utf8(c.name);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/MessageIds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <filesystem>
@@ -59,9 +60,9 @@ class OutputFiles : public test::MessageFixture {
 protected:
   OutputFiles() { schema.SetEntityKind(EntityKind::MainScript); }
 
-  bool Create(const std::string& name, const std::wstring& text,
+  bool Create(const std::string& name, const std::u16string& text,
               TextEncoding encoding = TextEncoding::Utf8) {
-    return CreateOutputFile(schema, run, encoding, false, text, dir.wide(name));
+    return CreateOutputFile(schema, run, encoding, false, text, dir.utf16(name));
   }
 
   test::TempDir dir;
@@ -100,7 +101,7 @@ TEST_F(OutputFiles, FilePromptTakesOneAcceptedKey) {
                                      "Press key [Enter] to overwrite all files without being ask anymore.\n";
   for (const Case& c : cases) {
     StdinFeed feed(c.input);
-    EXPECT_EQ(ConfirmOverwriteFile(run, L"/w/f.txt"), c.answer) << c.input;
+    EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt"), c.answer) << c.input;
     EXPECT_EQ(run.overwriteAnswer, c.answer) << c.input;
     EXPECT_EQ(Output(), expectedPrompt) << c.input;
   }
@@ -113,7 +114,7 @@ TEST_F(OutputFiles, EndOfInputTakesTheSafeAnswerAndSaysSo) {
     EXPECT_EQ(Output(), kStartPrompt + "No answer on standard input: existing files are not overwritten.\n");
   }
   StdinFeed feed("");
-  EXPECT_EQ(ConfirmOverwriteFile(run, L"/w/f.txt"), 3);
+  EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt"), 3);
   const std::string output = Output();
   EXPECT_NE(output.find("\nNo answer on standard input: /w/f.txt is not overwritten.\n"), std::string::npos)
       << output;
@@ -125,7 +126,7 @@ TEST_F(OutputFiles, WritesTheTextAsItIsAndAnnouncesTheFile) {
   run.askBeforeOverwrite = false;
   run.overwriteAnswer = 2;
   for (const char* name : {"new.txt", "old.txt"}) {
-    ASSERT_TRUE(Create(name, L"a\nb\r\n\u00e4")) << name;
+    ASSERT_TRUE(Create(name, u"a\nb\r\n\u00e4")) << name;
     EXPECT_EQ(test::ReadBytes(dir / name), "a\nb\r\n\xc3\xa4") << name;
     EXPECT_EQ(Output(), "\nFile: " + (dir / name) + "\n\nCreated Successfully. \n\n") << name;
   }
@@ -140,12 +141,12 @@ TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
   Output();
 
   // A file that does not exist yet is created without a question.
-  ASSERT_TRUE(Create("fresh.txt", L"1"));
+  ASSERT_TRUE(Create("fresh.txt", u"1"));
   EXPECT_EQ(Output().find("Do you agree"), std::string::npos);
 
   test::WriteBytes(dir / "a.txt", "old a");
   // n: kept, no announcement, and the next existing file is asked about again.
-  ASSERT_TRUE(Create("a.txt", L"new a"));
+  ASSERT_TRUE(Create("a.txt", u"new a"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old a");
   std::string output = Output();
   EXPECT_NE(output.find("Do you agree to overwrite this file?\n" + (dir / "a.txt")), std::string::npos);
@@ -155,15 +156,15 @@ TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
   // y, asked in a macro body's schema of its own: the answer is the run's.
   CPatternSchema macro(schema);
   macro.SetEntityKind(EntityKind::MacroScript);
-  ASSERT_TRUE(CreateOutputFile(macro, run, TextEncoding::Utf8, false, L"new a", dir.wide("a.txt")));
+  ASSERT_TRUE(CreateOutputFile(macro, run, TextEncoding::Utf8, false, u"new a", dir.utf16("a.txt")));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "new a");
   EXPECT_EQ(run.overwriteAnswer, 2);
 
   // Enter: this and every later file without a question.
-  ASSERT_TRUE(Create("a.txt", L"third"));
+  ASSERT_TRUE(Create("a.txt", u"third"));
   EXPECT_EQ(run.overwriteAnswer, 1);
   Output();
-  ASSERT_TRUE(Create("a.txt", L"fourth"));
+  ASSERT_TRUE(Create("a.txt", u"fourth"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "fourth");
   EXPECT_EQ(Output().find("Do you agree"), std::string::npos);
   EXPECT_EQ(feed.Rest(), "Z");
@@ -174,15 +175,15 @@ TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
   run.overwriteAnswer = 2;
   StdinFeed feed("");
   test::WriteBytes(dir / "a.txt", "old");
-  EXPECT_TRUE(Create("a.txt", L"new"));
+  EXPECT_TRUE(Create("a.txt", u"new"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
   EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
             std::string::npos);
   EXPECT_EQ(run.overwriteAnswer, 2);
   // Each file left unwritten is one warning; a new file needs no answer.
   test::WriteBytes(dir / "b.txt", "old");
-  EXPECT_TRUE(Create("b.txt", L"new"));
-  EXPECT_TRUE(Create("c.txt", L"new"));
+  EXPECT_TRUE(Create("b.txt", u"new"));
+  EXPECT_TRUE(Create("c.txt", u"new"));
   EXPECT_EQ(TheMessageState().WarningCount, 2);
   EXPECT_EQ(GeneratorExitCode(), 2);
 }
@@ -200,7 +201,7 @@ TEST_F(OutputFiles, CancelEndsTheWaitAtThePrompt) {
   test::WriteBytes(dir / "a.txt", "old");
   SetCancelRequested(true);
   EXPECT_EQ(ConfirmOverwrite(run), kOverwriteCanceled);
-  EXPECT_FALSE(Create("a.txt", L"new"));
+  EXPECT_FALSE(Create("a.txt", u"new"));
   SetCancelRequested(false);
   ::dup2(saved, STDIN_FILENO);
   ::close(saved);
@@ -216,8 +217,8 @@ TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
     StdinFeed feed("\x1b");
     run.askBeforeOverwrite = true;
     run.overwriteAnswer = 2;
-    Create("a.txt", L"new");
-    Create("b.txt", L"never");
+    Create("a.txt", u"new");
+    Create("b.txt", u"never");
     return 0;
   });
   EXPECT_EQ(result.exitCode, 1);
@@ -227,7 +228,7 @@ TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
 
 TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {
   run.askBeforeOverwrite = false;
-  ASSERT_TRUE(Create("u.txt", L"x\u4e2d", TextEncoding::Ansi));
+  ASSERT_TRUE(Create("u.txt", u"x\u4e2d", TextEncoding::Ansi));
   EXPECT_EQ(test::ReadBytes(dir / "u.txt"), "x\xe4\xb8\xad");
   EXPECT_EQ(LastId(), msg::WARN_EXEC_SCRIPT_FILE_16);
   EXPECT_EQ(TheMessageState().WarningCount, 1);
@@ -238,11 +239,11 @@ TEST_F(OutputFiles, WriteFailuresAreReportedWithTheirCause) {
   run.askBeforeOverwrite = false;
   test::WriteBytes(dir / "ro.txt", "keep");
   ::chmod((dir / "ro.txt").c_str(), 0444);
-  EXPECT_FALSE(Create("ro.txt", L"new"));
+  EXPECT_FALSE(Create("ro.txt", u"new"));
   EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_FILE_3);
   EXPECT_EQ(test::ReadBytes(dir / "ro.txt"), "keep");
 
-  EXPECT_FALSE(Create("missing/x.txt", L"new"));
+  EXPECT_FALSE(Create("missing/x.txt", u"new"));
   EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
   EXPECT_NE(Output().find("No such file or directory"), std::string::npos);
   EXPECT_EQ(Errors(), 2);
@@ -262,7 +263,7 @@ TEST_F(OutputFiles, DumpNamesEveryCharacter) {
   };
   for (const Case& c : cases) {
     test::WriteBytes(dir / "g.txt", c.file);
-    EXPECT_TRUE(WriteWhitespaceDump(schema, dir.wide("g.txt"))) << c.file;
+    EXPECT_TRUE(WriteWhitespaceDump(schema, dir.utf16("g.txt"))) << c.file;
     EXPECT_EQ(test::ReadBytes(dir / "g.txt.dump"), c.dump) << c.file;
   }
   EXPECT_EQ(Errors(), 0);
@@ -271,7 +272,7 @@ TEST_F(OutputFiles, DumpNamesEveryCharacter) {
 TEST_F(OutputFiles, OutputFilesGetADumpWhenTheRunWritesDumps) {
   run.askBeforeOverwrite = false;
   run.whitespaceDumps = true;
-  const bool created = Create("s.txt", L"x\n");
+  const bool created = Create("s.txt", u"x\n");
   run.whitespaceDumps = false;
   ASSERT_TRUE(created);
   EXPECT_EQ(test::ReadBytes(dir / "s.txt.dump"), "0 x\r\n1 NEW LINE -------------------- LINE 1\r\n");
@@ -279,7 +280,7 @@ TEST_F(OutputFiles, OutputFilesGetADumpWhenTheRunWritesDumps) {
   // A dump that cannot be written is reported and leaves the output command's result.
   std::filesystem::create_directory(dir / "t.txt.dump");
   run.whitespaceDumps = true;
-  const bool stillCreated = Create("t.txt", L"y");
+  const bool stillCreated = Create("t.txt", u"y");
   run.whitespaceDumps = false;
   EXPECT_TRUE(stillCreated);
   EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "y");

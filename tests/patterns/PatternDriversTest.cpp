@@ -1,10 +1,12 @@
 // The parse drivers and the load: PATTERN and SCRIPT texts loaded and checked, constant
 // strings, and the pass over embedded texts.
+#include "foundation/Text16.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <cstdio>
@@ -13,26 +15,26 @@
 namespace zop {
 namespace {
 
-const std::wstring kHeader = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n";
-const std::wstring kFooter = L"$END ZOP VERSION=\"1.0.0\"$\n";
+const std::u16string kHeader = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n";
+const std::u16string kFooter = u"$END ZOP VERSION=\"1.0.0\"$\n";
 
 // A text declared as PATTERN p or SCRIPT s with the given parameters and body.
-std::wstring Entity(const std::wstring& keyword, const std::wstring& body,
-                    const std::wstring& parameters = L"#a::STREAM") {
-  const std::wstring name = keyword == L"PATTERN" ? L"p" : L"s";
-  const std::wstring declaration = keyword + L" " + name + L"(" + parameters + L")$\n";
-  return kHeader + L"$BEGIN " + declaration + body + L"\n$END " + declaration + kFooter;
+std::u16string Entity(const std::u16string& keyword, const std::u16string& body,
+                    const std::u16string& parameters = u"#a::STREAM") {
+  const std::u16string name = keyword == u"PATTERN" ? u"p" : u"s";
+  const std::u16string declaration = keyword + u" " + name + u"(" + parameters + u")$\n";
+  return kHeader + u"$BEGIN " + declaration + body + u"\n$END " + declaration + kFooter;
 }
 
 // Every embedded command of a schema, one line each.
-std::vector<std::wstring> EmbeddedOutline(const CPatternSchema& schema) {
-  std::vector<std::wstring> lines;
+std::vector<std::u16string> EmbeddedOutline(const CPatternSchema& schema) {
+  std::vector<std::u16string> lines;
   const auto add = [&](const EmbeddedText& text) {
     for (const EmbeddedCommand& c : text.commands) {
-      std::wstring line = text.key + L" " + std::to_wstring(ToInt(c.elementKind)) + L"/" +
-                          std::to_wstring(ToInt(c.command)) + L" " + c.name + L"|" + c.literalText + L"|" + c.macroName;
+      std::u16string line = text.key + u" " + ToText(ToInt(c.elementKind)) + u"/" +
+                          ToText(ToInt(c.command)) + u" " + c.name + u"|" + c.literalText + u"|" + c.macroName;
       for (const PatternOperand& argument : c.arguments)
-        line += L" " + argument.text;
+        line += u" " + argument.text;
       lines.push_back(line);
     }
   };
@@ -58,16 +60,16 @@ class PatternDrivers : public test::MessageFixture {
 protected:
   // Loads text as entityKind, from a file or as a stream, through a loader of the same
   // kind, then checks it.
-  bool LoadAndCheck(int entityKind, const std::wstring& text, bool fromFile = true) {
+  bool LoadAndCheck(int entityKind, const std::u16string& text, bool fromFile = true) {
     loader.SetEntityKind(static_cast<EntityKind>(entityKind));
     errorsBefore = Errors();
     ParseTarget target;
     std::string bytes;
-    for (wchar_t c : text)
+    for (char16_t c : text)
       bytes += static_cast<char>(c); // the fixtures are ASCII
     test::WriteBytes(dir / "e.zop", bytes);
-    const bool loaded = fromFile ? loader.LoadPatternFile(entityKind, schema, target, dir.wide("e.zop"))
-                                 : loader.LoadPatternText(entityKind, text, schema, target, L"S");
+    const bool loaded = fromFile ? loader.LoadPatternFile(entityKind, schema, target, dir.utf16("e.zop"))
+                                 : loader.LoadPatternText(entityKind, text, schema, target, u"S");
     const bool ok = loaded && schema->Check(name);
     output = Output();
     return ok;
@@ -76,7 +78,7 @@ protected:
   test::TempDir dir;
   CPatternSchema loader;
   std::unique_ptr<CPatternSchema> schema;
-  std::wstring name;
+  std::u16string name;
   std::string output;
   int errorsBefore = 0;
 };
@@ -84,51 +86,51 @@ protected:
 // The rows of a MAIN script's line 3 and declaration, in a PATTERN: the pattern family.
 TEST_F(PatternDrivers, PatternErrorsUseThePatternFamily) {
   struct Case {
-    std::wstring body;
-    std::wstring parameters;
+    std::u16string body;
+    std::u16string parameters;
     int id;
   } cases[] = {
-      {L"$x = = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$t :: ZOP:TYPE$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$::t :: STRING$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$p :: ZOP:PATTERN$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$p(1) :: ZOP:PATTERN$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$#f() :: STREAM = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$:x:~$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$SET x = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$x ^ 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$ x = 1$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$/* open", L"#a::STREAM", msg::ERR_DECL_PATTERN_COMM_1},
-      {L"$BEGIN IF n > 0$\n$END IF$", L"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"text", L"a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
-      {L"text", L"#void::STREAM", msg::ERR_DECL_PATTERN_PARAM_3},
-      {L"text", L"&a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
-      {L"text", L"#b::STREAM, #a::STREAM, #b::STREAM", msg::ERR_DECL_PATTERN_PARAM_5},
-      {L"$BEGIN SEPARATOR$ x", L"#a::STREAM", msg::ERR_DECL_PATTERN_SEPAR_2},
+      {u"$x = = 1$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$t :: ZOP:TYPE$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$::t :: STRING$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$p :: ZOP:PATTERN$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$p(1) :: ZOP:PATTERN$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$#f() :: STREAM = 1$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$:x:~$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$SET x = 1$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$x ^ 1$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$ x = 1$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$/* open", u"#a::STREAM", msg::ERR_DECL_PATTERN_COMM_1},
+      {u"$BEGIN IF n > 0$\n$END IF$", u"#a::STREAM", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"text", u"a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
+      {u"text", u"#void::STREAM", msg::ERR_DECL_PATTERN_PARAM_3},
+      {u"text", u"&a::STREAM", msg::ERR_DECL_PATTERN_PARAM_9},
+      {u"text", u"#b::STREAM, #a::STREAM, #b::STREAM", msg::ERR_DECL_PATTERN_PARAM_5},
+      {u"$BEGIN SEPARATOR$ x", u"#a::STREAM", msg::ERR_DECL_PATTERN_SEPAR_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    EXPECT_FALSE(LoadAndCheck(8, Entity(L"PATTERN", c.body, c.parameters)));
+    EXPECT_FALSE(LoadAndCheck(8, Entity(u"PATTERN", c.body, c.parameters)));
     EXPECT_EQ(Errors() - errorsBefore, 1) << output;
     EXPECT_EQ(LastId(), c.id) << output;
   }
 }
 
 TEST_F(PatternDrivers, FramesOfPatternAndScript) {
-  ASSERT_TRUE(LoadAndCheck(6, Entity(L"SCRIPT", L"$x$", L"&a::STREAM, #b::STRING"))) << output;
-  EXPECT_EQ(name, L"s");
+  ASSERT_TRUE(LoadAndCheck(6, Entity(u"SCRIPT", u"$x$", u"&a::STREAM, #b::STRING"))) << output;
+  EXPECT_EQ(name, u"s");
   EXPECT_EQ(Errors(), errorsBefore) << output;
 
-  ASSERT_TRUE(LoadAndCheck(8, Entity(L"PATTERN", L"$BEGIN SEPARATOR$, $END SEPARATOR$$a$"))) << output;
-  EXPECT_EQ(name, L"p");
+  ASSERT_TRUE(LoadAndCheck(8, Entity(u"PATTERN", u"$BEGIN SEPARATOR$, $END SEPARATOR$$a$"))) << output;
+  EXPECT_EQ(name, u"p");
 
-  const std::wstring before = L"$BEGIN PATTERN p(#a::STREAM)$\nx\n$END PATTERN p(#a::STREAM)$\n" + kHeader + kFooter;
+  const std::u16string before = u"$BEGIN PATTERN p(#a::STREAM)$\nx\n$END PATTERN p(#a::STREAM)$\n" + kHeader + kFooter;
   EXPECT_FALSE(LoadAndCheck(8, before));
   EXPECT_EQ(Errors() - errorsBefore, 1) << output;
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_HEADER_10) << output;
 
-  const std::wstring twice = kHeader + L"$BEGIN PATTERN p()$\nx\n$END PATTERN p()$\n"
-                                       L"$BEGIN PATTERN p()$\ny\n$END PATTERN p()$\n" + kFooter;
+  const std::u16string twice = kHeader + u"$BEGIN PATTERN p()$\nx\n$END PATTERN p()$\n"
+                                       u"$BEGIN PATTERN p()$\ny\n$END PATTERN p()$\n" + kFooter;
   EXPECT_FALSE(LoadAndCheck(8, twice));
   EXPECT_EQ(Errors() - errorsBefore, 1) << output;
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_HEADER_12) << output;
@@ -139,19 +141,19 @@ TEST_F(PatternDrivers, FramesOfPatternAndScript) {
 TEST_F(PatternDrivers, AssignmentInsideAnEscapedLiteral) {
   const struct {
     int kind;
-    std::wstring keyword;
+    std::u16string keyword;
     int id;
-  } cases[] = {{0, L"MAIN", msg::ERR_DECL_SCRIPT_LIT_2}, {6, L"SCRIPT", msg::ERR_DECL_SCRIPT_LIT_2}, {8, L"PATTERN", msg::ERR_DECL_PATTERN_LIT_2}};
+  } cases[] = {{0, u"MAIN", msg::ERR_DECL_SCRIPT_LIT_2}, {6, u"SCRIPT", msg::ERR_DECL_SCRIPT_LIT_2}, {8, u"PATTERN", msg::ERR_DECL_PATTERN_LIT_2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    EXPECT_FALSE(LoadAndCheck(c.kind, Entity(c.keyword, L"$s :: STREAM = \"a $x = 1$ b\"$")));
+    EXPECT_FALSE(LoadAndCheck(c.kind, Entity(c.keyword, u"$s :: STREAM = \"a $x = 1$ b\"$")));
     EXPECT_EQ(Errors() - errorsBefore, 2) << output;
     EXPECT_EQ(LastId(), c.id) << output;
-    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), L"3") << output;
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), u"3") << output;
   }
   // From a stream both the command texts and the operand terms are resolved.
-  for (const wchar_t* body : {L"$\"a $x = 1$ b\"$", L"$s :: STREAM = \"a $x = 1$ b\"$"}) {
-    EXPECT_FALSE(LoadAndCheck(8, Entity(L"PATTERN", body), false));
+  for (const char16_t* body : {u"$\"a $x = 1$ b\"$", u"$s :: STREAM = \"a $x = 1$ b\"$"}) {
+    EXPECT_FALSE(LoadAndCheck(8, Entity(u"PATTERN", body), false));
     EXPECT_EQ(Errors() - errorsBefore, 2) << output;
     EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIT_2) << output;
   }
@@ -161,12 +163,12 @@ TEST_F(PatternDrivers, ConstantStrings) {
   CPatternSchema source;
   source.SetEntityKind(EntityKind::MainScript);
   struct Case {
-    std::wstring text;
-    std::vector<std::wstring> streams; // stream texts, "$name$" for a placeholder
+    std::u16string text;
+    std::vector<std::u16string> streams; // stream texts, "$name$" for a placeholder
   } cases[] = {
-      {L"\\$\\$", {L"$"}},
-      {L"a $x$ b", {L"a ", L"$x$", L" b"}},
-      {L"", {}},
+      {u"\\$\\$", {u"$"}},
+      {u"a $x$ b", {u"a ", u"$x$", u" b"}},
+      {u"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -176,10 +178,10 @@ TEST_F(PatternDrivers, ConstantStrings) {
     ASSERT_TRUE(CPatternParser().ParseConstantString(0, c.text, source, parsed, id)) << Output();
     EXPECT_EQ(parsed->GetEntityKind(), EntityKind::MainScript);
     ASSERT_NE(parsed, nullptr);
-    std::vector<std::wstring> streams;
+    std::vector<std::u16string> streams;
     for (const PatternElement& command : parsed->GetCommands())
       streams.push_back(command.command == CommandKind::cmd_stream ? command.streamText
-                                                                   : L"$" + command.placeholderText + L"$");
+                                                                   : u"$" + command.placeholderText + u"$");
     EXPECT_EQ(streams, c.streams);
     EXPECT_EQ(Errors(), errors);
   }
@@ -189,12 +191,12 @@ TEST_F(PatternDrivers, ConstantStrings) {
 // log show it.
 TEST_F(PatternDrivers, ConstantStringSyntaxErrorIsSilent) {
   test::TempDir dir;
-  ASSERT_TRUE(OpenLogFile(dir.wide("log.txt")));
+  ASSERT_TRUE(OpenLogFile(dir.utf16("log.txt")));
   CPatternSchema source;
   source.SetEntityKind(EntityKind::MainScript);
   std::unique_ptr<CPatternSchema> parsed;
   int id = 0;
-  const bool ok = CPatternParser().ParseConstantString(0, L"a $x = = 1$ b", source, parsed, id);
+  const bool ok = CPatternParser().ParseConstantString(0, u"a $x = = 1$ b", source, parsed, id);
   std::fclose(TheRunFileState().logFile);
   TheRunFileState().logFile = nullptr;
   EXPECT_FALSE(ok);
@@ -206,12 +208,12 @@ TEST_F(PatternDrivers, ConstantStringSyntaxErrorIsSilent) {
 }
 
 TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
-  ASSERT_TRUE(LoadAndCheck(0, Entity(L"MAIN", L"$s :: STREAM = \"a $x$ b $f(1, \"\"q\"\")$\"$\n"
-                                               L"$f(\"c $y$\", \"d\")$\n$\"lit $z$ e\"$\n"
-                                               L"$BEGIN IF s == \"v $w$\"$\n$END IF s == \"v $w$\"$\n"
-                                               L"$t = u + \"k $v$\"$")))
+  ASSERT_TRUE(LoadAndCheck(0, Entity(u"MAIN", u"$s :: STREAM = \"a $x$ b $f(1, \"\"q\"\")$\"$\n"
+                                               u"$f(\"c $y$\", \"d\")$\n$\"lit $z$ e\"$\n"
+                                               u"$BEGIN IF s == \"v $w$\"$\n$END IF s == \"v $w$\"$\n"
+                                               u"$t = u + \"k $v$\"$")))
       << output;
-  const std::vector<std::wstring> first = EmbeddedOutline(*schema);
+  const std::vector<std::u16string> first = EmbeddedOutline(*schema);
   EXPECT_GE(first.size(), 12u);
   ASSERT_TRUE(loader.ResolveEmbeddedTexts(*schema)) << Output();
   ASSERT_TRUE(loader.ResolveTermEmbeddedTexts(*schema)) << Output();
@@ -221,10 +223,10 @@ TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
 // A script loaded from a stream gets the same passes as one loaded from a file: the
 // texts in expression terms and in their arguments are parsed too.
 TEST_F(PatternDrivers, StreamAndFileLoadsResolveTheSameTexts) {
-  const std::wstring text =
-      Entity(L"MAIN", L"$t = u + \"k $v$\"$\n$t = u + f(\"c $y$\")$\n$s :: STREAM = \"a $x$\"$");
+  const std::u16string text =
+      Entity(u"MAIN", u"$t = u + \"k $v$\"$\n$t = u + f(\"c $y$\")$\n$s :: STREAM = \"a $x$\"$");
   ASSERT_TRUE(LoadAndCheck(0, text)) << output;
-  const std::vector<std::wstring> fromFile = EmbeddedOutline(*schema);
+  const std::vector<std::u16string> fromFile = EmbeddedOutline(*schema);
   ASSERT_TRUE(LoadAndCheck(0, text, false)) << output;
   EXPECT_EQ(EmbeddedOutline(*schema), fromFile);
 }
@@ -236,7 +238,7 @@ TEST_F(PatternDrivers, EmptyTextIsAMissingHeaderOfTheCaller) {
     caller.SetEntityKind(kind);
     std::unique_ptr<CPatternSchema> parsed;
     const int errors = Errors();
-    EXPECT_FALSE(CPatternParser().ParsePatternText(static_cast<int>(kind), L"", parsed, caller, L"S"));
+    EXPECT_FALSE(CPatternParser().ParsePatternText(static_cast<int>(kind), u"", parsed, caller, u"S"));
     EXPECT_EQ(parsed, nullptr);
     EXPECT_EQ(Errors(), errors + 1);
     EXPECT_EQ(LastId(), id);

@@ -1,4 +1,5 @@
 #include "patterns/PatternOperand.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,7 +9,7 @@ namespace zop {
 namespace {
 
 TEST(FormatArgumentList, WritesCallText) {
-  auto operand = [](VariableKind kind, int isArray, std::wstring text) {
+  auto operand = [](VariableKind kind, int isArray, std::u16string text) {
     PatternOperand op;
     op.kind = kind;
     op.isArray = isArray;
@@ -18,17 +19,17 @@ TEST(FormatArgumentList, WritesCallText) {
   const VariableKind kString = VariableKind::ConstantString;
   struct Case {
     std::vector<PatternOperand> operands;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {{operand(kString, 0, L"hello"), operand(VariableKind::Stream, 1, L"lst")}, L"f(\"hello\", lst[])"},
-      {{}, L"f()"},
-      {{operand(VariableKind::Stream, 0, L"x")}, L"f(x)"},
-      {{operand(kString, 1, L"s")}, L"f(\"s\")"}, // a constant string is never an array
-      {{operand(kString, 0, L"")}, L"f(\"\")"},
+      {{operand(kString, 0, u"hello"), operand(VariableKind::Stream, 1, u"lst")}, u"f(\"hello\", lst[])"},
+      {{}, u"f()"},
+      {{operand(VariableKind::Stream, 0, u"x")}, u"f(x)"},
+      {{operand(kString, 1, u"s")}, u"f(\"s\")"}, // a constant string is never an array
+      {{operand(kString, 0, u"")}, u"f(\"\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(FormatArgumentList(c.operands, L"f"), c.expected);
+    EXPECT_EQ(FormatArgumentList(c.operands, u"f"), c.expected);
   }
 }
 

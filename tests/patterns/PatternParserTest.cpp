@@ -1,3 +1,4 @@
+#include "foundation/Text16.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
@@ -5,6 +6,7 @@
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,9 +18,9 @@ namespace {
 class PatternParse : public ::testing::Test {
 protected:
   // Parses text into schema_ and keeps the console text apart.
-  int Parse(const std::wstring& text, int entityKind = 0) {
+  int Parse(const std::u16string& text, int entityKind = 0) {
     CPatternParser parser;
-    PoutScanX scanner(entityKind, parser, true, L"/proj/m.zop", text);
+    PoutScanX scanner(entityKind, parser, true, u"/proj/m.zop", text);
     test::CaptureOutput capture;
     const int result = parser.Parse(scanner, schema_);
     output_ = capture.Text();
@@ -27,12 +29,12 @@ protected:
   const std::vector<PatternElement>& Commands() const { return schema_.GetCommands(); }
 
   // "marker/kind/command display" of every command.
-  std::vector<std::wstring> Outline() const {
-    std::vector<std::wstring> lines;
+  std::vector<std::u16string> Outline() const {
+    std::vector<std::u16string> lines;
     for (const PatternElement& c : Commands())
-      lines.push_back(std::to_wstring(ToInt(c.beginEndMarker)) + L"/" + std::to_wstring(ToInt(c.elementKind)) + L"/" +
-                      std::to_wstring(ToInt(c.command)) + L" " +
-                      (c.command == CommandKind::cmd_stream ? L"|" + c.streamText + L"|" : c.commandText));
+      lines.push_back(ToText(ToInt(c.beginEndMarker)) + u"/" + ToText(ToInt(c.elementKind)) + u"/" +
+                      ToText(ToInt(c.command)) + u" " +
+                      (c.command == CommandKind::cmd_stream ? u"|" + c.streamText + u"|" : c.commandText));
     return lines;
   }
 
@@ -42,15 +44,15 @@ protected:
 };
 
 // Expression terms in postfix order: operands by text, "u-" a unary minus, "()" a group.
-std::wstring Postfix(const std::vector<ExpressionTerm>& terms) {
-  std::wstring text;
+std::u16string Postfix(const std::vector<ExpressionTerm>& terms) {
+  std::u16string text;
   for (const ExpressionTerm& term : terms) {
     if (!text.empty())
-      text += L' ';
+      text += u' ';
     switch (term.kind) {
-    case TermKind::Unary: text += L"u" + term.text; break;
+    case TermKind::Unary: text += u"u" + term.text; break;
     case TermKind::Binary: text += term.text; break;
-    case TermKind::Parenthesis: text += L"()"; break;
+    case TermKind::Parenthesis: text += u"()"; break;
     case TermKind::Operand: text += term.secondText; break;
     }
   }
@@ -59,31 +61,31 @@ std::wstring Postfix(const std::vector<ExpressionTerm>& terms) {
 
 TEST_F(PatternParse, CommandsInAppendOrder) {
   struct Case {
-    std::wstring text;
-    std::vector<std::wstring> outline;
+    std::u16string text;
+    std::vector<std::u16string> outline;
   } cases[] = {
-      {L"Hello $x$!", {L"0/24/128 |Hello |", L"0/9/108 x", L"0/24/128 |!|"}},
-      {L"a$/* c */$b", {L"0/24/128 |a|", L"0/26/44 NEWCOMMENT", L"0/24/128 |b|"}},
-      {L"$BEGIN COMMENT$ a $END  COMMENT$x",
-       {L"6/22/43 BEGIN COMMENT", L"0/24/128 | a |", L"7/22/43 COMMENT", L"0/24/128 |x|"}},
-      {L"$BEGIN ALL list$$END ALL list$", {L"6/19/28 BEGIN ALL list", L"7/19/28 END ALL list"}},
-      {L"$BEGIN ALL a , b$$BEGIN ALL a EXTEND b$$BEGIN ALL a CHANGE :b:c$",
-       {L"6/19/28 BEGIN ALL a , b", L"6/19/28 BEGIN ALL a EXTEND b", L"6/19/28 BEGIN ALL a CHANGE :b:c"}},
-      {L"$BEGIN PATTERN P(#x::STRING, &y::INTEGER[])$$END MAIN m()$",
-       {L"6/23/127 BEGIN PATTERN P(#x::STRING, &y::INTEGER[])", L"7/23/125 END MAIN m()"}},
-      {L"$BEGIN SEPARATOR$$BEGIN ZOP VERSION=\"1.0.0\"$",
-       {L"6/22/42 BEGIN SEPARATOR", L"6/21/41 BEGIN ZOP VERSION \"1.0.0\""}},
-      {L"$BEGIN IF f(x)$$BEGIN IF !x$$BEGIN IF \\n$$END IF x != 3$",
-       {L"6/20/33 BEGIN IF f(x)", L"6/20/29 BEGIN IF x", L"6/20/31 BEGIN IF ", L"7/20/34 END "}},
-      {L"$\\n$$\\u0292$$\"say \"\"hi\"\"\"$$SET:x$",
-       {L"0/8/106 \\n", L"0/8/105 0292", L"0/17/123 \"say \"\"hi\"\"\"", L"0/9/108 SET:x"}},
-      {L"$f(a, \"b\"\"c\", -3, l[])$", {L"0/17/124 f(a, \"b\"c\", -3, l[])"}},
-      {L"$x = a + b * 2$$x += 1$$x = (::T) y$",
-       {L"0/14/0 x = b", L"0/14/0 x + ", L"0/14/0 x = (::T) y"}},
-      {L"$n :: INTEGER$$::t :: ZOP:TYPE$$#n :: INTEGER = 1$$x::T[] = (::U) v$",
-       {L"0/15/0 n::INTEGER", L"0/15/0 ::t::ZOP:TYPE", L"0/15/0 #n::INTEGER", L"0/13/0 x::T = (::U) v"}},
-      {L"$p() :: ZOP:PATTERN = q()$$g(1) = 2$",
-       {L"0/13/124 p()::ZOP:PATTERN = q()", L"0/14/124 g(1) = g(1)"}},
+      {u"Hello $x$!", {u"0/24/128 |Hello |", u"0/9/108 x", u"0/24/128 |!|"}},
+      {u"a$/* c */$b", {u"0/24/128 |a|", u"0/26/44 NEWCOMMENT", u"0/24/128 |b|"}},
+      {u"$BEGIN COMMENT$ a $END  COMMENT$x",
+       {u"6/22/43 BEGIN COMMENT", u"0/24/128 | a |", u"7/22/43 COMMENT", u"0/24/128 |x|"}},
+      {u"$BEGIN ALL list$$END ALL list$", {u"6/19/28 BEGIN ALL list", u"7/19/28 END ALL list"}},
+      {u"$BEGIN ALL a , b$$BEGIN ALL a EXTEND b$$BEGIN ALL a CHANGE :b:c$",
+       {u"6/19/28 BEGIN ALL a , b", u"6/19/28 BEGIN ALL a EXTEND b", u"6/19/28 BEGIN ALL a CHANGE :b:c"}},
+      {u"$BEGIN PATTERN P(#x::STRING, &y::INTEGER[])$$END MAIN m()$",
+       {u"6/23/127 BEGIN PATTERN P(#x::STRING, &y::INTEGER[])", u"7/23/125 END MAIN m()"}},
+      {u"$BEGIN SEPARATOR$$BEGIN ZOP VERSION=\"1.0.0\"$",
+       {u"6/22/42 BEGIN SEPARATOR", u"6/21/41 BEGIN ZOP VERSION \"1.0.0\""}},
+      {u"$BEGIN IF f(x)$$BEGIN IF !x$$BEGIN IF \\n$$END IF x != 3$",
+       {u"6/20/33 BEGIN IF f(x)", u"6/20/29 BEGIN IF x", u"6/20/31 BEGIN IF ", u"7/20/34 END "}},
+      {u"$\\n$$\\u0292$$\"say \"\"hi\"\"\"$$SET:x$",
+       {u"0/8/106 \\n", u"0/8/105 0292", u"0/17/123 \"say \"\"hi\"\"\"", u"0/9/108 SET:x"}},
+      {u"$f(a, \"b\"\"c\", -3, l[])$", {u"0/17/124 f(a, \"b\"c\", -3, l[])"}},
+      {u"$x = a + b * 2$$x += 1$$x = (::T) y$",
+       {u"0/14/0 x = b", u"0/14/0 x + ", u"0/14/0 x = (::T) y"}},
+      {u"$n :: INTEGER$$::t :: ZOP:TYPE$$#n :: INTEGER = 1$$x::T[] = (::U) v$",
+       {u"0/15/0 n::INTEGER", u"0/15/0 ::t::ZOP:TYPE", u"0/15/0 #n::INTEGER", u"0/13/0 x::T = (::U) v"}},
+      {u"$p() :: ZOP:PATTERN = q()$$g(1) = 2$",
+       {u"0/13/124 p()::ZOP:PATTERN = q()", u"0/14/124 g(1) = g(1)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -95,25 +97,25 @@ TEST_F(PatternParse, CommandsInAppendOrder) {
 
 TEST_F(PatternParse, ExpressionsInPostfixOrder) {
   struct Case {
-    std::wstring expression;
-    std::wstring postfix;
+    std::u16string expression;
+    std::u16string postfix;
   } cases[] = {
-      {L"a + b * 2", L"a b 2 * +"},
-      {L"-a*b", L"a b * u-"},
-      {L"-a+b", L"a u- b +"},
-      {L"6 / 2 / 3", L"6 2 / 3 /"},
-      {L"(1 + 2) % 3", L"1 2 + () 3 %"},
-      {L"a || b && c - d", L"a b c && || d -"},
-      {L"+f(x) * TRUE", L"f TRUE * u+"},
+      {u"a + b * 2", u"a b 2 * +"},
+      {u"-a*b", u"a b * u-"},
+      {u"-a+b", u"a u- b +"},
+      {u"6 / 2 / 3", u"6 2 / 3 /"},
+      {u"(1 + 2) % 3", u"1 2 + () 3 %"},
+      {u"a || b && c - d", u"a b c && || d -"},
+      {u"+f(x) * TRUE", u"f TRUE * u+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     schema_.ClearCommands();
-    ASSERT_EQ(Parse(L"$x = " + c.expression + L"$"), 0) << output_;
+    ASSERT_EQ(Parse(u"$x = " + c.expression + u"$"), 0) << output_;
     EXPECT_EQ(Postfix(Commands().at(0).expressionTerms), c.postfix);
   }
   schema_.ClearCommands();
-  ASSERT_EQ(Parse(L"$x = a + b * 2$"), 0);
+  ASSERT_EQ(Parse(u"$x = a + b * 2$"), 0);
   const std::vector<ExpressionTerm>& terms = Commands()[0].expressionTerms;
   ASSERT_EQ(terms.size(), 5u);
   EXPECT_EQ(terms[3].firstValue, Operator::cmd_operator_multiply);
@@ -123,20 +125,20 @@ TEST_F(PatternParse, ExpressionsInPostfixOrder) {
 }
 
 TEST_F(PatternParse, OperandsLiteralsAndCalls) {
-  ASSERT_EQ(Parse(L"$f(a, \"b\"\"c\", -3, l[])$$x = s(1) + \"q\"\"\"$$\"say \"\"hi\"\"\"$"), 0) << output_;
+  ASSERT_EQ(Parse(u"$f(a, \"b\"\"c\", -3, l[])$$x = s(1) + \"q\"\"\"$$\"say \"\"hi\"\"\"$"), 0) << output_;
   ASSERT_EQ(Commands().size(), 3u);
 
   const PatternElement& call = Commands()[0];
-  EXPECT_EQ(call.macroName, L"f");
+  EXPECT_EQ(call.macroName, u"f");
   ASSERT_EQ(call.arguments.size(), 4u);
   struct Expected {
     VariableKind kind;
-    std::wstring text;
+    std::u16string text;
     int isArray;
-  } expected[] = {{VariableKind::Unknown, L"a", 0},
-                  {VariableKind::ConstantString, L"b\"c", 0},
-                  {VariableKind::ConstantInteger, L"-3", 0},
-                  {VariableKind::Unknown, L"l", 1}};
+  } expected[] = {{VariableKind::Unknown, u"a", 0},
+                  {VariableKind::ConstantString, u"b\"c", 0},
+                  {VariableKind::ConstantInteger, u"-3", 0},
+                  {VariableKind::Unknown, u"l", 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "argument " << i);
     EXPECT_EQ(call.arguments[i].kind, expected[i].kind);
@@ -144,8 +146,8 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
     EXPECT_EQ(call.arguments[i].isArray, expected[i].isArray);
   }
   ASSERT_EQ(call.arguments[1].embeddedTexts.size(), 1u);
-  EXPECT_EQ(call.arguments[1].embeddedTexts[0].key, L"ACTUALARGUMENT");
-  EXPECT_EQ(call.arguments[1].embeddedTexts[0].secondText, L"b\"c");
+  EXPECT_EQ(call.arguments[1].embeddedTexts[0].key, u"ACTUALARGUMENT");
+  EXPECT_EQ(call.arguments[1].embeddedTexts[0].secondText, u"b\"c");
   EXPECT_TRUE(call.arguments[0].embeddedTexts.empty());
 
   const PatternElement& assignment = Commands()[1];
@@ -153,22 +155,22 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   ASSERT_EQ(assignment.rightOperands.size(), 1u);
   EXPECT_EQ(assignment.expressionTerms[0].arguments.size(), 1u);
   EXPECT_TRUE(assignment.arguments.empty());
-  EXPECT_EQ(assignment.rightOperandText, L"q\"");
+  EXPECT_EQ(assignment.rightOperandText, u"q\"");
   EXPECT_EQ(assignment.rightConstantKind, VariableKind::ConstantString);
-  EXPECT_EQ(assignment.rightText, L"\"q\"\"\"");
+  EXPECT_EQ(assignment.rightText, u"\"q\"\"\"");
   ASSERT_EQ(assignment.expressionTerms[1].embeddedTexts.size(), 1u);
-  EXPECT_EQ(assignment.expressionTerms[1].embeddedTexts[0].key, L"OPERAND2");
+  EXPECT_EQ(assignment.expressionTerms[1].embeddedTexts[0].key, u"OPERAND2");
 
   const PatternElement& literal = Commands()[2];
-  EXPECT_EQ(literal.literalMacroText, L"say \"hi\"");
+  EXPECT_EQ(literal.literalMacroText, u"say \"hi\"");
   ASSERT_EQ(literal.embeddedTexts.size(), 1u);
-  EXPECT_EQ(literal.embeddedTexts[0].key, L"LITERALMACRO");
-  EXPECT_EQ(literal.embeddedTexts[0].secondText, L"say \"hi\"");
+  EXPECT_EQ(literal.embeddedTexts[0].key, u"LITERALMACRO");
+  EXPECT_EQ(literal.embeddedTexts[0].secondText, u"say \"hi\"");
 }
 
 TEST_F(PatternParse, BlockHeads) {
-  ASSERT_EQ(Parse(L"$BEGIN IF x != 3$$BEGIN IF !f(x)$$BEGIN PATTERN P(#x::STRING, &y::INTEGER[])$"
-                  L"$BEGIN ZOP VERSION=\"1.\"\"0\"$$BEGIN ALL a , b$"),
+  ASSERT_EQ(Parse(u"$BEGIN IF x != 3$$BEGIN IF !f(x)$$BEGIN PATTERN P(#x::STRING, &y::INTEGER[])$"
+                  u"$BEGIN ZOP VERSION=\"1.\"\"0\"$$BEGIN ALL a , b$"),
             0)
       << output_;
   ASSERT_EQ(Commands().size(), 5u);
@@ -176,41 +178,41 @@ TEST_F(PatternParse, BlockHeads) {
   EXPECT_EQ(comparison.operatorKind, Operator::cmd_operator_equal);
   EXPECT_EQ(comparison.negation, Negation::cmd_condition_negation_yes);
   EXPECT_EQ(comparison.conditionKind, ConditionForm::cmd_condition_operand1_operator_operand2);
-  EXPECT_EQ(comparison.conditionText, L"IF x != ");
-  EXPECT_EQ(comparison.leftOperandName, L"x");
+  EXPECT_EQ(comparison.conditionText, u"IF x != ");
+  EXPECT_EQ(comparison.leftOperandName, u"x");
 
   const PatternElement& call = Commands()[1];
   EXPECT_EQ(call.conditionKind, ConditionForm::cmd_condition_macro_return_is_not_empty);
   EXPECT_EQ(call.negation, Negation::cmd_condition_negation_yes);
-  EXPECT_EQ(call.conditionOperandText, L"!f(x)");
-  EXPECT_EQ(call.commandText, L"BEGIN IF !f(x)");
+  EXPECT_EQ(call.conditionOperandText, u"!f(x)");
+  EXPECT_EQ(call.commandText, u"BEGIN IF !f(x)");
 
   const PatternElement& pattern = Commands()[2];
-  EXPECT_EQ(pattern.patternName, L"P");
-  EXPECT_EQ(pattern.beginText, L"BEGIN");
+  EXPECT_EQ(pattern.patternName, u"P");
+  EXPECT_EQ(pattern.beginText, u"BEGIN");
   ASSERT_EQ(pattern.parameters.size(), 2u);
-  EXPECT_EQ(pattern.parameters[0].name, L"x");
-  EXPECT_EQ(pattern.parameters[0].referenceMark, L"#");
+  EXPECT_EQ(pattern.parameters[0].name, u"x");
+  EXPECT_EQ(pattern.parameters[0].referenceMark, u"#");
   EXPECT_FALSE(pattern.parameters[0].changeableReference);
   EXPECT_FALSE(pattern.parameters[0].flag);
-  EXPECT_EQ(pattern.parameters[1].typeName, L"INTEGER");
+  EXPECT_EQ(pattern.parameters[1].typeName, u"INTEGER");
   EXPECT_TRUE(pattern.parameters[1].changeableReference);
   EXPECT_TRUE(pattern.parameters[1].flag);
 
   const PatternElement& header = Commands()[3];
   ASSERT_EQ(header.embeddedTexts.size(), 1u);
-  EXPECT_EQ(header.embeddedTexts[0].key, L"VERSION");
-  EXPECT_EQ(header.embeddedTexts[0].secondText, L"1.\"0");
+  EXPECT_EQ(header.embeddedTexts[0].key, u"VERSION");
+  EXPECT_EQ(header.embeddedTexts[0].secondText, u"1.\"0");
 
   EXPECT_EQ(Commands()[4].loopMode, LoopMode::cmd_loop_mode_double_read);
-  EXPECT_EQ(Commands()[4].firstListName, L"a");
-  EXPECT_EQ(Commands()[4].secondListName, L"b");
+  EXPECT_EQ(Commands()[4].firstListName, u"a");
+  EXPECT_EQ(Commands()[4].secondListName, u"b");
 }
 
 // Each parse numbers its BEGINs from 0; nothing else gets an id, and a second parse
 // (a macro loaded later in the run) starts again.
 TEST_F(PatternParse, BeginsGetRunningIdsPerParse) {
-  const std::wstring text = L"$BEGIN IF x$a$BEGIN ALL l$$END ALL l$$END IF x$$BEGIN SEPARATOR$";
+  const std::u16string text = u"$BEGIN IF x$a$BEGIN ALL l$$END ALL l$$END IF x$$BEGIN SEPARATOR$";
   for (int parse = 0; parse < 2; ++parse) {
     schema_.ClearCommands();
     ASSERT_EQ(Parse(text), 0) << output_;
@@ -223,20 +225,20 @@ TEST_F(PatternParse, BeginsGetRunningIdsPerParse) {
 
 // Whatever a command wrote is gone when the next one starts.
 TEST_F(PatternParse, EachCommandStartsFresh) {
-  const std::wstring forms[] = {
-      L"$x::T[n] = (::U[2]) f(a, \"s\") + 1$", L"$BEGIN PATTERN P(#x::STRING)$", L"$BEGIN ALL a , b$",
-      L"$BEGIN IF f(\"x\") != TRUE$",          L"$p() :: ZOP:SCRIPT = \"v\"$",    L"$\\u0292$",
-      L"$END IF !f(\"x\")$",
+  const std::u16string forms[] = {
+      u"$x::T[n] = (::U[2]) f(a, \"s\") + 1$", u"$BEGIN PATTERN P(#x::STRING)$", u"$BEGIN ALL a , b$",
+      u"$BEGIN IF f(\"x\") != TRUE$",          u"$p() :: ZOP:SCRIPT = \"v\"$",    u"$\\u0292$",
+      u"$END IF !f(\"x\")$",
   };
-  for (const std::wstring& form : forms) {
+  for (const std::u16string& form : forms) {
     SCOPED_TRACE(testing::Message() << "after " << std::string(form.begin(), form.end()));
     schema_.ClearCommands();
-    ASSERT_EQ(Parse(form + L"$y$"), 0) << output_;
+    ASSERT_EQ(Parse(form + u"$y$"), 0) << output_;
     ASSERT_EQ(Commands().size(), 2u);
     const PatternElement& c = Commands()[1];
     EXPECT_EQ(c.beginEndMarker, BlockMarker::None);
     EXPECT_EQ(c.negation, Negation::condition_negation_no);
-    EXPECT_EQ(c.commandText, L"y");
+    EXPECT_EQ(c.commandText, u"y");
     EXPECT_TRUE(c.beginText.empty() && c.endText.empty() && c.embeddedTexts.empty());
     EXPECT_TRUE(c.expressionTerms.empty() && c.arguments.empty() && c.leftOperands.empty() &&
                 c.rightOperands.empty() && c.parameters.empty());
@@ -254,9 +256,9 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
 }
 
 TEST_F(PatternParse, LinesOfCommands) {
-  for (const std::wstring eol : {L"\r\n", L"\n"}) {
+  for (const std::u16string eol : {u"\r\n", u"\n"}) {
     schema_.ClearCommands();
-    ASSERT_EQ(Parse(L"a" + eol + L"$x$" + eol + eol + L"$y$"), 0);
+    ASSERT_EQ(Parse(u"a" + eol + u"$x$" + eol + eol + u"$y$"), 0);
     std::vector<int> lines;
     for (const PatternElement& c : Commands())
       if (c.command == CommandKind::cmd_identifier_value)
@@ -268,43 +270,43 @@ TEST_F(PatternParse, LinesOfCommands) {
 TEST_F(PatternParse, ErrorsEndTheParse) {
   struct Case {
     int entityKind;
-    std::wstring line;
+    std::u16string line;
     int result;
     int id;
   } cases[] = {
-      {0, L"$x = = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$SET x = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$x ^ 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {6, L"$END IF$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {8, L"$x = = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {0, L"$t :: ZOP:TYPE$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$::t :: STRING$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$p :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$p(1) :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$#f() :: STREAM = 1$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {0, L"$:x:~$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
-      {8, L"$:x:~$", -2, msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {0, L"$BEGIN MAIN m(a::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_9},
-      {8, L"$BEGIN PATTERN p(#x::STRING, a::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_9},
-      {0, L"$BEGIN MAIN m(#void::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_3},
-      {8, L"$BEGIN PATTERN p(#void::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_3},
-      {0, L"$BEGIN COMMENT$ never closed", -2, msg::ERR_DECL_SCRIPT_COMM_1},
-      {0, L"$ x = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {0, L"$s :: STREAM = \"abc", 1, msg::ERR_DECL_TYPE_LIT_2},
+      {0, u"$x = = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$SET x = 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$x ^ 1$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {6, u"$END IF$", 1, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {8, u"$x = = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, u"$t :: ZOP:TYPE$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$::t :: STRING$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$p :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$p(1) :: ZOP:PATTERN$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$#f() :: STREAM = 1$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {0, u"$:x:~$", -2, msg::ERR_DECL_SCRIPT_SYNTAX_1},
+      {8, u"$:x:~$", -2, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, u"$BEGIN MAIN m(a::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_9},
+      {8, u"$BEGIN PATTERN p(#x::STRING, a::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_9},
+      {0, u"$BEGIN MAIN m(#void::STREAM)$", -2, msg::ERR_DECL_SCRIPT_PARAM_3},
+      {8, u"$BEGIN PATTERN p(#void::STREAM)$", -2, msg::ERR_DECL_PATTERN_PARAM_3},
+      {0, u"$BEGIN COMMENT$ never closed", -2, msg::ERR_DECL_SCRIPT_COMM_1},
+      {0, u"$ x = 1$", 1, msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {0, u"$s :: STREAM = \"abc", 1, msg::ERR_DECL_TYPE_LIT_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     schema_.ClearCommands();
     const int errors = TheMessageState().ErrorCount;
-    EXPECT_EQ(Parse(L"$BEGIN ZOP VERSION=\"1.0.0\"$\ntext\n" + c.line + L"\nmore", c.entityKind), c.result);
+    EXPECT_EQ(Parse(u"$BEGIN ZOP VERSION=\"1.0.0\"$\ntext\n" + c.line + u"\nmore", c.entityKind), c.result);
     EXPECT_EQ(TheMessageState().ErrorCount, errors + 1) << output_;
     EXPECT_EQ(TheMessageState().CurrentMessageId, c.id);
-    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), L"3");
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), u"3");
   }
 }
 
 TEST_F(PatternParse, AnEmptyTextIsOneSyntaxError) {
-  EXPECT_EQ(Parse(L""), 1);
+  EXPECT_EQ(Parse(u""), 1);
   EXPECT_EQ(TheMessageState().ErrorCount, 1);
   EXPECT_EQ(TheMessageState().CurrentMessageId, msg::ERR_DECL_SCRIPT_SYNTAX_1);
   EXPECT_TRUE(Commands().empty());
@@ -312,7 +314,7 @@ TEST_F(PatternParse, AnEmptyTextIsOneSyntaxError) {
 
 TEST_F(PatternParse, NestingUpToTheStackLimit) {
   const auto nested = [](int depth) {
-    return L"$x = " + std::wstring(depth, L'(') + L"1" + std::wstring(depth, L')') + L"$";
+    return u"$x = " + std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')') + u"$";
   };
   EXPECT_EQ(Parse(nested(100)), 0) << output_;
   EXPECT_EQ(TheMessageState().ErrorCount, 0);
@@ -321,7 +323,7 @@ TEST_F(PatternParse, NestingUpToTheStackLimit) {
   EXPECT_EQ(Parse(nested(150)), 1);
   EXPECT_EQ(TheMessageState().ErrorCount, 1);
   EXPECT_EQ(TheMessageState().CurrentMessageId, msg::ERR_EXEC_ENVIRON_FATAL_1);
-  EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), L"Parser stack overflow");
+  EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), u"Parser stack overflow");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/Text16.h"
 #include "patterns/PatternScanner.h"
 #include "patterns/PatternTokens.h"
 #include "runtime/MessageIds.h"
@@ -5,6 +6,7 @@
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,19 +18,19 @@ namespace {
 // Tokens and scanner-built commands in the order they arrive, as readable lines:
 // "t a" a text piece, "c 123 x" another code with its text, "[...]" a command.
 struct Recorder : PatternScanSink {
-  std::vector<std::wstring> events;
+  std::vector<std::u16string> events;
   void AppendParsedCommand(const ScannedCommand& c) override {
-    events.push_back(L"[" + std::to_wstring(ToInt(c.blockMarker)) + L"/" +
-                     std::to_wstring(ToInt(c.elementKind)) + L"/" + std::to_wstring(ToInt(c.command)) + L" " +
-                     c.displayText + L" " + c.endKeyword + L"|" + c.body + L"|" +
-                     std::to_wstring(ToInt(c.negation)) + L" @" + std::to_wstring(c.line) + L"]");
+    events.push_back(u"[" + ToText(ToInt(c.blockMarker)) + u"/" +
+                     ToText(ToInt(c.elementKind)) + u"/" + ToText(ToInt(c.command)) + u" " +
+                     c.displayText + u" " + c.endKeyword + u"|" + c.body + u"|" +
+                     ToText(ToInt(c.negation)) + u" @" + ToText(c.line) + u"]");
   }
 };
 
-std::wstring Event(int code, std::wstring_view text) {
+std::u16string Event(int code, std::u16string_view text) {
   if (code == kPatTextPiece)
-    return L"t " + std::wstring(text);
-  return L"c " + std::to_wstring(code) + L" " + std::wstring(text);
+    return u"t " + std::u16string(text);
+  return u"c " + ToText(code) + u" " + std::u16string(text);
 }
 
 // Scans the whole text; reads a block comment's body after "$BEGIN COMMENT$" as the
@@ -47,78 +49,78 @@ int ScanAll(PoutScanX& scan, Recorder& sink) {
   return code;
 }
 
-std::vector<std::wstring> Events(const std::wstring& text) {
+std::vector<std::u16string> Events(const std::u16string& text) {
   Recorder sink;
-  PoutScanX scan(0, sink, false, L"stream", text);
+  PoutScanX scan(0, sink, false, u"stream", text);
   EXPECT_EQ(ScanAll(scan, sink), 0);
   return sink.events;
 }
 
-std::wstring C(int code, const std::wstring& text) { return Event(code, text); }
-std::wstring T(const std::wstring& text) { return Event(kPatTextPiece, text); }
-const std::wstring kDollar = C('$', L"$");
+std::u16string C(int code, const std::u16string& text) { return Event(code, text); }
+std::u16string T(const std::u16string& text) { return Event(kPatTextPiece, text); }
+const std::u16string kDollar = C('$', u"$");
 
 TEST(PatternScanTokens, CodesAndValues) {
   struct Case {
-    std::wstring text;
-    std::vector<std::wstring> events;
+    std::u16string text;
+    std::vector<std::u16string> events;
   } cases[] = {
-      {L"", {}},
-      {L"a$$b", {T(L"a"), T(L"$"), T(L"b")}},
-      {L"$ZOP:STREAM:MERGE_STREAM$",
-       {kDollar, C(kPatIdent, L"ZOP"), C(kPatColonName, L":STREAM"),
-        C(kPatColonName, L":MERGE_STREAM"), kDollar}},
-      {L"$BEGIN ZOP VERSION=\"1.0.0\"$",
-       {kDollar, C(kPatBegin, L"BEGIN"), C(kPatZop, L"ZOP"), C(kPatVersion, L"VERSION"),
-        C(kPatAssign, L"="), C(kPatStringLiteral, L"\"1.0.0\""), kDollar}},
-      {L"$\"a\"\"b\" \"a\" \"b\"$",
-       {kDollar, C(kPatStringLiteral, L"\"a\"\"b\""), C(kPatStringLiteral, L"\"a\""),
-        C(kPatStringLiteral, L"\"b\""), kDollar}},
-      {L"$\"\"\"\"$", {kDollar, C(kPatStringLiteral, L"\"\"\"\""), kDollar}},
-      {L"$12.5 12ab$12.5 12ab",
-       {kDollar, C(kPatFloatNumber, L"12.5"), C('1', L"12ab"), kDollar, T(L"12.5"), T(L" "),
-        T(L"12ab")}},
-      {L"$1e5 1.5e-3f .5 1. 7uL 1e 0x1 1e+ .$",
-       {kDollar, C(kPatFloatNumber, L"1e5"), C(kPatFloatNumber, L"1.5e-3f"),
-        C(kPatFloatNumber, L".5"), C(kPatFloatNumber, L"1."), C(kPatIntegerNumber, L"7uL"),
-        C('1', L"1e"), C('0', L"0x1"), C('1', L"1e"), C(kPatAdd, L"+"), T(L"."), kDollar}},
-      {L"$SET:x$SET$", // a '$' at the end is dropped
-       {kDollar, C(kPatIdent, L"SET"), C(kPatColonName, L":x"), kDollar, T(L"SET")}},
-      {L"$^$^", {kDollar, T(L"^"), kDollar, T(L"^")}},
-      {L"a\\$x$", {T(L"a"), T(L"\\"), kDollar, C(kPatIdent, L"x"), kDollar}},
-      {L"x1 _a\t\r\n", {T(L"x1"), T(L" "), T(L"_a"), T(L"\t"), T(L"\r"), T(L"\n")}},
-      {L"\u0124", {kDollar, C(kPatCharEscape, L"\\u"), C(kPatIntegerNumber, L"0292"), kDollar}},
-      {L"a\uFF24", {T(L"a"), kDollar, C(kPatCharEscape, L"\\u"),
-                    C(kPatIntegerNumber, L"65316"), kDollar}},
+      {u"", {}},
+      {u"a$$b", {T(u"a"), T(u"$"), T(u"b")}},
+      {u"$ZOP:STREAM:MERGE_STREAM$",
+       {kDollar, C(kPatIdent, u"ZOP"), C(kPatColonName, u":STREAM"),
+        C(kPatColonName, u":MERGE_STREAM"), kDollar}},
+      {u"$BEGIN ZOP VERSION=\"1.0.0\"$",
+       {kDollar, C(kPatBegin, u"BEGIN"), C(kPatZop, u"ZOP"), C(kPatVersion, u"VERSION"),
+        C(kPatAssign, u"="), C(kPatStringLiteral, u"\"1.0.0\""), kDollar}},
+      {u"$\"a\"\"b\" \"a\" \"b\"$",
+       {kDollar, C(kPatStringLiteral, u"\"a\"\"b\""), C(kPatStringLiteral, u"\"a\""),
+        C(kPatStringLiteral, u"\"b\""), kDollar}},
+      {u"$\"\"\"\"$", {kDollar, C(kPatStringLiteral, u"\"\"\"\""), kDollar}},
+      {u"$12.5 12ab$12.5 12ab",
+       {kDollar, C(kPatFloatNumber, u"12.5"), C('1', u"12ab"), kDollar, T(u"12.5"), T(u" "),
+        T(u"12ab")}},
+      {u"$1e5 1.5e-3f .5 1. 7uL 1e 0x1 1e+ .$",
+       {kDollar, C(kPatFloatNumber, u"1e5"), C(kPatFloatNumber, u"1.5e-3f"),
+        C(kPatFloatNumber, u".5"), C(kPatFloatNumber, u"1."), C(kPatIntegerNumber, u"7uL"),
+        C('1', u"1e"), C('0', u"0x1"), C('1', u"1e"), C(kPatAdd, u"+"), T(u"."), kDollar}},
+      {u"$SET:x$SET$", // a '$' at the end is dropped
+       {kDollar, C(kPatIdent, u"SET"), C(kPatColonName, u":x"), kDollar, T(u"SET")}},
+      {u"$^$^", {kDollar, T(u"^"), kDollar, T(u"^")}},
+      {u"a\\$x$", {T(u"a"), T(u"\\"), kDollar, C(kPatIdent, u"x"), kDollar}},
+      {u"x1 _a\t\r\n", {T(u"x1"), T(u" "), T(u"_a"), T(u"\t"), T(u"\r"), T(u"\n")}},
+      {u"\u0124", {kDollar, C(kPatCharEscape, u"\\u"), C(kPatIntegerNumber, u"0292"), kDollar}},
+      {u"a\uFF24", {T(u"a"), kDollar, C(kPatCharEscape, u"\\u"),
+                    C(kPatIntegerNumber, u"65316"), kDollar}},
       // Above U+00FF no letter, quote or line feed by the low byte.
-      {L"$a\u0141b\u0122\u010A$\u0141",
-       {kDollar, C(kPatIdent, L"a"), T(L"\u0141"), C(kPatIdent, L"b"), T(L"\u0122"),
-        T(L"\u010A"), kDollar, T(L"\u0141")}},
-      {L"$TRUE FALSE ZOP VERSION SEPARATOR COMMENT MAIN SCRIPT PATTERN BEGIN END ALL "
-       L"CHANGE EXTEND IF SET GET TRUEx begin$",
-       {kDollar, C(kPatBoolLiteral, L"TRUE"), C(kPatBoolLiteral, L"FALSE"), C(kPatZop, L"ZOP"),
-        C(kPatVersion, L"VERSION"), C(kPatSeparator, L"SEPARATOR"), C(kPatComment, L"COMMENT"),
-        C(kPatMain, L"MAIN"), C(kPatScript, L"SCRIPT"), C(kPatPattern, L"PATTERN"),
-        C(kPatBegin, L"BEGIN"), C(kPatEnd, L"END"), C(kPatAll, L"ALL"),
-        C(kPatChange, L"CHANGE"), C(kPatExtend, L"EXTEND"), C(kPatIf, L"IF"),
-        C(kPatSet, L"SET"), C(kPatGet, L"GET"), C(kPatIdent, L"TRUEx"),
-        C(kPatIdent, L"begin"), kDollar}},
-      {L"$+= -= /= *= %= ||= &&= = + - / * % || && :: == != < <= > >= :~ [ ] \\n \\u"
-       L" ! # & ' ( ) , ; ? ~ | : \\ :1\v\f$",
-       {kDollar, C(kPatAddAssign, L"+="), C(kPatSubtractAssign, L"-="),
-        C(kPatDivideAssign, L"/="), C(kPatMultiplyAssign, L"*="), C(kPatModuloAssign, L"%="),
-        C(kPatOrAssign, L"||="), C(kPatAndAssign, L"&&="), C(kPatAssign, L"="),
-        C(kPatAdd, L"+"), C(kPatSubtract, L"-"), C(kPatDivide, L"/"), C(kPatMultiply, L"*"),
-        C(kPatModulo, L"%"), C(kPatOr, L"||"), C(kPatAnd, L"&&"), C(kPatScope, L"::"),
-        C(kPatEqual, L"=="), C(kPatNotEqual, L"!="), C(kPatLess, L"<"),
-        C(kPatLessEqual, L"<="), C(kPatGreater, L">"), C(kPatGreaterEqual, L">="),
-        C(kPatColonTilde, L":~"), C(kPatOpenBracket, L""), C(kPatCloseBracket, L""),
-        C(kPatNewlineEscape, L"\\n"), C(kPatCharEscape, L"\\u"), C('!', L"!"), C('#', L"#"),
-        C('&', L"&"), C('\'', L"'"), C('(', L"("), C(')', L")"), C(',', L","), C(';', L";"),
-        C('?', L"?"), C('~', L"~"), T(L"|"), T(L":"), T(L"\\"), T(L":"),
-        C(kPatIntegerNumber, L"1"), kDollar}},
-      {L"$:::a:~b$", {kDollar, C(kPatScope, L"::"), C(kPatColonName, L":a"),
-                      C(kPatColonTilde, L":~"), C(kPatIdent, L"b"), kDollar}},
+      {u"$a\u0141b\u0122\u010A$\u0141",
+       {kDollar, C(kPatIdent, u"a"), T(u"\u0141"), C(kPatIdent, u"b"), T(u"\u0122"),
+        T(u"\u010A"), kDollar, T(u"\u0141")}},
+      {u"$TRUE FALSE ZOP VERSION SEPARATOR COMMENT MAIN SCRIPT PATTERN BEGIN END ALL "
+       u"CHANGE EXTEND IF SET GET TRUEx begin$",
+       {kDollar, C(kPatBoolLiteral, u"TRUE"), C(kPatBoolLiteral, u"FALSE"), C(kPatZop, u"ZOP"),
+        C(kPatVersion, u"VERSION"), C(kPatSeparator, u"SEPARATOR"), C(kPatComment, u"COMMENT"),
+        C(kPatMain, u"MAIN"), C(kPatScript, u"SCRIPT"), C(kPatPattern, u"PATTERN"),
+        C(kPatBegin, u"BEGIN"), C(kPatEnd, u"END"), C(kPatAll, u"ALL"),
+        C(kPatChange, u"CHANGE"), C(kPatExtend, u"EXTEND"), C(kPatIf, u"IF"),
+        C(kPatSet, u"SET"), C(kPatGet, u"GET"), C(kPatIdent, u"TRUEx"),
+        C(kPatIdent, u"begin"), kDollar}},
+      {u"$+= -= /= *= %= ||= &&= = + - / * % || && :: == != < <= > >= :~ [ ] \\n \\u"
+       u" ! # & ' ( ) , ; ? ~ | : \\ :1\v\f$",
+       {kDollar, C(kPatAddAssign, u"+="), C(kPatSubtractAssign, u"-="),
+        C(kPatDivideAssign, u"/="), C(kPatMultiplyAssign, u"*="), C(kPatModuloAssign, u"%="),
+        C(kPatOrAssign, u"||="), C(kPatAndAssign, u"&&="), C(kPatAssign, u"="),
+        C(kPatAdd, u"+"), C(kPatSubtract, u"-"), C(kPatDivide, u"/"), C(kPatMultiply, u"*"),
+        C(kPatModulo, u"%"), C(kPatOr, u"||"), C(kPatAnd, u"&&"), C(kPatScope, u"::"),
+        C(kPatEqual, u"=="), C(kPatNotEqual, u"!="), C(kPatLess, u"<"),
+        C(kPatLessEqual, u"<="), C(kPatGreater, u">"), C(kPatGreaterEqual, u">="),
+        C(kPatColonTilde, u":~"), C(kPatOpenBracket, u""), C(kPatCloseBracket, u""),
+        C(kPatNewlineEscape, u"\\n"), C(kPatCharEscape, u"\\u"), C('!', u"!"), C('#', u"#"),
+        C('&', u"&"), C('\'', u"'"), C('(', u"("), C(')', u")"), C(',', u","), C(';', u";"),
+        C('?', u"?"), C('~', u"~"), T(u"|"), T(u":"), T(u"\\"), T(u":"),
+        C(kPatIntegerNumber, u"1"), kDollar}},
+      {u"$:::a:~b$", {kDollar, C(kPatScope, u"::"), C(kPatColonName, u":a"),
+                      C(kPatColonTilde, u":~"), C(kPatIdent, u"b"), kDollar}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -128,9 +130,9 @@ TEST(PatternScanTokens, CodesAndValues) {
 
 // Message columns include the look-ahead, so a token reads exactly as far as it must.
 TEST(PatternScanTokens, ReadsNoFurtherThanTheRules) {
-  const std::wstring text = L"$ab==c\"d\"$[x] 1.e";
+  const std::u16string text = u"$ab==c\"d\"$[x] 1.e";
   Recorder sink;
-  PoutScanX scan(0, sink, false, L"stream", text);
+  PoutScanX scan(0, sink, false, u"stream", text);
   std::vector<int> offsets;
   while (scan.Lex() > 0)
     offsets.push_back(scan.Source().ReadPosition());
@@ -140,11 +142,11 @@ TEST(PatternScanTokens, ReadsNoFurtherThanTheRules) {
 }
 
 TEST(PatternScanTokens, LineNumbersOfCommandsAndText) {
-  for (const std::wstring end : {L"\r\n", L"\n"}) {
+  for (const std::u16string end : {u"\r\n", u"\n"}) {
     SCOPED_TRACE(end.size());
-    const std::wstring text = L"a" + end + L"$x$" + end + end + L"$y$";
+    const std::u16string text = u"a" + end + u"$x$" + end + end + u"$y$";
     Recorder sink;
-    PoutScanX scan(0, sink, false, L"stream", text);
+    PoutScanX scan(0, sink, false, u"stream", text);
     std::vector<int> closingLines;
     for (int code, dollars = 0; (code = scan.Lex()) > 0;) {
       if (code == '$' && ++dollars % 2 == 0)
@@ -155,27 +157,27 @@ TEST(PatternScanTokens, LineNumbersOfCommandsAndText) {
 }
 
 TEST(PatternScanCommands, BuiltByTheScanner) {
-  const std::wstring endComment = L"[7/22/43 COMMENT END||2 @";
+  const std::u16string endComment = u"[7/22/43 COMMENT END||2 @";
   struct Case {
-    std::wstring text;
-    std::vector<std::wstring> events;
+    std::u16string text;
+    std::vector<std::u16string> events;
   } cases[] = {
-      {L"$/$", {L"[0/8/107 $/$ ||2 @1]"}},
-      {L"a\n$/$b", {T(L"a"), T(L"\n"), L"[0/8/107 $/$ ||2 @2]", T(L"b")}},
-      {L"a$/* x */$b", {T(L"a"), L"[0/26/44 NEWCOMMENT |$/* x */$|2 @1]", T(L"b")}},
-      {L"$/*/$ x\n*/$", {L"[0/26/44 NEWCOMMENT |$/*/$ x\n*/$|2 @2]"}},
-      {L"$/*\nx\n*/$\n", {L"[0/26/44 NEWCOMMENT |$/*\nx\n*/$|2 @3]", T(L"\n")}},
-      {L"x\n$  \ny", {T(L"x"), T(L"\n"), T(L"y")}},
-      {L"x\n$\n$\t\r\n$ ", {T(L"x"), T(L"\n")}},
-      {L"$BEGIN COMMENT$ a $END  COMMENT$z",
-       {kDollar, C(kPatBegin, L"BEGIN"), C(kPatComment, L"COMMENT"), kDollar,
-        L"[0/24/128 STREAM | a |2 @1]", endComment + L"1]", T(L"z")}},
-      {L"$BEGIN COMMENT$ a $E ND COMMENT$",
-       {kDollar, C(kPatBegin, L"BEGIN"), C(kPatComment, L"COMMENT"), kDollar,
-        L"[0/24/128 STREAM | a |2 @1]", endComment + L"1]"}},
-      {L"$BEGIN COMMENT$ see $END here $ END\nCOMMENT$",
-       {kDollar, C(kPatBegin, L"BEGIN"), C(kPatComment, L"COMMENT"), kDollar,
-        L"[0/24/128 STREAM | see $END here |2 @2]", endComment + L"2]"}},
+      {u"$/$", {u"[0/8/107 $/$ ||2 @1]"}},
+      {u"a\n$/$b", {T(u"a"), T(u"\n"), u"[0/8/107 $/$ ||2 @2]", T(u"b")}},
+      {u"a$/* x */$b", {T(u"a"), u"[0/26/44 NEWCOMMENT |$/* x */$|2 @1]", T(u"b")}},
+      {u"$/*/$ x\n*/$", {u"[0/26/44 NEWCOMMENT |$/*/$ x\n*/$|2 @2]"}},
+      {u"$/*\nx\n*/$\n", {u"[0/26/44 NEWCOMMENT |$/*\nx\n*/$|2 @3]", T(u"\n")}},
+      {u"x\n$  \ny", {T(u"x"), T(u"\n"), T(u"y")}},
+      {u"x\n$\n$\t\r\n$ ", {T(u"x"), T(u"\n")}},
+      {u"$BEGIN COMMENT$ a $END  COMMENT$z",
+       {kDollar, C(kPatBegin, u"BEGIN"), C(kPatComment, u"COMMENT"), kDollar,
+        u"[0/24/128 STREAM | a |2 @1]", endComment + u"1]", T(u"z")}},
+      {u"$BEGIN COMMENT$ a $E ND COMMENT$",
+       {kDollar, C(kPatBegin, u"BEGIN"), C(kPatComment, u"COMMENT"), kDollar,
+        u"[0/24/128 STREAM | a |2 @1]", endComment + u"1]"}},
+      {u"$BEGIN COMMENT$ see $END here $ END\nCOMMENT$",
+       {kDollar, C(kPatBegin, u"BEGIN"), C(kPatComment, u"COMMENT"), kDollar,
+        u"[0/24/128 STREAM | see $END here |2 @2]", endComment + u"2]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -190,41 +192,41 @@ protected:
 };
 
 TEST_F(PatternScanFailure, OneMessageAndTheScanStops) {
-  const std::wstring longName(PINX_scan::kCapacity + 1, L'n');
+  const std::u16string longName(PINX_scan::kCapacity + 1, u'n');
   struct Case {
     int entityKind;
-    std::wstring text;
+    std::u16string text;
     int id;
     int line, column;
   } cases[] = {
-      {0, L"$ x = 1$", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 2},        // no marker on the first line
-      {8, L"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 4},
-      {0, L"x\n$  y\n", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 4},
-      {0, L"$x\ny$", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 0},           // a line feed in a command
-      {0, L"$s :: STREAM = \"abc", msg::ERR_DECL_TYPE_LIT_2, 1, 16},
-      {8, L"x\n$s = \"ab\ncd\"$", msg::ERR_DECL_TYPE_LIT_2, 2, 6},
-      {0, L"a$/* open */", msg::ERR_DECL_PATTERN_COMM_1, 1, 12},
-      {0, L"$BEGIN COMMENT$ x $END COMMENT", msg::ERR_DECL_SCRIPT_COMM_1, 1, 30},
-      {6, L"$BEGIN COMMENT$\n", msg::ERR_DECL_SCRIPT_COMM_1, 2, 0},
-      {8, L"$BEGIN COMMENT$ x", msg::ERR_DECL_PATTERN_COMM_1, 1, 17},
-      {0, L"$" + longName + L"$", msg::ERR_EXEC_ENVIRON_FATAL_1, 1, PINX_scan::kCapacity + 1},
+      {0, u"$ x = 1$", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 2},        // no marker on the first line
+      {8, u"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1, 1, 4},
+      {0, u"x\n$  y\n", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 4},
+      {0, u"$x\ny$", msg::ERR_DECL_PATTERN_SYNTAX_1, 2, 0},           // a line feed in a command
+      {0, u"$s :: STREAM = \"abc", msg::ERR_DECL_TYPE_LIT_2, 1, 16},
+      {8, u"x\n$s = \"ab\ncd\"$", msg::ERR_DECL_TYPE_LIT_2, 2, 6},
+      {0, u"a$/* open */", msg::ERR_DECL_PATTERN_COMM_1, 1, 12},
+      {0, u"$BEGIN COMMENT$ x $END COMMENT", msg::ERR_DECL_SCRIPT_COMM_1, 1, 30},
+      {6, u"$BEGIN COMMENT$\n", msg::ERR_DECL_SCRIPT_COMM_1, 2, 0},
+      {8, u"$BEGIN COMMENT$ x", msg::ERR_DECL_PATTERN_COMM_1, 1, 17},
+      {0, u"$" + longName + u"$", msg::ERR_EXEC_ENVIRON_FATAL_1, 1, PINX_scan::kCapacity + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     const int errors = TheMessageState().ErrorCount;
     Recorder sink;
-    PoutScanX scan(c.entityKind, sink, true, L"/proj/m.zop", c.text);
+    PoutScanX scan(c.entityKind, sink, true, u"/proj/m.zop", c.text);
     test::CaptureOutput capture;
     const int code = ScanAll(scan, sink);
     const std::string out = capture.Text();
     EXPECT_EQ(code, PINX_scan::kFatal);
     EXPECT_EQ(TheMessageState().ErrorCount, errors + 1) << out;
     EXPECT_EQ(TheMessageState().CurrentMessageId, c.id);
-    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), std::to_wstring(c.line));
-    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINEPOSITION), std::to_wstring(c.column));
-    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYNAME), L"/proj/m.zop");
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINENUMBER), ToText(c.line));
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYLINEPOSITION), ToText(c.column));
+    EXPECT_EQ(MessageParameterValue(ERRSTR_ENTITYNAME), u"/proj/m.zop");
     if (c.id == msg::ERR_EXEC_ENVIRON_FATAL_1) {
-      EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), L"Token buffer overflow");
+      EXPECT_EQ(MessageParameterValue(ERRSTR_FATAL_REASON), u"Token buffer overflow");
     }
     EXPECT_FALSE(scan.Source().HasTokenStart());
   }
@@ -232,12 +234,12 @@ TEST_F(PatternScanFailure, OneMessageAndTheScanStops) {
 
 TEST_F(PatternScanFailure, AConstantStringOnlyRecordsTheId) {
   struct Case {
-    std::wstring text;
+    std::u16string text;
     int id;
   } cases[] = {
-      {L"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1},
-      {L"$\"ab", msg::ERR_DECL_TYPE_LIT_2},
-      {L"$" + std::wstring(PINX_scan::kCapacity + 1, L'n'), msg::ERR_EXEC_ENVIRON_FATAL_2},
+      {u"a $ b", msg::ERR_DECL_PATTERN_SYNTAX_1},
+      {u"$\"ab", msg::ERR_DECL_TYPE_LIT_2},
+      {u"$" + std::u16string(PINX_scan::kCapacity + 1, u'n'), msg::ERR_EXEC_ENVIRON_FATAL_2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -252,10 +254,10 @@ TEST_F(PatternScanFailure, AConstantStringOnlyRecordsTheId) {
 }
 
 TEST(PatternScanLimits, ATokenUpToTheBufferCapacity) {
-  const std::wstring name(PINX_scan::kCapacity - 1, L'n');
+  const std::u16string name(PINX_scan::kCapacity - 1, u'n');
   Recorder sink;
-  const std::wstring text = L"$" + name + L"$";
-  PoutScanX scan(0, sink, false, L"stream", text);
+  const std::u16string text = u"$" + name + u"$";
+  PoutScanX scan(0, sink, false, u"stream", text);
   EXPECT_EQ(scan.Lex(), '$');
   EXPECT_EQ(scan.Lex(), kPatIdent);
   EXPECT_EQ(scan.Text().size(), name.size());

@@ -1,6 +1,7 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/ListTestSupport.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/PatternSchemaLoop.h"
@@ -17,27 +18,27 @@ TEST_F(PatternSchema, LocationAndReports) {
   test::WriteBytes(dir / "m.zop", "one\ntwo\n");
   CPatternSchema schema;
   MessageLocation fresh = schema.GetSourceLocation();
-  EXPECT_EQ(fresh.entityName, L"");
+  EXPECT_EQ(fresh.entityName, u"");
   EXPECT_EQ(fresh.lineNumber, -1);
-  EXPECT_EQ(fresh.positionMark, L"^");
+  EXPECT_EQ(fresh.positionMark, u"^");
   EXPECT_EQ(fresh.position, -1);
   EXPECT_EQ(fresh.entityKind, 13);
 
   // A running schema points at its current source, which may be another file than
   // its own (a macro's body runs from the file that declares it).
-  schema.SetFileOrigin(dir.wide("other.zop"));
-  schema.SetCurrentSource(dir.wide("m.zop"), L"m.zop", L"");
+  schema.SetFileOrigin(dir.utf16("other.zop"));
+  schema.SetCurrentSource(dir.utf16("m.zop"), u"m.zop", u"");
   schema.SetCurrentLine(2);
   schema.SetEntityKind(EntityKind::MacroPattern);
   MessageLocation running = schema.GetSourceLocation();
-  EXPECT_EQ(running.entityName, dir.wide("m.zop"));
-  EXPECT_EQ(running.lineText, L"two");
+  EXPECT_EQ(running.entityName, dir.utf16("m.zop"));
+  EXPECT_EQ(running.lineText, u"two");
   EXPECT_EQ(running.entityKind, 8);
   schema.SetCurrentLine(-1);
-  EXPECT_EQ(schema.GetSourceLocation().lineText, L"");
+  EXPECT_EQ(schema.GetSourceLocation().lineText, u"");
   schema.SetCurrentLine(2);
 
-  schema.ReportListOutsideLoop(L"item", L"items");
+  schema.ReportListOutsideLoop(u"item", u"items");
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_LIST_5);
   EXPECT_NE(Output().find("Variable item is a list"), std::string::npos);
   schema.SetEntityKind(EntityKind::MacroScript);
@@ -46,35 +47,35 @@ TEST_F(PatternSchema, LocationAndReports) {
 }
 
 TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
-  std::vector<std::wstring> log; // outlives both schemas
+  std::vector<std::u16string> log; // outlives both schemas
   {
     CPatternSchema schema;
     EXPECT_TRUE(schema.GetCommands().empty());
     PatternElement stream;
-    stream.streamText = L"text";
+    stream.streamText = u"text";
     schema.MutableCommands().push_back(stream);
     schema.MutableBlockTable().push_back({0, stream, 1, stream});
-    schema.SetName(L"m");
-    const std::wstring key = schema.GetVariables().MakeQualifiedKey(L"v");
-    schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(L"v", log));
+    schema.SetName(u"m");
+    const std::u16string key = schema.GetVariables().MakeQualifiedKey(u"v");
+    schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(u"v", log));
 
     CPatternSchema copy;
     copy = schema;
     copy = copy; // unchanged
-    copy.MutableCommands()[0].streamText = L"changed";
-    EXPECT_EQ(schema.GetCommands()[0].streamText, L"text");
+    copy.MutableCommands()[0].streamText = u"changed";
+    EXPECT_EQ(schema.GetCommands()[0].streamText, u"text");
     EXPECT_EQ(copy.GetBlockTable().size(), 1u);
 
     // Both hold the variable; clearing one leaves the other's intact.
     copy.Clear();
-    EXPECT_EQ(copy.GetName(), L"m");
+    EXPECT_EQ(copy.GetName(), u"m");
     EXPECT_TRUE(copy.GetCommands().empty());
     EXPECT_TRUE(copy.GetBlockTable().empty());
     CachedIndex cached;
     EXPECT_NE(schema.GetVariables().Find(cached, key), nullptr);
     EXPECT_TRUE(log.empty());
   }
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"release v", L"delete v"})); // once, not twice
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"release v", u"delete v"})); // once, not twice
 }
 
 // Loops over items (NAME, and the nested list SUB with VALUE) driven by a main script.
@@ -82,8 +83,8 @@ class ListLoop : public test::MessageFixture, public test::NestedList {
 protected:
   ListLoop() { schema.SetEntityKind(EntityKind::MainScript); }
   // An element of items with its nested SUB values.
-  void AppendItem(const std::wstring& text, std::initializer_list<const wchar_t*> values) {
-    for (const wchar_t* v : values)
+  void AppendItem(const std::u16string& text, std::initializer_list<const char16_t*> values) {
+    for (const char16_t* v : values)
       AppendSub(v);
     NestedList::AppendItem(text);
   }
@@ -110,8 +111,8 @@ TEST_F(ListLoop, WalksToTheLastElementAndEnds) {
   EXPECT_TRUE(AdvanceListLoop(items, position, record, loops, &schema)); // empty list
   EXPECT_TRUE(loop.exhausted);
 
-  AppendItem(L"a", {});
-  AppendItem(L"b", {});
+  AppendItem(u"a", {});
+  AppendItem(u"b", {});
   loop = CPatternSchemaLoop();
   loop.firstList = &items;
   loop.firstStart = true;
@@ -123,8 +124,8 @@ TEST_F(ListLoop, WalksToTheLastElementAndEnds) {
 }
 
 TEST_F(ListLoop, NestedListFollowsTheOuterLoop) {
-  AppendItem(L"a", {L"x", L"y"});
-  AppendItem(L"b", {L"z"});
+  AppendItem(u"a", {u"x", u"y"});
+  AppendItem(u"b", {u"z"});
   CPatternSchemaLoop outer;
   outer.firstList = &items;
   outer.firstPosition = test::At({1});

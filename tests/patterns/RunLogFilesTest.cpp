@@ -1,8 +1,10 @@
+#include "foundation/Text16.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunLogFiles.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <filesystem>
@@ -39,9 +41,9 @@ TEST_F(RunLogFiles, LogStartsWithItsHeaderAndKeepsThePreviousRunsFile) {
   const std::string header = "LogFile " + log + ". \r\n";
   std::string previous;
   for (int run = 1; run <= 3; ++run) {
-    ASSERT_TRUE(OpenRunLogFile(schema, dir.wide("m.zop.log.txt"))) << run;
+    ASSERT_TRUE(OpenRunLogFile(schema, dir.utf16("m.zop.log.txt"))) << run;
     EXPECT_EQ(TheRunFileState().LogLineCount, 0);
-    WriteLogLine(L"run " + std::to_wstring(run) + L"\n");
+    WriteLogLine(u"run " + ToText(run) + u"\n");
     CloseFiles();
     EXPECT_EQ(Output(), "LogFile " + log + " Created Successful. \n") << run;
 
@@ -63,7 +65,7 @@ TEST_F(RunLogFiles, LogStartsWithItsHeaderAndKeepsThePreviousRunsFile) {
 }
 
 TEST_F(RunLogFiles, StatisticsFileHasItsOwnLabelAndIsNotAnnounced) {
-  ASSERT_TRUE(OpenRunStatFile(schema, dir.wide("m.zop.stat.txt")));
+  ASSERT_TRUE(OpenRunStatFile(schema, dir.utf16("m.zop.stat.txt")));
   EXPECT_EQ(TheRunFileState().StatLineCount, 0);
   CloseFiles();
   const std::string text = test::ReadBytes(dir / "m.zop.stat.txt");
@@ -74,11 +76,11 @@ TEST_F(RunLogFiles, StatisticsFileHasItsOwnLabelAndIsNotAnnounced) {
 }
 
 TEST_F(RunLogFiles, UnopenableFileIsReportedAndLeftClosed) {
-  EXPECT_FALSE(OpenRunLogFile(schema, dir.wide("missing/m.log.txt")));
+  EXPECT_FALSE(OpenRunLogFile(schema, dir.utf16("missing/m.log.txt")));
   EXPECT_EQ(LastId(), msg::ERR_EXEC_ENVIRON_FATAL_1);
   EXPECT_EQ(TheRunFileState().logFile, nullptr);
   EXPECT_NE(Output().find("No such file or directory"), std::string::npos);
-  WriteLogLine(L"nowhere\n"); // the writers write nothing while closed
+  WriteLogLine(u"nowhere\n"); // the writers write nothing while closed
   EXPECT_EQ(Errors(), 1);
 }
 
@@ -88,11 +90,11 @@ TEST_F(RunLogFiles, CopyIsByteForByteAcrossBlocks) {
     bytes.push_back(static_cast<char>(i * 7 % 256));
   test::WriteBytes(dir / "src.bin", bytes);
   test::WriteBytes(dir / "dst.bin", "older and longer than nothing");
-  ASSERT_TRUE(CopyFileContents(schema, dir.wide("src.bin"), dir.wide("dst.bin")));
+  ASSERT_TRUE(CopyFileContents(schema, dir.utf16("src.bin"), dir.utf16("dst.bin")));
   EXPECT_EQ(test::ReadBytes(dir / "dst.bin"), bytes);
 
   test::WriteBytes(dir / "empty", "");
-  ASSERT_TRUE(CopyFileContents(schema, dir.wide("empty"), dir.wide("empty.copy")));
+  ASSERT_TRUE(CopyFileContents(schema, dir.utf16("empty"), dir.utf16("empty.copy")));
   EXPECT_EQ(test::ReadBytes(dir / "empty.copy"), "");
   EXPECT_EQ(Errors(), 0);
 }
@@ -108,7 +110,7 @@ TEST_F(RunLogFiles, CopyFailuresAreReported) {
   };
   test::WriteBytes(dir / "present", "x");
   for (const Case& c : cases) {
-    EXPECT_FALSE(CopyFileContents(schema, dir.wide(c.source), dir.wide(c.target))) << c.target;
+    EXPECT_FALSE(CopyFileContents(schema, dir.utf16(c.source), dir.utf16(c.target))) << c.target;
     EXPECT_EQ(LastId(), c.id) << c.target;
     EXPECT_FALSE(std::filesystem::exists(dir / c.target)) << c.target;
   }
@@ -122,10 +124,10 @@ TEST_F(RunLogFiles, KeptNameGoesBeforeTheLastExtension) {
     std::string kept;
   } cases[] = {{"project.zop.log.txt", "project.zop.log_old.txt"}, {"README", "README_old"}};
   for (const Case& c : cases) {
-    EXPECT_TRUE(KeepOldFile(schema, dir.wide(c.name))) << c.name; // nothing to keep yet
+    EXPECT_TRUE(KeepOldFile(schema, dir.utf16(c.name))) << c.name; // nothing to keep yet
     EXPECT_FALSE(std::filesystem::exists(dir / c.kept));
     test::WriteBytes(dir / c.name, "content of " + c.name);
-    EXPECT_TRUE(KeepOldFile(schema, dir.wide(c.name)));
+    EXPECT_TRUE(KeepOldFile(schema, dir.utf16(c.name)));
     EXPECT_EQ(test::ReadBytes(dir / c.kept), "content of " + c.name);
   }
 }
@@ -139,7 +141,7 @@ TEST(RunTimeText, HasTheTwentyFourCharacterForm) {
   time.tm_hour = 2;
   time.tm_min = 3;
   time.tm_sec = 55;
-  EXPECT_EQ(FormatRunTime(time), L"Wed Jan 02 02:03:55 1980");
+  EXPECT_EQ(FormatRunTime(time), u"Wed Jan 02 02:03:55 1980");
 }
 
 } // namespace

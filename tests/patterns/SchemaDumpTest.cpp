@@ -1,5 +1,6 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,20 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   header.beginEndMarker = BlockMarker::cmd_begin;
   header.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
   header.command = CommandKind::cmd_zop_file_version;
-  header.fileName = L"m.zop";
-  header.beginText = L"BEGIN ZOP";
-  EmbeddedText version{L"VERSION", L"", L"", {}};
-  version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, L"", -1, L"1.0.", L"", -1, {}});
+  header.fileName = u"m.zop";
+  header.beginText = u"BEGIN ZOP";
+  EmbeddedText version{u"VERSION", u"", u"", {}};
+  version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, u"", -1, u"1.0.", u"", -1, {}});
   version.commands.push_back(
-      {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, L"ZOP:MINOR", -1, L"", L"", -1, {}});
-  header.embeddedTexts = {version, {L"MODE", L"", L"", {}}};
+      {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, u"ZOP:MINOR", -1, u"", u"", -1, {}});
+  header.embeddedTexts = {version, {u"MODE", u"", u"", {}}};
   PatternElement stream;
   stream.elementKind = ElementKind::cmd_kind_stream;
-  stream.streamText = L"line\n";
+  stream.streamText = u"line\n";
   PatternElement continued;
   continued.elementKind = ElementKind::cmd_kind_placeholder_normal;
   continued.command = CommandKind::cmd_continueline;
-  continued.commandText = L"/";
+  continued.commandText = u"/";
   PatternElement dummy;
   dummy.elementKind = ElementKind::cmd_kind_dummy_stream;
   schema.MutableCommands() = {header, stream, continued, dummy};

@@ -1,4 +1,5 @@
 #include "platform/CharClass.h"
+#include "tests/support/Text.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -8,12 +9,12 @@ namespace zop {
 namespace {
 
 struct UnitCase {
-  wchar_t unit;
+  char16_t unit;
   bool control;
   bool space;
   bool digit;
   bool letter;
-  wchar_t lower;
+  char16_t lower;
 };
 
 TEST(CharClassUnits, ClassesAndLowerCase) {
@@ -24,19 +25,19 @@ TEST(CharClassUnits, ClassesAndLowerCase) {
       {0x000D, true, true, false, false, 0x000D},
       {0x001F, true, false, false, false, 0x001F},
       {0x0020, false, true, false, false, 0x0020},
-      {L'/', false, false, false, false, L'/'},
-      {L'0', false, false, true, false, L'0'},
-      {L'9', false, false, true, false, L'9'},
-      {L':', false, false, false, false, L':'},
-      {L'@', false, false, false, false, L'@'},
-      {L'A', false, false, false, true, L'a'},
-      {L'Z', false, false, false, true, L'z'},
-      {L'[', false, false, false, false, L'['},
-      {L'_', false, false, false, false, L'_'},
-      {L'`', false, false, false, false, L'`'},
-      {L'a', false, false, false, true, L'a'},
-      {L'z', false, false, false, true, L'z'},
-      {L'{', false, false, false, false, L'{'},
+      {u'/', false, false, false, false, u'/'},
+      {u'0', false, false, true, false, u'0'},
+      {u'9', false, false, true, false, u'9'},
+      {u':', false, false, false, false, u':'},
+      {u'@', false, false, false, false, u'@'},
+      {u'A', false, false, false, true, u'a'},
+      {u'Z', false, false, false, true, u'z'},
+      {u'[', false, false, false, false, u'['},
+      {u'_', false, false, false, false, u'_'},
+      {u'`', false, false, false, false, u'`'},
+      {u'a', false, false, false, true, u'a'},
+      {u'z', false, false, false, true, u'z'},
+      {u'{', false, false, false, false, u'{'},
       {0x007F, true, false, false, false, 0x007F},
       {0x0085, true, true, false, false, 0x0085},
       {0x009F, true, false, false, false, 0x009F},
@@ -77,7 +78,7 @@ TEST(CharClassUnits, ClassesAndLowerCase) {
       {0x202F, false, true, false, false, 0x202F},
       {0x205F, false, true, false, false, 0x205F},
       {0x2126, false, false, false, true, 0x03C9},
-      {0x212A, false, false, false, true, L'k'},
+      {0x212A, false, false, false, true, u'k'},
       {0x2160, false, false, false, false, 0x2170},  // Nl with a lower case
       {0x24B6, false, false, false, false, 0x24D0},  // So with a lower case
       {0x3000, false, true, false, false, 0x3000},
@@ -90,10 +91,6 @@ TEST(CharClassUnits, ClassesAndLowerCase) {
       {0xFF10, false, false, false, false, 0xFF10},
       {0xFF21, false, false, false, true, 0xFF41},
       {0xFFFF, false, false, false, false, 0xFFFF},
-      // Not UTF-16 units: no class, unchanged.
-      {0x10041, false, false, false, false, 0x10041},
-      {0x10400, false, false, false, false, 0x10400},
-      {-1, false, false, false, false, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(c.unit));
@@ -110,15 +107,16 @@ TEST(CharClassUnits, WholeRangeProperties) {
   int controls = 0;
   int spaces = 0;
   int digits = 0;
-  for (wchar_t unit = 0; unit <= 0xFFFF; ++unit) {
+  for (char32_t code = 0; code <= 0xFFFF; ++code) {
+    const auto unit = static_cast<char16_t>(code);
     controls += IsControlUnit(unit);
     spaces += IsWhiteSpaceUnit(unit);
     digits += IsDecimalDigitUnit(unit);
-    const wchar_t lower = ToLowerUnit(unit);
+    const char16_t lower = ToLowerUnit(unit);
     ASSERT_EQ(ToLowerUnit(lower), lower) << std::hex << int(unit);
     ASSERT_LE(lower, 0xFFFF) << std::hex << int(unit);
     if (unit < 0x100 && lower != unit) {
-      ASSERT_TRUE(unit >= L'A' && unit <= L'Z') << std::hex << int(unit);
+      ASSERT_TRUE(unit >= u'A' && unit <= u'Z') << std::hex << int(unit);
     }
     if (unit >= 0xD800 && unit <= 0xDFFF) {
       ASSERT_FALSE(IsLetterUnit(unit) || lower != unit) << std::hex << int(unit);
@@ -131,7 +129,8 @@ TEST(CharClassUnits, WholeRangeProperties) {
 
 std::u32string Fingerprint() {
   std::u32string result;
-  for (wchar_t unit = 0; unit <= 0xFFFF; ++unit) {
+  for (char32_t code = 0; code <= 0xFFFF; ++code) {
+    const auto unit = static_cast<char16_t>(code);
     const char32_t flags = (IsControlUnit(unit) ? 1 : 0) | (IsWhiteSpaceUnit(unit) ? 2 : 0) |
                            (IsDecimalDigitUnit(unit) ? 4 : 0) | (IsLetterUnit(unit) ? 8 : 0);
     result += flags;

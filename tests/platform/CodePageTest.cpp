@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +10,7 @@ namespace {
 TEST(CodePageWindows1252, TableEntries) {
   const struct {
     unsigned char byte;
-    wchar_t unit;
+    char16_t unit;
   } cases[] = {
       {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081},
       {0x82, 0x201A}, {0x83, 0x0192}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x8D, 0x008D},
@@ -29,7 +30,8 @@ TEST(CodePageWindows1252, TableEntries) {
 // The table is a bijection between the 256 bytes and 256 units; no other unit has a byte.
 TEST(CodePageWindows1252, ExactlyTheTableUnitsHaveBytes) {
   int mapped = 0;
-  for (wchar_t unit = 0; unit <= 0xFFFF; ++unit) {
+  for (char32_t code = 0; code <= 0xFFFF; ++code) {
+    const auto unit = static_cast<char16_t>(code);
     unsigned char byte = 0;
     if (!UnitToWindows1252(unit, byte))
       continue;
@@ -39,8 +41,8 @@ TEST(CodePageWindows1252, ExactlyTheTableUnitsHaveBytes) {
   EXPECT_EQ(mapped, 256);
 
   unsigned char byte = 0;
-  for (const wchar_t unit : {wchar_t(0x80), wchar_t(0x98), wchar_t(0x9F), wchar_t(0x100),
-                             wchar_t(0xD800), wchar_t(0x10041), wchar_t(-1)})
+  for (const char16_t unit : {char16_t(0x80), char16_t(0x98), char16_t(0x9F), char16_t(0x100),
+                             char16_t(0xD800), char16_t(0xFFFF)})
     EXPECT_FALSE(UnitToWindows1252(unit, byte)) << std::hex << int(unit);
 }
 
@@ -50,7 +52,7 @@ TEST(CodePageWindows1252, AllBytesRoundTripWithoutDefaultChar) {
     all += static_cast<char>(b);
   for (const unsigned codePage : {kCodePageAnsi, kCodePageWindows1252}) {
     SCOPED_TRACE(codePage);
-    const std::wstring text = DecodeCodePage(all, codePage);
+    const std::u16string text = DecodeCodePage(all, codePage);
     ASSERT_EQ(text.size(), 256u);
     bool usedDefaultChar = true;
     EXPECT_EQ(EncodeCodePage(text, codePage, usedDefaultChar), all);
@@ -60,19 +62,19 @@ TEST(CodePageWindows1252, AllBytesRoundTripWithoutDefaultChar) {
 
 TEST(CodePageWindows1252, EncodeUsesDefaultCharOutsideTable) {
   const struct {
-    std::wstring text;
+    std::u16string text;
     std::string bytes;
     bool usedDefaultChar;
   } cases[] = {
-      {L"", "", false},
-      {L"abc", "abc", false},
-      {L"\x00E9\x20AC", "\xE9\x80", false},
-      {L"\x0100", "?", true},
-      {L"\x0080", "?", true},
-      {L"a\x0100" L"b", "a?b", true},
-      {L"?", "?", false},                    // a real '?' is no default char
-      {L"\xD83D\xDE00", "??", true},         // one '?' per unit
-      {L"\x0178\x0153", "\x9F\x9C", false},
+      {u"", "", false},
+      {u"abc", "abc", false},
+      {u"\x00E9\x20AC", "\xE9\x80", false},
+      {u"\x0100", "?", true},
+      {u"\x0080", "?", true},
+      {u"a\x0100" u"b", "a?b", true},
+      {u"?", "?", false},                    // a real '?' is no default char
+      {u"\xD83D\xDE00", "??", true},         // one '?' per unit
+      {u"\x0178\x0153", "\x9F\x9C", false},
   };
   for (const unsigned codePage : {kCodePageAnsi, kCodePageWindows1252, 437u, 1251u}) {
     for (const auto& c : cases) {
@@ -85,13 +87,13 @@ TEST(CodePageWindows1252, EncodeUsesDefaultCharOutsideTable) {
 }
 
 TEST(CodePageWindows1252, OtherCodePagesDecodeAs1252) {
-  EXPECT_EQ(DecodeCodePage("\x80\x9F" "a", 437), L"\x20AC\x0178" L"a");
-  EXPECT_EQ(DecodeCodePage("\x80\x9F" "a", 1251), L"\x20AC\x0178" L"a");
+  EXPECT_EQ(DecodeCodePage("\x80\x9F" "a", 437), u"\x20AC\x0178" u"a");
+  EXPECT_EQ(DecodeCodePage("\x80\x9F" "a", 1251), u"\x20AC\x0178" u"a");
 }
 
 TEST(CodePageUtf8, ConvertsThroughUtf8AndNeverUsesDefaultChar) {
   const std::string bytes = "\xC4\x80\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";
-  const std::wstring text = L"\x0100\x20AC\xD83D\xDE00\xDCFF";
+  const std::u16string text = u"\x0100\x20AC\xD83D\xDE00\xDCFF";
   EXPECT_EQ(DecodeCodePage(bytes, kCodePageUtf8), text);
 
   bool usedDefaultChar = true;
@@ -100,7 +102,7 @@ TEST(CodePageUtf8, ConvertsThroughUtf8AndNeverUsesDefaultChar) {
 
   // A lone surrogate is replaced, still without the flag.
   usedDefaultChar = true;
-  EXPECT_EQ(EncodeCodePage(L"\xD800", kCodePageUtf8, usedDefaultChar), "\xEF\xBF\xBD");
+  EXPECT_EQ(EncodeCodePage(u"\xD800", kCodePageUtf8, usedDefaultChar), "\xEF\xBF\xBD");
   EXPECT_FALSE(usedDefaultChar);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Terminal.h"
+#include "tests/support/Text.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

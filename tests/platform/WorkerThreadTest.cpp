@@ -1,4 +1,5 @@
 #include "platform/WorkerThread.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunState.h"
+#include "tests/support/Text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,9 +66,9 @@ std::string Capture(Sink sink, bool records, const std::function<void()>& body) 
 }
 
 // Wide text as UTF-16LE bytes, unit by unit, nothing translated.
-std::string Utf16Le(const std::wstring& text) {
+std::string Utf16Le(const std::u16string& text) {
   std::string bytes;
-  for (wchar_t unit : text) {
+  for (char16_t unit : text) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
     bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
   }
@@ -75,15 +76,15 @@ std::string Utf16Le(const std::wstring& text) {
 }
 
 // A record as it reaches the pipe: the fourteen header lines, the text, the end marker.
-std::wstring WireRecord(const std::vector<std::wstring>& header, const std::wstring& text) {
-  std::wstring wire = L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n";
-  for (const std::wstring& line : header)
-    wire += line + L"\r\n";
-  return wire + text + L"{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
+std::u16string WireRecord(const std::vector<std::u16string>& header, const std::u16string& text) {
+  std::u16string wire = u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n";
+  for (const std::u16string& line : header)
+    wire += line + u"\r\n";
+  return wire + text + u"{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
 }
 
-const std::wstring kEmpty1 = L"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}";
-const std::wstring kEmpty2 = L"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}";
+const std::u16string kEmpty1 = u"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}";
+const std::u16string kEmpty2 = u"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}";
 
 MessageRecord OfKind(int kind) {
   MessageRecord record;
@@ -113,13 +114,13 @@ private:
 
 TEST_F(ConsoleOutputTest, PlainTextRecordBytes) {
   const std::string out =
-      Capture(Sink::Pipe, true, [] { WriteConsoleColored(L"abc", kColourWhite); });
-  const std::wstring expected = L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n"
-                                L"3\r\n16777215\r\n0\r\n0\r\n"
-                                L"szMessageID\r\nszMessageHtmID\r\n"
-                                L"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}\r\n0\r\n0\r\n"
-                                L"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}\r\n0\r\n0\r\n"
-                                L"3\r\nabc{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
+      Capture(Sink::Pipe, true, [] { WriteConsoleColored(u"abc", kColourWhite); });
+  const std::u16string expected = u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n"
+                                u"3\r\n16777215\r\n0\r\n0\r\n"
+                                u"szMessageID\r\nszMessageHtmID\r\n"
+                                u"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}\r\n0\r\n0\r\n"
+                                u"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}\r\n0\r\n0\r\n"
+                                u"3\r\nabc{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
   EXPECT_EQ(out, Utf16Le(expected));
 }
 
@@ -128,45 +129,45 @@ TEST_F(ConsoleOutputTest, RecordFieldsAndTexts) {
   error.textColour = 99; // replaced by the colour argument
   error.reserved = 7;
   error.messageId = 1234;
-  error.messageSymbol = L"ERR_X";
-  error.helpPage = L"ZOP_Help_Fehlermeldung_ERR_X.htm";
-  error.sourceFile1 = L"C:/s/main.zop";
+  error.messageSymbol = u"ERR_X";
+  error.helpPage = u"ZOP_Help_Fehlermeldung_ERR_X.htm";
+  error.sourceFile1 = u"C:/s/main.zop";
   error.line1 = 12;
   error.column1 = -2;
 
   MessageRecord progress = OfKind(kRecordProgressStart);
   progress.messageId = -1;
-  progress.messageSymbol = progress.helpPage = progress.sourceFile2 = L" ";
-  progress.sourceFile1 = L"a\nb\rc";
+  progress.messageSymbol = progress.helpPage = progress.sourceFile2 = u" ";
+  progress.sourceFile1 = u"a\nb\rc";
   progress.line1 = 3;
   progress.column1 = progress.line2 = progress.column2 = -1;
 
   MessageRecord longField = OfKind(kRecordWarning);
-  longField.messageSymbol = std::wstring(300, L'S');
+  longField.messageSymbol = std::u16string(300, u'S');
 
   struct Case {
-    std::wstring text;
+    std::u16string text;
     int colour;
     const MessageRecord* record;
-    std::wstring expected;
+    std::u16string expected;
   };
   const Case cases[] = {
-      {L"a\nb", kColourWhite, nullptr,
-       WireRecord({L"3", L"16777215", L"0", L"0", L"szMessageID", L"szMessageHtmID", kEmpty1, L"0",
-                   L"0", kEmpty2, L"0", L"0", L"3"},
-                  L"a\r\nb")},
-      {L"E", kColourLightRed, &error,
-       WireRecord({L"1", L"255", L"0", L"1234", L"ERR_X", L"ZOP_Help_Fehlermeldung_ERR_X.htm",
-                   L"C:/s/main.zop", L"12", L"-2", kEmpty2, L"0", L"0", L"1"},
-                  L"E")},
-      {L"T", kColourWhite, &progress,
-       WireRecord({L"4", L"16777215", L"0", L"-1", L" ", L" ", L"a b c", L"3", L"-1", L" ", L"-1",
-                   L"-1", L"1"},
-                  L"T")},
-      {L"\x4E2D\xD83D\xDE00", kColourYellow, &longField,
-       WireRecord({L"2", L"65535", L"0", L"0", std::wstring(300, L'S'), L"szMessageHtmID", kEmpty1,
-                   L"0", L"0", kEmpty2, L"0", L"0", L"3"},
-                  L"\x4E2D\xD83D\xDE00")},
+      {u"a\nb", kColourWhite, nullptr,
+       WireRecord({u"3", u"16777215", u"0", u"0", u"szMessageID", u"szMessageHtmID", kEmpty1, u"0",
+                   u"0", kEmpty2, u"0", u"0", u"3"},
+                  u"a\r\nb")},
+      {u"E", kColourLightRed, &error,
+       WireRecord({u"1", u"255", u"0", u"1234", u"ERR_X", u"ZOP_Help_Fehlermeldung_ERR_X.htm",
+                   u"C:/s/main.zop", u"12", u"-2", kEmpty2, u"0", u"0", u"1"},
+                  u"E")},
+      {u"T", kColourWhite, &progress,
+       WireRecord({u"4", u"16777215", u"0", u"-1", u" ", u" ", u"a b c", u"3", u"-1", u" ", u"-1",
+                   u"-1", u"1"},
+                  u"T")},
+      {u"\x4E2D\xD83D\xDE00", kColourYellow, &longField,
+       WireRecord({u"2", u"65535", u"0", u"0", std::u16string(300, u'S'), u"szMessageHtmID", kEmpty1,
+                   u"0", u"0", kEmpty2, u"0", u"0", u"3"},
+                  u"\x4E2D\xD83D\xDE00")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "colour " << c.colour);
@@ -180,27 +181,26 @@ TEST_F(ConsoleOutputTest, RecordFieldsAndTexts) {
 }
 
 TEST_F(ConsoleOutputTest, WriteMessageRecordReplacesStreamContent) {
-  std::wostringstream stream;
-  stream << L"old content" << std::hex;
+  std::u16string stream = u"old content";
   MessageRecord record = OfKind(kRecordError);
   record.textColour = 0xFFFFFF;
   record.messageId = 300;
   record.line2 = -17;
-  WriteMessageRecord(L"x\ny", 3, stream, record);
-  EXPECT_EQ(stream.str(), L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\n1\n16777215\n0\n300\n"
-                          L"szMessageID\nszMessageHtmID\n" +
-                              kEmpty1 + L"\n0\n0\n" + kEmpty2 +
-                              L"\n-17\n0\n3\nx\ny{1203C036-2A94-4AC5-9C46-341ABF1D3904}\n");
+  WriteMessageRecord(u"x\ny", 3, stream, record);
+  EXPECT_EQ(stream, u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\n1\n16777215\n0\n300\n"
+                          u"szMessageID\nszMessageHtmID\n" +
+                              kEmpty1 + u"\n0\n0\n" + kEmpty2 +
+                              u"\n-17\n0\n3\nx\ny{1203C036-2A94-4AC5-9C46-341ABF1D3904}\n");
 }
 
 TEST_F(ConsoleOutputTest, EmptyTextsWriteNothing) {
   const MessageRecord start = OfKind(kRecordProgressStart);
   for (bool records : {false, true}) {
     SCOPED_TRACE(records ? "records" : "console");
-    std::wostringstream empty;
+    const std::u16string empty;
     const std::string out = Capture(Sink::Pipe, records, [&] {
-      WriteConsoleColored(L"", kColourWhite);
-      WriteConsoleColored(L"", kColourWhite, &start);
+      WriteConsoleColored(u"", kColourWhite);
+      WriteConsoleColored(u"", kColourWhite, &start);
       FlushStreamToConsole(empty, kColourWhite, nullptr, kNoCommandKind);
     });
     EXPECT_EQ(out, "");
@@ -209,23 +209,22 @@ TEST_F(ConsoleOutputTest, EmptyTextsWriteNothing) {
 }
 
 TEST_F(ConsoleOutputTest, FlushStreamKeepsContent) {
-  std::wostringstream stream;
-  stream << L"one " << 2;
+  const std::u16string stream = u"one 2";
   const std::string out = Capture(Sink::Pipe, false, [&] {
     FlushStreamToConsole(stream, kColourWhite, nullptr, kNoCommandKind);
     FlushStreamToConsole(stream, kColourWhite, nullptr, kNoCommandKind);
   });
   EXPECT_EQ(out, "one 2one 2");
-  EXPECT_EQ(stream.str(), L"one 2");
+  EXPECT_EQ(stream, u"one 2");
 }
 
 TEST_F(ConsoleOutputTest, ConsoleIntoPipeIsPlainUtf8) {
   const MessageRecord error = OfKind(kRecordError);
   const MessageRecord warning = OfKind(kRecordWarning);
   const std::string out = Capture(Sink::Pipe, false, [&] {
-    WriteConsoleColored(L"error \x4E2D\n", kColourLightRed, &error);
-    WriteConsoleColored(L"warning\n", kColourYellow, &warning);
-    WriteConsoleColored(L"plain\xE9\n", kColourWhite);
+    WriteConsoleColored(u"error \x4E2D\n", kColourLightRed, &error);
+    WriteConsoleColored(u"warning\n", kColourYellow, &warning);
+    WriteConsoleColored(u"plain\xE9\n", kColourWhite);
   });
   EXPECT_EQ(out, "error \xE4\xB8\xAD\nwarning\nplain\xC3\xA9\n");
 }
@@ -250,7 +249,7 @@ TEST_F(ConsoleOutputTest, ColoursOnTerminal) {
     const MessageRecord record = OfKind(c.kind);
     const std::string out = Capture(Sink::Terminal, false, [&] {
       EXPECT_TRUE(TheOutputState().terminal);
-      WriteConsoleColored(L"E", c.colour, &record);
+      WriteConsoleColored(u"E", c.colour, &record);
     });
     EXPECT_EQ(out, c.expected);
   }
@@ -259,18 +258,18 @@ TEST_F(ConsoleOutputTest, ColoursOnTerminal) {
 // Control characters from input files reach a terminal in a visible form only; a pipe
 // and the records get the text as it is.
 TEST_F(ConsoleOutputTest, ControlCharactersShownOnTerminalOnly) {
-  const std::wstring text = L"a\x1b]2;title\x07\tb\r\n\x9b" L"1m\x7f\x85\xa0\x01";
+  const std::u16string text = u"a\x1b]2;title\x07\tb\r\n\x9b" u"1m\x7f\x85\xa0\x01";
   const MessageRecord error = OfKind(kRecordError);
   const std::string terminal =
       Capture(Sink::Terminal, false, [&] { WriteConsoleColored(text, kColourLightRed, &error); });
   EXPECT_EQ(terminal, "\x1b[91ma\\x1B]2;title\\x07\tb\r\n\\x9B1m\x7f\\x85\xc2\xa0\\x01\x1b[0m");
-  const std::string uncoloured = Capture(Sink::Terminal, false, [&] { WriteConsoleColored(L"\x1b", 16); });
+  const std::string uncoloured = Capture(Sink::Terminal, false, [&] { WriteConsoleColored(u"\x1b", 16); });
   EXPECT_EQ(uncoloured, "\\x1B");
 
   const std::string pipe = Capture(Sink::Pipe, false, [&] { WriteConsoleColored(text, kColourLightRed, &error); });
   EXPECT_EQ(pipe, "a\x1b]2;title\x07\tb\r\n\xc2\x9b" "1m\x7f\xc2\x85\xc2\xa0\x01");
   const std::string records = Capture(Sink::Pipe, true, [&] { WriteConsoleColored(text, kColourWhite); });
-  EXPECT_NE(records.find(Utf16Le(L"a\x1b]2;title\x07\tb")), std::string::npos);
+  EXPECT_NE(records.find(Utf16Le(u"a\x1b]2;title\x07\tb")), std::string::npos);
 }
 
 TEST_F(ConsoleOutputTest, ProgressLineSwallowsPlainTextsUntilEnded) {
@@ -293,11 +292,11 @@ TEST_F(ConsoleOutputTest, ProgressLineSwallowsPlainTextsUntilEnded) {
     TheOutputState() = OutputState{};
     const MessageRecord ender = OfKind(c.kind);
     const std::string out = Capture(Sink::Pipe, false, [&] {
-      WriteConsoleColored(L"P", kColourWhite, &start);
-      WriteConsoleColored(L"swallowed", kColourWhite);
-      WriteConsoleColored(L"swallowed", kColourLightCyan);
-      WriteConsoleColored(L"E", kColourWhite, &ender, c.commandKind);
-      WriteConsoleColored(L"after", kColourWhite);
+      WriteConsoleColored(u"P", kColourWhite, &start);
+      WriteConsoleColored(u"swallowed", kColourWhite);
+      WriteConsoleColored(u"swallowed", kColourLightCyan);
+      WriteConsoleColored(u"E", kColourWhite, &ender, c.commandKind);
+      WriteConsoleColored(u"after", kColourWhite);
     });
     EXPECT_EQ(out, std::string("\nP\n") + c.printed + "after");
     EXPECT_FALSE(TheOutputState().progressActive);
@@ -308,13 +307,13 @@ TEST_F(ConsoleOutputTest, ProgressCursorWalksAlongTheText) {
   const MessageRecord start = OfKind(kRecordProgressStart);
   const MessageRecord error = OfKind(kRecordError);
   auto run = [&] {
-    WriteConsoleColored(L"0123456789", kColourWhite, &start);
+    WriteConsoleColored(u"0123456789", kColourWhite, &start);
     for (int i = 0; i < 11; ++i)
-      WriteConsoleColored(L"trace\n", kColourWhite);
-    WriteConsoleColored(L"E\n", kColourLightRed, &error);
-    WriteConsoleColored(L"p", kColourWhite);
+      WriteConsoleColored(u"trace\n", kColourWhite);
+    WriteConsoleColored(u"E\n", kColourLightRed, &error);
+    WriteConsoleColored(u"p", kColourWhite);
     // A new progress line goes on with the step index.
-    WriteConsoleColored(L"abcdef", kColourWhite, &start);
+    WriteConsoleColored(u"abcdef", kColourWhite, &start);
   };
 
   EXPECT_EQ(Capture(Sink::Pipe, false, run), "\n0123456789\nE\np\nabcdef\n");
@@ -346,13 +345,13 @@ TEST_F(ConsoleOutputTest, SeparatorAndRunSummary) {
     PrintSeparatorLine();
     PrintRunSummary();
   });
-  const std::wstring wideFrame(78, L'=');
-  const std::wstring wideLine(line.begin(), line.end());
+  const std::u16string wideFrame(78, u'=');
+  const std::u16string wideLine(line.begin(), line.end());
   EXPECT_EQ(records,
-            Utf16Le(std::wstring(76, L'_') + L"\r\n" +
-                    WireRecord({L"3", L"65535", L"0", L"0", L"szMessageID", L"szMessageHtmID",
-                                kEmpty1, L"0", L"0", kEmpty2, L"0", L"0", L"237"},
-                               wideFrame + L"\r\n" + wideLine + L"\r\n" + wideFrame + L"\r\n")));
+            Utf16Le(std::u16string(76, u'_') + u"\r\n" +
+                    WireRecord({u"3", u"65535", u"0", u"0", u"szMessageID", u"szMessageHtmID",
+                                kEmpty1, u"0", u"0", kEmpty2, u"0", u"0", u"237"},
+                               wideFrame + u"\r\n" + wideLine + u"\r\n" + wideFrame + u"\r\n")));
 }
 
 TEST(ConsoleOutputColours, ConsoleColorToRGB) {

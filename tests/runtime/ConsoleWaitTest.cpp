@@ -1,6 +1,7 @@
 #include "runtime/ConsoleWait.h"
 #include "runtime/RunState.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+#include "foundation/Text16.h"
 #include "platform/Process.h"
 #include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
@@ -7,6 +8,7 @@
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/Text.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -22,20 +24,20 @@ using test::RunInChild;
 
 TEST(GeneratorMain, ParentRecognition) {
   struct Case {
-    const wchar_t* path;
+    const char16_t* path;
     bool editor, visualizer, shell;
   };
   const Case cases[] = {
-      {L"/opt/zop/zopEdit", true, false, false},     {L"/x/zopRobo.exe", true, false, false},
-      {L"/x/xzopEdit", true, false, false},          {L"/x/ZOPEDIT", false, false, false},
-      {L"/x/zopEditor", false, false, false},        {L"/x/zopVisualizer", false, true, false},
-      {L"/usr/bin/bash", false, false, true},        {L"/bin/dash", false, false, true},
-      {L"/bin/rbash", false, false, false},          {L"", false, false, false},
+      {u"/opt/zop/zopEdit", true, false, false},     {u"/x/zopRobo.exe", true, false, false},
+      {u"/x/xzopEdit", true, false, false},          {u"/x/ZOPEDIT", false, false, false},
+      {u"/x/zopEditor", false, false, false},        {u"/x/zopVisualizer", false, true, false},
+      {u"/usr/bin/bash", false, false, true},        {u"/bin/dash", false, false, true},
+      {u"/bin/rbash", false, false, false},          {u"", false, false, false},
   };
   RunState saved = TheRunState();
   for (const Case& c : cases) {
     RecognizeParent(c.path);
-    EXPECT_EQ(TheRunState().ParentIsEditor, c.editor) << std::wstring(c.path).size();
+    EXPECT_EQ(TheRunState().ParentIsEditor, c.editor) << std::u16string(c.path).size();
     EXPECT_EQ(TheRunState().ParentIsVisualizer, c.visualizer);
     EXPECT_EQ(TheRunState().ParentIsCommandShell, c.shell);
   }
@@ -55,17 +57,17 @@ TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
         InitMessageParameters();
         StartCancelListener();
         MessageLocation location;
-        location.entityName = L"/p/main.zop";
+        location.entityName = u"/p/main.zop";
         location.lineNumber = 3;
         location.entityKind = 0;
-        location.name = L"x";
+        location.name = u"x";
         for (int i = 0; i < kMessages; ++i) {
           CMessage message(msg::ERR_DECL_SCRIPT_VAR_5, location);
           message.Report();
         }
         std::lock_guard<std::recursive_mutex> lock(MessageLock());
         TheMessageState().listenerOff = true;
-        WriteConsoleColored(L"count=" + std::to_wstring(TheMessageState().ErrorCount), kColourWhite);
+        WriteConsoleColored(u"count=" + ToText(TheMessageState().ErrorCount), kColourWhite);
         return 0;
       },
       [&](pid_t child) {
@@ -77,19 +79,19 @@ TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
   ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
   int scripts = 0, cancels = 0;
   for (const test::Record& record : records) {
-    if (record.fields[3] == L"-600305") {
+    if (record.fields[3] == u"-600305") {
       ++scripts;
-      EXPECT_NE(record.text.find(L"Variable x not declared"), std::wstring::npos);
-    } else if (record.fields[3] == L"-100204") {
+      EXPECT_NE(record.text.find(u"Variable x not declared"), std::u16string::npos);
+    } else if (record.fields[3] == u"-100204") {
       ++cancels;
-      EXPECT_EQ(record.fields[6], L"<ENTITYNAME>");
-      EXPECT_EQ(record.fields[7], L"0");
-      EXPECT_EQ(record.fields[8], L"-2");
+      EXPECT_EQ(record.fields[6], u"<ENTITYNAME>");
+      EXPECT_EQ(record.fields[7], u"0");
+      EXPECT_EQ(record.fields[8], u"-2");
     }
   }
   EXPECT_EQ(scripts, kMessages);
   EXPECT_GE(cancels, 1);
-  EXPECT_EQ(records.back().text, L"count=" + std::to_wstring(kMessages + cancels));
+  EXPECT_EQ(records.back().text, u"count=" + ToText(kMessages + cancels));
 }
 
 } // namespace

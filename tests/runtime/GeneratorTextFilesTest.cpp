@@ -6,6 +6,7 @@
 #include "runtime/GeneratorTextFiles.h"
 #include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -16,9 +17,9 @@ namespace {
 
 class FailureRecorder : public CTextFileReporter {
 public:
-  void CheckFileAccess(const std::wstring&) override {}
-  void ReportFileFailure(TextFileFailure failure, const std::wstring&) override { failures.push_back(failure); }
-  void OpenOutputFile(const std::wstring&, int) override {}
+  void CheckFileAccess(const std::u16string&) override {}
+  void ReportFileFailure(TextFileFailure failure, const std::u16string&) override { failures.push_back(failure); }
+  void OpenOutputFile(const std::u16string&, int) override {}
   std::vector<TextFileFailure> failures;
 };
 
@@ -29,7 +30,7 @@ protected:
   void SetUp() override {
     saved_ = InstallTextFileSettings(TextFileSettings());
     savedHook_ = TheRunState().fileStatHook;
-    TheRunState().fileStatHook = [this](AccessKind kind, const std::wstring& path) {
+    TheRunState().fileStatHook = [this](AccessKind kind, const std::u16string& path) {
       stats.push_back({kind, path});
     };
     InstallGeneratorTextFileSettings();
@@ -41,7 +42,7 @@ protected:
   }
 
   test::TempDir dir;
-  std::vector<std::pair<AccessKind, std::wstring>> stats;
+  std::vector<std::pair<AccessKind, std::u16string>> stats;
 
 private:
   TextFileSettings saved_;
@@ -53,18 +54,18 @@ TEST_F(GeneratorTextFiles, EmptyFileStatisticsAndCancel) {
   test::WriteBytes(dir / "empty.txt", "");
   test::WriteBytes(dir / "in.txt", "x");
   FailureRecorder reporter;
-  std::wstring text;
+  std::u16string text;
   int status = 0;
-  EXPECT_FALSE(CTextFileRead(dir.wide("empty.txt")).ReadAll(text, status, &reporter));
+  EXPECT_FALSE(CTextFileRead(dir.utf16("empty.txt")).ReadAll(text, status, &reporter));
   EXPECT_EQ(reporter.failures, std::vector<TextFileFailure>{TextFileFailure::Empty});
-  EXPECT_TRUE(CTextFileRead(dir.wide("in.txt")).ReadAll(text, status, &reporter));
+  EXPECT_TRUE(CTextFileRead(dir.utf16("in.txt")).ReadAll(text, status, &reporter));
   bool switched = false;
-  EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt")).WriteAll(L"one", switched, &reporter));
-  EXPECT_EQ(stats, (std::vector<std::pair<AccessKind, std::wstring>>{{AccessKind::ReadFromFile, dir.wide("in.txt")},
-                                                                     {AccessKind::WriteToFile, dir.wide("out.txt")}}));
+  EXPECT_TRUE(CTextFileWrite(TextEncoding::Utf8, false, dir.utf16("out.txt")).WriteAll(u"one", switched, &reporter));
+  EXPECT_EQ(stats, (std::vector<std::pair<AccessKind, std::u16string>>{{AccessKind::ReadFromFile, dir.utf16("in.txt")},
+                                                                     {AccessKind::WriteToFile, dir.utf16("out.txt")}}));
 
   SetCancelRequested(true);
-  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, dir.wide("out.txt")).WriteAll(L"two", switched, &reporter));
+  EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, dir.utf16("out.txt")).WriteAll(u"two", switched, &reporter));
   EXPECT_EQ(test::ReadBytes(dir / "out.txt"), "one");
   EXPECT_EQ(stats.size(), 2u);
   EXPECT_EQ(reporter.failures.size(), 1u);

@@ -1,6 +1,8 @@
+#include "foundation/Text16.h"
 #include "runtime/MessageCatalogue.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageParameters.h"
+#include "tests/support/Text.h"
 
 #include <climits>
 #include <cstddef>
@@ -13,8 +15,8 @@
 namespace zop {
 namespace {
 
-const wchar_t* const kPlaceholders[] = {
-#define ZOP_MESSAGE_PARAMETER(name) L"<" #name ">",
+const char16_t* const kPlaceholders[] = {
+#define ZOP_MESSAGE_PARAMETER(name) u"<" #name ">",
 #include "runtime/MessageParameterList.inc"
 #undef ZOP_MESSAGE_PARAMETER
 };
@@ -27,8 +29,8 @@ std::vector<const CatalogueEntry*> AllRows() {
 }
 
 // The text with each parameter written back as its placeholder.
-std::wstring FullText(const CatalogueEntry& entry) {
-  std::wstring text;
+std::u16string FullText(const CatalogueEntry& entry) {
+  std::u16string text;
   for (std::size_t i = 0; i < entry.pieceCount; ++i) {
     const CataloguePiece& piece = entry.pieces[i];
     if (piece.parameter < 0)
@@ -65,8 +67,8 @@ TEST(MessageCatalogueTable, HasExactlyEightWarnings) {
 }
 
 TEST(MessageCatalogueTable, SymbolsFollowSignAreaAndNumber) {
-  std::map<int, std::wstring> stemOfArea;
-  std::set<std::wstring> stems;
+  std::map<int, std::u16string> stemOfArea;
+  std::set<std::u16string> stems;
   for (const CatalogueEntry* entry : AllRows()) {
     SCOPED_TRACE(entry->id);
     const int magnitude = AbsoluteId(entry->id);
@@ -75,13 +77,13 @@ TEST(MessageCatalogueTable, SymbolsFollowSignAreaAndNumber) {
     const int number = magnitude % 100;
     ASSERT_GE(number, 1);
 
-    const std::wstring symbol = entry->symbol;
-    const std::wstring prefix = entry->id < 0 ? L"ERR_" : L"WARN_";
-    const std::wstring suffix = L"_" + std::to_wstring(number);
+    const std::u16string symbol = entry->symbol;
+    const std::u16string prefix = entry->id < 0 ? u"ERR_" : u"WARN_";
+    const std::u16string suffix = u"_" + ToText(number);
     ASSERT_TRUE(symbol.starts_with(prefix)) << "symbol " << testing::PrintToString(symbol);
     ASSERT_TRUE(symbol.ends_with(suffix)) << "symbol " << testing::PrintToString(symbol);
     ASSERT_GT(symbol.size(), prefix.size() + suffix.size());
-    const std::wstring stem =
+    const std::u16string stem =
         symbol.substr(prefix.size(), symbol.size() - prefix.size() - suffix.size());
 
     // One stem per area, used by every row of it.
@@ -93,10 +95,10 @@ TEST(MessageCatalogueTable, SymbolsFollowSignAreaAndNumber) {
   EXPECT_EQ(stemOfArea.size(), 45u);
   EXPECT_EQ(stems.size(), 45u);
 
-  EXPECT_STREQ(FindCatalogueEntry(-300101)->symbol, L"ERR_DECL_TYPE_HEADER_1");
-  EXPECT_STREQ(FindCatalogueEntry(300604)->symbol, L"WARN_DECL_TYPE_ELSE_4");
-  EXPECT_STREQ(FindCatalogueEntry(-200121)->symbol, L"ERR_EXEC_COMMAND_ARG_21");
-  EXPECT_STREQ(FindCatalogueEntry(-801101)->symbol, L"ERR_DECL_PATTERN_SYNTAX_1");
+  EXPECT_EQ(std::u16string(FindCatalogueEntry(-300101)->symbol), u"ERR_DECL_TYPE_HEADER_1");
+  EXPECT_EQ(std::u16string(FindCatalogueEntry(300604)->symbol), u"WARN_DECL_TYPE_ELSE_4");
+  EXPECT_EQ(std::u16string(FindCatalogueEntry(-200121)->symbol), u"ERR_EXEC_COMMAND_ARG_21");
+  EXPECT_EQ(std::u16string(FindCatalogueEntry(-801101)->symbol), u"ERR_DECL_PATTERN_SYNTAX_1");
 }
 
 // The generated constants carry the catalogue's ids under its symbols.
@@ -121,9 +123,9 @@ TEST(MessageCatalogueTable, TextsAreSplitOnceAtEveryPlaceholder) {
       ASSERT_NE(piece.literal, nullptr);
       EXPECT_GT(piece.length, 0u);
       EXPECT_FALSE(previousLiteral) << "two literal pieces in a row";
-      const std::wstring literal(piece.literal, piece.length);
-      for (const wchar_t* placeholder : kPlaceholders)
-        EXPECT_EQ(literal.find(placeholder), std::wstring::npos) << "left in the literal";
+      const std::u16string literal(piece.literal, piece.length);
+      for (const char16_t* placeholder : kPlaceholders)
+        EXPECT_EQ(literal.find(placeholder), std::u16string::npos) << "left in the literal";
       previousLiteral = true;
     }
   }
@@ -136,28 +138,28 @@ TEST(MessageCatalogueText, PlaceholdersBecomeParameterPieces) {
   const int expected[] = {-1, ERRSTR_DOUBLEQUOTE, ERRSTR_ARGUMENT, ERRSTR_DOUBLEQUOTE, -1};
   for (std::size_t i = 0; i < 5; ++i)
     EXPECT_EQ(entry->pieces[i].parameter, expected[i]) << "piece " << i;
-  EXPECT_EQ(std::wstring(entry->pieces[0].literal, entry->pieces[0].length),
-            L"First command line argument ");
-  EXPECT_EQ(std::wstring(entry->pieces[4].literal, entry->pieces[4].length),
-            L" is not a valid ZOP script file name with *.zop as file extension.");
+  EXPECT_EQ(std::u16string(entry->pieces[0].literal, entry->pieces[0].length),
+            u"First command line argument ");
+  EXPECT_EQ(std::u16string(entry->pieces[4].literal, entry->pieces[4].length),
+            u" is not a valid ZOP script file name with *.zop as file extension.");
 }
 
 TEST(MessageCatalogueText, KeepsBlanksBackslashesAndLineFeeds) {
   struct Case {
     int id;
-    const wchar_t* text;
+    const char16_t* text;
   } cases[] = {
-      {-600210, L"Parameter  <VAR_NAME> is a const reference (#) and therefore can not be "
-                L"changed."},
-      {-500210, L"Parameter <VAR_TYPE> is  const reference (#) and therefore can not be "
-                L"changed."},
-      {-300302, L"Missing end character <DOUBLEQUOTE> for escaped literal or missing Escape "
-                L"character \\ before single $ character"},
-      {-300402, L"::' must follow element name <VAR_NAME>"},
-      {-600401, L"Character $ within literal must be duplicated ($$) or escaped (\\$)"},
-      {700402, L"File <FILE_NAME> exists more then once within search path <PATH>\n"
-               L"Take file <PATH1><FILE_NAME>\n"
-               L"but not <PATH2><FILE_NAME>"},
+      {-600210, u"Parameter  <VAR_NAME> is a const reference (#) and therefore can not be "
+                u"changed."},
+      {-500210, u"Parameter <VAR_TYPE> is  const reference (#) and therefore can not be "
+                u"changed."},
+      {-300302, u"Missing end character <DOUBLEQUOTE> for escaped literal or missing Escape "
+                u"character \\ before single $ character"},
+      {-300402, u"::' must follow element name <VAR_NAME>"},
+      {-600401, u"Character $ within literal must be duplicated ($$) or escaped (\\$)"},
+      {700402, u"File <FILE_NAME> exists more then once within search path <PATH>\n"
+               u"Take file <PATH1><FILE_NAME>\n"
+               u"but not <PATH2><FILE_NAME>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -166,10 +168,10 @@ TEST(MessageCatalogueText, KeepsBlanksBackslashesAndLineFeeds) {
     EXPECT_EQ(FullText(*entry), c.text);
   }
 
-  const std::wstring pattern = FullText(*FindCatalogueEntry(-800105));
-  const std::wstring script = FullText(*FindCatalogueEntry(-600105));
-  EXPECT_TRUE(pattern.ends_with(L"<DOUBLEQUOTE>$ is not allowed")) << pattern;
-  EXPECT_EQ(pattern, script + L" is not allowed");
+  const std::u16string pattern = FullText(*FindCatalogueEntry(-800105));
+  const std::u16string script = FullText(*FindCatalogueEntry(-600105));
+  EXPECT_TRUE(pattern.ends_with(u"<DOUBLEQUOTE>$ is not allowed")) << pattern;
+  EXPECT_EQ(pattern, script + u" is not allowed");
 }
 
 TEST(MessageCatalogueLookup, FindsEveryRowAndNothingElse) {
@@ -178,7 +180,7 @@ TEST(MessageCatalogueLookup, FindsEveryRowAndNothingElse) {
 
   const CatalogueEntry* script = FindCatalogueEntry(-700202);
   ASSERT_NE(script, nullptr);
-  EXPECT_STREQ(script->symbol, L"ERR_EXEC_SCRIPT_MACRO_2");
+  EXPECT_EQ(std::u16string(script->symbol), u"ERR_EXEC_SCRIPT_MACRO_2");
 
   for (int id : {-900202, 0, -700102, 700202, -100200, -999999, 999999, INT_MIN, INT_MAX})
     EXPECT_EQ(FindCatalogueEntry(id), nullptr) << id;

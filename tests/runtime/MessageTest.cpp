@@ -5,6 +5,7 @@
 #include "runtime/RunState.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/StateGuard.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     return capture.Text();
   }
 
-  std::string ReportReason(int id, const std::wstring& reason) {
+  std::string ReportReason(int id, const std::u16string& reason) {
     test::CaptureOutput capture;
     {
       CMessage message(id, reason);
@@ -39,28 +40,28 @@ protected:
     TheOutputState().recordMode = true;
     std::string bytes = Report(id, location);
     TheOutputState().recordMode = false;
-    std::wstring text;
+    std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    std::vector<std::wstring> lines;
+    std::vector<std::u16string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos && lines.size() < 14;
+    for (std::size_t end; (end = text.find(u"\r\n", start)) != std::u16string::npos && lines.size() < 14;
          start = end + 2)
       lines.push_back(text.substr(start, end - start));
     MessageRecord record;
     if (lines.size() < 14)
       return record;
-    record.kind = std::stoi(lines[1]);
-    record.messageId = std::stoi(lines[4]);
+    record.kind = std::stoi(test::Utf8(lines[1]));
+    record.messageId = std::stoi(test::Utf8(lines[4]));
     record.messageSymbol = lines[5];
     record.helpPage = lines[6];
     record.sourceFile1 = lines[7];
-    record.line1 = std::stoi(lines[8]);
-    record.column1 = std::stoi(lines[9]);
+    record.line1 = std::stoi(test::Utf8(lines[8]));
+    record.column1 = std::stoi(test::Utf8(lines[9]));
     record.sourceFile2 = lines[10];
-    record.line2 = std::stoi(lines[11]);
-    record.column2 = std::stoi(lines[12]);
+    record.line2 = std::stoi(test::Utf8(lines[11]));
+    record.column2 = std::stoi(test::Utf8(lines[12]));
     return record;
   }
 
@@ -68,13 +69,13 @@ protected:
 
 MessageLocation ScriptLocation() {
   MessageLocation location;
-  location.entityName = L"C:\\proj\\main.zop";
+  location.entityName = u"C:\\proj\\main.zop";
   location.lineNumber = 12;
-  location.lineText = L"$x$";
-  location.positionMark = L"^";
+  location.lineText = u"$x$";
+  location.positionMark = u"^";
   location.position = -1;
   location.entityKind = 0;
-  location.name = L"x";
+  location.name = u"x";
   return location;
 }
 
@@ -85,8 +86,8 @@ TEST_F(MessageReport, RunTimeMessage) {
   MessageRecord record = RecordOf(msg::ERR_DECL_SCRIPT_VAR_5, ScriptLocation());
   EXPECT_EQ(record.kind, kRecordError);
   EXPECT_EQ(record.messageId, msg::ERR_DECL_SCRIPT_VAR_5);
-  EXPECT_EQ(record.helpPage, L"ZOP_Help_Fehlermeldung_ERR_DECL_SCRIPT_VAR_5.htm");
-  EXPECT_EQ(record.sourceFile1, L"C:\\proj\\main.zop");
+  EXPECT_EQ(record.helpPage, u"ZOP_Help_Fehlermeldung_ERR_DECL_SCRIPT_VAR_5.htm");
+  EXPECT_EQ(record.sourceFile1, u"C:\\proj\\main.zop");
   EXPECT_EQ(record.line1, 12);
   EXPECT_EQ(record.column1, -1);
   EXPECT_EQ(TheMessageState().ErrorCount, 2);
@@ -103,27 +104,27 @@ TEST_F(MessageReport, PositionAndEntityKind) {
     EXPECT_NE(Report(msg::ERR_DECL_SCRIPT_VAR_5, location).find(text), std::string::npos) << kind;
   }
   // A value that looks like a placeholder is not replaced again.
-  location.name = L"<VAR_TYPE>";
-  location.type = L"INTEGER";
-  location.secondType = L"STRING";
-  location.secondName = L"y";
+  location.name = u"<VAR_TYPE>";
+  location.type = u"INTEGER";
+  location.secondType = u"STRING";
+  location.secondName = u"y";
   EXPECT_NE(Report(msg::ERR_DECL_SCRIPT_MACRO_3, location).find("Type ::INTEGER of parameter <VAR_TYPE> within"),
             std::string::npos);
 }
 
 TEST_F(MessageReport, DataMessageCarriesBothPositions) {
   DataMessageLocation location;
-  location.userTypeFile = L"/t/types.zdt";
+  location.userTypeFile = u"/t/types.zdt";
   location.userTypeLineNumber = 3;
-  location.userTypeLineText = L"  b::INTEGER";
-  location.userTypePositionMark = L"   ^";
+  location.userTypeLineText = u"  b::INTEGER";
+  location.userTypePositionMark = u"   ^";
   location.userTypePosition = 4;
-  location.inputName = L"/d/in.txt";
+  location.inputName = u"/d/in.txt";
   location.inputLineNumber = 7;
-  location.inputLineText = L"xyz";
+  location.inputLineText = u"xyz";
   location.inputPosition = 1;
-  location.elementLabel = L"a.b";
-  location.categoryOrType = L"INTEGER";
+  location.elementLabel = u"a.b";
+  location.categoryOrType = u"INTEGER";
   std::string text = Report(msg::ERR_PARSE_TYPE_ELEM_1, location);
   const std::string tail = "At line 7 near position 1 of Data in.txt\n\n  b::INTEGER\n   ^\n"
                            "Declared at line 3 near position 4 of type types\n\n";
@@ -132,23 +133,23 @@ TEST_F(MessageReport, DataMessageCarriesBothPositions) {
   EXPECT_NE(text.find("a.b"), std::string::npos);
 
   MessageRecord record = RecordOf(msg::ERR_PARSE_TYPE_ELEM_1, location);
-  EXPECT_EQ(record.sourceFile1, L"/d/in.txt");
+  EXPECT_EQ(record.sourceFile1, u"/d/in.txt");
   EXPECT_EQ(record.line1, 7);
   EXPECT_EQ(record.column1, 1);
-  EXPECT_EQ(record.sourceFile2, L"/t/types.zdt");
+  EXPECT_EQ(record.sourceFile2, u"/t/types.zdt");
   EXPECT_EQ(record.line2, 3);
   EXPECT_EQ(record.column2, 4);
 }
 
 TEST_F(MessageReport, ReasonMessages) {
-  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_4, L""), "\nERROR: ERR_EXEC_ENVIRON_FATAL_4\nProcess canceled!!!\n\n");
-  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_1, L"Internal error. "),
+  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_4, u""), "\nERROR: ERR_EXEC_ENVIRON_FATAL_4\nProcess canceled!!!\n\n");
+  EXPECT_EQ(ReportReason(msg::ERR_EXEC_ENVIRON_FATAL_1, u"Internal error. "),
             "\nERROR: ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n\n");
 }
 
 TEST_F(MessageReport, UnknownIdDumpsParameters) {
   MessageLocation location;
-  location.name = L"n";
+  location.name = u"n";
   std::string text = Report(12345, location);
   EXPECT_EQ(text.rfind("\nERROR: ERR_UNKNOWN\nWrong Error Identifier!\n"
                        "vectorMessageParameters[ERRSTR_ISWARNING] = \n"
@@ -178,7 +179,7 @@ TEST_F(MessageReport, ScanMessagesPickTheirTwin) {
     location.position = 2;
     test::CaptureOutput capture;
     {
-      CMessage message(c.id, location, L"FEATURE-X");
+      CMessage message(c.id, location, u"FEATURE-X");
       message.Report();
     }
     std::string text = capture.Text();
@@ -190,15 +191,15 @@ TEST_F(MessageReport, ScanMessagesPickTheirTwin) {
 
 TEST_F(MessageReport, WarningRecordHasOnlyItsKind) {
   MessageLocation location;
-  location.fileName = L"a.zpt";
+  location.fileName = u"a.zpt";
   std::string text = Report(msg::WARN_EXEC_SCRIPT_FILE_2, location);
   EXPECT_EQ(text.rfind("\nWARNING: WARN_EXEC_SCRIPT_FILE_2\n", 0), 0u);
   EXPECT_EQ(TheMessageState().WarningCount, 1);
   MessageRecord record = RecordOf(msg::WARN_EXEC_SCRIPT_FILE_2, location);
   EXPECT_EQ(record.kind, kRecordWarning);
   EXPECT_EQ(record.messageId, 0);
-  EXPECT_EQ(record.messageSymbol, L"szMessageID");
-  EXPECT_EQ(record.helpPage, L"szMessageHtmID");
+  EXPECT_EQ(record.messageSymbol, u"szMessageID");
+  EXPECT_EQ(record.helpPage, u"szMessageHtmID");
   EXPECT_EQ(record.sourceFile1, szEmptySourceFile1);
   EXPECT_EQ(record.sourceFile2, szEmptySourceFile2);
 }
@@ -206,18 +207,18 @@ TEST_F(MessageReport, WarningRecordHasOnlyItsKind) {
 TEST(MessageParameters, ResetAndHelpers) {
   InitMessageParameters();
   ResetMessageParameters();
-  EXPECT_EQ(MessageParameterValue(ERRSTR_VAR_NAME), L"<VAR_NAME>");
-  EXPECT_EQ(MessageParameterValue(ERRSTR_DOUBLEQUOTE), L"\"");
+  EXPECT_EQ(MessageParameterValue(ERRSTR_VAR_NAME), u"<VAR_NAME>");
+  EXPECT_EQ(MessageParameterValue(ERRSTR_DOUBLEQUOTE), u"\"");
   EXPECT_EQ(kMessageParameterCount, 61);
 
-  EXPECT_EQ(MakeColumnMark(5), L"    ^");
+  EXPECT_EQ(MakeColumnMark(5), u"    ^");
   for (int n : {1, 0, -3})
-    EXPECT_EQ(MakeColumnMark(n), L"^");
+    EXPECT_EQ(MakeColumnMark(n), u"^");
 
-  std::wstring out;
-  for (const wchar_t* text : {L"ab!", L"ab!c"})
+  std::u16string out;
+  for (const char16_t* text : {u"ab!", u"ab!c"})
     EXPECT_EQ(FilterBangToken(7, text, out), 0);
-  for (const wchar_t* text : {L"a!", L"!ab", L"ab"}) {
+  for (const char16_t* text : {u"a!", u"!ab", u"ab"}) {
     EXPECT_EQ(FilterBangToken(7, text, out), 7);
     EXPECT_EQ(out, text);
   }

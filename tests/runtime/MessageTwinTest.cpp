@@ -1,6 +1,7 @@
 #include "runtime/MessageCatalogue.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -15,15 +16,15 @@ static_assert(TwinMessage(msg::ERR_DECL_SCRIPT_ELSE_2, true) == msg::ERR_DECL_PA
 // Every script message whose symbol, SCRIPT read as PATTERN, names another message has
 // that message as its twin; the areas are not in step (COND is 6006 against 8007).
 TEST(TwinMessage, PairsEveryScriptMessageWithItsPatternNamesake) {
-  std::map<std::wstring, int> bySymbol;
+  std::map<std::u16string, int> bySymbol;
   for (const CatalogueEntry* entry = CatalogueBegin(); entry != CatalogueEnd(); ++entry)
     bySymbol[entry->symbol] = entry->id;
   std::set<int> pairedAreas;
   for (const auto& [symbol, id] : bySymbol) {
-    const std::size_t at = symbol.find(L"_SCRIPT_");
-    auto twin = at == std::wstring::npos
+    const std::size_t at = symbol.find(u"_SCRIPT_");
+    auto twin = at == std::u16string::npos
                     ? bySymbol.end()
-                    : bySymbol.find(symbol.substr(0, at) + L"_PATTERN_" + symbol.substr(at + 8));
+                    : bySymbol.find(symbol.substr(0, at) + u"_PATTERN_" + symbol.substr(at + 8));
     if (twin == bySymbol.end())
       continue;
     pairedAreas.insert((id < 0 ? -id : id) / 100);

@@ -1,6 +1,7 @@
 #include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -41,8 +42,8 @@ private:
 TEST_F(RunFilesTest, LineLimitClosesTheFile) {
   struct Case {
     const char* name;
-    bool (*open)(const std::wstring&);
-    void (*write)(const std::wstring&);
+    bool (*open)(const std::u16string&);
+    void (*write)(const std::u16string&);
     void (*close)();
     std::FILE* RunFileState::*file;
   };
@@ -53,11 +54,11 @@ TEST_F(RunFilesTest, LineLimitClosesTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_ / c.name;
-    ASSERT_TRUE(c.open(dir_.wide(c.name)));
+    ASSERT_TRUE(c.open(dir_.utf16(c.name)));
     for (int i = 0; i < 100001; ++i)
-      c.write(L"L\n");
+      c.write(u"L\n");
     EXPECT_EQ(TheRunFileState().*c.file, nullptr);
-    c.write(L"dropped\n");
+    c.write(u"dropped\n");
     c.close();
 
     std::string expected;
@@ -68,8 +69,8 @@ TEST_F(RunFilesTest, LineLimitClosesTheFile) {
     EXPECT_EQ(test::ReadBytes(path), expected);
 
     // Opening again replaces the file and starts counting afresh.
-    ASSERT_TRUE(c.open(dir_.wide(c.name)));
-    c.write(L"again\n");
+    ASSERT_TRUE(c.open(dir_.utf16(c.name)));
+    c.write(u"again\n");
     EXPECT_NE(TheRunFileState().*c.file, nullptr);
     std::fflush(TheRunFileState().*c.file);
     EXPECT_EQ(test::ReadBytes(path), "again\r\n");
@@ -79,33 +80,33 @@ TEST_F(RunFilesTest, LineLimitClosesTheFile) {
 
 TEST_F(RunFilesTest, LogIsLatin1WithCrLf) {
   const std::string path = dir_ / "run.log.txt";
-  EXPECT_FALSE(OpenLogFile(dir_.wide("missing/run.log.txt")));
-  ASSERT_TRUE(OpenLogFile(dir_.wide("run.log.txt")));
-  WriteLogLine(L"\n" + std::wstring(38, L'_') + L"\telapsed time: 5 seconds.\n");
-  WriteLogLine(L"\n\n");
-  WriteLogLine(L"a\x4E2D" L"b\xD83D\xDE00\n");
-  WriteLogLine(L"c\r\nd\xE9\xFF\n");
+  EXPECT_FALSE(OpenLogFile(dir_.utf16("missing/run.log.txt")));
+  ASSERT_TRUE(OpenLogFile(dir_.utf16("run.log.txt")));
+  WriteLogLine(u"\n" + std::u16string(38, u'_') + u"\telapsed time: 5 seconds.\n");
+  WriteLogLine(u"\n\n");
+  WriteLogLine(u"a\x4E2D" u"b\xD83D\xDE00\n");
+  WriteLogLine(u"c\r\nd\xE9\xFF\n");
   CloseLogFile();
   EXPECT_EQ(TheRunFileState().logFile, nullptr);
   EXPECT_EQ(test::ReadBytes(path), "\r\n" + std::string(38, '_') +
                                        "\telapsed time: 5 seconds.\r\n\r\n\r\n"
                                        "a?b?\r\nc\r\nd\xE9\xFF\r\n" +
                                        std::string(77, '/') + "\r\n");
-  WriteLogLine(L"after closing\n"); // nothing open: nothing happens
+  WriteLogLine(u"after closing\n"); // nothing open: nothing happens
 }
 
 TEST_F(RunFilesTest, StatLinesAndTotals) {
   test::WriteBytes(dir_ / "a.txt", std::string(1234, 'a'));
   test::WriteBytes(dir_ / "out.txt", std::string(20, 'o'));
-  std::vector<std::pair<AccessKind, std::wstring>> seen;
-  TheRunState().fileStatHook = [&](AccessKind kind, const std::wstring& path) {
+  std::vector<std::pair<AccessKind, std::u16string>> seen;
+  TheRunState().fileStatHook = [&](AccessKind kind, const std::u16string& path) {
     seen.emplace_back(kind, path);
   };
-  const std::wstring read = dir_.wide("a.txt");
-  const std::wstring gone = dir_.wide("gone.txt");
-  const std::wstring written = dir_.wide("out.txt");
+  const std::u16string read = dir_.utf16("a.txt");
+  const std::u16string gone = dir_.utf16("gone.txt");
+  const std::u16string written = dir_.utf16("out.txt");
 
-  ASSERT_TRUE(OpenStatFile(dir_.wide("run.stat.txt")));
+  ASSERT_TRUE(OpenStatFile(dir_.utf16("run.stat.txt")));
   WriteFileStat(AccessKind::ReadFromFile, read);
   WriteFileStat(AccessKind::ReadFromFile, gone);
   WriteFileStat(AccessKind::WriteToFile, written);
@@ -126,7 +127,7 @@ TEST_F(RunFilesTest, StatLinesAndTotals) {
                 "\r\n"
                 "Total Bytes In:       1238\r\n"
                 "TotalBytesOut:         27\r\n");
-  const std::vector<std::pair<AccessKind, std::wstring>> expectedSeen = {
+  const std::vector<std::pair<AccessKind, std::u16string>> expectedSeen = {
       {AccessKind::ReadFromFile, read},
       {AccessKind::ReadFromFile, gone},
       {AccessKind::WriteToFile, written}};
@@ -140,11 +141,11 @@ TEST_F(RunFilesTest, TotalsGrowWithoutStatFileAndPass32Bits) {
   ASSERT_EQ(::ftruncate(fd, std::int64_t{3} << 30), 0); // sparse: no disk space used
   ::close(fd);
 
-  WriteFileStat(AccessKind::ReadFromFile, dir_.wide("big.bin"));
+  WriteFileStat(AccessKind::ReadFromFile, dir_.utf16("big.bin"));
   WriteStatTotals(); // nothing open: writes nothing
   EXPECT_EQ(TheRunFileState().TotalBytesIn, std::int64_t{3221225472});
 
-  ASSERT_TRUE(OpenStatFile(dir_.wide("run.stat.txt")));
+  ASSERT_TRUE(OpenStatFile(dir_.utf16("run.stat.txt")));
   WriteStatTotals();
   EXPECT_EQ(test::ReadBytes(dir_ / "run.stat.txt"), std::string(77, '/') +
                                                         "\r\nTotal Bytes In: 3221225472\r\n"

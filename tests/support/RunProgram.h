@@ -2,6 +2,7 @@
 // stays zopGen's parent because the command is followed by "exit $?".
 #pragma once
 
+#include "platform/Utf8.h"
 #include "tests/support/ChildProcess.h"
 
 #include <climits>
@@ -51,23 +52,23 @@ inline ProgramResult RunShell(const std::string& command) {
 
 // One message record of the editor stream, decoded.
 struct Record {
-  std::vector<std::wstring> fields; // the 13 lines between the begin marker and the text
-  std::wstring text;
+  std::vector<std::u16string> fields; // the 13 lines between the begin marker and the text
+  std::u16string text;
   int count = 0;
 };
 
-inline std::wstring DecodeUtf16Le(const std::string& bytes) {
-  std::wstring text;
+inline std::u16string DecodeUtf16Le(const std::string& bytes) {
+  std::u16string text;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+    text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
   return text;
 }
 
 // Cuts records out of a decoded stream; false when anything does not parse.
-inline bool ParseRecords(const std::wstring& stream, std::vector<Record>& records) {
-  const std::wstring begin = L"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n";
-  const std::wstring end = L"{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
+inline bool ParseRecords(const std::u16string& stream, std::vector<Record>& records) {
+  const std::u16string begin = u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}\r\n";
+  const std::u16string end = u"{1203C036-2A94-4AC5-9C46-341ABF1D3904}\r\n";
   std::size_t at = 0;
   while (at < stream.size()) {
     if (stream.compare(at, begin.size(), begin) != 0)
@@ -75,20 +76,20 @@ inline bool ParseRecords(const std::wstring& stream, std::vector<Record>& record
     at += begin.size();
     Record record;
     for (int line = 0; line < 13; ++line) {
-      std::size_t crlf = stream.find(L"\r\n", at);
-      if (crlf == std::wstring::npos)
+      std::size_t crlf = stream.find(u"\r\n", at);
+      if (crlf == std::u16string::npos)
         return false;
       record.fields.push_back(stream.substr(at, crlf - at));
       at = crlf + 2;
     }
-    record.count = std::stoi(record.fields[12]);
+    record.count = std::stoi(Utf16ToUtf8(record.fields[12]));
     record.fields.pop_back();
     // The count is taken before each LF became CR LF.
     for (int units = 0; units < record.count; ++units) {
       if (at >= stream.size())
         return false;
-      if (stream.compare(at, 2, L"\r\n") == 0) {
-        record.text += L'\n';
+      if (stream.compare(at, 2, u"\r\n") == 0) {
+        record.text += u'\n';
         at += 2;
       } else {
         record.text += stream[at++];

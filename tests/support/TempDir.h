@@ -35,9 +35,9 @@ public:
 
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  std::wstring wide(const std::string& name = "") const {
+  std::u16string utf16(const std::string& name = "") const {
     std::string p = name.empty() ? path_ : path_ + "/" + name;
-    return std::wstring(p.begin(), p.end()); // test paths are ASCII
+    return std::u16string(p.begin(), p.end()); // test paths are ASCII
   }
 
 private:

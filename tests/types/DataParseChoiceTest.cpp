@@ -15,63 +15,63 @@ class DataParseChoice : public DataParseFixture {};
 TEST_F(DataParseChoice, ChoiceTakesTheFirstItemThatMatches) {
   ExpectCases({
       // First, not longest: INTEGER wins and ".5" is left over.
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:c:i", L"3"}, {L"I:c:f", L""}}},
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_CAT_1}, {}},
-      {L"{ c::CHOICE{ f::FLOAT i::INTEGER } }", L"3.5\n", true, {},
-       {{L"I:c", L"3.5"}, {L"I:c:f", L"3.5"}, {L"I:c:i", L""}}},
+      {u"{ c::CHOICE{ i::INTEGER f::FLOAT } }", u"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:c:i", u"3"}, {u"I:c:f", u""}}},
+      {u"{ c::CHOICE{ i::INTEGER f::FLOAT } }", u"abc\n", false, {msg::ERR_PARSE_TYPE_CAT_1}, {}},
+      {u"{ c::CHOICE{ f::FLOAT i::INTEGER } }", u"3.5\n", true, {},
+       {{u"I:c", u"3.5"}, {u"I:c:f", u"3.5"}, {u"I:c:i", u""}}},
   });
 }
 
 TEST_F(DataParseChoice, AbsentOptionLeavesNoValues) {
-  const wchar_t* kHash = L"{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER }";
+  const char16_t* kHash = u"{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER }";
   ExpectCases({
-      {kHash, L"#5 abc\n", true, {}, {{L"I:o", L"#5"}, {L"I:o:n", L"5"}, {L"I:w", L"abc"}}},
-      {kHash, L"abc\n", true, {}, {{L"I:o", L""}, {L"I:o:n", L""}, {L"I:w", L"abc"}}},
+      {kHash, u"#5 abc\n", true, {}, {{u"I:o", u"#5"}, {u"I:o:n", u"5"}, {u"I:w", u"abc"}}},
+      {kHash, u"abc\n", true, {}, {{u"I:o", u""}, {u"I:o:n", u""}, {u"I:w", u"abc"}}},
       // n matched 7 in the trial, but the option as a whole did not.
-      {L"{ o::OPTION{ n::INTEGER ':' } v::INTEGER }", L"7", true, {},
-       {{L"I:o", L""}, {L"I:o:n", L""}, {L"I:v", L"7"}}},
+      {u"{ o::OPTION{ n::INTEGER ':' } v::INTEGER }", u"7", true, {},
+       {{u"I:o", u""}, {u"I:o:n", u""}, {u"I:v", u"7"}}},
   });
 }
 
 TEST_F(DataParseChoice, PermutationTriesEveryOrder) {
-  const wchar_t* kAB = L"{ p::PERMUTATION{ 'a' 'b' } }";
+  const char16_t* kAB = u"{ p::PERMUTATION{ 'a' 'b' } }";
   ExpectCases({
-      {kAB, L"b a\n", true, {}, {{L"I:p", L""}}},
-      {kAB, L"a b\n", true, {}, {{L"I:p", L""}}},
-      {kAB, L"a a\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {}},
-      {kAB, L"b a a\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
+      {kAB, u"b a\n", true, {}, {{u"I:p", u""}}},
+      {kAB, u"a b\n", true, {}, {{u"I:p", u""}}},
+      {kAB, u"a a\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {}},
+      {kAB, u"b a a\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
       // n matched 5 in the trial of the order n ';'; no order matched.
-      {L"{ p::PERMUTATION{ n::INTEGER ';' } }", L"5 x\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {{L"I:p:n", L""}}},
+      {u"{ p::PERMUTATION{ n::INTEGER ';' } }", u"5 x\n", false, {msg::ERR_EXEC_ENVIRON_FATAL_1}, {{u"I:p:n", u""}}},
   });
 }
 
 TEST_F(DataParseChoice, PermutationMismatchNamesItsReason) {
-  ASSERT_TRUE(Declare(L"{ p::PERMUTATION{ 'a' 'b' } }"));
-  EXPECT_FALSE(Parse(L"a a\n"));
+  ASSERT_TRUE(Declare(u"{ p::PERMUTATION{ 'a' 'b' } }"));
+  EXPECT_FALSE(Parse(u"a a\n"));
   EXPECT_EQ(CountOf(output, "Fatal error: ::PERMUTATION Missmatch. \n"), 1u) << output;
 }
 
 // A winning literal keeps its quotes, so the instance parses the same input again.
 TEST_F(DataParseChoice, ChoiceOfLiteralsParsesAgain) {
-  ASSERT_TRUE(Declare(L"{ c::CHOICE{ 'yes' 'no' } }"));
-  ASSERT_TRUE(Parse(L"yes\n")) << output;
+  ASSERT_TRUE(Declare(u"{ c::CHOICE{ 'yes' 'no' } }"));
+  ASSERT_TRUE(Parse(u"yes\n")) << output;
   CVariable* yes = data->GetInstanceEntries().at(2).variable;
-  EXPECT_EQ(yes->GetValue(), L"'yes'");
-  EXPECT_EQ(Value(L"I:c"), L"yes");
+  EXPECT_EQ(yes->GetValue(), u"'yes'");
+  EXPECT_EQ(Value(u"I:c"), u"yes");
 
   EXPECT_TRUE(Reparse());
-  EXPECT_EQ(Value(L"I:c"), L"yes");
-  EXPECT_EQ(yes->GetValue(), L"'yes'");
+  EXPECT_EQ(Value(u"I:c"), u"yes");
+  EXPECT_EQ(yes->GetValue(), u"'yes'");
   EXPECT_EQ(Output(), "");
 }
 
 // A CHOICE in a list element stores its own text in the record beside the item that won.
 TEST_F(DataParseChoice, ChoiceInAListRecordsItsOwnText) {
-  ASSERT_TRUE(Declare(L"{ l::LIST{ c::CHOICE{ i::INTEGER d::IDENTIFIER } ',' } }"));
-  ASSERT_TRUE(Parse(L"1,a,\n")) << output;
-  EXPECT_EQ(Texts(L"I:l", L"I:l:c"), (std::vector<std::wstring>{L"1", L"a"}));
-  EXPECT_EQ(Texts(L"I:l", L"I:l:c:i"), (std::vector<std::wstring>{L"1", L""}));
-  EXPECT_EQ(Texts(L"I:l", L"I:l:c:d"), (std::vector<std::wstring>{L"", L"a"}));
+  ASSERT_TRUE(Declare(u"{ l::LIST{ c::CHOICE{ i::INTEGER d::IDENTIFIER } ',' } }"));
+  ASSERT_TRUE(Parse(u"1,a,\n")) << output;
+  EXPECT_EQ(Texts(u"I:l", u"I:l:c"), (std::vector<std::u16string>{u"1", u"a"}));
+  EXPECT_EQ(Texts(u"I:l", u"I:l:c:i"), (std::vector<std::u16string>{u"1", u""}));
+  EXPECT_EQ(Texts(u"I:l", u"I:l:c:d"), (std::vector<std::u16string>{u"", u"a"}));
 }
 
 } // namespace

@@ -12,57 +12,57 @@ class DataParseElementary : public DataParseFixture {};
 
 TEST_F(DataParseElementary, NumbersKeepTheirTextAndStopAtTheFirstNonDigit) {
   ExpectCases({
-      {L"{ x::INTEGER }", L"  -42\n", true, {}, {{L"I:x", L"-42"}}},
-      {L"{ x::INTEGER }", L"+007\n", true, {}, {{L"I:x", L"+007"}}},
+      {u"{ x::INTEGER }", u"  -42\n", true, {}, {{u"I:x", u"-42"}}},
+      {u"{ x::INTEGER }", u"+007\n", true, {}, {{u"I:x", u"+007"}}},
       // A sign must be followed directly by a digit.
-      {L"{ x::INTEGER }", L"- 42\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ x::INTEGER }", u"- 42\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
       // The x that ended the number is given back, so it is a remainder.
-      {L"{ x::INTEGER }", L"12x", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"12"}}},
-      {L"{ ::INTEGER }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_2}, {}},
-      {L"{ x::FLOAT }", L"3.\n", true, {}, {{L"I:x", L"3."}}},
-      {L"{ x::FLOAT }", L".5\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
-      {L"{ x::FLOAT }", L"1.2.3\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"1.2"}}},
+      {u"{ x::INTEGER }", u"12x", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:x", u"12"}}},
+      {u"{ ::INTEGER }", u"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_2}, {}},
+      {u"{ x::FLOAT }", u"3.\n", true, {}, {{u"I:x", u"3."}}},
+      {u"{ x::FLOAT }", u".5\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ x::FLOAT }", u"1.2.3\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:x", u"1.2"}}},
   });
 }
 
 TEST_F(DataParseElementary, WordsIdentifiersAndWhiteSpace) {
   ExpectCases({
       // The word runs to white space, so the comma belongs to it.
-      {L"{ x::BOOL }", L"TRUE,\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
-      {L"{ a::STRING b::STRING }", L"abc,def ghi\n", true, {}, {{L"I:a", L"abc,def"}, {L"I:b", L"ghi"}}},
-      {L"{ x::IDENTIFIER }", L"___\n", true, {}, {{L"I:x", L"___"}}},
-      {L"{ x::IDENTIFIER }", L"_1\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ x::BOOL }", u"TRUE,\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ a::STRING b::STRING }", u"abc,def ghi\n", true, {}, {{u"I:a", u"abc,def"}, {u"I:b", u"ghi"}}},
+      {u"{ x::IDENTIFIER }", u"___\n", true, {}, {{u"I:x", u"___"}}},
+      {u"{ x::IDENTIFIER }", u"_1\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
       // The blank that ends the identifier at the very end is still there for w.
-      {L"{ a::IDENTIFIER w::WHITESPACES }", L"a ", true, {}, {{L"I:a", L"a"}, {L"I:w", L" "}}},
+      {u"{ a::IDENTIFIER w::WHITESPACES }", u"a ", true, {}, {{u"I:a", u"a"}, {u"I:w", u" "}}},
       // A form feed is no white space of WHITESPACES.
-      {L"{ a::IDENTIFIER w::WHITESPACES b::IDENTIFIER }", L"x\fy\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ a::IDENTIFIER w::WHITESPACES b::IDENTIFIER }", u"x\fy\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
   });
 }
 
 TEST_F(DataParseElementary, StrictLiteralsMatchExactlyAtTheCursor) {
   ExpectCases({
-      {LR"({ "a b" })", L"a  b\n", false, {msg::ERR_PARSE_TYPE_LIT_1}, {}},
-      {LR"({ n::INTEGER ";" })", L"5 ;\n", false, {msg::ERR_PARSE_TYPE_LIT_1}, {}},
-      {LR"({ n::INTEGER ";" })", L"5;\n", true, {}, {{L"I:n", L"5"}}},
-      {LR"({ n::INTEGER "x" })", L"5x", true, {}, {{L"I:n", L"5"}}},
+      {uR"({ "a b" })", u"a  b\n", false, {msg::ERR_PARSE_TYPE_LIT_1}, {}},
+      {uR"({ n::INTEGER ";" })", u"5 ;\n", false, {msg::ERR_PARSE_TYPE_LIT_1}, {}},
+      {uR"({ n::INTEGER ";" })", u"5;\n", true, {}, {{u"I:n", u"5"}}},
+      {uR"({ n::INTEGER "x" })", u"5x", true, {}, {{u"I:n", u"5"}}},
       // A doubled quote and an escaped quote both stand for one quote; \$ for $.
-      {LR"({ """" })", L"\"\n", true, {}, {}},
-      {LR"({ "\""" })", L"\"\n", true, {}, {}},
-      {LR"({ "\$" })", L"$\n", true, {}, {}},
+      {uR"({ """" })", u"\"\n", true, {}, {}},
+      {uR"({ "\""" })", u"\"\n", true, {}, {}},
+      {uR"({ "\$" })", u"$\n", true, {}, {}},
       // An unknown escape leaves nothing to match.
-      {LR"({ "\q" })", L"q\n", false, {msg::ERR_DECL_TYPE_LIT_3}, {}},
-      {LR"({ "\q" })", L"", false, {msg::ERR_DECL_TYPE_LIT_3}, {}},
+      {uR"({ "\q" })", u"q\n", false, {msg::ERR_DECL_TYPE_LIT_3}, {}},
+      {uR"({ "\q" })", u"", false, {msg::ERR_DECL_TYPE_LIT_3}, {}},
   });
 }
 
 TEST_F(DataParseElementary, WeakLiteralsSkipWhiteSpaceAndLetAnyRunStandForTheirBlanks) {
   ExpectCases({
-      {L"{ 'a b' }", L"a \t\n b\n", true, {}, {}},
-      {L"{ 'a b' }", L"a b", true, {}, {}}, // the match ends at the last character
-      {L"{ 'ab' }", L"a b\n", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
+      {u"{ 'a b' }", u"a \t\n b\n", true, {}, {}},
+      {u"{ 'a b' }", u"a b", true, {}, {}}, // the match ends at the last character
+      {u"{ 'ab' }", u"a b\n", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
       // STRING swallows the semicolon that follows without white space.
-      {L"{ s::STRING ';' }", L"abc;", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
-      {L"{ s::STRING ';' }", L"abc ;\n", true, {}, {{L"I:s", L"abc"}}},
+      {u"{ s::STRING ';' }", u"abc;", false, {msg::ERR_PARSE_TYPE_LIT_2}, {}},
+      {u"{ s::STRING ';' }", u"abc ;\n", true, {}, {{u"I:s", u"abc"}}},
   });
 }
 

@@ -1,6 +1,7 @@
 // The entry of a data parse: what is left after the root item, which failures speak and
 // which stay silent, the progress lines, the trace in the run log and the text of a
 // message.
+#include "foundation/Text16.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/types/DataParseSupport.h"
@@ -21,28 +22,28 @@ protected:
   // An instance without entries: nothing can match, and nothing explains why.
   bool ParseEmptyInstance() {
     data = std::make_unique<CTypeSchema>();
-    data->SetDataSource(L"", dataPath(), L"data.txt");
-    EXPECT_TRUE(data->CreateInstance(L"I"));
+    data->SetDataSource(u"", dataPath(), u"data.txt");
+    EXPECT_TRUE(data->CreateInstance(u"I"));
     EXPECT_TRUE(data->GetInstanceEntries().empty());
-    data->GetInput().SetText(L"abc\n", 0);
-    const bool ok = data->ParseCreateInstanceFromType(caller, L"data.txt", L"T", L"I");
+    data->GetInput().SetText(u"abc\n", 0);
+    const bool ok = data->ParseCreateInstanceFromType(caller, u"data.txt", u"T", u"I");
     output = Output();
     symbols = MessageSymbols(output);
     return ok;
   }
 
   // Every value of the instance and every list element, by name.
-  std::map<std::wstring, std::wstring> Snapshot() const {
-    std::map<std::wstring, std::wstring> values;
+  std::map<std::u16string, std::u16string> Snapshot() const {
+    std::map<std::u16string, std::u16string> values;
     for (const auto& [name, variable] : data->GetElementNameIndex()) {
       values[name] = variable->GetValue();
       if (CVariableZOPCategoryList* list = AsCategoryList(variable))
         for (const auto& [key, record] : list->GetElements()) {
-          std::wstring at = name;
+          std::u16string at = name;
           for (std::int32_t i : key.indices)
-            at += L"/" + std::to_wstring(i);
+            at += u"/" + ToText(i);
           for (const auto& [index, member] : record)
-            values[at + L":" + std::to_wstring(index)] = member.text;
+            values[at + u":" + ToText(index)] = member.text;
         }
     }
     return values;
@@ -51,10 +52,10 @@ protected:
 
 TEST_F(DataParseEntry, OnlyWhiteSpaceMayFollowTheRoot) {
   ExpectCases({
-      {L"{ x::INTEGER }", L"5 \t\n\n \t\n", true, {}, {{L"I:x", L"5"}}},
-      {L"{ x::INTEGER }", L"5 y", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"5"}}},
-      {L"{ x::INTEGER }", L"5 yz\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{L"I:x", L"5"}}},
-      {L"{ l::LIST{ n::INTEGER ',' } }", L"1,2,3,\t\n", true, {}, {}},
+      {u"{ x::INTEGER }", u"5 \t\n\n \t\n", true, {}, {{u"I:x", u"5"}}},
+      {u"{ x::INTEGER }", u"5 y", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:x", u"5"}}},
+      {u"{ x::INTEGER }", u"5 yz\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:x", u"5"}}},
+      {u"{ l::LIST{ n::INTEGER ',' } }", u"1,2,3,\t\n", true, {}, {}},
   });
 }
 
@@ -66,7 +67,7 @@ TEST_F(DataParseEntry, FailureWithoutAMessageOfItsOwnIsReportedOnce) {
 
 // Whether to explain a failure depends on this parse's messages, not on the run's.
 TEST_F(DataParseEntry, EarlierWarningDoesNotSilenceTheFailure) {
-  ASSERT_TRUE(Declare(L"{ x::INTEGER }\n::U = ::SEQUENCE{ y::INTEGER }"));
+  ASSERT_TRUE(Declare(u"{ x::INTEGER }\n::U = ::SEQUENCE{ y::INTEGER }"));
   ASSERT_EQ(MessageSymbols(output), Symbols({msg::WARN_DECL_TYPE_ELSE_4})) << output;
   ASSERT_EQ(TheMessageState().WarningCount, 1);
   EXPECT_FALSE(ParseEmptyInstance());
@@ -74,44 +75,44 @@ TEST_F(DataParseEntry, EarlierWarningDoesNotSilenceTheFailure) {
 }
 
 TEST_F(DataParseEntry, OwnMessageIsNotFollowedByAFatalOne) {
-  ExpectCases({{L"{ x::INTEGER }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}}});
+  ExpectCases({{u"{ x::INTEGER }", u"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}}});
 }
 
 // Inside a category that tries alternatives a failing item only rejects one of them.
 TEST_F(DataParseEntry, FailuresInsideFallibleCategoriesAreSilent) {
   ExpectCases({
-      {L"{ o::OPTION{ x::INTEGER } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
-      {L"{ c::CHOICE{ x::INTEGER w::IDENTIFIER } }", L"abc\n", true, {}, {{L"I:c", L"abc"}}},
-      {L"{ l::LIST{ x::INTEGER } w::IDENTIFIER }", L"1 2 abc\n", true, {}, {{L"I:w", L"abc"}}},
-      {L"{ p::PERMUTATION{ x::INTEGER w::IDENTIFIER } }", L"abc 5\n", true, {}, {{L"I:p:x", L"5"}}},
-      {L"{ d::DISTANCE{ x::INTEGER } }", L"abc 5\n", true, {}, {{L"I:d", L"abc"}, {L"I:d:x", L"5"}}},
-      {L"{ s::STREAM{ x::INTEGER } }", L"abc 5\n", true, {}, {{L"I:s", L"abc"}}},
+      {u"{ o::OPTION{ x::INTEGER } w::IDENTIFIER }", u"abc\n", true, {}, {{u"I:w", u"abc"}}},
+      {u"{ c::CHOICE{ x::INTEGER w::IDENTIFIER } }", u"abc\n", true, {}, {{u"I:c", u"abc"}}},
+      {u"{ l::LIST{ x::INTEGER } w::IDENTIFIER }", u"1 2 abc\n", true, {}, {{u"I:w", u"abc"}}},
+      {u"{ p::PERMUTATION{ x::INTEGER w::IDENTIFIER } }", u"abc 5\n", true, {}, {{u"I:p:x", u"5"}}},
+      {u"{ d::DISTANCE{ x::INTEGER } }", u"abc 5\n", true, {}, {{u"I:d", u"abc"}, {u"I:d:x", u"5"}}},
+      {u"{ s::STREAM{ x::INTEGER } }", u"abc 5\n", true, {}, {{u"I:s", u"abc"}}},
       // One category further in.
-      {L"{ o::OPTION{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
-      {L"{ o::OPTION{ q::LINE{ x::INTEGER } } w::IDENTIFIER }", L"abc\n", true, {}, {{L"I:w", L"abc"}}},
-      {L"{ o::OPTION{ q::NESTED{ '(' x::INTEGER ')' } } w::STRING r::STRING }", L"(abc) z\n", true, {},
-       {{L"I:w", L"(abc)"}, {L"I:r", L"z"}}},
-      {L"{ c::CHOICE{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", L"abc\n", true, {}, {{L"I:c", L"abc"}}},
-      {L"{ l::LIST{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", L"1 2 abc\n", true, {}, {{L"I:w", L"abc"}}},
-      {L"{ p::PERMUTATION{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", L"abc 5\n", true, {},
-       {{L"I:p:q:x", L"5"}}},
-      {L"{ d::DISTANCE{ q::SEQUENCE{ x::INTEGER } } }", L"abc 5\n", true, {}, {{L"I:d", L"abc"}}},
-      {L"{ s::STREAM{ q::SEQUENCE{ x::INTEGER } } }", L"abc 5\n", true, {}, {{L"I:s", L"abc"}}},
+      {u"{ o::OPTION{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", u"abc\n", true, {}, {{u"I:w", u"abc"}}},
+      {u"{ o::OPTION{ q::LINE{ x::INTEGER } } w::IDENTIFIER }", u"abc\n", true, {}, {{u"I:w", u"abc"}}},
+      {u"{ o::OPTION{ q::NESTED{ '(' x::INTEGER ')' } } w::STRING r::STRING }", u"(abc) z\n", true, {},
+       {{u"I:w", u"(abc)"}, {u"I:r", u"z"}}},
+      {u"{ c::CHOICE{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", u"abc\n", true, {}, {{u"I:c", u"abc"}}},
+      {u"{ l::LIST{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", u"1 2 abc\n", true, {}, {{u"I:w", u"abc"}}},
+      {u"{ p::PERMUTATION{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", u"abc 5\n", true, {},
+       {{u"I:p:q:x", u"5"}}},
+      {u"{ d::DISTANCE{ q::SEQUENCE{ x::INTEGER } } }", u"abc 5\n", true, {}, {{u"I:d", u"abc"}}},
+      {u"{ s::STREAM{ q::SEQUENCE{ x::INTEGER } } }", u"abc 5\n", true, {}, {{u"I:s", u"abc"}}},
   });
 }
 
 TEST_F(DataParseEntry, FailuresOutsideFallibleCategoriesSpeak) {
   ExpectCases({
-      {L"{ x::INTEGER }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
-      {L"{ q::SEQUENCE{ x::INTEGER } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
-      {L"{ p::NESTED{ '(' x::INTEGER ')' } }", L"(abc)\n", false, {msg::ERR_PARSE_TYPE_ELEM_1, msg::ERR_DECL_TYPE_CAT_1}, {}},
-      {L"{ l::LINE{ x::INTEGER } }", L"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ x::INTEGER }", u"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ q::SEQUENCE{ x::INTEGER } }", u"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ p::NESTED{ '(' x::INTEGER ')' } }", u"(abc)\n", false, {msg::ERR_PARSE_TYPE_ELEM_1, msg::ERR_DECL_TYPE_CAT_1}, {}},
+      {u"{ l::LINE{ x::INTEGER } }", u"abc\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
   });
 }
 
 TEST_F(DataParseEntry, SuccessPrintsProgressAndTheNewVariable) {
-  ASSERT_TRUE(Declare(L"{ x::INTEGER }"));
-  ASSERT_TRUE(Parse(L"5\n")) << output;
+  ASSERT_TRUE(Declare(u"{ x::INTEGER }"));
+  ASSERT_TRUE(Parse(u"5\n")) << output;
   const std::string lines[] = {"Parsing File data.txt\n", "( " + dir.path() + "/data.txt )\n",
                                "Data File Parsed Successfully. \n", "Create Variable I::T From data.txt\n"};
   std::size_t at = 0;
@@ -124,9 +125,9 @@ TEST_F(DataParseEntry, SuccessPrintsProgressAndTheNewVariable) {
 }
 
 TEST_F(DataParseEntry, TraceHasOneEnterAndOneLeaveLinePerItem) {
-  ASSERT_TRUE(Declare(L"{ a::INTEGER ',' b::INTEGER }"));
-  ASSERT_TRUE(OpenLogFile(dir.wide("run.log")));
-  const bool ok = Parse(L"1,2\n");
+  ASSERT_TRUE(Declare(u"{ a::INTEGER ',' b::INTEGER }"));
+  ASSERT_TRUE(OpenLogFile(dir.utf16("run.log")));
+  const bool ok = Parse(u"1,2\n");
   CloseLogFile();
   ASSERT_TRUE(ok) << output;
 
@@ -152,12 +153,12 @@ TEST_F(DataParseEntry, TraceHasOneEnterAndOneLeaveLinePerItem) {
 // The trace only writes: the same parses with and without the log give the same results.
 TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
   const ParseCase cases[] = {
-      {L"{ c::CHOICE{ 'yes' 'no' } n::INTEGER }", L"no 5\n", true, {}, {}},
-      {L"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }", L"x[1,2,][3,]\n", true, {}, {}},
-      {L"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", L"((7))\n", true, {}, {}},
-      {L"{ p::PERMUTATION{ n::INTEGER ';' s::STREAM{ '.' } } }", L"a b. ; 5\n", true, {}, {}},
-      {L"{ l::LIST{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER } }", L"#1 a b #2 c\n", true, {}, {}},
-      {L"{ c::CHOICE{ i::INTEGER f::FLOAT } }", L"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
+      {u"{ c::CHOICE{ 'yes' 'no' } n::INTEGER }", u"no 5\n", true, {}, {}},
+      {u"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }", u"x[1,2,][3,]\n", true, {}, {}},
+      {u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"((7))\n", true, {}, {}},
+      {u"{ p::PERMUTATION{ n::INTEGER ';' s::STREAM{ '.' } } }", u"a b. ; 5\n", true, {}, {}},
+      {u"{ l::LIST{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER } }", u"#1 a b #2 c\n", true, {}, {}},
+      {u"{ c::CHOICE{ i::INTEGER f::FLOAT } }", u"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(Describe(c));
@@ -166,7 +167,7 @@ TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
     EXPECT_EQ(symbols, Symbols(c.ids)) << output;
     const auto quiet = Snapshot();
 
-    ASSERT_TRUE(OpenLogFile(dir.wide("run.log")));
+    ASSERT_TRUE(OpenLogFile(dir.utf16("run.log")));
     const bool logged = Parse(c.input);
     CloseLogFile();
     EXPECT_EQ(logged, c.ok) << output;
@@ -179,8 +180,8 @@ TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
 // A data message points at the item in its TYPE file and at the input, each with the
 // line and a mark under the column.
 TEST_F(DataParseEntry, MessageNamesTypeAndInputPositions) {
-  ASSERT_TRUE(Declare(L"{ x::INTEGER }"));
-  EXPECT_FALSE(Parse(L"\n  abc\n"));
+  ASSERT_TRUE(Declare(u"{ x::INTEGER }"));
+  EXPECT_FALSE(Parse(u"\n  abc\n"));
   EXPECT_EQ(output, "\n"
                     "Parsing File data.txt\n"
                     "( " + dir.path() + "/data.txt )\n"

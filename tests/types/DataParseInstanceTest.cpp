@@ -2,6 +2,7 @@
 // structural rules a type must meet first, and instances built again and again.
 #include "runtime/MessageIds.h"
 #include "tests/support/AllocatedBytes.h"
+#include "tests/support/Text.h"
 #include "tests/types/DataParseSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ using namespace test;
 class DataParseInstance : public DataParseFixture {
 protected:
   // Instance I of a copy of the declared type, as a parse gets it.
-  bool Instantiate(const std::wstring& declarations) {
+  bool Instantiate(const std::u16string& declarations) {
     if (!Declare(declarations))
       return false;
     data = std::make_unique<CTypeSchema>();
     data->CopyFrom(*declared);
-    const bool ok = data->CreateInstance(L"I");
+    const bool ok = data->CreateInstance(u"I");
     output = Output();
     return ok;
   }
@@ -30,10 +31,10 @@ protected:
 };
 
 TEST_F(DataParseInstance, EntriesNamesAndPlacements) {
-  ASSERT_TRUE(Instantiate(L"{ n::INTEGER items::LIST{ s::STRING } }")) << output;
+  ASSERT_TRUE(Instantiate(u"{ n::INTEGER items::LIST{ s::STRING } }")) << output;
   using enum EntryMarker;
   std::vector<std::pair<std::int32_t, EntryMarker>> shape;
-  std::vector<std::wstring> names;
+  std::vector<std::u16string> names;
   std::vector<std::int32_t> placements;
   for (const InstanceEntry& entry : data->GetInstanceEntries()) {
     shape.emplace_back(entry.group, entry.marker);
@@ -45,48 +46,48 @@ TEST_F(DataParseInstance, EntriesNamesAndPlacements) {
   EXPECT_EQ(shape, (std::vector<std::pair<std::int32_t, EntryMarker>>{
                        {1, GroupBegin}, {2, Single}, {2, GroupBegin}, {3, Single}, {2, GroupEnd}, {1, GroupEnd}}));
   EXPECT_EQ(std::make_pair(At(2).GetFirstIndex(), At(2).GetLastIndex()), std::make_pair(2, 4));
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"I", L"I:n", L"I:items", L"I:items:s"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"I", u"I:n", u"I:items", u"I:items:s"}));
   EXPECT_EQ(placements, (std::vector<std::int32_t>{0, 0, 3, 2}));
   EXPECT_EQ(At(3).GetParent(), &At(2));
   EXPECT_EQ(At(2).GetParent(), nullptr);
-  EXPECT_EQ(Find(L"I:items:s"), &At(3));
+  EXPECT_EQ(Find(u"I:items:s"), &At(3));
 }
 
 TEST_F(DataParseInstance, ListInAList) {
-  ASSERT_TRUE(Instantiate(L"{ outer::LIST{ inner::LIST{ v::INTEGER } } }")) << output;
-  CVariableZOPCategoryList* outer = List(L"I:outer");
-  CVariableZOPCategoryList* inner = List(L"I:outer:inner");
+  ASSERT_TRUE(Instantiate(u"{ outer::LIST{ inner::LIST{ v::INTEGER } } }")) << output;
+  CVariableZOPCategoryList* outer = List(u"I:outer");
+  CVariableZOPCategoryList* inner = List(u"I:outer:inner");
   ASSERT_TRUE(outer && inner);
   EXPECT_EQ(outer->GetPlacementCode(), 3);
   EXPECT_EQ(inner->GetPlacementCode(), 1);
   EXPECT_EQ(inner->GetEnclosingList(), outer);
-  EXPECT_EQ(Find(L"I:outer:inner:v")->GetParent(), inner);
+  EXPECT_EQ(Find(u"I:outer:inner:v")->GetParent(), inner);
 }
 
 TEST_F(DataParseInstance, UnnamedElementsAreNamedByTheirIndex) {
-  ASSERT_TRUE(Instantiate(L"{ a::INTEGER b::STRING ::INTEGER ';' }")) << output;
-  EXPECT_EQ(At(3).GetName(), L"3");
-  EXPECT_EQ(At(4).GetName(), L"4");
-  EXPECT_EQ(At(2).GetName(), L"I:b");
+  ASSERT_TRUE(Instantiate(u"{ a::INTEGER b::STRING ::INTEGER ';' }")) << output;
+  EXPECT_EQ(At(3).GetName(), u"3");
+  EXPECT_EQ(At(4).GetName(), u"4");
+  EXPECT_EQ(At(2).GetName(), u"I:b");
 }
 
 // The check instantiates the type, so it reports every rule once and fails.
 TEST_F(DataParseInstance, StructuralRules) {
   struct Case {
-    const wchar_t* type;
+    const char16_t* type;
     int id;
     const char* text;
   };
   const Case cases[] = {
-      {L"{}", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::SEQUENCE must have at least one element"},
-      {L"{ l::LINE{} }", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::LINE must have at least one element"},
-      {L"{ ::CHOICE{ ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_3, "Structure category ::CHOICE must have at least two elements"},
-      {L"{ ::NESTED{ '(' ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_7, "Last element of structure category ::NESTED must be a literal"},
-      {L"{ ::NESTED{ ::INTEGER '(' ')' } }", msg::ERR_DECL_TYPE_CAT_6,
+      {u"{}", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::SEQUENCE must have at least one element"},
+      {u"{ l::LINE{} }", msg::ERR_DECL_TYPE_CAT_2, "Structure category ::LINE must have at least one element"},
+      {u"{ ::CHOICE{ ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_3, "Structure category ::CHOICE must have at least two elements"},
+      {u"{ ::NESTED{ '(' ::INTEGER } }", msg::ERR_DECL_TYPE_CAT_7, "Last element of structure category ::NESTED must be a literal"},
+      {u"{ ::NESTED{ ::INTEGER '(' ')' } }", msg::ERR_DECL_TYPE_CAT_6,
        "First element of structure category ::NESTED must be a literal"},
-      {L"{ '' }", msg::ERR_DECL_TYPE_LIT_3, "A literal must not be empty"},
-      {L"{ '  ' }", msg::ERR_DECL_TYPE_LIT_4, "must not consist of whitespaces only."},
-      {L"{ x::INTEGER x::FLOAT }", msg::ERR_DECL_TYPE_ELEM_6, "Element name x already in use for this structure category"},
+      {u"{ '' }", msg::ERR_DECL_TYPE_LIT_3, "A literal must not be empty"},
+      {u"{ '  ' }", msg::ERR_DECL_TYPE_LIT_4, "must not consist of whitespaces only."},
+      {u"{ x::INTEGER x::FLOAT }", msg::ERR_DECL_TYPE_ELEM_6, "Element name x already in use for this structure category"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.type));
@@ -95,12 +96,12 @@ TEST_F(DataParseInstance, StructuralRules) {
     EXPECT_NE(output.find(c.text), std::string::npos) << output;
   }
   // A blank is a valid strict literal.
-  EXPECT_TRUE(Instantiate(LR"({ " " })")) << output;
+  EXPECT_TRUE(Instantiate(uR"({ " " })")) << output;
   EXPECT_EQ(MessageSymbols(output), Symbols({}));
 }
 
 TEST_F(DataParseInstance, DuplicateNamePointsAtTheSecondName) {
-  EXPECT_FALSE(Declare(L"{ x::INTEGER x::FLOAT }"));
+  EXPECT_FALSE(Declare(u"{ x::INTEGER x::FLOAT }"));
   // The second x stands in column 30 of line 3.
   EXPECT_NE(output.find("::T = ::SEQUENCE{ x::INTEGER x::FLOAT }\n" + std::string(29, ' ') +
                         "^\nAt line 3 near position 30 of Type"),
@@ -111,22 +112,22 @@ TEST_F(DataParseInstance, DuplicateNamePointsAtTheSecondName) {
 // One schema instantiated and parsed again and again: every instance starts empty and
 // memory does not grow.
 TEST_F(DataParseInstance, RepeatedInstancesOfOneSchema) {
-  ASSERT_TRUE(Declare(L"{ l::LIST{ n::INTEGER ',' } o::OPTION{ d::DISTANCE{ ';' } } }"));
+  ASSERT_TRUE(Declare(u"{ l::LIST{ n::INTEGER ',' } o::OPTION{ d::DISTANCE{ ';' } } }"));
   data = std::make_unique<CTypeSchema>();
   data->CopyFrom(*declared);
-  data->SetDataSource(L"", dataPath(), L"data.txt");
+  data->SetDataSource(u"", dataPath(), u"data.txt");
   std::size_t atTen = 0;
   for (int cycle = 1; cycle <= 1000; ++cycle) {
-    ASSERT_TRUE(data->CreateInstance(L"I")) << cycle;
-    data->GetInput().SetText(L"1,2,3, x;\n", 0);
-    ASSERT_TRUE(data->ParseCreateInstanceFromType(caller, L"data.txt", rootName, L"I")) << cycle;
-    ASSERT_EQ(Texts(L"I:l", L"I:l:n"), (std::vector<std::wstring>{L"1", L"2", L"3"})) << cycle;
+    ASSERT_TRUE(data->CreateInstance(u"I")) << cycle;
+    data->GetInput().SetText(u"1,2,3, x;\n", 0);
+    ASSERT_TRUE(data->ParseCreateInstanceFromType(caller, u"data.txt", rootName, u"I")) << cycle;
+    ASSERT_EQ(Texts(u"I:l", u"I:l:n"), (std::vector<std::u16string>{u"1", u"2", u"3"})) << cycle;
     if (cycle == 10) {
       Output(); // the captured console text is no heap memory of the test
       atTen = AllocatedBytes();
     }
   }
-  EXPECT_EQ(Value(L"I:o:d"), L" x"); // DISTANCE keeps the blank it skipped
+  EXPECT_EQ(Value(u"I:o:d"), u" x"); // DISTANCE keeps the blank it skipped
   EXPECT_LT(AllocatedBytes(), atTen + 64 * 1024);
   EXPECT_EQ(MessageSymbols(Output()), Symbols({}));
 }
@@ -136,27 +137,27 @@ TEST_F(DataParseInstance, RepeatedInstancesOfOneSchema) {
 TEST_F(DataParseInstance, TypesThatReferToEachOther) {
   CTypeSchema a;
   CTypeSchema b;
-  a.SetName(L"A");
-  b.SetName(L"B");
+  a.SetName(u"A");
+  b.SetName(u"B");
   a.GetSourceSchemas().push_back(&b);
   b.GetSourceSchemas().push_back(&a);
   std::vector<const CTypeSchema*> out;
   CTypeSchema::CollectReferencedTypes(out, {&a});
   EXPECT_EQ(out, (std::vector<const CTypeSchema*>{&a, &b}));
 
-  ASSERT_TRUE(Instantiate(L"{ x::INTEGER }")) << output;
-  data->SetName(L"T"); // the root takes the type's name as its item name
-  ASSERT_TRUE(data->CreateInstance(L"I"));
+  ASSERT_TRUE(Instantiate(u"{ x::INTEGER }")) << output;
+  data->SetName(u"T"); // the root takes the type's name as its item name
+  ASSERT_TRUE(data->CreateInstance(u"I"));
   CTypeSchema other;
-  other.SetName(L"T");
-  other.SetFileOrigin(L"/elsewhere/other.zdt");
+  other.SetName(u"T");
+  other.SetFileOrigin(u"/elsewhere/other.zdt");
   other.GetSourceSchemas().push_back(data.get());
   data->GetSourceSchemas().push_back(&other);
   data->GetSourceSchemas().push_back(&a);
-  data->GetInput().SetText(L"5\n", 0);
+  data->GetInput().SetText(u"5\n", 0);
   const DataMessageLocation location = data->MakeDataLocation(0, 0);
-  EXPECT_EQ(location.userTypeFile, L"/elsewhere/other.zdt");
-  EXPECT_EQ(location.elementLabel, L"I");
+  EXPECT_EQ(location.userTypeFile, u"/elsewhere/other.zdt");
+  EXPECT_EQ(location.elementLabel, u"I");
 }
 
 } // namespace

@@ -11,33 +11,33 @@ namespace {
 
 using namespace test;
 
-using Keyed = std::vector<std::pair<std::vector<std::int32_t>, std::wstring>>;
-using TextList = std::vector<std::wstring>;
+using Keyed = std::vector<std::pair<std::vector<std::int32_t>, std::u16string>>;
+using TextList = std::vector<std::u16string>;
 using KeyList = std::vector<std::vector<std::int32_t>>;
 
 class DataParseList : public DataParseFixture {};
 
 TEST_F(DataParseList, ListRepeatsItsElementUntilItFails) {
   struct Case {
-    const wchar_t* input;
+    const char16_t* input;
     bool ok;
     std::vector<int> ids;
     TextList numbers;
   };
   const Case cases[] = {
-      {L"1,2,3,\n", true, {}, {L"1", L"2", L"3"}},
+      {u"1,2,3,\n", true, {}, {u"1", u"2", u"3"}},
       // The 3 without its comma is no element and is left over.
-      {L"1,2,3", false, {msg::ERR_PARSE_TYPE_CAT_3}, {L"1", L"2"}},
-      {L"1,2,3\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {L"1", L"2"}},
-      {L"", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
-      {L"\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
+      {u"1,2,3", false, {msg::ERR_PARSE_TYPE_CAT_3}, {u"1", u"2"}},
+      {u"1,2,3\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {u"1", u"2"}},
+      {u"", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
+      {u"\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}},
   };
-  ASSERT_TRUE(Declare(L"{ l::LIST{ n::INTEGER ',' } }"));
+  ASSERT_TRUE(Declare(u"{ l::LIST{ n::INTEGER ',' } }"));
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.input));
     EXPECT_EQ(Parse(c.input), c.ok) << output;
     EXPECT_EQ(symbols, Symbols(c.ids)) << output;
-    EXPECT_EQ(Texts(L"I:l", L"I:l:n"), c.numbers);
+    EXPECT_EQ(Texts(u"I:l", u"I:l:n"), c.numbers);
     if (c.ids == std::vector<int>{msg::ERR_PARSE_TYPE_CAT_4}) {
       EXPECT_NE(output.find("List I:l is empty"), std::string::npos) << output;
     }
@@ -45,58 +45,58 @@ TEST_F(DataParseList, ListRepeatsItsElementUntilItFails) {
 }
 
 TEST_F(DataParseList, RepetitionThatReadsNothingEndsTheList) {
-  ExpectCases({{L"{ l::LIST{ o::OPTION{ 'x' } } }", L"y\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}}});
+  ExpectCases({{u"{ l::LIST{ o::OPTION{ 'x' } } }", u"y\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}}});
 }
 
 TEST_F(DataParseList, NestedListsKeyCellsByRowAndRunningIndex) {
-  ASSERT_TRUE(Declare(L"{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } }"));
-  ASSERT_TRUE(Parse(L"[1,2,][3,]\n")) << output;
-  EXPECT_EQ(Keys(L"I:rows"), (KeyList{{0}, {1}}));
-  EXPECT_EQ(Elements(L"I:rows:cells", L"I:rows:cells:c"),
-            (Keyed{{{0, 0}, L"1"}, {{0, 1}, L"2"}, {{1, 2}, L"3"}}));
+  ASSERT_TRUE(Declare(u"{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } }"));
+  ASSERT_TRUE(Parse(u"[1,2,][3,]\n")) << output;
+  EXPECT_EQ(Keys(u"I:rows"), (KeyList{{0}, {1}}));
+  EXPECT_EQ(Elements(u"I:rows:cells", u"I:rows:cells:c"),
+            (Keyed{{{0, 0}, u"1"}, {{0, 1}, u"2"}, {{1, 2}, u"3"}}));
 }
 
 TEST_F(DataParseList, LineParsesItsItemsOnOneLine) {
   ExpectCases({
-      {L"{ l::LINE{ a::IDENTIFIER b::IDENTIFIER } r::STRING }", L"\n\n  abc def\nrest", true, {},
-       {{L"I:l", L"abc def"}, {L"I:l:a", L"abc"}, {L"I:l:b", L"def"}, {L"I:r", L"rest"}}},
-      {L"{ l::LINE{ a::INTEGER } r::STRING }", L"abc\nx\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
+      {u"{ l::LINE{ a::IDENTIFIER b::IDENTIFIER } r::STRING }", u"\n\n  abc def\nrest", true, {},
+       {{u"I:l", u"abc def"}, {u"I:l:a", u"abc"}, {u"I:l:b", u"def"}, {u"I:r", u"rest"}}},
+      {u"{ l::LINE{ a::INTEGER } r::STRING }", u"abc\nx\n", false, {msg::ERR_PARSE_TYPE_ELEM_1}, {}},
   });
 }
 
 TEST_F(DataParseList, DistanceTakesTheTextBeforeItsInnerMatch) {
-  const wchar_t* kDistance = L"{ d::DISTANCE{ ';' } r::STRING }";
-  const wchar_t* kStream = L"{ s::STREAM{ ';' } r::STRING }";
+  const char16_t* kDistance = u"{ d::DISTANCE{ ';' } r::STRING }";
+  const char16_t* kStream = u"{ s::STREAM{ ';' } r::STRING }";
   ExpectCases({
-      {kDistance, L"abc;def\n", true, {}, {{L"I:d", L"abc"}, {L"I:r", L"def"}}},
+      {kDistance, u"abc;def\n", true, {}, {{u"I:d", u"abc"}, {u"I:r", u"def"}}},
       // The blank before the terminator is not part of the text.
-      {kDistance, L"abc ;def\n", true, {}, {{L"I:d", L"abc"}, {L"I:r", L"def"}}},
-      {kDistance, L";def\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
-      {kDistance, L"  ;x\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
-      {kDistance, L"abcdef\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
-      {kStream, L"  abc ;def\n", true, {}, {{L"I:s", L"abc"}, {L"I:r", L"def"}}},
-      {kStream, L";def\n", true, {}, {{L"I:s", L""}, {L"I:r", L"def"}}},
+      {kDistance, u"abc ;def\n", true, {}, {{u"I:d", u"abc"}, {u"I:r", u"def"}}},
+      {kDistance, u";def\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
+      {kDistance, u"  ;x\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
+      {kDistance, u"abcdef\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
+      {kStream, u"  abc ;def\n", true, {}, {{u"I:s", u"abc"}, {u"I:r", u"def"}}},
+      {kStream, u";def\n", true, {}, {{u"I:s", u""}, {u"I:r", u"def"}}},
       // Without inner items: the rest of the input, trimmed by STREAM only.
-      {L"{ h::IDENTIFIER d::DISTANCE{} }", L"x abc\n\n", true, {}, {{L"I:h", L"x"}, {L"I:d", L" abc\n\n"}}},
-      {L"{ h::IDENTIFIER s::STREAM{} }", L"x abc\n\n", true, {}, {{L"I:h", L"x"}, {L"I:s", L"abc"}}},
+      {u"{ h::IDENTIFIER d::DISTANCE{} }", u"x abc\n\n", true, {}, {{u"I:h", u"x"}, {u"I:d", u" abc\n\n"}}},
+      {u"{ h::IDENTIFIER s::STREAM{} }", u"x abc\n\n", true, {}, {{u"I:h", u"x"}, {u"I:s", u"abc"}}},
   });
 }
 
 // Every try is an attempt: the elements of a failed try go, those of the winning try
 // stay with their nested elements.
 TEST_F(DataParseList, FailedTriesLeaveNoListElements) {
-  ASSERT_TRUE(Declare(L"{ d::DISTANCE{ nums::LIST{ n::INTEGER ',' } ';' } }"));
-  ASSERT_TRUE(Parse(L"1,2,x 3,4,;\n")) << output;
-  EXPECT_EQ(Value(L"I:d"), L"1,2,x");
-  EXPECT_EQ(Texts(L"I:d:nums", L"I:d:nums:n"), (TextList{L"3", L"4"}));
+  ASSERT_TRUE(Declare(u"{ d::DISTANCE{ nums::LIST{ n::INTEGER ',' } ';' } }"));
+  ASSERT_TRUE(Parse(u"1,2,x 3,4,;\n")) << output;
+  EXPECT_EQ(Value(u"I:d"), u"1,2,x");
+  EXPECT_EQ(Texts(u"I:d:nums", u"I:d:nums:n"), (TextList{u"3", u"4"}));
 
-  ASSERT_TRUE(Declare(L"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }"));
-  ASSERT_TRUE(Parse(L"x[1,2,][3,]\n")) << output;
-  EXPECT_EQ(Value(L"I:d"), L"x");
-  EXPECT_EQ(Keys(L"I:d:rows"), (KeyList{{0}, {1}}));
-  EXPECT_EQ(Elements(L"I:d:rows:cells", L"I:d:rows:cells:c"),
-            (Keyed{{{0, 0}, L"1"}, {{0, 1}, L"2"}, {{1, 2}, L"3"}}));
-  for (const wchar_t* name : {L"I:d:rows", L"I:d:rows:cells"}) {
+  ASSERT_TRUE(Declare(u"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }"));
+  ASSERT_TRUE(Parse(u"x[1,2,][3,]\n")) << output;
+  EXPECT_EQ(Value(u"I:d"), u"x");
+  EXPECT_EQ(Keys(u"I:d:rows"), (KeyList{{0}, {1}}));
+  EXPECT_EQ(Elements(u"I:d:rows:cells", u"I:d:rows:cells:c"),
+            (Keyed{{{0, 0}, u"1"}, {{0, 1}, u"2"}, {{1, 2}, u"3"}}));
+  for (const char16_t* name : {u"I:d:rows", u"I:d:rows:cells"}) {
     if (CVariableZOPCategoryList* list = List(name)) {
       for (const auto& [key, record] : list->GetElements())
         EXPECT_FALSE(key.IsTentative()) << Narrow(name);

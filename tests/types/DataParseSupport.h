@@ -18,19 +18,19 @@
 
 namespace zop::test {
 
-inline std::string Narrow(const std::wstring& text) {
+inline std::string Narrow(const std::u16string& text) {
   std::string out;
-  for (wchar_t c : text)
+  for (char16_t c : text)
     out += c < 0x80 ? static_cast<char>(c) : '?';
   return out;
 }
 
 // A TYPE text whose first declaration stands on line 3. "{ ... }" is short for
 // "::T = ::SEQUENCE{ ... }".
-inline std::wstring TypeText(const std::wstring& declarations) {
-  const std::wstring body =
-      declarations.starts_with(L"{") ? L"::T = ::SEQUENCE" + declarations : declarations;
-  return L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + body + L"\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+inline std::u16string TypeText(const std::u16string& declarations) {
+  const std::u16string body =
+      declarations.starts_with(u"{") ? u"::T = ::SEQUENCE" + declarations : declarations;
+  return u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + body + u"\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
 }
 
 // The symbols of the messages in a console text, in order ("ERR_PARSE_TYPE_ELEM_1").
@@ -62,11 +62,11 @@ inline std::size_t CountOf(const std::string& text, const std::string& part) {
 // One row of a case table: a type, an input, the result, the messages in order and the
 // values of named variables.
 struct ParseCase {
-  const wchar_t* type;
-  const wchar_t* input;
+  const char16_t* type;
+  const char16_t* input;
   bool ok;
   std::vector<int> ids;
-  std::vector<std::pair<std::wstring, std::wstring>> values;
+  std::vector<std::pair<std::u16string, std::u16string>> values;
 };
 
 inline std::string Describe(const ParseCase& c) {
@@ -82,25 +82,25 @@ inline std::string Describe(const ParseCase& c) {
 class DataParseFixture : public MessageFixture {
 protected:
   // Writes and checks the TYPE file; the messages of the check are in `output`.
-  bool Declare(const std::wstring& declarations) {
+  bool Declare(const std::u16string& declarations) {
     WriteBytes(typeFile(), Narrow(TypeText(declarations)));
     declared.reset();
     rootName.clear();
-    const bool ok = CTypeParser().ParseTypeFile(declared, dir.wide("t.zdt")) && declared->Check(rootName);
+    const bool ok = CTypeParser().ParseTypeFile(declared, dir.utf16("t.zdt")) && declared->Check(rootName);
     output = Output();
     return ok;
   }
 
   // A fresh instance of the declared type, parsed from input; the console text is in
   // `output`, its message symbols in `symbols`.
-  bool Parse(const std::wstring& input) {
+  bool Parse(const std::u16string& input) {
     data = std::make_unique<CTypeSchema>();
     data->CopyFrom(*declared);
-    data->SetDataSource(L"", dataPath(), L"data.txt");
-    bool ok = data->CreateInstance(L"I");
+    data->SetDataSource(u"", dataPath(), u"data.txt");
+    bool ok = data->CreateInstance(u"I");
     if (ok) {
       data->GetInput().SetText(input, 0);
-      ok = data->ParseCreateInstanceFromType(caller, L"data.txt", rootName, L"I");
+      ok = data->ParseCreateInstanceFromType(caller, u"data.txt", rootName, u"I");
     }
     output = Output();
     symbols = MessageSymbols(output);
@@ -113,34 +113,34 @@ protected:
     return data->ParseRange(0, static_cast<std::int32_t>(data->GetInstanceEntries().size()) - 1);
   }
 
-  CVariable* Find(const std::wstring& name) const {
+  CVariable* Find(const std::u16string& name) const {
     auto& index = data->GetElementNameIndex();
     auto it = index.find(name);
     return it == index.end() ? nullptr : it->second;
   }
   // The value of the variable that bears name; "<none>" without such a variable.
-  std::wstring Value(const std::wstring& name) const {
+  std::u16string Value(const std::u16string& name) const {
     CVariable* variable = Find(name);
-    return variable ? variable->GetValue() : L"<none>";
+    return variable ? variable->GetValue() : u"<none>";
   }
-  CVariableZOPCategoryList* List(const std::wstring& name) const { return AsCategoryList(Find(name)); }
+  CVariableZOPCategoryList* List(const std::u16string& name) const { return AsCategoryList(Find(name)); }
 
   // The keys of a list's elements and the text of one member in each, in key order.
-  std::vector<std::pair<std::vector<std::int32_t>, std::wstring>> Elements(const std::wstring& list,
-                                                                           const std::wstring& member) const {
-    std::vector<std::pair<std::vector<std::int32_t>, std::wstring>> out;
+  std::vector<std::pair<std::vector<std::int32_t>, std::u16string>> Elements(const std::u16string& list,
+                                                                           const std::u16string& member) const {
+    std::vector<std::pair<std::vector<std::int32_t>, std::u16string>> out;
     CVariableZOPCategoryList* l = List(list);
     CVariable* m = Find(member);
     if (!l || !m)
       return out;
     for (const auto& [key, record] : l->GetElements()) {
-      const std::wstring* text = record.FindText(*m);
-      out.emplace_back(key.indices, text ? *text : L"<none>");
+      const std::u16string* text = record.FindText(*m);
+      out.emplace_back(key.indices, text ? *text : u"<none>");
     }
     return out;
   }
   // The keys of a list's elements, in order.
-  std::vector<std::vector<std::int32_t>> Keys(const std::wstring& list) const {
+  std::vector<std::vector<std::int32_t>> Keys(const std::u16string& list) const {
     std::vector<std::vector<std::int32_t>> keys;
     if (CVariableZOPCategoryList* l = List(list))
       for (const auto& [key, record] : l->GetElements())
@@ -148,8 +148,8 @@ protected:
     return keys;
   }
   // Only the member texts.
-  std::vector<std::wstring> Texts(const std::wstring& list, const std::wstring& member) const {
-    std::vector<std::wstring> texts;
+  std::vector<std::u16string> Texts(const std::u16string& list, const std::u16string& member) const {
+    std::vector<std::u16string> texts;
     for (auto& [key, text] : Elements(list, member))
       texts.push_back(text);
     return texts;
@@ -168,13 +168,13 @@ protected:
   }
 
   std::string typeFile() const { return dir / "t.zdt"; }
-  std::wstring dataPath() const { return dir.wide("data.txt"); }
+  std::u16string dataPath() const { return dir.utf16("data.txt"); }
 
   TempDir dir;
   CVREntity caller;
   std::unique_ptr<CTypeSchema> declared;
   std::unique_ptr<CTypeSchema> data;
-  std::wstring rootName;
+  std::u16string rootName;
   std::string output;
   std::vector<std::string> symbols;
 };

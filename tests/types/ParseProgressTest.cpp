@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/ParseProgress.h"
 
@@ -13,10 +14,10 @@ TEST_F(ParseProgress, FileAndStreamBeforeAndAfter) {
     ParseTarget target;
     const char* expected;
   } cases[] = {
-      {{L"", L"", L"data.txt", L"/in/data.txt"}, "\nParsing File data.txt\n( /in/data.txt )\n"},
-      {{L"", L"S", L"", L""}, "\nParsing Stream S\n"},
-      {{L"Data", L"", L"data.txt", L"/in/data.txt"}, "Data File Parsed Successfully. \n"},
-      {{L"Data Stream", L"S", L"", L""}, "Data Stream Parsed Successfully. \n"},
+      {{u"", u"", u"data.txt", u"/in/data.txt"}, "\nParsing File data.txt\n( /in/data.txt )\n"},
+      {{u"", u"S", u"", u""}, "\nParsing Stream S\n"},
+      {{u"Data", u"", u"data.txt", u"/in/data.txt"}, "Data File Parsed Successfully. \n"},
+      {{u"Data Stream", u"S", u"", u""}, "Data Stream Parsed Successfully. \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -1,4 +1,6 @@
+#include "foundation/Text16.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/Text.h"
 #include "types/ScannerEngine.h"
 
 #include <cstdio>
@@ -15,13 +17,13 @@ namespace {
 class TinyScanner : public PINX_scan {
 public:
   struct Rule {
-    std::wstring text;
+    std::u16string text;
     bool run = false;    // one or more of text[0]
     int condition = -1;  // -1: every condition
   };
   using ActionFn = std::function<std::optional<int>(TinyScanner&, int rule)>;
 
-  TinyScanner(std::vector<std::wstring> sources, std::vector<Rule> rules)
+  TinyScanner(std::vector<std::u16string> sources, std::vector<Rule> rules)
       : sources_(std::move(sources)), rules_(std::move(rules)) {}
 
   int ReadChar() override {
@@ -38,21 +40,21 @@ public:
     at_ = 0;
     return 0;
   }
-  void PrintMessage(const std::wstring& text, int, const std::wstring&) override {
+  void PrintMessage(const std::u16string& text, int, const std::u16string&) override {
     messages.push_back(text);
   }
-  void WriteChar(int c) override { log += L"!" + std::wstring(1, static_cast<wchar_t>(c)) + L" "; }
+  void WriteChar(int c) override { log += u"!" + std::u16string(1, static_cast<char16_t>(c)) + u" "; }
 
   // Every token until the end, as "rule:text " (the code is 100 + rule).
-  std::wstring LexAll() {
+  std::u16string LexAll() {
     for (int token; (token = Lex()) > 0;)
-      log += std::to_wstring(token - 100) + L":" + std::wstring(TokenText()) + L" ";
+      log += ToText(token - 100) + u":" + std::u16string(TokenText()) + u" ";
     return log;
   }
 
   ActionFn action;
-  std::wstring log;
-  std::vector<std::wstring> messages;
+  std::u16string log;
+  std::vector<std::u16string> messages;
   int reads = 0;
   int endQueries = 0;
 
@@ -90,7 +92,7 @@ protected:
   }
 
 private:
-  std::vector<std::wstring> sources_;
+  std::vector<std::u16string> sources_;
   std::vector<Rule> rules_;
   std::size_t source_ = 0;
   std::size_t at_ = 0;
@@ -98,20 +100,20 @@ private:
 
 TEST(ScannerEngineLex, LongestMatchFirstRuleOnTiesBackOff) {
   const std::vector<TinyScanner::Rule> rules = {
-      {L"ab"}, {L"abcd"}, {L"a"}, {L"b"}, {L"c"}, {L"ab"}, {L"x", true},
+      {u"ab"}, {u"abcd"}, {u"a"}, {u"b"}, {u"c"}, {u"ab"}, {u"x", true},
   };
   struct Case {
-    std::wstring text;
-    std::wstring log;
+    std::u16string text;
+    std::u16string log;
   } cases[] = {
-      {L"", L""},
-      {L"abcd", L"1:abcd "},
-      {L"ab", L"0:ab "},                // rule 5 accepts the same text
-      {L"abcx", L"0:ab 4:c 6:x "},      // backs off from "abcx" to "ab"
-      {L"abc", L"0:ab 4:c "},           // the text ends inside the longer rule
-      {L"aabcdab", L"2:a 1:abcd 0:ab "},
-      {L"xxxa", L"6:xxx 2:a "},
-      {L"?ab??", L"!? 0:ab !? !? "},    // unmatched characters, one at a time
+      {u"", u""},
+      {u"abcd", u"1:abcd "},
+      {u"ab", u"0:ab "},                // rule 5 accepts the same text
+      {u"abcx", u"0:ab 4:c 6:x "},      // backs off from "abcx" to "ab"
+      {u"abc", u"0:ab 4:c "},           // the text ends inside the longer rule
+      {u"aabcdab", u"2:a 1:abcd 0:ab "},
+      {u"xxxa", u"6:xxx 2:a "},
+      {u"?ab??", u"!? 0:ab !? !? "},    // unmatched characters, one at a time
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text);
@@ -124,93 +126,93 @@ TEST(ScannerEngineLex, LongestMatchFirstRuleOnTiesBackOff) {
 }
 
 TEST(ScannerEngineLex, EndOfInputMayGoOnWithMoreText) {
-  TinyScanner scan({L"ab", L"", L"cd"}, {{L"ab"}, {L"cd"}, {L"abcd"}});
-  EXPECT_EQ(scan.LexAll(), L"0:ab 1:cd "); // no token across the two sources
+  TinyScanner scan({u"ab", u"", u"cd"}, {{u"ab"}, {u"cd"}, {u"abcd"}});
+  EXPECT_EQ(scan.LexAll(), u"0:ab 1:cd "); // no token across the two sources
   EXPECT_EQ(scan.endQueries, 3);
 }
 
 TEST(ScannerEngineLex, ActionsReadAheadAndPushBackLineFeedsCountOnce) {
   // "<" reads up to ">"; "#" reads one character, puts it back with "y" and "x" before it.
-  TinyScanner scan({L"a\n<x\ny>\n#\nz"},
-                   {{L"a"}, {L"z"}, {L"x"}, {L"y"}, {L"<"}, {L"#"}, {L"\n", true}});
-  std::wstring read;
+  TinyScanner scan({u"a\n<x\ny>\n#\nz"},
+                   {{u"a"}, {u"z"}, {u"x"}, {u"y"}, {u"<"}, {u"#"}, {u"\n", true}});
+  std::u16string read;
   scan.action = [&](TinyScanner& s, int rule) -> std::optional<int> {
     if (rule == 6)
       return std::nullopt;
     if (rule == 4) {
       for (int c; (c = s.Input()) != '>' && c != -1;)
-        read += static_cast<wchar_t>(c);
+        read += static_cast<char16_t>(c);
     }
     if (rule == 5) {
       const int c = s.Input();
       s.Unput(c);
-      s.Unput(L'y');
-      s.Unput(L'x');
+      s.Unput(u'y');
+      s.Unput(u'x');
     }
     return 100 + rule;
   };
-  std::vector<std::pair<std::wstring, int>> tokens; // text, line when returned
+  std::vector<std::pair<std::u16string, int>> tokens; // text, line when returned
   for (int token; (token = scan.Lex()) > 0;)
     tokens.emplace_back(scan.TokenText(), scan.LineNumber());
-  const std::vector<std::pair<std::wstring, int>> expected = {
-      {L"a", 1}, {L"<", 3}, {L"#", 4}, {L"x", 4}, {L"y", 4}, {L"z", 5}};
+  const std::vector<std::pair<std::u16string, int>> expected = {
+      {u"a", 1}, {u"<", 3}, {u"#", 4}, {u"x", 4}, {u"y", 4}, {u"z", 5}};
   EXPECT_EQ(tokens, expected);
-  EXPECT_EQ(read, L"x\ny");
+  EXPECT_EQ(read, u"x\ny");
   EXPECT_EQ(scan.LineNumber(), 5);
-  EXPECT_EQ(scan.PreviousChar(), L'z');
+  EXPECT_EQ(scan.PreviousChar(), u'z');
 }
 
 TEST(ScannerEngineLex, InputBeforeTheFirstTokenReadsTheSource) {
-  TinyScanner scan({L"q\nab"}, {{L"ab"}, {L"q"}});
-  EXPECT_EQ(scan.Input(), L'q');
-  EXPECT_EQ(scan.Input(), L'\n');
+  TinyScanner scan({u"q\nab"}, {{u"ab"}, {u"q"}});
+  EXPECT_EQ(scan.Input(), u'q');
+  EXPECT_EQ(scan.Input(), u'\n');
   EXPECT_EQ(scan.LineNumber(), 2);
-  EXPECT_EQ(scan.LexAll(), L"0:ab ");
+  EXPECT_EQ(scan.LexAll(), u"0:ab ");
   EXPECT_EQ(scan.Input(), -1);
 }
 
 TEST(ScannerEngineLex, StartConditionsChooseTheRules) {
-  TinyScanner scan({L"a$a$a"}, {{L"$"}, {L"a", false, 0}, {L"a", false, 2}});
+  TinyScanner scan({u"a$a$a"}, {{u"$"}, {u"a", false, 0}, {u"a", false, 2}});
   scan.action = [](TinyScanner& s, int rule) -> std::optional<int> {
     if (rule == 0)
       s.SetStartCondition(s.StartCondition() == 0 ? 2 : 0);
     return 100 + rule;
   };
-  EXPECT_EQ(scan.LexAll(), L"1:a 0:$ 2:a 0:$ 1:a ");
+  EXPECT_EQ(scan.LexAll(), u"1:a 0:$ 2:a 0:$ 1:a ");
 }
 
 TEST(ScannerEngineOverflow, TokenLongerThanTheBuffer) {
   const int cap = PINX_scan::kCapacity;
-  const std::vector<TinyScanner::Rule> rules = {{L"a", true}, {L" "}};
+  const std::vector<TinyScanner::Rule> rules = {{u"a", true}, {u" "}};
 
-  TinyScanner fits({std::wstring(cap - 1, L'a') + L" "}, rules);
+  TinyScanner fits({std::u16string(cap - 1, u'a') + u" "}, rules);
   EXPECT_EQ(fits.Lex(), 100);
   EXPECT_EQ(fits.TokenLength(), cap - 1);
   EXPECT_EQ(fits.Lex(), 101);
   EXPECT_TRUE(fits.messages.empty());
 
   // The cap is reached before the blank: the run could go on.
-  TinyScanner full({std::wstring(cap, L'a') + L" "}, rules);
+  TinyScanner full({std::u16string(cap, u'a') + u" "}, rules);
   EXPECT_EQ(full.Lex(), PINX_scan::kFatal);
   EXPECT_TRUE(full.IsFatal());
-  EXPECT_EQ(full.messages, std::vector<std::wstring>{L"Token buffer overflow"});
+  EXPECT_EQ(full.messages, std::vector<std::u16string>{u"Token buffer overflow"});
 }
 
 TEST(ScannerEngineOverflow, PushBackBeyondTheBuffer) {
-  TinyScanner scan({L"ab"}, {{L"a"}, {L"b"}, {L"\n", true}});
+  TinyScanner scan({u"ab"}, {{u"a"}, {u"b"}, {u"\n", true}});
   ASSERT_EQ(scan.Lex(), 100);
   for (int i = 1; i < PINX_scan::kCapacity; ++i) // the token holds the first place
-    scan.Unput(L'\n');
+    scan.Unput(u'\n');
   EXPECT_TRUE(scan.messages.empty());
   EXPECT_EQ(scan.LineNumber(), 2 - PINX_scan::kCapacity);
 
-  scan.Unput(L'\n');
-  EXPECT_EQ(scan.messages, std::vector<std::wstring>{L"Push-back buffer overflow"});
+  scan.Unput(u'\n');
+  EXPECT_EQ(scan.messages, std::vector<std::u16string>{u"Push-back buffer overflow"});
   EXPECT_TRUE(scan.IsFatal());
   EXPECT_EQ(scan.Buffered(), PINX_scan::kCapacity);
   EXPECT_EQ(scan.LineNumber(), 2 - PINX_scan::kCapacity); // nothing pushed
 
-  EXPECT_EQ(scan.Input(), L'\n');
+  EXPECT_EQ(scan.Input(), u'\n');
   EXPECT_EQ(scan.Lex(), 102); // the rest of the line feeds; the next Lex clears the flag
   EXPECT_FALSE(scan.IsFatal());
   EXPECT_EQ(scan.Lex(), 101);
@@ -220,30 +222,30 @@ TEST(ScannerEngineOverflow, PushBackBeyondTheBuffer) {
 // Only the language parts: reading, writing and reporting are the engine's own.
 class PlainScanner : public PINX_scan {
 public:
-  explicit PlainScanner(std::wstring text) : text_(std::move(text)) {}
+  explicit PlainScanner(std::u16string text) : text_(std::move(text)) {}
   int ReadChar() override { return at_ < text_.size() ? text_[at_++] : -1; }
 
 protected:
   ScanMatch Match(ScanCursor& in, int) override {
-    if (in.Next() == L'a')
+    if (in.Next() == u'a')
       in.Accept(0);
     return in.Result();
   }
   std::optional<int> Action(int) override { return 'a'; }
 
 private:
-  std::wstring text_;
+  std::u16string text_;
   std::size_t at_ = 0;
 };
 
 TEST(ScannerEngineBase, WritesToStandardOutputAndReportsToStandardError) {
-  PlainScanner scan(L"a?\n\u00e9");
+  PlainScanner scan(u"a?\n\u00e9");
   test::CaptureOutput out;
   test::CaptureOutput err(STDERR_FILENO);
   ASSERT_EQ(scan.Lex(), 'a');
   scan.EchoToken();
   EXPECT_EQ(scan.Lex(), 0); // '?', the line feed and U+00E9 match nothing
-  scan.Error(L"Push-back buffer overflow");
+  scan.Error(u"Push-back buffer overflow");
   EXPECT_TRUE(scan.IsFatal());
   EXPECT_EQ(err.Text(), "2: Push-back buffer overflow\n");
   EXPECT_EQ(out.Text(), "a?\n\xc3\xa9");

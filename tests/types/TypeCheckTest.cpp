@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeCheck.h"
@@ -14,7 +15,7 @@ using namespace test;
 
 using Declarations = std::vector<TypeDeclarationEntry>;
 
-TypeItem Int(const std::wstring& name) { return Typed(name, L"INTEGER"); }
+TypeItem Int(const std::u16string& name) { return Typed(name, u"INTEGER"); }
 
 // The messages of a console text, each from its "ERROR: " or "WARNING: " on.
 std::vector<std::string> SplitMessages(const std::string& text) {
@@ -40,7 +41,7 @@ protected:
   }
 
   // MAIN declares a ZOP:TYPE variable of type typeName whose schema holds declarations.
-  CTypeSchema& MainDeclares(const std::wstring& typeName, const Declarations& declarations) {
+  CTypeSchema& MainDeclares(const std::u16string& typeName, const Declarations& declarations) {
     auto held = std::make_shared<CTypeSchema>();
     held->SetName(typeName);
     for (const TypeDeclarationEntry& entry : declarations)
@@ -60,7 +61,7 @@ protected:
 
   CVREntity main;
   CTypeSchema schema;
-  std::wstring rootName;
+  std::u16string rootName;
 };
 
 struct CheckCase {
@@ -69,32 +70,32 @@ struct CheckCase {
   bool ok;
   std::vector<std::string> messages; // a piece of each message, in order
   std::string dump;                  // after a successful check
-  std::wstring root;                 // the name handed back
+  std::u16string root;                 // the name handed back
 };
 
 TEST_F(TypeCheck, Table) {
-  const TypeItem root = Sequence(L"", {Int(L"a")});
+  const TypeItem root = Sequence(u"", {Int(u"a")});
   const std::string rootDump = "\n\nT = \n    ::SEQUENCE\n        a::INTEGER\n\n";
   const CheckCase cases[] = {
-      {"no declarations", {}, false, {}, "", L""},
+      {"no declarations", {}, false, {}, "", u""},
       {"a name declared three times",
-       {Declaration(L"T", Sequence(L"", {Typed(L"a", L"A")}), 3), Declaration(L"A", root, 4),
-        Declaration(L"A", root, 5), Declaration(L"A", root, 6)},
+       {Declaration(u"T", Sequence(u"", {Typed(u"a", u"A")}), 3), Declaration(u"A", root, 4),
+        Declaration(u"A", root, 5), Declaration(u"A", root, 6)},
        false,
        {"Variable name A already in use\nPrevious declaration in line 4\n\n\n^\nAt line 5 of Type",
         "Variable name A already in use\nPrevious declaration in line 5\n\n\n^\nAt line 6 of Type"},
        "",
-       L""},
-      {"undeclared", {Declaration(L"T", Sequence(L"", {Int(L"a"), Typed(L"x", L"B")}))}, false,
-       {"Type ::B for element x is not declared"}, "", L""},
+       u""},
+      {"undeclared", {Declaration(u"T", Sequence(u"", {Int(u"a"), Typed(u"x", u"B")}))}, false,
+       {"Type ::B for element x is not declared"}, "", u""},
       {"unused sub-type, never the root",
-       {Declaration(L"T", root), Declaration(L"U", Sequence(L"", {Int(L"b")}), 7)}, true,
+       {Declaration(u"T", root), Declaration(u"U", Sequence(u"", {Int(u"b")}), 7)}, true,
        {"WARNING: WARN_DECL_TYPE_ELSE_4\nSubtype ::U declared, but never used\n\n\n^\nAt line 7 of Type"},
-       rootDump, L"T"},
+       rootDump, u"T"},
       {"chain declared before its links",
-       {Declaration(L"T", Sequence(L"", {Typed(L"b", L"B")})),
-        Declaration(L"B", Sequence(L"", {Typed(L"c", L"C"), Literal(L"'!'")})),
-        Declaration(L"C", Sequence(L"", {Typed(L"d", L"D")})), Declaration(L"D", Sequence(L"", {Int(L"v")}))},
+       {Declaration(u"T", Sequence(u"", {Typed(u"b", u"B")})),
+        Declaration(u"B", Sequence(u"", {Typed(u"c", u"C"), Literal(u"'!'")})),
+        Declaration(u"C", Sequence(u"", {Typed(u"d", u"D")})), Declaration(u"D", Sequence(u"", {Int(u"v")}))},
        true,
        {},
        "\n\nT = \n    ::SEQUENCE\n"
@@ -103,61 +104,61 @@ TEST_F(TypeCheck, Table) {
        "                d::SEQUENCE - D\n\n"
        "                    v::INTEGER\n"
        "            '!'\n\n",
-       L"T"},
+       u"T"},
       {"reference back to the root",
-       {Declaration(L"Expr", Choice(L"", {Int(L"num"), Sequence(L"group", {Literal(L"'('"), Typed(L"inner", L"Expr"),
-                                                                          Literal(L"')'")})}))},
+       {Declaration(u"Expr", Choice(u"", {Int(u"num"), Sequence(u"group", {Literal(u"'('"), Typed(u"inner", u"Expr"),
+                                                                          Literal(u"')'")})}))},
        true,
        {},
        "\n\nExpr = \n    ::CHOICE\n        num::INTEGER\n        group::SEQUENCE\n"
        "            '('\n            inner::Expr\n            ')'\n\n",
-       L"Expr"},
+       u"Expr"},
       {"recursion through a sub-type",
-       {Declaration(L"T", Sequence(L"", {Typed(L"x", L"U")})),
-        Declaration(L"U", Sequence(L"", {Literal(L"'('"), Option(L"o", {Typed(L"y", L"U")}), Literal(L"')'")}))},
+       {Declaration(u"T", Sequence(u"", {Typed(u"x", u"U")})),
+        Declaration(u"U", Sequence(u"", {Literal(u"'('"), Option(u"o", {Typed(u"y", u"U")}), Literal(u"')'")}))},
        true,
        {},
        "\n\nT = \n    ::SEQUENCE\n        x::U\n            '('\n            o::OPTION\n"
        "                y::U\n            ')'\n\n",
-       L"T"},
+       u"T"},
       // The walk starts at the root's items: the sub-type is the one met twice.
       {"root reached again through a sub-type",
-       {Declaration(L"T", Sequence(L"", {Typed(L"a", L"A")})), Declaration(L"A", Sequence(L"", {Typed(L"t", L"T")}))},
+       {Declaration(u"T", Sequence(u"", {Typed(u"a", u"A")})), Declaration(u"A", Sequence(u"", {Typed(u"t", u"T")}))},
        true,
        {},
        "\n\nT = \n    ::SEQUENCE\n        a::A\n            t::SEQUENCE - T\n\n                a::A\n\n",
-       L"T"},
+       u"T"},
       {"choice alternatives reusing a name",
-       {Declaration(L"T", Sequence(L"", {Choice(L"c", {Sequence(L"", {Literal(L"'a'"), Int(L"x")}),
-                                                       Sequence(L"", {Literal(L"'b'"), Typed(L"x", L"STRING")})})}))},
+       {Declaration(u"T", Sequence(u"", {Choice(u"c", {Sequence(u"", {Literal(u"'a'"), Int(u"x")}),
+                                                       Sequence(u"", {Literal(u"'b'"), Typed(u"x", u"STRING")})})}))},
        false,
        {"Element name x already in use for this structure category"},
        "",
-       L"T"},
+       u"T"},
       {"reference form left to the instance",
-       {Declaration(L"T", Sequence(L"", {Reference(TypeItemForm::ColonPairElement, L"cell", L"Cell", L"width", L"")}))},
+       {Declaration(u"T", Sequence(u"", {Reference(TypeItemForm::ColonPairElement, u"cell", u"Cell", u"width", u"")}))},
        false,
        {"Feature \"::Cell:width\" not available"},
        "",
-       L"T"},
+       u"T"},
       // Cycles that the root does not reach end the check.
       {"cycle the root does not reach",
-       {Declaration(L"T", root), Declaration(L"U", Sequence(L"", {Typed(L"v", L"V")})),
-        Declaration(L"V", Sequence(L"", {Typed(L"u", L"U")}))},
+       {Declaration(u"T", root), Declaration(u"U", Sequence(u"", {Typed(u"v", u"V")})),
+        Declaration(u"V", Sequence(u"", {Typed(u"u", u"U")}))},
        true,
        {"Subtype ::U declared", "Subtype ::V declared"},
        rootDump,
-       L"T"},
+       u"T"},
       {"unused type leading into such a cycle",
-       {Declaration(L"T", root), Declaration(L"W", Sequence(L"", {Typed(L"u", L"U")})),
-        Declaration(L"V", Sequence(L"", {Typed(L"u", L"U")})), Declaration(L"U", Sequence(L"", {Typed(L"v", L"V")}))},
+       {Declaration(u"T", root), Declaration(u"W", Sequence(u"", {Typed(u"u", u"U")})),
+        Declaration(u"V", Sequence(u"", {Typed(u"u", u"U")})), Declaration(u"U", Sequence(u"", {Typed(u"v", u"V")}))},
        true,
        {"Subtype ::U declared", "Subtype ::V declared", "Subtype ::W declared"},
        rootDump,
-       L"T"},
+       u"T"},
       {"unused type referencing itself",
-       {Declaration(L"T", root), Declaration(L"S", Sequence(L"", {Typed(L"s", L"S")}))}, true,
-       {"Subtype ::S declared"}, rootDump, L"T"},
+       {Declaration(u"T", root), Declaration(u"S", Sequence(u"", {Typed(u"s", u"S")}))}, true,
+       {"Subtype ::S declared"}, rootDump, u"T"},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,14 +182,14 @@ TEST_F(TypeCheck, Table) {
 }
 
 TEST_F(TypeCheck, RecursionsInTheInstance) {
-  Declare({Declaration(L"T", Sequence(L"", {Typed(L"x", L"U"), Typed(L"t", L"T")})),
-           Declaration(L"U", Sequence(L"", {Option(L"o", {Typed(L"y", L"U")})}))});
+  Declare({Declaration(u"T", Sequence(u"", {Typed(u"x", u"U"), Typed(u"t", u"T")})),
+           Declaration(u"U", Sequence(u"", {Option(u"o", {Typed(u"y", u"U")})}))});
   ASSERT_TRUE(schema.Check(rootName));
   const TypeItem& x = schema.GetDeclarations()[0].rootItem->children[0];
   const TypeItem& t = schema.GetDeclarations()[0].rootItem->children[1];
   ASSERT_EQ(x.categoryKind, VariableKind::Recursion);
   EXPECT_EQ(x.boundVariable->GetKind(), VariableKind::Recursion);
-  EXPECT_EQ(x.boundVariable->GetValue(), L"U");
+  EXPECT_EQ(x.boundVariable->GetValue(), u"U");
   EXPECT_EQ(x.children[0].children[0].boundVariable->GetKind(), VariableKind::RecursionId);
   EXPECT_EQ(t.boundVariable->GetKind(), VariableKind::RecursionId);
   // The sub-type's own declaration is left as it was.
@@ -197,23 +198,23 @@ TEST_F(TypeCheck, RecursionsInTheInstance) {
 
 TEST_F(TypeCheck, ImportsEveryTypeMainDeclares) {
   // A is sorted first and MAIN does not know it: B is imported all the same.
-  CTypeSchema& b = MainDeclares(L"B", {Declaration(L"B", Sequence(L"", {Int(L"i")}))});
-  Declare({Declaration(L"R", Sequence(L"", {Typed(L"b", L"B"), Typed(L"a", L"A")}))});
+  CTypeSchema& b = MainDeclares(u"B", {Declaration(u"B", Sequence(u"", {Int(u"i")}))});
+  Declare({Declaration(u"R", Sequence(u"", {Typed(u"b", u"B"), Typed(u"a", u"A")}))});
 
   EXPECT_FALSE(schema.Check(rootName, &main));
   const std::vector<std::string> messages = SplitMessages(Output());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Type ::A for element a is not declared"), std::string::npos) << messages[0];
   ASSERT_EQ(schema.GetDeclarations().size(), 2u);
-  EXPECT_EQ(schema.GetDeclarations()[1].name, L"B");
+  EXPECT_EQ(schema.GetDeclarations()[1].name, u"B");
   EXPECT_EQ(schema.GetSourceSchemas(), std::vector<CTypeSchema*>{&b});
 }
 
 TEST_F(TypeCheck, ImportedDeclarationsAreCopiesCheckedLikeOwnOnes) {
-  CTypeSchema& b = MainDeclares(L"Lib:B", {Declaration(L"B", Sequence(L"", {Typed(L"c", L"C")})),
-                                           Declaration(L"C", Sequence(L"", {Int(L"i")})),
-                                           Declaration(L"D", Sequence(L"", {Int(L"j")}), 9)});
-  Declare({Declaration(L"R", Sequence(L"", {Typed(L"b", L"B")}))});
+  CTypeSchema& b = MainDeclares(u"Lib:B", {Declaration(u"B", Sequence(u"", {Typed(u"c", u"C")})),
+                                           Declaration(u"C", Sequence(u"", {Int(u"i")})),
+                                           Declaration(u"D", Sequence(u"", {Int(u"j")}), 9)});
+  Declare({Declaration(u"R", Sequence(u"", {Typed(u"b", u"B")}))});
 
   ASSERT_TRUE(schema.Check(rootName, &main));
   const std::vector<std::string> messages = SplitMessages(Output());
@@ -230,20 +231,20 @@ TEST_F(TypeCheck, ImportedDeclarationsAreCopiesCheckedLikeOwnOnes) {
 // is asked for again.
 TEST_F(TypeCheck, CheckedTypesComeAsTheyAre) {
   CTypeSchema& expr = MainDeclares(
-      L"E", {Declaration(L"E", Choice(L"", {Int(L"num"), Sequence(L"g", {Literal(L"'('"), Typed(L"inner", L"E"),
-                                                                           Literal(L"')'")})}))});
-  CTypeSchema& outer = MainDeclares(L"O", {Declaration(L"O", Sequence(L"", {Typed(L"p", L"P")})),
-                                           Declaration(L"P", Sequence(L"", {Typed(L"q", L"P")}))});
-  std::wstring name;
+      u"E", {Declaration(u"E", Choice(u"", {Int(u"num"), Sequence(u"g", {Literal(u"'('"), Typed(u"inner", u"E"),
+                                                                           Literal(u"')'")})}))});
+  CTypeSchema& outer = MainDeclares(u"O", {Declaration(u"O", Sequence(u"", {Typed(u"p", u"P")})),
+                                           Declaration(u"P", Sequence(u"", {Typed(u"q", u"P")}))});
+  std::u16string name;
   ASSERT_TRUE(expr.Check(name));
   ASSERT_TRUE(outer.Check(name));
-  Declare({Declaration(L"R", Sequence(L"", {Typed(L"e", L"E"), Typed(L"o", L"O")}))});
+  Declare({Declaration(u"R", Sequence(u"", {Typed(u"e", u"E"), Typed(u"o", u"O")}))});
 
   ASSERT_TRUE(schema.Check(rootName, &main)) << Output();
   EXPECT_TRUE(SplitMessages(Output()).empty());
   const TypeItem& e = schema.GetDeclarations()[0].rootItem->children[0];
   EXPECT_EQ(e.categoryKind, VariableKind::Choice);
-  EXPECT_EQ(e.originTypeName, L"E");
+  EXPECT_EQ(e.originTypeName, u"E");
   const TypeItem& inner = e.children[1].children[1];
   ASSERT_TRUE(inner.IsSubtypeReference());
   EXPECT_EQ(inner.boundVariable->GetKind(), VariableKind::RecursionId);

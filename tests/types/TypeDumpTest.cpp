@@ -1,4 +1,5 @@
 #include "runtime/RunState.h"
+#include "tests/support/Text.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeDump.h"
@@ -35,15 +36,15 @@ TEST_F(TypeDump, CheckedTypeWithInlinedSubtypes) {
   // ::Value = ::CHOICE{ ::INTEGER ::FLOAT ::STRING }
   CTypeSchema schema;
   schema.AddDeclaration(Declaration(
-      L"Config", Sequence(L"", {Literal(L"'CONFIG'"), Typed(L"name", L"IDENTIFIER"),
-                                List(L"entries", {Typed(L"entry", L"Entry")}), Literal(L"'END'")})));
+      u"Config", Sequence(u"", {Literal(u"'CONFIG'"), Typed(u"name", u"IDENTIFIER"),
+                                List(u"entries", {Typed(u"entry", u"Entry")}), Literal(u"'END'")})));
   schema.AddDeclaration(Declaration(
-      L"Entry", Choice(L"", {Sequence(L"", {Typed(L"key", L"IDENTIFIER"), Literal(L"'='"), Typed(L"value", L"Value"),
-                                            Literal(L"';'")}),
-                             Sequence(L"", {Literal(L"'!'"), Typed(L"flag", L"IDENTIFIER"), Literal(L"';'")})})));
+      u"Entry", Choice(u"", {Sequence(u"", {Typed(u"key", u"IDENTIFIER"), Literal(u"'='"), Typed(u"value", u"Value"),
+                                            Literal(u"';'")}),
+                             Sequence(u"", {Literal(u"'!'"), Typed(u"flag", u"IDENTIFIER"), Literal(u"';'")})})));
   schema.AddDeclaration(
-      Declaration(L"Value", Choice(L"", {Typed(L"", L"INTEGER"), Typed(L"", L"FLOAT"), Typed(L"", L"STRING")})));
-  std::wstring rootName;
+      Declaration(u"Value", Choice(u"", {Typed(u"", u"INTEGER"), Typed(u"", u"FLOAT"), Typed(u"", u"STRING")})));
+  std::u16string rootName;
   ASSERT_TRUE(schema.Check(rootName));
   Output();
 
@@ -53,34 +54,34 @@ TEST_F(TypeDump, CheckedTypeWithInlinedSubtypes) {
 
 // The same types as TYPE text: parser, check and dump agree with the item trees above.
 TEST_F(TypeDump, ParsedTextGivesTheSameDump) {
-  const std::wstring text =
-      L"$BEGIN ZOP VERSION=\"1.0.0\"$\n"
-      L"$TYPE\n"
-      L"::Config = ::SEQUENCE{ 'CONFIG' name::IDENTIFIER entries::LIST{ entry::Entry } 'END' }\n"
-      L"::Entry = ::CHOICE{ ::SEQUENCE{ key::IDENTIFIER '=' value::Value ';' }\n"
-      L"                    ::SEQUENCE{ '!' flag::IDENTIFIER ';' } }\n"
-      L"::Value = ::CHOICE{ ::INTEGER ::FLOAT ::STRING }\n"
-      L"$\n"
-      L"$END ZOP VERSION=\"1.0.0\"$\n";
+  const std::u16string text =
+      u"$BEGIN ZOP VERSION=\"1.0.0\"$\n"
+      u"$TYPE\n"
+      u"::Config = ::SEQUENCE{ 'CONFIG' name::IDENTIFIER entries::LIST{ entry::Entry } 'END' }\n"
+      u"::Entry = ::CHOICE{ ::SEQUENCE{ key::IDENTIFIER '=' value::Value ';' }\n"
+      u"                    ::SEQUENCE{ '!' flag::IDENTIFIER ';' } }\n"
+      u"::Value = ::CHOICE{ ::INTEGER ::FLOAT ::STRING }\n"
+      u"$\n"
+      u"$END ZOP VERSION=\"1.0.0\"$\n";
   CVREntity caller;
   std::unique_ptr<CTypeSchema> schema;
-  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, L"ConfigText"));
-  std::wstring rootName;
+  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, u"ConfigText"));
+  std::u16string rootName;
   ASSERT_TRUE(schema->Check(rootName));
-  EXPECT_EQ(rootName, L"Config");
+  EXPECT_EQ(rootName, u"Config");
   Output();
   schema->Dump();
   EXPECT_EQ(Output(), ReadGolden("ConfigDump.txt"));
 }
 
 TEST_F(TypeDump, ReferenceFormsFailTheCheck) {
-  const std::wstring text = L"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
-                            L"::Grid = ::SEQUENCE{ cell::Cell :width::INTEGER }\n"
-                            L"::Cell = ::SEQUENCE{ v::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  const std::u16string text = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                            u"::Grid = ::SEQUENCE{ cell::Cell :width::INTEGER }\n"
+                            u"::Cell = ::SEQUENCE{ v::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
   CVREntity caller;
   std::unique_ptr<CTypeSchema> schema;
-  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, L"GridText"));
-  std::wstring rootName;
+  ASSERT_TRUE(CTypeParser().ParseTypeStream(1, text, schema, caller, u"GridText"));
+  std::u16string rootName;
   EXPECT_FALSE(schema->Check(rootName));
   EXPECT_NE(Output().find("Feature \"::Cell:width\" not available within this version of zopGen.exe"),
             std::string::npos);
@@ -93,28 +94,28 @@ TEST_F(TypeDump, NothingDeclared) {
 
 TEST_F(TypeDump, ItemsByForm) {
   TheOutputState().terminal = true; // names in colour 13, as escape codes
-  TypeItem untyped = Typed(L"u", L"INTEGER");
+  TypeItem untyped = Typed(u"u", u"INTEGER");
   untyped.elementKind = VariableKind::Unknown;
-  TypeItem recursion = Sequence(L"x", {Literal(L"'('")});
+  TypeItem recursion = Sequence(u"x", {Literal(u"'('")});
   recursion.categoryKind = VariableKind::Recursion;
-  recursion.typeGroup.value = L"U";
-  TypeItem inlined = Choice(L"c", {Typed(L"n", L"INTEGER")});
-  inlined.originTypeName = L"Value";
+  recursion.typeGroup.value = u"U";
+  TypeItem inlined = Choice(u"c", {Typed(u"n", u"INTEGER")});
+  inlined.originTypeName = u"Value";
   const struct {
     TypeItem item;
     const char* text;
   } cases[] = {
-      {Literal(L"'x'"), "        'x'\n"},
-      {Literal(L"\"y\"", true), "        \"y\"\n"},
-      {Typed(L"a", L"INTEGER"), "        \x1b[95ma\x1b[0m::INTEGER\n"},
-      {Typed(L"", L"STRING"), "        ::STRING\n"},
-      {Typed(L"e", L"Expr"), "        \x1b[95me\x1b[0m::Expr\n"},
+      {Literal(u"'x'"), "        'x'\n"},
+      {Literal(u"\"y\"", true), "        \"y\"\n"},
+      {Typed(u"a", u"INTEGER"), "        \x1b[95ma\x1b[0m::INTEGER\n"},
+      {Typed(u"", u"STRING"), "        ::STRING\n"},
+      {Typed(u"e", u"Expr"), "        \x1b[95me\x1b[0m::Expr\n"},
       {untyped, "        \x1b[95mu\x1b[0m:INTEGER\n"},
-      {Reference(TypeItemForm::ColonPairElement, L"p", L"Lib", L"Name", L""), "        p:Lib::Name\n"},
-      {Reference(TypeItemForm::DollarElement, L"q", L"", L"", L"Key"), "        q:Key\n"},
-      {Reference(TypeItemForm::DollarPairElement, L"r", L"Lib", L"", L"Key"), "        r:Lib::Key\n"},
+      {Reference(TypeItemForm::ColonPairElement, u"p", u"Lib", u"Name", u""), "        p:Lib::Name\n"},
+      {Reference(TypeItemForm::DollarElement, u"q", u"", u"", u"Key"), "        q:Key\n"},
+      {Reference(TypeItemForm::DollarPairElement, u"r", u"Lib", u"", u"Key"), "        r:Lib::Key\n"},
       {TypeItem(), ""},
-      {Sequence(L"s", {Typed(L"b", L"BOOL"), Literal(L"';'")}),
+      {Sequence(u"s", {Typed(u"b", u"BOOL"), Literal(u"';'")}),
        "        \x1b[95ms\x1b[0m::SEQUENCE\n            \x1b[95mb\x1b[0m::BOOL\n            ';'\n"},
       {recursion, "        \x1b[95mx\x1b[0m::U\n            '('\n"},
       {inlined, "        \x1b[95mc\x1b[0m::CHOICE - Value\n\n            \x1b[95mn\x1b[0m::INTEGER\n"},

@@ -1,6 +1,7 @@
 #include "runtime/MessageIds.h"
 #include "tests/support/AllocatedBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
@@ -16,21 +17,21 @@ using namespace test;
 
 // ::T = ::SEQUENCE{ n::INTEGER items::LIST{ s::STRING inner::LIST{ t::STRING } } }
 TypeItem Nested() {
-  return Sequence(L"", {Element(L"n", VariableKind::Integer),
-                        List(L"items", {Element(L"s", VariableKind::String),
-                                        List(L"inner", {Element(L"t", VariableKind::String)})})});
+  return Sequence(u"", {Element(u"n", VariableKind::Integer),
+                        List(u"items", {Element(u"s", VariableKind::String),
+                                        List(u"inner", {Element(u"t", VariableKind::String)})})});
 }
 
 class Instances : public MessageFixture {
 protected:
   void Declare(TypeItem root) {
-    schema.SetName(L"T");
-    schema.AddDeclaration(Declaration(L"T", std::move(root)));
+    schema.SetName(u"T");
+    schema.AddDeclaration(Declaration(u"T", std::move(root)));
   }
 
   // Names of the entries that are no group ends.
-  std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> names;
+  std::vector<std::u16string> Names() const {
+    std::vector<std::u16string> names;
     for (const InstanceEntry& entry : schema.GetInstanceEntries())
       if (entry.marker != EntryMarker::GroupEnd)
         names.push_back(entry.variable->GetName());
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(Instances, EntriesInDeclarationOrder) {
   Declare(Nested());
-  ASSERT_TRUE(schema.CreateInstance(L"I"));
+  ASSERT_TRUE(schema.CreateInstance(u"I"));
   std::vector<std::pair<std::int32_t, EntryMarker>> shape;
   for (const InstanceEntry& entry : schema.GetInstanceEntries())
     shape.emplace_back(entry.group, entry.marker);
@@ -53,7 +54,7 @@ TEST_F(Instances, EntriesInDeclarationOrder) {
                        {1, GroupBegin}, {2, Single}, {2, GroupBegin}, {3, Single}, {3, GroupBegin},
                        {4, Single}, {3, GroupEnd}, {2, GroupEnd}, {1, GroupEnd}}));
   EXPECT_EQ(std::make_pair(At(2).GetFirstIndex(), At(2).GetLastIndex()), std::make_pair(2, 7));
-  EXPECT_EQ(At(7).GetName(), L"I:items");
+  EXPECT_EQ(At(7).GetName(), u"I:items");
   EXPECT_EQ(schema.GetRootVariable(), &At(0));
 
   const TypeItem& root = *schema.GetDeclarations()[0].rootItem;
@@ -63,17 +64,17 @@ TEST_F(Instances, EntriesInDeclarationOrder) {
 
 TEST_F(Instances, NamesWithAndWithoutInstanceName) {
   struct Case {
-    std::optional<std::wstring> instanceName;
-    std::vector<std::wstring> names;
+    std::optional<std::u16string> instanceName;
+    std::vector<std::u16string> names;
   };
   const Case cases[] = {
-      {L"I", {L"I", L"I:n", L"I:items", L"I:items:s", L"I:items:inner", L"I:items:inner:t"}},
-      {std::nullopt, {L"0", L":n", L":items", L":items:s", L":items:inner", L":items:inner:t"}},
-      {L"", {L"0", L":n", L":items", L":items:s", L":items:inner", L":items:inner:t"}},
+      {u"I", {u"I", u"I:n", u"I:items", u"I:items:s", u"I:items:inner", u"I:items:inner:t"}},
+      {std::nullopt, {u"0", u":n", u":items", u":items:s", u":items:inner", u":items:inner:t"}},
+      {u"", {u"0", u":n", u":items", u":items:s", u":items:inner", u":items:inner:t"}},
   };
   for (const Case& c : cases) {
     CTypeSchema fresh;
-    fresh.AddDeclaration(Declaration(L"T", Nested()));
+    fresh.AddDeclaration(Declaration(u"T", Nested()));
     schema = fresh;
     ASSERT_TRUE(c.instanceName ? schema.CreateInstance(*c.instanceName) : schema.BuildInstance());
     EXPECT_EQ(Names(), c.names) << (c.instanceName ? "named" : "unnamed");
@@ -81,15 +82,15 @@ TEST_F(Instances, NamesWithAndWithoutInstanceName) {
 }
 
 TEST_F(Instances, UnnamedItemsAddNothingAndAreNamedByIndex) {
-  Declare(Sequence(L"", {Element(L"", VariableKind::Integer),
-                         Sequence(L"", {Element(L"a", VariableKind::Integer)}), Literal(L"'x'")}));
-  ASSERT_TRUE(schema.CreateInstance(L"I"));
-  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"I", L"1", L"2", L"I:a", L"5"}));
+  Declare(Sequence(u"", {Element(u"", VariableKind::Integer),
+                         Sequence(u"", {Element(u"a", VariableKind::Integer)}), Literal(u"'x'")}));
+  ASSERT_TRUE(schema.CreateInstance(u"I"));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"I", u"1", u"2", u"I:a", u"5"}));
 }
 
 TEST_F(Instances, RegistrationPlacesListMembers) {
   Declare(Nested());
-  ASSERT_TRUE(schema.CreateInstance(L"I"));
+  ASSERT_TRUE(schema.CreateInstance(u"I"));
   auto& items = static_cast<CVariableZOPCategoryList&>(At(2));
   auto& inner = static_cast<CVariableZOPCategoryList&>(At(4));
 
@@ -120,12 +121,12 @@ TEST_F(Instances, HasNamedVariables) {
     bool named;
   };
   const Case cases[] = {
-      {Sequence(L"", {Element(L"", VariableKind::Integer), Literal(L"'x'")}), false},
-      {Sequence(L"", {Element(L"", VariableKind::Integer), Element(L"x", VariableKind::Integer)}), true},
+      {Sequence(u"", {Element(u"", VariableKind::Integer), Literal(u"'x'")}), false},
+      {Sequence(u"", {Element(u"", VariableKind::Integer), Element(u"x", VariableKind::Integer)}), true},
   };
   for (const Case& c : cases) {
     CTypeSchema fresh;
-    fresh.AddDeclaration(Declaration(L"T", c.root));
+    fresh.AddDeclaration(Declaration(u"T", c.root));
     EXPECT_FALSE(fresh.HasNamedVariables());
     ASSERT_TRUE(fresh.BuildInstance());
     EXPECT_EQ(fresh.HasNamedVariables(), c.named);
@@ -133,44 +134,44 @@ TEST_F(Instances, HasNamedVariables) {
 }
 
 TEST_F(Instances, VariablesCarryTheirItems) {
-  TypeItem recursion = Category(VariableKind::Recursion, L"r", {Element(L"y", VariableKind::Integer)});
-  recursion.typeGroup.value = L"U";
-  Declare(Sequence(L"", {Literal(L"\"a\"", true), Literal(L"'b'"),
-                         Category(VariableKind::Sequence, L"e", {Element(L"v", VariableKind::Integer)}, L"Entry"),
-                         recursion, SubtypeReference(L"back", L"T")}));
+  TypeItem recursion = Category(VariableKind::Recursion, u"r", {Element(u"y", VariableKind::Integer)});
+  recursion.typeGroup.value = u"U";
+  Declare(Sequence(u"", {Literal(u"\"a\"", true), Literal(u"'b'"),
+                         Category(VariableKind::Sequence, u"e", {Element(u"v", VariableKind::Integer)}, u"Entry"),
+                         recursion, SubtypeReference(u"back", u"T")}));
   ASSERT_TRUE(schema.BuildInstance());
 
-  EXPECT_EQ(At(0).GetItemLabel(), L"T"); // the root bears the type's name
-  EXPECT_EQ(schema.GetDeclarations()[0].rootItem->originTypeName, L"T");
+  EXPECT_EQ(At(0).GetItemLabel(), u"T"); // the root bears the type's name
+  EXPECT_EQ(schema.GetDeclarations()[0].rootItem->originTypeName, u"T");
   EXPECT_EQ(At(1).GetItemCode(), TypeItemCode::LiteralStrict);
-  EXPECT_EQ(At(1).GetValue(), L"\"a\"");
+  EXPECT_EQ(At(1).GetValue(), u"\"a\"");
   EXPECT_TRUE(At(1).HasLiteralFlag());
   EXPECT_EQ(At(2).GetItemCode(), TypeItemCode::LiteralWeak);
   EXPECT_FALSE(At(2).HasLiteralFlag());
-  EXPECT_EQ(At(3).GetItemLabel(), L"Entry");
+  EXPECT_EQ(At(3).GetItemLabel(), u"Entry");
   EXPECT_EQ(At(6).GetItemCode(), TypeItemCode::Recursion);
-  EXPECT_EQ(At(6).GetValue(), L"U");
+  EXPECT_EQ(At(6).GetValue(), u"U");
   EXPECT_EQ(At(9).GetItemCode(), TypeItemCode::RecursionIdentifier);
-  EXPECT_EQ(At(9).GetName(), L":back");
+  EXPECT_EQ(At(9).GetName(), u":back");
 }
 
 TEST_F(Instances, ListTakesTheTypeNameOfItsOnlyElement) {
-  TypeItem entry = Category(VariableKind::Sequence, L"entry", {Element(L"k", VariableKind::String)}, L"Entry");
-  TypeItem two = List(L"two", {entry, Element(L"w", VariableKind::String)});
-  TypeItem plain = List(L"plain", {Sequence(L"p", {Element(L"k", VariableKind::String)})});
-  Declare(Sequence(L"", {List(L"entries", {entry, }), two, plain,
-                         List(L"outer", {List(L"deep", {entry})})}));
-  ASSERT_TRUE(schema.CreateInstance(L"I"));
+  TypeItem entry = Category(VariableKind::Sequence, u"entry", {Element(u"k", VariableKind::String)}, u"Entry");
+  TypeItem two = List(u"two", {entry, Element(u"w", VariableKind::String)});
+  TypeItem plain = List(u"plain", {Sequence(u"p", {Element(u"k", VariableKind::String)})});
+  Declare(Sequence(u"", {List(u"entries", {entry, }), two, plain,
+                         List(u"outer", {List(u"deep", {entry})})}));
+  ASSERT_TRUE(schema.CreateInstance(u"I"));
 
-  std::map<std::wstring, std::wstring> elementTypes;
+  std::map<std::u16string, std::u16string> elementTypes;
   for (const InstanceEntry& e : schema.GetInstanceEntries())
     if (e.variable->GetKind() == VariableKind::List)
       elementTypes[e.variable->GetName()] = e.variable->GetAuxText();
-  EXPECT_EQ(elementTypes, (std::map<std::wstring, std::wstring>{{L"I:entries", L"Entry"},
-                                                                 {L"I:two", L""},
-                                                                 {L"I:plain", L""},
-                                                                 {L"I:outer", L""},
-                                                                 {L"I:outer:deep", L"Entry"}}));
+  EXPECT_EQ(elementTypes, (std::map<std::u16string, std::u16string>{{u"I:entries", u"Entry"},
+                                                                 {u"I:two", u""},
+                                                                 {u"I:plain", u""},
+                                                                 {u"I:outer", u""},
+                                                                 {u"I:outer:deep", u"Entry"}}));
 }
 
 TEST_F(Instances, ReferenceFormsAreNotInstantiated) {
@@ -179,12 +180,12 @@ TEST_F(Instances, ReferenceFormsAreNotInstantiated) {
     const char* feature;
   };
   using enum TypeItemForm;
-  const Case cases[] = {{Reference(ColonPairElement, L"p", L"Lib", L"Name", L""), "::Lib:Name"},
-                        {Reference(DollarElement, L"q", L"", L"", L"Key"), "::$Key$"},
-                        {Reference(DollarPairElement, L"r", L"Lib", L"", L"Key"), "::$Lib:Key$"}};
+  const Case cases[] = {{Reference(ColonPairElement, u"p", u"Lib", u"Name", u""), "::Lib:Name"},
+                        {Reference(DollarElement, u"q", u"", u"", u"Key"), "::$Key$"},
+                        {Reference(DollarPairElement, u"r", u"Lib", u"", u"Key"), "::$Lib:Key$"}};
   for (const Case& c : cases) {
     CTypeSchema fresh;
-    fresh.AddDeclaration(Declaration(L"T", Sequence(L"", {Element(L"a", VariableKind::Integer), c.item})));
+    fresh.AddDeclaration(Declaration(u"T", Sequence(u"", {Element(u"a", VariableKind::Integer), c.item})));
     EXPECT_FALSE(fresh.BuildInstance());
     EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_ELSE_2);
     EXPECT_NE(Output().find(std::string("Feature \"") + c.feature + "\" not available"), std::string::npos)
@@ -198,21 +199,21 @@ TEST_F(Instances, ElementNamesAreUniquePerQualifiedName) {
     TypeItem root;
     bool ok;
   };
-  auto x = [](VariableKind kind) { return Element(L"x", kind); };
+  auto x = [](VariableKind kind) { return Element(u"x", kind); };
   const Case cases[] = {
-      {"siblings", Sequence(L"", {x(VariableKind::Integer), x(VariableKind::String)}), false},
+      {"siblings", Sequence(u"", {x(VariableKind::Integer), x(VariableKind::String)}), false},
       {"through unnamed categories",
-       Sequence(L"", {Category(VariableKind::Choice, L"c",
-                               {Sequence(L"", {Literal(L"'a'"), x(VariableKind::Integer)}),
-                                Sequence(L"", {Literal(L"'b'"), x(VariableKind::String)})})}),
+       Sequence(u"", {Category(VariableKind::Choice, u"c",
+                               {Sequence(u"", {Literal(u"'a'"), x(VariableKind::Integer)}),
+                                Sequence(u"", {Literal(u"'b'"), x(VariableKind::String)})})}),
        false},
-      {"category and element", Sequence(L"", {Sequence(L"x", {Literal(L"'a'")}), x(VariableKind::String)}), false},
+      {"category and element", Sequence(u"", {Sequence(u"x", {Literal(u"'a'")}), x(VariableKind::String)}), false},
       {"in two named categories",
-       Sequence(L"", {Sequence(L"a", {x(VariableKind::Integer)}), Sequence(L"b", {x(VariableKind::Integer)})}), true},
+       Sequence(u"", {Sequence(u"a", {x(VariableKind::Integer)}), Sequence(u"b", {x(VariableKind::Integer)})}), true},
   };
   for (const Case& c : cases) {
     CTypeSchema fresh;
-    fresh.AddDeclaration(Declaration(L"T", c.root));
+    fresh.AddDeclaration(Declaration(u"T", c.root));
     const int errors = Errors();
     EXPECT_EQ(fresh.BuildInstance(), c.ok) << c.what;
     EXPECT_EQ(Errors(), errors + (c.ok ? 0 : 1)) << c.what;
@@ -226,13 +227,13 @@ TEST_F(Instances, DuplicateNamePointsAtTheSecondName) {
   TempDir dir;
   WriteBytes(dir / "t.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::SEQUENCE{ x::INTEGER\n"
                             "  x::STRING }\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
-  schema.SetFileOrigin(dir.wide("t.zdt"));
-  TypeItem first = Element(L"x", VariableKind::Integer, L"INTEGER");
+  schema.SetFileOrigin(dir.utf16("t.zdt"));
+  TypeItem first = Element(u"x", VariableKind::Integer, u"INTEGER");
   first.nameGroup.offset = 53;
-  TypeItem second = Element(L"x", VariableKind::String, L"STRING");
+  TypeItem second = Element(u"x", VariableKind::String, u"STRING");
   second.nameGroup.offset = 66; // behind the second x
   second.offset = 74;
-  Declare(Sequence(L"", {first, second}));
+  Declare(Sequence(u"", {first, second}));
 
   EXPECT_FALSE(schema.BuildInstance());
   EXPECT_EQ(LastId(), msg::ERR_DECL_TYPE_ELEM_6);
@@ -248,11 +249,11 @@ protected:
   // a, a:x, a:x:y, ab, a:items, a:items:s
   void Rebuild() {
     schema.Clear();
-    Declare(Sequence(L"", {Sequence(L"x", {Element(L"y", VariableKind::Integer)}),
-                           Element(L"z", VariableKind::Integer),
-                           List(L"items", {Element(L"s", VariableKind::String)})}));
-    ASSERT_TRUE(schema.CreateInstance(L"a"));
-    At(4).SetName(L"ab");
+    Declare(Sequence(u"", {Sequence(u"x", {Element(u"y", VariableKind::Integer)}),
+                           Element(u"z", VariableKind::Integer),
+                           List(u"items", {Element(u"s", VariableKind::String)})}));
+    ASSERT_TRUE(schema.CreateInstance(u"a"));
+    At(4).SetName(u"ab");
   }
 
   CVREntity owner;
@@ -262,54 +263,54 @@ TEST_F(Renaming, RenamesEachVariableInScopeOnce) {
   struct Case {
     std::int32_t first;
     std::int32_t last;
-    std::wstring newPrefix;
-    std::vector<std::wstring> names;
+    std::u16string newPrefix;
+    std::vector<std::u16string> names;
   };
   const Case cases[] = {
-      {0, 8, L"b", {L"b", L"b:x", L"b:x:y", L"ab", L"b:items", L"b:items:s"}},
-      {0, 8, L"a:b", {L"a:b", L"a:b:x", L"a:b:x:y", L"ab", L"a:b:items", L"a:b:items:s"}},
-      {1, 3, L"b", {L"a", L"b:x", L"b:x:y", L"ab", L"a:items", L"a:items:s"}}, // the root reaches outside
-      {5, 7, L"b", {L"a", L"a:x", L"a:x:y", L"ab", L"b:items", L"b:items:s"}},
+      {0, 8, u"b", {u"b", u"b:x", u"b:x:y", u"ab", u"b:items", u"b:items:s"}},
+      {0, 8, u"a:b", {u"a:b", u"a:b:x", u"a:b:x:y", u"ab", u"a:b:items", u"a:b:items:s"}},
+      {1, 3, u"b", {u"a", u"b:x", u"b:x:y", u"ab", u"a:items", u"a:items:s"}}, // the root reaches outside
+      {5, 7, u"b", {u"a", u"a:x", u"a:x:y", u"ab", u"b:items", u"b:items:s"}},
   };
   for (const Case& c : cases) {
     Rebuild();
-    schema.RegisterInstanceVariables(c.first, c.last, &owner, L"a", c.newPrefix);
+    schema.RegisterInstanceVariables(c.first, c.last, &owner, u"a", c.newPrefix);
     EXPECT_EQ(Names(), c.names) << c.first << ".." << c.last;
   }
 }
 
 TEST_F(Renaming, RenamedVariablesRememberThePrefixAndTheirOwner) {
-  schema.RegisterInstanceVariables(0, 8, &owner, L"a", L"b");
+  schema.RegisterInstanceVariables(0, 8, &owner, u"a", u"b");
   for (std::size_t i : {0, 1, 2, 5, 6}) {
-    EXPECT_EQ(At(i).GetRegistrationText(), L"a") << i;
+    EXPECT_EQ(At(i).GetRegistrationText(), u"a") << i;
     EXPECT_EQ(At(i).GetOwner(), &owner) << i;
   }
-  EXPECT_EQ(At(4).GetRegistrationText(), L"");
+  EXPECT_EQ(At(4).GetRegistrationText(), u"");
   EXPECT_EQ(At(4).GetOwner(), nullptr);
   auto& items = static_cast<CVariableZOPCategoryList&>(At(5));
-  EXPECT_EQ(items.FindMemberByName(L"b:items:s"), &At(6));
+  EXPECT_EQ(items.FindMemberByName(u"b:items:s"), &At(6));
   EXPECT_TRUE(items.GetPendingMembers().empty());
 }
 
 TEST_F(Instances, ReinstantiationReleasesTheVariablesBefore) {
   Declare(Nested());
   ASSERT_TRUE(schema.BuildInstance());
-  ASSERT_TRUE(schema.CreateInstance(L"I"));
+  ASSERT_TRUE(schema.CreateInstance(u"I"));
   const std::size_t before = AllocatedBytes();
   for (int i = 0; i < 1000; ++i) {
     ASSERT_TRUE(schema.BuildInstance());
-    ASSERT_TRUE(schema.CreateInstance(L"I"));
+    ASSERT_TRUE(schema.CreateInstance(u"I"));
   }
   EXPECT_LT(AllocatedBytes(), before + 64 * 1024);
-  EXPECT_EQ(schema.GetRootVariable()->GetName(), L"I");
+  EXPECT_EQ(schema.GetRootVariable()->GetName(), u"I");
 }
 
 TEST_F(Instances, FailedBuildsLeaveNothingBehind) {
-  Declare(Sequence(L"", {Element(L"x", VariableKind::Integer), Element(L"x", VariableKind::Integer)}));
+  Declare(Sequence(u"", {Element(u"x", VariableKind::Integer), Element(u"x", VariableKind::Integer)}));
   ASSERT_FALSE(schema.BuildInstance());
   const std::size_t before = AllocatedBytes();
   for (int i = 0; i < 200; ++i)
-    ASSERT_FALSE(schema.CreateInstance(L"I"));
+    ASSERT_FALSE(schema.CreateInstance(u"I"));
   EXPECT_LT(AllocatedBytes(), before + 64 * 1024);
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "types/TypeItem.h"
 #include "variables/ElementaryVariables.h"
@@ -12,23 +13,23 @@ using namespace test;
 class Items : public ::testing::Test {
 protected:
   Items() {
-    tree = Sequence(L"", {Element(L"a", VariableKind::Integer),
-                          Sequence(L"inner", {Element(L"b", VariableKind::String), Literal(L"';'")})});
+    tree = Sequence(u"", {Element(u"a", VariableKind::Integer),
+                          Sequence(u"inner", {Element(u"b", VariableKind::String), Literal(u"';'")})});
     tree.boundVariable = &rootVariable;
     tree.children[1].children[0].boundVariable = &leafVariable;
   }
 
-  CVariableZOPString rootVariable{L"root"};
-  CVariableZOPString leafVariable{L"leaf"};
+  CVariableZOPString rootVariable{u"root"};
+  CVariableZOPString leafVariable{u"leaf"};
   TypeItem tree;
 };
 
 TEST_F(Items, DeepCopyIsIndependentAndSharesVariables) {
   TypeItem copy = tree;
-  copy.children[1].children[0].nameGroup.value = L"changed";
+  copy.children[1].children[0].nameGroup.value = u"changed";
   copy.children[1].children.pop_back();
 
-  EXPECT_EQ(tree.children[1].children[0].nameGroup.value, L"b");
+  EXPECT_EQ(tree.children[1].children[0].nameGroup.value, u"b");
   EXPECT_EQ(tree.children[1].children.size(), 2u);
   EXPECT_EQ(copy.boundVariable, &rootVariable);
   EXPECT_EQ(copy.children[1].children[0].boundVariable, &leafVariable);
@@ -38,10 +39,10 @@ TEST_F(Items, AssignmentFromItselfOrFromItsOwnSubtree) {
   TypeItem& self = tree;
   tree = self;
   ASSERT_EQ(tree.children.size(), 2u);
-  EXPECT_EQ(tree.children[1].children[1].literalGroup.value, L"';'");
+  EXPECT_EQ(tree.children[1].children[1].literalGroup.value, u"';'");
 
   tree = tree.children[1]; // the source lives inside the replaced children
-  EXPECT_EQ(tree.nameGroup.value, L"inner");
+  EXPECT_EQ(tree.nameGroup.value, u"inner");
   ASSERT_EQ(tree.children.size(), 2u);
   EXPECT_EQ(tree.children[0].boundVariable, &leafVariable);
 }
@@ -56,14 +57,14 @@ TEST_F(Items, ResetDropsChildrenAndVariable) {
 }
 
 TEST(DeclarationEntry, CopiesShareTheRootDeepCopiesDoNot) {
-  TypeDeclarationEntry entry = Declaration(L"T", Sequence(L"", {Element(L"a", VariableKind::Integer)}));
+  TypeDeclarationEntry entry = Declaration(u"T", Sequence(u"", {Element(u"a", VariableKind::Integer)}));
   TypeDeclarationEntry shared = entry;
   TypeDeclarationEntry deep = entry.DeepCopy();
   EXPECT_EQ(shared.rootItem, entry.rootItem);
   ASSERT_NE(deep.rootItem, entry.rootItem);
   deep.rootItem->children.clear();
   EXPECT_EQ(entry.rootItem->children.size(), 1u);
-  EXPECT_EQ(deep.name, L"T");
+  EXPECT_EQ(deep.name, u"T");
 }
 
 } // namespace

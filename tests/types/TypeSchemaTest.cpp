@@ -1,4 +1,6 @@
+#include "foundation/Text16.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/types/TypeItemBuilder.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
@@ -12,14 +14,14 @@ namespace {
 using namespace test;
 
 TypeItem Point() {
-  return Sequence(L"", {Element(L"x", VariableKind::Integer), Element(L"y", VariableKind::Integer)});
+  return Sequence(u"", {Element(u"x", VariableKind::Integer), Element(u"y", VariableKind::Integer)});
 }
 
 class SchemaWithSubtypes : public MessageFixture {
 protected:
   SchemaWithSubtypes() {
-    schema.SetName(L"T");
-    for (const wchar_t* name : {L"T", L"U", L"V"})
+    schema.SetName(u"T");
+    for (const char16_t* name : {u"T", u"U", u"V"})
       schema.AddDeclaration(Declaration(name, Point()));
   }
 
@@ -38,7 +40,7 @@ TEST_F(SchemaWithSubtypes, KeepRootDeclarationThenClearFreesEveryRootOnce) {
   schema.KeepRootDeclaration();
   ASSERT_EQ(schema.GetDeclarations().size(), 1u);
   ASSERT_EQ(schema.GetAllDeclarations().size(), 3u);
-  EXPECT_EQ(schema.GetAllDeclarations()[2].name, L"V");
+  EXPECT_EQ(schema.GetAllDeclarations()[2].name, u"V");
   EXPECT_EQ(schema.GetDeclarations()[0].rootItem, schema.GetAllDeclarations()[0].rootItem);
   ASSERT_TRUE(schema.BuildInstance());
 
@@ -52,25 +54,25 @@ TEST_F(SchemaWithSubtypes, KeepRootDeclarationThenClearFreesEveryRootOnce) {
 
 TEST_F(SchemaWithSubtypes, KeepRootDeclarationLeavesASingleDeclaration) {
   CTypeSchema single;
-  single.AddDeclaration(Declaration(L"T", Point()));
+  single.AddDeclaration(Declaration(u"T", Point()));
   single.KeepRootDeclaration();
   EXPECT_EQ(single.GetDeclarations().size(), 1u);
   EXPECT_TRUE(single.GetAllDeclarations().empty());
 }
 
 TEST_F(SchemaWithSubtypes, CopiesShareItemsAndVariablesUntilTheLastLetsGo) {
-  ASSERT_TRUE(schema.CreateInstance(L"p"));
+  ASSERT_TRUE(schema.CreateInstance(u"p"));
   std::weak_ptr<TypeItem> root = schema.GetDeclarations()[0].rootItem;
   auto copy = std::make_shared<CTypeSchema>();
   copy->CopySchemaFrom(schema);
   ASSERT_EQ(copy->GetRootVariable(), schema.GetRootVariable());
 
   // A new instance of the original leaves the copy's variables alone.
-  ASSERT_TRUE(schema.CreateInstance(L"q"));
-  EXPECT_EQ(copy->GetRootVariable()->GetName(), L"p");
+  ASSERT_TRUE(schema.CreateInstance(u"q"));
+  EXPECT_EQ(copy->GetRootVariable()->GetName(), u"p");
   schema.Clear();
-  EXPECT_EQ(copy->GetRootVariable()->GetName(), L"p");
-  EXPECT_EQ(copy->GetNamedInstances().rbegin()->second->GetName(), L"p:y");
+  EXPECT_EQ(copy->GetRootVariable()->GetName(), u"p");
+  EXPECT_EQ(copy->GetNamedInstances().rbegin()->second->GetName(), u"p:y");
   EXPECT_FALSE(root.expired());
 
   copy.reset();
@@ -78,20 +80,20 @@ TEST_F(SchemaWithSubtypes, CopiesShareItemsAndVariablesUntilTheLastLetsGo) {
 }
 
 TEST_F(SchemaWithSubtypes, SetTypeNameKeepsTheDeclaredName) {
-  schema.SetTypeName(L"Renamed");
+  schema.SetTypeName(u"Renamed");
   const TypeDeclarationEntry& root = schema.GetDeclarations()[0];
-  EXPECT_EQ(schema.GetName(), L"Renamed");
-  EXPECT_EQ(root.name, L"Renamed");
-  EXPECT_EQ(root.rootItem->originTypeName, L"Renamed");
-  EXPECT_EQ(root.declaredName, L"T");
-  EXPECT_EQ(schema.GetDeclarations()[1].name, L"U");
+  EXPECT_EQ(schema.GetName(), u"Renamed");
+  EXPECT_EQ(root.name, u"Renamed");
+  EXPECT_EQ(root.rootItem->originTypeName, u"Renamed");
+  EXPECT_EQ(root.declaredName, u"T");
+  EXPECT_EQ(schema.GetDeclarations()[1].name, u"U");
 }
 
 TEST_F(SchemaWithSubtypes, CopyFromMakesIndependentItems) {
   CTypeSchema other;
   schema.GetSourceSchemas().push_back(&other);
-  schema.SetFileOrigin(L"/types/t.zdt");
-  ASSERT_TRUE(schema.CreateInstance(L"p"));
+  schema.SetFileOrigin(u"/types/t.zdt");
+  ASSERT_TRUE(schema.CreateInstance(u"p"));
 
   CTypeSchema copy;
   copy.CopyFrom(schema);
@@ -101,29 +103,29 @@ TEST_F(SchemaWithSubtypes, CopyFromMakesIndependentItems) {
   EXPECT_NE(&copied, &original);
   EXPECT_EQ(copied.children[0].boundVariable, original.children[0].boundVariable);
   EXPECT_EQ(copy.GetSourceSchemas(), std::vector<CTypeSchema*>{&other});
-  EXPECT_EQ(copy.GetName(), L"T");
-  EXPECT_EQ(copy.GetInstanceName(), L"p");
-  EXPECT_EQ(copy.GetFilePath(), L"/types/t.zdt");
+  EXPECT_EQ(copy.GetName(), u"T");
+  EXPECT_EQ(copy.GetInstanceName(), u"p");
+  EXPECT_EQ(copy.GetFilePath(), u"/types/t.zdt");
   EXPECT_EQ(copy.GetRootVariable(), nullptr);
 
   // Names and sources come along; the folder and the full macro names stay the target's.
-  schema.SetPatternNames(L"Lib:P", L"P");
-  schema.SetDataSource(L"", L"/d/in.txt", L"in.txt");
-  schema.SetCurrentSource(L"/types/t.zdt", L"t.zdt", L"");
+  schema.SetPatternNames(u"Lib:P", u"P");
+  schema.SetDataSource(u"", u"/d/in.txt", u"in.txt");
+  schema.SetCurrentSource(u"/types/t.zdt", u"t.zdt", u"");
   CTypeSchema named;
-  named.SetPatternNames(L"Own:Q", L"Q");
+  named.SetPatternNames(u"Own:Q", u"Q");
   named.CopyFrom(schema);
-  EXPECT_EQ(named.GetFileName(), L"t.zdt");
-  EXPECT_EQ(named.GetFolder(), L"");
-  EXPECT_EQ(named.GetPatternNames().full, L"Own:Q");
-  EXPECT_EQ(named.GetPatternNames().shortName, L"P");
-  EXPECT_EQ(named.GetDataFilePath(), L"/d/in.txt");
-  EXPECT_EQ(named.GetCurrentFileName(), L"t.zdt");
+  EXPECT_EQ(named.GetFileName(), u"t.zdt");
+  EXPECT_EQ(named.GetFolder(), u"");
+  EXPECT_EQ(named.GetPatternNames().full, u"Own:Q");
+  EXPECT_EQ(named.GetPatternNames().shortName, u"P");
+  EXPECT_EQ(named.GetDataFilePath(), u"/d/in.txt");
+  EXPECT_EQ(named.GetCurrentFileName(), u"t.zdt");
   EXPECT_NE(named.GetUniqueId(), schema.GetUniqueId());
 
-  ASSERT_TRUE(copy.CreateInstance(L"c"));
-  EXPECT_EQ(schema.GetRootVariable()->GetName(), L"p");
-  EXPECT_EQ(original.children[0].boundVariable->GetName(), L"p:x");
+  ASSERT_TRUE(copy.CreateInstance(u"c"));
+  EXPECT_EQ(schema.GetRootVariable()->GetName(), u"p");
+  EXPECT_EQ(original.children[0].boundVariable->GetName(), u"p:x");
 }
 
 TEST_F(SchemaWithSubtypes, CopyFromAnEmptySchemaKeepsTheSourceSchemas) {
@@ -135,23 +137,23 @@ TEST_F(SchemaWithSubtypes, CopyFromAnEmptySchemaKeepsTheSourceSchemas) {
 }
 
 TEST_F(SchemaWithSubtypes, WrapRootInList) {
-  schema.SetTypeName(L"T");
-  ASSERT_TRUE(schema.CreateInstance(L"p"));
+  schema.SetTypeName(u"T");
+  ASSERT_TRUE(schema.CreateInstance(u"p"));
   schema.WrapRootInList();
   EXPECT_EQ(schema.GetRootVariable(), nullptr);
   EXPECT_EQ(schema.GetInstanceEntryCount(), 0);
 
   const TypeItem& root = *schema.GetDeclarations()[0].rootItem;
   EXPECT_EQ(root.categoryKind, VariableKind::List);
-  EXPECT_EQ(root.typeGroup.source, L"CATEGORY");
+  EXPECT_EQ(root.typeGroup.source, u"CATEGORY");
   EXPECT_EQ(root.nameGroup.offset, -1);
-  EXPECT_EQ(root.originTypeName, L"");
+  EXPECT_EQ(root.originTypeName, u"");
   ASSERT_EQ(root.children.size(), 1u);
   EXPECT_EQ(root.children[0].categoryKind, VariableKind::Sequence);
   EXPECT_EQ(root.children[0].children.size(), 2u);
-  EXPECT_EQ(root.children[0].originTypeName, L"");
+  EXPECT_EQ(root.children[0].originTypeName, u"");
 
-  ASSERT_TRUE(schema.CreateInstance(L"p"));
+  ASSERT_TRUE(schema.CreateInstance(u"p"));
   EXPECT_EQ(schema.GetRootVariable()->GetKind(), VariableKind::List);
   EXPECT_EQ(schema.GetInstanceEntryCount(), 6);
 }
@@ -159,8 +161,8 @@ TEST_F(SchemaWithSubtypes, WrapRootInList) {
 TEST(SchemaRanges, CollectTopLevelItemsTakesTheTopLevelOnly) {
   CTypeSchema schema;
   schema.AddDeclaration(Declaration(
-      L"T", Sequence(L"", {Element(L"a", VariableKind::Integer),
-                           Sequence(L"s", {Element(L"b", VariableKind::Integer)}), Literal(L"'x'")})));
+      u"T", Sequence(u"", {Element(u"a", VariableKind::Integer),
+                           Sequence(u"s", {Element(u"b", VariableKind::Integer)}), Literal(u"'x'")})));
   ASSERT_TRUE(schema.BuildInstance());
   const auto& entries = schema.GetInstanceEntries();
   ASSERT_EQ(entries.size(), 7u);
@@ -172,17 +174,17 @@ TEST(SchemaRanges, CollectTopLevelItemsTakesTheTopLevelOnly) {
   EXPECT_EQ(std::make_pair(items[1].first, items[1].last), std::make_pair(2, 4));
   EXPECT_EQ(std::make_pair(items[2].first, items[2].last), std::make_pair(5, 5));
   EXPECT_EQ(items[1].variable, entries[2].variable);
-  EXPECT_EQ(items[2].variable->GetValue(), L"'x'");
+  EXPECT_EQ(items[2].variable->GetValue(), u"'x'");
 
   items.clear();
   schema.CollectTopLevelItems(3, 3, items);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].variable->GetName(), L":s:b");
+  EXPECT_EQ(items[0].variable->GetName(), u":s:b");
 }
 
 class FailingVariable final : public CTextVariable {
 public:
-  FailingVariable() : CTextVariable(VariableKind::String, std::wstring(L"fails")) { CreateValue(); }
+  FailingVariable() : CTextVariable(VariableKind::String, std::u16string(u"fails")) { CreateValue(); }
   bool AssignFrom(CVariable&, LoopStack*) override { return false; }
 };
 
@@ -193,20 +195,20 @@ public:
 
 TEST(SchemaAssignment, StopsAtTheFirstFailingPair) {
   auto type = [] {
-    return Declaration(L"T", Sequence(L"", {Element(L"a", VariableKind::String), Element(L"b", VariableKind::String),
-                                            Element(L"c", VariableKind::String)}));
+    return Declaration(u"T", Sequence(u"", {Element(u"a", VariableKind::String), Element(u"b", VariableKind::String),
+                                            Element(u"c", VariableKind::String)}));
   };
   OpenSchema source;
   OpenSchema target;
   source.AddDeclaration(type());
   target.AddDeclaration(type());
-  ASSERT_TRUE(source.CreateInstance(L"s"));
-  ASSERT_TRUE(target.CreateInstance(L"t"));
+  ASSERT_TRUE(source.CreateInstance(u"s"));
+  ASSERT_TRUE(target.CreateInstance(u"t"));
   for (auto& [index, variable] : source.GetNamedInstances())
-    variable->SetValue(L"v" + std::to_wstring(index));
+    variable->SetValue(u"v" + ToText(index));
 
   EXPECT_TRUE(target.AssignInstanceValues(source, nullptr));
-  EXPECT_EQ(target.GetNamedInstances().at(3)->GetValue(), L"v3");
+  EXPECT_EQ(target.GetNamedInstances().at(3)->GetValue(), u"v3");
 
   for (auto& [index, variable] : target.GetNamedInstances())
     variable->ClearValue();
@@ -214,9 +216,9 @@ TEST(SchemaAssignment, StopsAtTheFirstFailingPair) {
   auto& named = target.MutableNamedInstances();
   named.at(2) = &failing; // the third pair: b
   EXPECT_FALSE(target.AssignInstanceValues(source, nullptr));
-  EXPECT_EQ(named.at(0)->GetValue(), L"v0");
-  EXPECT_EQ(named.at(1)->GetValue(), L"v1");
-  EXPECT_EQ(named.at(3)->GetValue(), L"");
+  EXPECT_EQ(named.at(0)->GetValue(), u"v0");
+  EXPECT_EQ(named.at(1)->GetValue(), u"v1");
+  EXPECT_EQ(named.at(3)->GetValue(), u"");
 }
 
 class SchemaLocations : public MessageFixture {
@@ -224,7 +226,7 @@ protected:
   SchemaLocations() {
     WriteBytes(dir / "t.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::SEQUENCE{ x::INTEGER\n"
                               "  x::STRING }\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
-    schema.SetFileOrigin(dir.wide("t.zdt"));
+    schema.SetFileOrigin(dir.utf16("t.zdt"));
   }
 
   TempDir dir;
@@ -232,35 +234,35 @@ protected:
 };
 
 TEST_F(SchemaLocations, ItemLocationSearchesBackwardsFromTheOffset) {
-  TypeItem item = Element(L"x", VariableKind::String, L"STRING");
+  TypeItem item = Element(u"x", VariableKind::String, u"STRING");
   item.offset = 76; // the read offset behind "STRING }"
   TypeMessageLocation at = schema.MakeItemLocation(item);
-  EXPECT_EQ(at.entityName, dir.wide("t.zdt"));
+  EXPECT_EQ(at.entityName, dir.utf16("t.zdt"));
   EXPECT_EQ(at.lineNumber, 4);
-  EXPECT_EQ(at.lineText, L"  x::STRING }");
+  EXPECT_EQ(at.lineText, u"  x::STRING }");
   EXPECT_EQ(at.position, 6);
-  EXPECT_EQ(at.positionMark, L"     ^");
-  EXPECT_EQ(at.elementName, L"x");
-  EXPECT_EQ(at.subjectText, L"STRING");
+  EXPECT_EQ(at.positionMark, u"     ^");
+  EXPECT_EQ(at.elementName, u"x");
+  EXPECT_EQ(at.subjectText, u"STRING");
 
   CTypeSchema stream;
-  stream.SetStreamOrigin(L"inline");
+  stream.SetStreamOrigin(u"inline");
   at = stream.MakeItemLocation(item);
-  EXPECT_EQ(at.entityName, L"inline");
+  EXPECT_EQ(at.entityName, u"inline");
   EXPECT_EQ(std::make_pair(at.lineNumber, at.position), std::make_pair(1, 1));
 }
 
 TEST_F(SchemaLocations, DeclarationAndLineLocations) {
-  TypeMessageLocation at = schema.MakeDeclarationLocation(Declaration(L"T", Point(), 3));
+  TypeMessageLocation at = schema.MakeDeclarationLocation(Declaration(u"T", Point(), 3));
   EXPECT_EQ(at.lineNumber, 3);
-  EXPECT_EQ(at.lineText, L"::T = ::SEQUENCE{ x::INTEGER");
-  EXPECT_EQ(at.positionMark, L"^");
+  EXPECT_EQ(at.lineText, u"::T = ::SEQUENCE{ x::INTEGER");
+  EXPECT_EQ(at.positionMark, u"^");
   EXPECT_EQ(at.position, -1);
-  EXPECT_EQ(at.subjectText, L"T");
+  EXPECT_EQ(at.subjectText, u"T");
 
   at = schema.MakeLineLocation(2);
-  EXPECT_EQ(at.lineText, L"$TYPE");
-  EXPECT_EQ(at.subjectText, L"");
+  EXPECT_EQ(at.lineText, u"$TYPE");
+  EXPECT_EQ(at.subjectText, u"");
 }
 
 } // namespace

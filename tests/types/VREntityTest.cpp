@@ -1,5 +1,6 @@
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/TypeSchema.h"
 #include "types/VREntity.h"
@@ -29,10 +30,10 @@ TEST_F(Entity, FreshAndCopied) {
   CVREntity first;
   CVREntity second;
   EXPECT_EQ(first.GetEntityKind(), EntityKind::Unknown);
-  EXPECT_EQ(first.GetName(), L"");
-  EXPECT_EQ(first.GetSourceName(), L"");
-  EXPECT_EQ(first.GetCurrentSourceName(), L"");
-  EXPECT_EQ(first.GetSourceLine(1), L"");
+  EXPECT_EQ(first.GetName(), u"");
+  EXPECT_EQ(first.GetSourceName(), u"");
+  EXPECT_EQ(first.GetCurrentSourceName(), u"");
+  EXPECT_EQ(first.GetSourceLine(1), u"");
   EXPECT_FALSE(first.IsScriptEntity());
   EXPECT_NE(first.GetUniqueId(), second.GetUniqueId());
   second = first;
@@ -40,10 +41,10 @@ TEST_F(Entity, FreshAndCopied) {
 }
 
 TEST_F(Entity, CopiesShareVariablesAndFreeThemOnce) {
-  std::vector<std::wstring> log;
+  std::vector<std::u16string> log;
   {
     CTypeSchema original;
-    for (const wchar_t* name : {L"a", L"b", L"c"})
+    for (const char16_t* name : {u"a", u"b", u"c"})
       original.GetVariables().Add(original.GetVariables().MakeQualifiedKey(name),
                                   std::make_unique<LoggingVariable>(name, log));
     CTypeSchema copy;
@@ -53,42 +54,42 @@ TEST_F(Entity, CopiesShareVariablesAndFreeThemOnce) {
     EXPECT_TRUE(log.empty()); // the copy still holds them
     copy.Clear();
   }
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"release a", L"delete a", L"release b", L"delete b",
-                                            L"release c", L"delete c"}));
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"release a", u"delete a", u"release b", u"delete b",
+                                            u"release c", u"delete c"}));
 }
 
 TEST_F(Entity, FileErrors) {
   test::TempDir dir;
   CVREntity schema;
 
-  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_13, dir.wide("x.txt"));
+  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_13, dir.utf16("x.txt"));
   EXPECT_TRUE(Ids().empty());
 
-  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, dir.wide("nodir/x.txt"));
+  schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, dir.utf16("nodir/x.txt"));
   std::string text = Output();
   EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_1\n"), std::string::npos);
   EXPECT_NE(text.find("Directory " + dir.path() + "/nodir does not exist"), std::string::npos);
   EXPECT_EQ(Errors(), 2);
 
   test::WriteBytes(dir / "b?.txt", "x");
-  schema.CheckFileAccess(dir.wide("b?.txt"));
+  schema.CheckFileAccess(dir.utf16("b?.txt"));
   EXPECT_NE(Output().find("contains invalid character '?'"), std::string::npos);
 
   test::WriteBytes(dir / "locked.txt", "x");
   ::chmod((dir / "locked.txt").c_str(), 0);
-  schema.CheckFileAccess(dir.wide("locked.txt"));
+  schema.CheckFileAccess(dir.utf16("locked.txt"));
   EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_15});
 
   test::WriteBytes(dir / "writeonly.txt", "x");
   ::chmod((dir / "writeonly.txt").c_str(), 0200);
-  schema.CheckFileAccess(dir.wide("writeonly.txt"));
+  schema.CheckFileAccess(dir.utf16("writeonly.txt"));
   EXPECT_TRUE(Ids().empty());
 
-  schema.CheckFileAccess(dir.wide("missing.txt"));
+  schema.CheckFileAccess(dir.utf16("missing.txt"));
   EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_1});
 
   // A folder is no file to read.
-  schema.CheckFileAccess(dir.wide());
+  schema.CheckFileAccess(dir.utf16());
   text = Output();
   EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_15\nFile " + dir.path() + " can not be read"), std::string::npos) << text;
 }
@@ -102,7 +103,7 @@ TEST_F(Entity, TextFileFailuresBecomeTheirMessages) {
                                                    {TextFileFailure::Unreadable, msg::ERR_EXEC_SCRIPT_FILE_11},
                                                    {TextFileFailure::WriteFailed, msg::ERR_EXEC_SCRIPT_FILE_12}};
   for (const auto& [failure, id] : cases) {
-    reporter.ReportFileFailure(failure, dir.wide("x.txt"));
+    reporter.ReportFileFailure(failure, dir.utf16("x.txt"));
     EXPECT_EQ(Ids(), std::vector<int>{id}) << static_cast<int>(failure);
   }
 }

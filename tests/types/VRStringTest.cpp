@@ -1,5 +1,6 @@
 #include "runtime/RunState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
 #include "types/VRString.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,21 @@ using namespace std::string_literals;
 
 TEST(VRStringRead, ReadCharTellsTheEndApart) {
   struct Case {
-    std::wstring text;
+    std::u16string text;
     int cursor;
     bool read;
-    wchar_t c;
+    char16_t c;
     int cursorAfter;
   } cases[] = {
-      {L"ab", 0, true, L'a', 1},   {L"ab", 1, true, L'b', 2},   {L"ab", 2, false, 0, 2},
-      {L"ab", 7, false, 0, 7},     {L"", 0, false, 0, 0},       {L"", -1, false, 0, -1},
-      {L"ab", -1, true, L'a', 1},  {L"ab", -5, true, L'a', 1},  {L"\0x"s, 0, true, 0, 1},
+      {u"ab", 0, true, u'a', 1},   {u"ab", 1, true, u'b', 2},   {u"ab", 2, false, 0, 2},
+      {u"ab", 7, false, 0, 7},     {u"", 0, false, 0, 0},       {u"", -1, false, 0, -1},
+      {u"ab", -1, true, u'a', 1},  {u"ab", -5, true, u'a', 1},  {u"\0x"s, 0, true, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " at " << c.cursor);
     CVRString input(c.text, c.cursor);
     EXPECT_EQ(input.AtEnd(), !c.read);
-    wchar_t ch = L'?';
+    char16_t ch = u'?';
     EXPECT_EQ(input.ReadChar(ch), c.read);
     EXPECT_EQ(ch, c.c);
     EXPECT_EQ(input.Cursor(), c.cursorAfter);
@@ -37,16 +38,16 @@ TEST(VRStringRead, ReadCharsStopsAtTheEnd) {
   struct Case {
     int cursor, n;
     int count;
-    std::wstring out;
+    std::u16string out;
     int cursorAfter;
   } cases[] = {
-      {1, 2, 2, L">bc", 3},  {1, 10, 3, L">bcd", 4}, {1, 0, 0, L">", 1},
-      {1, -3, 0, L">", 1},   {4, 1, 0, L">", 4},     {-1, 1, 1, L">a", 1},
+      {1, 2, 2, u">bc", 3},  {1, 10, 3, u">bcd", 4}, {1, 0, 0, u">", 1},
+      {1, -3, 0, u">", 1},   {4, 1, 0, u">", 4},     {-1, 1, 1, u">a", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cursor << ", " << c.n);
-    CVRString input(L"abcd", c.cursor);
-    std::wstring out = L">";
+    CVRString input(u"abcd", c.cursor);
+    std::u16string out = u">";
     EXPECT_EQ(input.ReadChars(out, c.n), c.count);
     EXPECT_EQ(out, c.out);
     EXPECT_EQ(input.Cursor(), c.cursorAfter);
@@ -54,13 +55,13 @@ TEST(VRStringRead, ReadCharsStopsAtTheEnd) {
 }
 
 TEST(VRStringRead, CopyKeepsTextAndCursor) {
-  CVRString input(L"abc", 1);
+  CVRString input(u"abc", 1);
   CVRString saved = input;
-  wchar_t c;
-  input.SetText(L"inner", 0);
+  char16_t c;
+  input.SetText(u"inner", 0);
   input.ReadChar(c);
   input = saved;
-  EXPECT_EQ(input.GetText(), L"abc");
+  EXPECT_EQ(input.GetText(), u"abc");
   EXPECT_EQ(input.Cursor(), 1);
   EXPECT_EQ(CVRString().Cursor(), -1);
 }
@@ -68,13 +69,13 @@ TEST(VRStringRead, CopyKeepsTextAndCursor) {
 TEST(VRStringSubstring, CutsAtTheEndAndRejectsOtherRanges) {
   struct Case {
     int first, last;
-    std::wstring expected;
+    std::u16string expected;
   } cases[] = {
-      {1, 2, L"bc"}, {1, -1, L"bcd"}, {1, 10, L"bcd"}, {0, -1, L"abcd"}, {3, 3, L"d"},
-      {2, 1, L""},   {4, -1, L""},    {5, 6, L""},     {-1, 2, L""},     {3, 0, L""},
-      {2, -5, L""},
+      {1, 2, u"bc"}, {1, -1, u"bcd"}, {1, 10, u"bcd"}, {0, -1, u"abcd"}, {3, 3, u"d"},
+      {2, 1, u""},   {4, -1, u""},    {5, 6, u""},     {-1, 2, u""},     {3, 0, u""},
+      {2, -5, u""},
   };
-  const CVRString input(L"abcd");
+  const CVRString input(u"abcd");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
     EXPECT_EQ(input.GetSubstring(c.first, c.last), c.expected);
@@ -83,22 +84,22 @@ TEST(VRStringSubstring, CutsAtTheEndAndRejectsOtherRanges) {
 
 TEST(VRStringPosition, LineColumnTextAndMark) {
   struct Case {
-    std::wstring text;
+    std::u16string text;
     int cursor;
     int line, column;
-    std::wstring lineText, mark;
+    std::u16string lineText, mark;
   } cases[] = {
-      {L"ab\ncd", 4, 2, 2, L"cd", L" ^"},
-      {L"ab\ncd", 5, 2, 2, L"cd", L" ^"}, // the end points to the last character
-      {L"ab\ncd", 2, 1, 3, L"ab", L"  ^"},
-      {L"ab\ncd", 3, 2, 1, L"cd", L"^"},
-      {L"ab\ncd", -1, 1, 0, L"ab", L"^"},
-      {L"\nab", 0, 1, 1, L"", L"^"},
-      {L"\nab", 2, 2, 2, L"ab", L" ^"},
-      {L"ab\r\ncd", 1, 1, 2, L"ab", L" ^"},
-      {L"x\r\n\r\ny", 3, 2, 1, L"", L"^"},
-      {L"\tab\ncd", 2, 1, 3, L"\tab", L"\t ^"},
-      {L"", 0, 1, 0, L"", L"^"},
+      {u"ab\ncd", 4, 2, 2, u"cd", u" ^"},
+      {u"ab\ncd", 5, 2, 2, u"cd", u" ^"}, // the end points to the last character
+      {u"ab\ncd", 2, 1, 3, u"ab", u"  ^"},
+      {u"ab\ncd", 3, 2, 1, u"cd", u"^"},
+      {u"ab\ncd", -1, 1, 0, u"ab", u"^"},
+      {u"\nab", 0, 1, 1, u"", u"^"},
+      {u"\nab", 2, 2, 2, u"ab", u" ^"},
+      {u"ab\r\ncd", 1, 1, 2, u"ab", u" ^"},
+      {u"x\r\n\r\ny", 3, 2, 1, u"", u"^"},
+      {u"\tab\ncd", 2, 1, 3, u"\tab", u"\t ^"},
+      {u"", 0, 1, 0, u"", u"^"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " at " << c.cursor);
@@ -113,28 +114,28 @@ TEST(VRStringPosition, LineColumnTextAndMark) {
 // A window reads like a text of its own: positions, lines and columns count from its
 // first character, and restoring puts back the outer window and cursor unchanged.
 TEST(VRStringWindow, NarrowedWindowReadsAsItsOwnText) {
-  CVRString input(L"ab\n(c\nde)f", 4);
+  CVRString input(u"ab\n(c\nde)f", 4);
   const CVRString::Window outer = input.SaveWindow();
   input.NarrowWindow(4, 7); // "c\nde"
   EXPECT_EQ(input.Length(), 4);
   EXPECT_EQ(input.Cursor(), 0);
-  EXPECT_EQ(input.GetText(), L"c\nde");
-  EXPECT_EQ(input.GetSubstring(2, -1), L"de");
+  EXPECT_EQ(input.GetText(), u"c\nde");
+  EXPECT_EQ(input.GetSubstring(2, -1), u"de");
   input.SetCursor(3);
   const TextPosition p = GetInputPosition(input);
   EXPECT_EQ(p.line, 2);
   EXPECT_EQ(p.column, 2);
-  EXPECT_EQ(p.lineText, L"de");
+  EXPECT_EQ(p.lineText, u"de");
 
   input.NarrowWindow(2, 2); // nested: "d"
-  wchar_t c;
+  char16_t c;
   EXPECT_TRUE(input.ReadChar(c));
-  EXPECT_EQ(c, L'd');
+  EXPECT_EQ(c, u'd');
   EXPECT_FALSE(input.ReadChar(c));
 
   input.RestoreWindow(outer);
   EXPECT_EQ(input.Cursor(), 4);
-  EXPECT_EQ(input.GetText(), L"ab\n(c\nde)f");
+  EXPECT_EQ(input.GetText(), u"ab\n(c\nde)f");
   input.NarrowWindow(5, 4); // empty
   EXPECT_TRUE(input.AtEnd());
   EXPECT_EQ(input.CopiedUnits(), 0u);
@@ -157,23 +158,23 @@ TEST_F(LocateTextInFileTest, FindsTheLastOccurrenceUpToThePosition) {
   test::WriteBytes(dir_ / "t.zpt", "TYPE T\nNAME a;\nNAME b;\n");
   struct Case {
     int position;
-    std::wstring search;
+    std::u16string search;
     int line, column;
-    std::wstring lineText;
+    std::u16string lineText;
   } cases[] = {
-      {21, L"NAME", 3, 1, L"NAME b;"},
-      {17, L"NAME", 2, 1, L"NAME a;"}, // "NAME" at 15 does not end by 17
-      {18, L"NAME", 3, 1, L"NAME b;"},
-      {12, L"zzz", 2, 6, L"NAME a;"},  // not found: the position itself
-      {8, L"", 2, 3, L"NAME a;"},      // found at the end: position + 1
-      {1000, L"zzz", 3, 8, L"NAME b;"}, // beyond the text: its last character
-      {1000, L";", 3, 7, L"NAME b;"},
-      {-4, L"TYPE", 1, 1, L"TYPE T"},
+      {21, u"NAME", 3, 1, u"NAME b;"},
+      {17, u"NAME", 2, 1, u"NAME a;"}, // "NAME" at 15 does not end by 17
+      {18, u"NAME", 3, 1, u"NAME b;"},
+      {12, u"zzz", 2, 6, u"NAME a;"},  // not found: the position itself
+      {8, u"", 2, 3, u"NAME a;"},      // found at the end: position + 1
+      {1000, u"zzz", 3, 8, u"NAME b;"}, // beyond the text: its last character
+      {1000, u";", 3, 7, u"NAME b;"},
+      {-4, u"TYPE", 1, 1, u"TYPE T"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position << " " << c.search);
     TextPosition p;
-    ASSERT_TRUE(LocateTextInFile(c.position, dir_.wide("t.zpt"), c.search, p));
+    ASSERT_TRUE(LocateTextInFile(c.position, dir_.utf16("t.zpt"), c.search, p));
     EXPECT_EQ(p.line, c.line);
     EXPECT_EQ(p.column, c.column);
     EXPECT_EQ(p.lineText, c.lineText);
@@ -182,16 +183,16 @@ TEST_F(LocateTextInFileTest, FindsTheLastOccurrenceUpToThePosition) {
 
 TEST_F(LocateTextInFileTest, EmptyPathAndMissingFile) {
   TextPosition p;
-  ASSERT_TRUE(LocateTextInFile(5, L"", L"x", p));
+  ASSERT_TRUE(LocateTextInFile(5, u"", u"x", p));
   EXPECT_EQ(p.line, 1);
   EXPECT_EQ(p.column, 1);
-  EXPECT_EQ(p.lineText, L"");
-  EXPECT_EQ(p.mark, L"^");
+  EXPECT_EQ(p.lineText, u"");
+  EXPECT_EQ(p.mark, u"^");
 
-  EXPECT_FALSE(LocateTextInFile(0, dir_.wide("missing.zpt"), L"x", p));
+  EXPECT_FALSE(LocateTextInFile(0, dir_.utf16("missing.zpt"), u"x", p));
   EXPECT_EQ(p.line, 0);
   EXPECT_EQ(p.column, 0);
-  EXPECT_EQ(p.mark, L"^");
+  EXPECT_EQ(p.mark, u"^");
 }
 
 } // namespace

@@ -48,33 +48,33 @@ struct NestedList {
     name.CreateValue();
     value.CreateValue();
     sub.SetEnclosingList(&items);
-    items.GetMembers().Insert(name, L"");
-    items.GetMembers().Insert(sub, L"SUB");
-    sub.GetMembers().Insert(value, L"");
+    items.GetMembers().Insert(name, u"");
+    items.GetMembers().Insert(sub, u"SUB");
+    sub.GetMembers().Insert(value, u"");
   }
 
   // One element of items, or of SUB under the items element being built.
-  void AppendItem(const std::wstring& text, bool tentative = false) {
+  void AppendItem(const std::u16string& text, bool tentative = false) {
     name.SetParsedText(text);
     items.AppendElementFromMembers(tentative);
   }
-  void AppendSub(const std::wstring& text, bool tentative = false) {
+  void AppendSub(const std::u16string& text, bool tentative = false) {
     value.SetParsedText(text);
     sub.AppendElementFromMembers(tentative);
   }
   // The text of member in list's element at indices; "<none>" when absent.
-  static std::wstring TextAt(const CVariableZOPCategoryList& list, Indices indices, const CVariable& member) {
+  static std::u16string TextAt(const CVariableZOPCategoryList& list, Indices indices, const CVariable& member) {
     auto it = list.GetElements().find(At(std::move(indices)));
     if (it == list.GetElements().end())
-      return L"<none>";
-    const std::wstring* text = it->second.FindText(member);
-    return text ? *text : L"<none>";
+      return u"<none>";
+    const std::u16string* text = it->second.FindText(member);
+    return text ? *text : u"<none>";
   }
 
-  CVariableZOPCategoryList items{L"items"};
-  CVariableZOPString name{L"NAME"};
-  CVariableZOPCategoryList sub{L"SUB"};
-  CVariableZOPString value{L"VALUE"};
+  CVariableZOPCategoryList items{u"items"};
+  CVariableZOPString name{u"NAME"};
+  CVariableZOPCategoryList sub{u"SUB"};
+  CVariableZOPString value{u"VALUE"};
 };
 
 class NestedListTest : public ::testing::Test, public NestedList {};

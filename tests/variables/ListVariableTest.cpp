@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/variables/ListTestSupport.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ListVariable.h"
@@ -24,11 +25,11 @@ TEST_F(ListPositions, AppendPositionsPerLevel) {
   sub.GetPositionPath(path);
   EXPECT_EQ(path.indices, (Indices{0, 0}));
 
-  AppendSub(L"a");
-  AppendSub(L"b");
-  AppendItem(L"x");
-  AppendSub(L"c");
-  AppendItem(L"y");
+  AppendSub(u"a");
+  AppendSub(u"b");
+  AppendItem(u"x");
+  AppendSub(u"c");
+  AppendItem(u"y");
   EXPECT_EQ(Keys(sub), (std::vector<Indices>{{0, 0}, {0, 1}, {1, 2}}));
   EXPECT_EQ(Keys(items), (std::vector<Indices>{{0}, {1}}));
 
@@ -38,23 +39,23 @@ TEST_F(ListPositions, AppendPositionsPerLevel) {
   EXPECT_EQ(path.list, &sub);
   EXPECT_EQ(path.tentative, 5); // left as it was
 
-  AppendItem(L"z");
+  AppendItem(u"z");
   items.GetPositionPath(path);
   EXPECT_EQ(path.indices, (Indices{3}));
 
-  CVariableZOPCategoryList empty(L"E");
+  CVariableZOPCategoryList empty(u"E");
   empty.SetEnclosingList(&items);
   empty.GetPositionPath(path);
   EXPECT_EQ(path.indices, (Indices{3, 0}));
 }
 
 TEST_F(ListPositions, ChildrenOfOneParent) {
-  AppendSub(L"a");
-  AppendSub(L"b");
-  AppendItem(L"x");
-  AppendSub(L"c");
-  AppendItem(L"y");
-  AppendItem(L"z");
+  AppendSub(u"a");
+  AppendSub(u"b");
+  AppendItem(u"x");
+  AppendSub(u"c");
+  AppendItem(u"y");
+  AppendItem(u"z");
 
   ElementMap children;
   sub.CollectChildElements(At({1}), children);
@@ -98,12 +99,12 @@ TEST_F(ListPositions, WalkStopsAfterLastElement) {
   EXPECT_TRUE(items.GetFirstElement(position, record));
   EXPECT_EQ(position.indices, (Indices{7}));
 
-  AppendItem(L"x");
-  AppendItem(L"y");
+  AppendItem(u"x");
+  AppendItem(u"y");
   ASSERT_FALSE(items.GetFirstElement(position, record));
-  EXPECT_EQ(*record.FindText(name), L"x");
+  EXPECT_EQ(*record.FindText(name), u"x");
   ASSERT_FALSE(items.GetNextElement(position, record));
-  EXPECT_EQ(*record.FindText(name), L"y");
+  EXPECT_EQ(*record.FindText(name), u"y");
   EXPECT_TRUE(items.GetNextElement(position, record));
   EXPECT_EQ(position.indices, (Indices{1}));
 }
@@ -122,29 +123,29 @@ TEST_F(ListPositions, AppendAfterRemovalNeverCollides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.removed));
     items.EmptyList(PositionPath());
-    AppendItem(L"a");
-    AppendItem(L"b");
-    AppendItem(L"c");
+    AppendItem(u"a");
+    AppendItem(u"b");
+    AppendItem(u"c");
     test::RemoveTree(items, At(c.removed));
-    AppendItem(L"new");
+    AppendItem(u"new");
     EXPECT_EQ(Keys(items), c.keys);
-    EXPECT_EQ(TextAt(items, c.appended, name), L"new");
+    EXPECT_EQ(TextAt(items, c.appended, name), u"new");
     EXPECT_EQ(items.MakeAppendPosition(PositionPath()).indices, (Indices{c.appended[0] + 1}));
   }
   // In a nested list the largest index may sit under another parent.
-  AppendSub(L"p");
-  AppendItem(L"q");
-  AppendSub(L"r");
+  AppendSub(u"p");
+  AppendItem(u"q");
+  AppendSub(u"r");
   EXPECT_EQ(Keys(sub), (std::vector<Indices>{{3, 0}, {4, 1}}));
   test::RemoveTree(sub, At({3, 0}));
-  AppendSub(L"s");
+  AppendSub(u"s");
   EXPECT_EQ(Keys(sub), (std::vector<Indices>{{4, 1}, {4, 2}}));
-  EXPECT_EQ(TextAt(sub, {4, 1}, value), L"r");
-  EXPECT_EQ(TextAt(sub, {4, 2}, value), L"s");
+  EXPECT_EQ(TextAt(sub, {4, 1}, value), u"r");
+  EXPECT_EQ(TextAt(sub, {4, 2}, value), u"s");
 }
 
 TEST_F(ListPositions, ChangedFlagGoesUpOnlyWhenSet) {
-  CVariableZOPCategoryList deep(L"DEEP");
+  CVariableZOPCategoryList deep(u"DEEP");
   deep.SetEnclosingList(&sub);
   deep.SetChangedRecursive(true);
   EXPECT_TRUE(deep.IsChanged());
@@ -157,24 +158,24 @@ TEST_F(ListPositions, ChangedFlagGoesUpOnlyWhenSet) {
 }
 
 TEST_F(ListPositions, MergePendingMembersAndRelease) {
-  CVariableZOPString extra(L"EXTRA");
+  CVariableZOPString extra(u"EXTRA");
   extra.SetEntryIndex(9);
-  items.GetMembers().begin()->second.text = L"kept";
+  items.GetMembers().begin()->second.text = u"kept";
 
   items.MergePendingMembers(); // nothing pending: nothing changes
   EXPECT_EQ(items.GetMembers().size(), 2u);
-  EXPECT_EQ(*items.GetMembers().FindText(name), L"kept");
+  EXPECT_EQ(*items.GetMembers().FindText(name), u"kept");
 
-  items.GetPendingMembers().Insert(extra, L"pending");
-  items.GetPendingMembers().Insert(name, L"pending");
+  items.GetPendingMembers().Insert(extra, u"pending");
+  items.GetPendingMembers().Insert(name, u"pending");
   items.MergePendingMembers();
   EXPECT_TRUE(items.GetPendingMembers().empty());
   ASSERT_EQ(items.GetMembers().size(), 3u);
   for (const auto& [index, member] : items.GetMembers())
-    EXPECT_EQ(member.text, L"");
+    EXPECT_EQ(member.text, u"");
 
-  AppendItem(L"x");
-  items.GetPendingMembers().Insert(extra, L"");
+  AppendItem(u"x");
+  items.GetPendingMembers().Insert(extra, u"");
   items.ReleaseValue();
   EXPECT_TRUE(items.GetElements().empty());
   EXPECT_TRUE(items.GetMembers().empty());
@@ -182,25 +183,25 @@ TEST_F(ListPositions, MergePendingMembersAndRelease) {
 }
 
 TEST(ListVariable, ConstructorsAndValue) {
-  CVariableZOPCategoryList byName(L"L");
+  CVariableZOPCategoryList byName(u"L");
   CVariableZOPCategoryList typeSide(4);
   for (const CVariableZOPCategoryList* list : {&byName, &typeSide}) {
     EXPECT_EQ(list->GetKind(), VariableKind::List);
-    EXPECT_EQ(list->GetKindName(), L"LIST");
+    EXPECT_EQ(list->GetKindName(), u"LIST");
     EXPECT_EQ(list->GetItemCode(), TypeItemCode::List);
     EXPECT_EQ(list->GetEnclosingList(), nullptr);
     EXPECT_FALSE(list->IsChanged());
   }
-  EXPECT_EQ(byName.GetName(), L"L");
+  EXPECT_EQ(byName.GetName(), u"L");
   EXPECT_EQ(typeSide.GetGroupNumber(), 4);
 
-  CVariableZOPString text(L"t");
+  CVariableZOPString text(u"t");
   text.CreateValue();
-  text.SetValue(L"abc");
+  text.SetValue(u"abc");
   EXPECT_TRUE(byName.AssignFrom(text, nullptr));
-  EXPECT_EQ(byName.GetValue(), L"abc");
+  EXPECT_EQ(byName.GetValue(), u"abc");
   byName.ClearValue();
-  EXPECT_EQ(byName.GetValue(), L"");
+  EXPECT_EQ(byName.GetValue(), u"");
 }
 
 // Members, looked up by name or (declared kind other than 0 and ZOP:TYPE) first member.
@@ -209,51 +210,51 @@ class ListMembers : public test::NestedListTest {};
 TEST_F(ListMembers, DeclaredKindDecidesTheLookup) {
   ElementRecord record;
   items.MakeEmptyRecord(record);
-  *record.FindText(name) = L"n";
-  *record.FindText(sub) = L"s";
+  *record.FindText(name) = u"n";
+  *record.FindText(sub) = u"s";
 
   struct Case {
     VariableKind declared;
-    std::wstring asked;
+    std::u16string asked;
     bool found;
-    std::wstring text;
+    std::u16string text;
   } cases[] = {
-      {VariableKind::Unknown, L"SUB", true, L"s"},
-      {VariableKind::Type, L"SUB", true, L"s"},
-      {VariableKind::Type, L"NONE", false, L""},
-      {VariableKind::List, L"SUB", true, L"n"},
-      {VariableKind::List, L"NONE", true, L"n"},
+      {VariableKind::Unknown, u"SUB", true, u"s"},
+      {VariableKind::Type, u"SUB", true, u"s"},
+      {VariableKind::Type, u"NONE", false, u""},
+      {VariableKind::List, u"SUB", true, u"n"},
+      {VariableKind::List, u"NONE", true, u"n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.asked + L" " + GetVariableKindName(c.declared));
+    SCOPED_TRACE(c.asked + u" " + GetVariableKindName(c.declared));
     items.SetDeclaredKind(c.declared);
-    std::wstring text = L"old";
+    std::u16string text = u"old";
     EXPECT_EQ(items.GetMemberText(c.asked, record, text), c.found);
     EXPECT_EQ(text, c.text);
   }
 
-  CVariableZOPCategoryList empty(L"E");
+  CVariableZOPCategoryList empty(u"E");
   empty.SetDeclaredKind(VariableKind::List);
-  std::wstring text;
-  EXPECT_FALSE(empty.GetMemberText(L"X", record, text));
+  std::u16string text;
+  EXPECT_FALSE(empty.GetMemberText(u"X", record, text));
 }
 
 // Read and write find the same entry, also in a record that another list built with its
 // own variables at the same entry indices.
 TEST_F(ListMembers, RecordOfAnotherListIsReadAndWritten) {
-  CVariableZOPCategoryList other(L"other");
-  CVariableZOPString otherName(L"NAME");
+  CVariableZOPCategoryList other(u"other");
+  CVariableZOPString otherName(u"NAME");
   otherName.SetEntryIndex(name.GetEntryIndex());
-  other.GetMembers().Insert(otherName, L"");
+  other.GetMembers().Insert(otherName, u"");
   ElementRecord record;
   other.MakeEmptyRecord(record);
 
-  EXPECT_TRUE(items.SetMemberText(record, L"NAME", L"written"));
-  std::wstring text;
-  EXPECT_TRUE(items.GetMemberText(L"NAME", record, text));
-  EXPECT_EQ(text, L"written");
+  EXPECT_TRUE(items.SetMemberText(record, u"NAME", u"written"));
+  std::u16string text;
+  EXPECT_TRUE(items.GetMemberText(u"NAME", record, text));
+  EXPECT_EQ(text, u"written");
 
-  EXPECT_FALSE(items.SetMemberText(record, L"SUB", L"x")); // absent: no entry added
+  EXPECT_FALSE(items.SetMemberText(record, u"SUB", u"x")); // absent: no entry added
   EXPECT_EQ(record.size(), 1u);
 }
 
@@ -261,16 +262,16 @@ TEST_F(ListMembers, RecordOfAnotherListIsReadAndWritten) {
 class MemberSets {
 public:
   CVariableZOPCategoryList& List(std::vector<VariableKind> kinds, std::vector<int> nested = {}) {
-    auto list = std::make_unique<CVariableZOPCategoryList>(L"L");
+    auto list = std::make_unique<CVariableZOPCategoryList>(u"L");
     std::size_t nestedIndex = 0;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       std::unique_ptr<CVariable> member;
       if (kinds[i] == VariableKind::List) {
-        member = std::make_unique<CVariableZOPCategoryList>(L"N");
+        member = std::make_unique<CVariableZOPCategoryList>(u"N");
         auto& inner = static_cast<CVariableZOPCategoryList&>(*member);
         // nested[k]: number of STRING members of the k-th list member
         for (int k = 0; k < nested.at(nestedIndex); ++k)
-          Add(inner, std::make_unique<CVariableZOPString>(L"s"), k);
+          Add(inner, std::make_unique<CVariableZOPString>(u"s"), k);
         ++nestedIndex;
       } else {
         member = std::make_unique<Scalar>(kinds[i]);
@@ -284,12 +285,12 @@ public:
 private:
   class Scalar final : public CTextVariable {
   public:
-    explicit Scalar(VariableKind kind) : CTextVariable(kind, L"m") {}
+    explicit Scalar(VariableKind kind) : CTextVariable(kind, u"m") {}
   };
 
   void Add(CVariableZOPCategoryList& list, std::unique_ptr<CVariable> member, std::int32_t entry) {
     member->SetEntryIndex(entry);
-    list.GetMembers().Insert(*member, L"");
+    list.GetMembers().Insert(*member, u"");
     variables_.push_back(std::move(member));
   }
 
@@ -331,10 +332,10 @@ class ListLoops : public test::NestedListTest {
 protected:
   class Owner final : public test::FakeOwner {
   public:
-    void ReportListOutsideLoop(std::wstring variableName, std::wstring listName) override {
-      reports.push_back(variableName + L" outside " + listName);
+    void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) override {
+      reports.push_back(variableName + u" outside " + listName);
     }
-    std::vector<std::wstring> reports;
+    std::vector<std::u16string> reports;
   };
 
   static std::unique_ptr<CPatternSchemaLoop> Loop(CVariableZOPCategoryList* first, Indices at,
@@ -375,7 +376,7 @@ TEST_F(ListLoops, ParentElementComesFromTheInnermostLoop) {
   parent = At({7});
   EXPECT_EQ(sub.GetParentLoopElement(without, &parent), nullptr);
   EXPECT_EQ(parent.indices, (Indices{7}));
-  EXPECT_EQ(owner.reports, (std::vector<std::wstring>{L"SUB outside items"}));
+  EXPECT_EQ(owner.reports, (std::vector<std::u16string>{u"SUB outside items"}));
   EXPECT_EQ(sub.FindLoopPositionByList(without, index), other.get());
   EXPECT_EQ(items.FindLoopPositionByList(without, index), nullptr);
   EXPECT_EQ(index, -1);
@@ -384,8 +385,8 @@ TEST_F(ListLoops, ParentElementComesFromTheInnermostLoop) {
 // A record stored at a position reaches every loop standing there; the element of a
 // second list waits while the list is marked changed, until the loop stores it.
 TEST_F(ListLoops, StoredRecordsReachLoopsAndElements) {
-  AppendItem(L"a");
-  AppendItem(L"b");
+  AppendItem(u"a");
+  AppendItem(u"b");
   auto first = Loop(&items, {1});
   auto second = Loop(&sub, {}, &items, {1});
   auto elsewhere = Loop(&items, {0});
@@ -393,39 +394,39 @@ TEST_F(ListLoops, StoredRecordsReachLoopsAndElements) {
 
   ElementRecord record;
   items.MakeEmptyRecord(record);
-  *record.FindText(name) = L"stored";
+  *record.FindText(name) = u"stored";
   items.SetChangedRecursive(true);
   items.StoreRecordAtPosition(At({1}), loops, record);
-  EXPECT_EQ(*first->firstRecord.FindText(name), L"stored");
-  EXPECT_EQ(*second->secondRecord.FindText(name), L"stored");
+  EXPECT_EQ(*first->firstRecord.FindText(name), u"stored");
+  EXPECT_EQ(*second->secondRecord.FindText(name), u"stored");
   EXPECT_TRUE(elsewhere->firstRecord.empty());
-  EXPECT_EQ(TextAt(items, {1}, name), L"stored"); // through the first-list loop
+  EXPECT_EQ(TextAt(items, {1}, name), u"stored"); // through the first-list loop
 
   LoopStack onlySecond{second.get()};
-  EXPECT_TRUE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, L"changed"));
-  EXPECT_EQ(*second->secondRecord.FindText(name), L"changed");
-  EXPECT_EQ(TextAt(items, {1}, name), L"stored");
+  EXPECT_TRUE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, u"changed"));
+  EXPECT_EQ(*second->secondRecord.FindText(name), u"changed");
+  EXPECT_EQ(TextAt(items, {1}, name), u"stored");
 
   second->StoreRecords(items);
-  EXPECT_EQ(TextAt(items, {1}, name), L"changed");
+  EXPECT_EQ(TextAt(items, {1}, name), u"changed");
   EXPECT_FALSE(items.IsChanged());
 
-  EXPECT_TRUE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, L"again"));
-  EXPECT_EQ(TextAt(items, {1}, name), L"again");
+  EXPECT_TRUE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, u"again"));
+  EXPECT_EQ(TextAt(items, {1}, name), u"again");
   second->secondRecord.clear();
-  EXPECT_FALSE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, L"lost"));
+  EXPECT_FALSE(items.SetMemberTextAtPosition(At({1}), name, onlySecond, u"lost"));
 }
 
 TEST(PatternSchemaLoop, PositionForIdAndListState) {
-  CVariableZOPCategoryList a(L"A"), b(L"B"), c(L"C");
-  CVariableZOPString member(L"M");
+  CVariableZOPCategoryList a(u"A"), b(u"B"), c(u"C");
+  CVariableZOPString member(u"M");
   member.SetEntryIndex(0);
   CPatternSchemaLoop loop;
   loop.firstList = &a;
   loop.secondList = &b;
 
   ElementRecord record;
-  record.Insert(member, L"b1");
+  record.Insert(member, u"b1");
   loop.SetListState(&b, PositionPath{{3}, &b}, record);
   loop.SetListState(&c, PositionPath{{9}, &c}, record); // not walked: ignored
 
@@ -433,10 +434,10 @@ TEST(PatternSchemaLoop, PositionForIdAndListState) {
   ElementRecord out;
   EXPECT_TRUE(loop.GetPositionForId(&b, position, out));
   EXPECT_EQ(position.indices, (Indices{3}));
-  EXPECT_EQ(*out.FindText(member), L"b1");
+  EXPECT_EQ(*out.FindText(member), u"b1");
   EXPECT_TRUE(loop.firstPosition.indices.empty());
   EXPECT_TRUE(loop.GetPositionForId(&b, position, loop.secondRecord)); // own record: no self-copy
-  EXPECT_EQ(*loop.secondRecord.FindText(member), L"b1");
+  EXPECT_EQ(*loop.secondRecord.FindText(member), u"b1");
   position = At({5});
   EXPECT_FALSE(loop.GetPositionForId(&c, position, out));
   EXPECT_FALSE(loop.GetPositionForId(nullptr, position, out));

@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "variables/ElementRecord.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/InstanceDumpRecord.h"
@@ -36,7 +37,7 @@ TEST(PositionOrder, Table) {
 }
 
 TEST(ElementMap, KeysDifferingInListOrMarkAreOneKey) {
-  CVariableZOPString a(L"a"), b(L"b");
+  CVariableZOPString a(u"a"), b(u"b");
   ElementMap map;
   map[PositionPath{{1, 2}, nullptr, 0}];
   map[PositionPath{{1, 2}, reinterpret_cast<CVariableZOPCategoryList*>(&a), 3}];
@@ -61,29 +62,29 @@ TEST(PositionPath, AssignReturnsTheAssignedCopy) {
 }
 
 TEST(ElementRecord, MembersAreKeyedByEntryIndex) {
-  CVariableZOPString first(L"first"), twin(L"twin"), other(L"other");
+  CVariableZOPString first(u"first"), twin(u"twin"), other(u"other");
   first.SetEntryIndex(4);
   twin.SetEntryIndex(4);
   other.SetEntryIndex(2);
 
   ElementRecord record;
-  EXPECT_TRUE(record.Insert(first, L"x"));
-  EXPECT_FALSE(record.Insert(twin, L"y")); // same entry index: unchanged
-  EXPECT_TRUE(record.Insert(other, L"z"));
+  EXPECT_TRUE(record.Insert(first, u"x"));
+  EXPECT_FALSE(record.Insert(twin, u"y")); // same entry index: unchanged
+  EXPECT_TRUE(record.Insert(other, u"z"));
   ASSERT_EQ(record.size(), 2u);
   EXPECT_EQ(record.Find(twin)->variable, &first);
-  EXPECT_EQ(*record.FindText(twin), L"x");
+  EXPECT_EQ(*record.FindText(twin), u"x");
   EXPECT_EQ(record.begin()->second.variable, &other); // member order is entry order
 
-  record.Set(twin, L"w"); // writes where a read of the same member looks
-  EXPECT_EQ(*record.FindText(first), L"w");
+  record.Set(twin, u"w"); // writes where a read of the same member looks
+  EXPECT_EQ(*record.FindText(first), u"w");
   EXPECT_TRUE(record.Erase(twin));
   EXPECT_FALSE(record.Contains(first));
 }
 
-std::vector<std::uint8_t> Bytes(const std::wstring& report) {
+std::vector<std::uint8_t> Bytes(const std::u16string& report) {
   std::vector<std::uint8_t> bytes;
-  for (wchar_t unit : report) {
+  for (char16_t unit : report) {
     bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
   }
@@ -91,7 +92,7 @@ std::vector<std::uint8_t> Bytes(const std::wstring& report) {
 }
 
 TEST(InstanceDump, EmptyRecordIs104Bytes) {
-  std::wstring report;
+  std::u16string report;
   WriteRecordBinary(InstanceDumpRecord(), report);
   EXPECT_EQ(Bytes(report), std::vector<std::uint8_t>(104, 0));
 }
@@ -104,11 +105,11 @@ TEST(InstanceDump, GoldenVariableRecord) {
   record.level = 2;
   record.literalFlag = 1;
   record.kind = 2;
-  record.identity = L"A1";
-  record.name = L"NAME";
-  record.value = L"\u00E4\u20AC";
-  record.kindName = L"STRING";
-  std::wstring report;
+  record.identity = u"A1";
+  record.name = u"NAME";
+  record.value = u"\u00E4\u20AC";
+  record.kindName = u"STRING";
+  std::u16string report;
   WriteRecordBinary(record, report);
 
   const std::vector<std::uint8_t> golden = {
@@ -130,27 +131,27 @@ TEST(InstanceDump, GoldenVariableRecord) {
 }
 
 TEST(InstanceDump, ElementRecord) {
-  InstanceDumpRecord record = MakeElementDumpRecord(1, L"ITEMS", 3, 2, 1);
+  InstanceDumpRecord record = MakeElementDumpRecord(1, u"ITEMS", 3, 2, 1);
   EXPECT_EQ(record.kind, 0);
   EXPECT_EQ(record.itemCode, 0);
-  EXPECT_EQ(record.kindName, L"record");
-  EXPECT_EQ(record.identity, L"1");
-  EXPECT_EQ(record.name, L"ITEMS");
+  EXPECT_EQ(record.kindName, u"record");
+  EXPECT_EQ(record.identity, u"1");
+  EXPECT_EQ(record.name, u"ITEMS");
   EXPECT_EQ(record.level, 3);
   EXPECT_EQ(record.memberCount, 2);
   EXPECT_EQ(record.pathLength, 1);
-  EXPECT_EQ(record.parentReference, L"");
+  EXPECT_EQ(record.parentReference, u"");
 }
 
 TEST(InstanceDump, VariableRecordNamesAndLiteralFlag) {
   struct Case {
-    std::wstring name, dumped;
+    std::u16string name, dumped;
     bool literalItem;
     std::int32_t literalFlag;
   } cases[] = {
-      {L":DATA:NAME", L"DATA:NAME", false, 0},
-      {L"[3]", L"", false, 0},
-      {L"NAME", L"NAME", true, 1},
+      {u":DATA:NAME", u"DATA:NAME", false, 0},
+      {u"[3]", u"", false, 0},
+      {u"NAME", u"NAME", true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,15 +162,15 @@ TEST(InstanceDump, VariableRecordNamesAndLiteralFlag) {
     variable.SetLiteralFlag(true); // reported for literal items only
     variable.SetEntryIndex(5);
     variable.CreateValue();
-    variable.SetValue(L"v");
+    variable.SetValue(u"v");
     InstanceDumpRecord record = MakeVariableDumpRecord(variable);
     EXPECT_EQ(record.name, c.dumped);
     EXPECT_EQ(record.literalFlag, c.literalFlag);
     EXPECT_EQ(record.entryIndex, 5);
     EXPECT_EQ(record.level, 2);
-    EXPECT_EQ(record.value, L"v");
+    EXPECT_EQ(record.value, u"v");
     EXPECT_EQ(record.identity, DumpIdentity(&variable));
-    EXPECT_EQ(record.parentReference, L"");
+    EXPECT_EQ(record.parentReference, u"");
   }
 }
 

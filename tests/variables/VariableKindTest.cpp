@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/CategoryVariables.h"
 #include "variables/ElementaryVariables.h"
@@ -16,17 +17,17 @@ namespace {
 
 TEST(KindTables, LookupByNameTakesFirstExactRow) {
   struct Case {
-    std::wstring name;
+    std::u16string name;
     std::optional<VariableKind> kind;
   } cases[] = {
-      {L"STREAM", VariableKind::Stream}, // never the STREAM category
-      {L"IDENTIFIER", VariableKind::Identifier},
-      {L"ZOP:STATIC", VariableKind::Static},
-      {L"LIST", VariableKind::List},
-      {L"CHOICE", std::nullopt}, // a category without a row
-      {L"list", std::nullopt},
-      {L"", std::nullopt}, // the end row's empty name is no kind
-      {L"ZOP:TYPE:INSTANCE", std::nullopt},
+      {u"STREAM", VariableKind::Stream}, // never the STREAM category
+      {u"IDENTIFIER", VariableKind::Identifier},
+      {u"ZOP:STATIC", VariableKind::Static},
+      {u"LIST", VariableKind::List},
+      {u"CHOICE", std::nullopt}, // a category without a row
+      {u"list", std::nullopt},
+      {u"", std::nullopt}, // the end row's empty name is no kind
+      {u"ZOP:TYPE:INSTANCE", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,16 +38,16 @@ TEST(KindTables, LookupByNameTakesFirstExactRow) {
 
 TEST(KindTables, Names) {
   EXPECT_EQ(VariableKindTable().size(), 35u);
-  EXPECT_EQ(GetVariableKindName(VariableKind::CategoryStream), L"STREAM");
-  EXPECT_EQ(GetVariableKindName(VariableKind::SubTypeIdentifier), L"IDENTIFIER");
-  EXPECT_EQ(GetVariableKindName(VariableKind::RecursionId), L"::RECURSIONID");
-  EXPECT_EQ(GetVariableKindName(static_cast<VariableKind>(35)), L"");
+  EXPECT_EQ(GetVariableKindName(VariableKind::CategoryStream), u"STREAM");
+  EXPECT_EQ(GetVariableKindName(VariableKind::SubTypeIdentifier), u"IDENTIFIER");
+  EXPECT_EQ(GetVariableKindName(VariableKind::RecursionId), u"::RECURSIONID");
+  EXPECT_EQ(GetVariableKindName(static_cast<VariableKind>(35)), u"");
 
   struct Case {
     int kind;
-    std::wstring name;
-  } cases[] = {{0, L"Main Script"}, {3, L""}, {5, L"SubType Instance"}, {8, L"Macro Pattern"},
-               {13, L""}, {20, L""}, {-1, L""}};
+    std::u16string name;
+  } cases[] = {{0, u"Main Script"}, {3, u""}, {5, u"SubType Instance"}, {8, u"Macro Pattern"},
+               {13, u""}, {20, u""}, {-1, u""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(GetEntityKindName(static_cast<EntityKind>(c.kind)), c.name);
@@ -62,28 +63,28 @@ TEST(TextKinds, ConstructionAndClear) {
     Make make;
     VariableKind kind;
     TypeItemCode code;
-    std::wstring kindName;
-    std::wstring created;
+    std::u16string kindName;
+    std::u16string created;
     bool clearKeeps;
   } cases[] = {
       {"literal strict", [] { return std::make_unique<CVariableLiteralWWS>(2, 5, 5); },
-       VariableKind::LiteralStrict, TypeItemCode::LiteralStrict, L"LITERAL_STRICT", L"", true},
+       VariableKind::LiteralStrict, TypeItemCode::LiteralStrict, u"LITERAL_STRICT", u"", true},
       {"literal weak", [] { return std::make_unique<CVariableLiteralNWS>(2, 5, 5); },
-       VariableKind::LiteralWeak, TypeItemCode::LiteralWeak, L"LITERAL_WEAK", L"", true},
-      {"bool", [] { return std::make_unique<CVariableZOPBool>(L"b"); }, VariableKind::Bool,
-       TypeItemCode::None, L"BOOL", L"FALSE", false},
+       VariableKind::LiteralWeak, TypeItemCode::LiteralWeak, u"LITERAL_WEAK", u"", true},
+      {"bool", [] { return std::make_unique<CVariableZOPBool>(u"b"); }, VariableKind::Bool,
+       TypeItemCode::None, u"BOOL", u"FALSE", false},
       {"bool type side", [] { return std::make_unique<CVariableZOPBool>(2, 5, 5); }, VariableKind::Bool,
-       TypeItemCode::Bool, L"BOOL", L"FALSE", false},
+       TypeItemCode::Bool, u"BOOL", u"FALSE", false},
       {"integer", [] { return std::make_unique<CVariableZOPInteger>(2, 5, 5); }, VariableKind::Integer,
-       TypeItemCode::Integer, L"INTEGER", L"", false},
+       TypeItemCode::Integer, u"INTEGER", u"", false},
       {"recursion id", [] { return std::make_unique<CVariableZOPRecursionIdentifier>(2, 5, 5); },
-       VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, L"::RECURSIONID", L"", false},
+       VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, u"::RECURSIONID", u"", false},
       {"stream category", [] { return std::make_unique<CVariableZOPCategoryStream>(2); },
-       VariableKind::CategoryStream, TypeItemCode::CategoryStream, L"STREAM", L"", false},
+       VariableKind::CategoryStream, TypeItemCode::CategoryStream, u"STREAM", u"", false},
       {"choice", [] { return std::make_unique<CVariableZOPCategoryChoice>(2); }, VariableKind::Choice,
-       TypeItemCode::Choice, L"CHOICE", L"", false},
-      {"recursion", [] { return std::make_unique<CVariableZOPCategoryRecursion>(L"r"); },
-       VariableKind::Recursion, TypeItemCode::None, L"RECURSION", L"", false},
+       TypeItemCode::Choice, u"CHOICE", u"", false},
+      {"recursion", [] { return std::make_unique<CVariableZOPCategoryRecursion>(u"r"); },
+       VariableKind::Recursion, TypeItemCode::None, u"RECURSION", u"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -93,9 +94,9 @@ TEST(TextKinds, ConstructionAndClear) {
     EXPECT_EQ(variable->GetItemCode(), c.code);
     EXPECT_EQ(variable->GetKindName(), c.kindName);
     EXPECT_EQ(variable->GetValue(), c.created);
-    variable->SetValue(L"'x'");
+    variable->SetValue(u"'x'");
     variable->ClearValue();
-    EXPECT_EQ(variable->GetValue(), c.clearKeeps ? L"'x'" : L"");
+    EXPECT_EQ(variable->GetValue(), c.clearKeeps ? u"'x'" : u"");
     variable->ReleaseValue();
   }
 }
@@ -114,54 +115,54 @@ TEST(TextKinds, TypeSideRanges) {
 
 TEST(TextKinds, ResetKeepsLiteralValues) {
   CVariableLiteralWWS literal(1, 0, 0);
-  CVariableZOPString text(L"s");
+  CVariableZOPString text(u"s");
   for (CVariable* variable : {static_cast<CVariable*>(&literal), static_cast<CVariable*>(&text)}) {
     variable->CreateValue();
-    variable->SetValue(L"value");
-    variable->SetParsedText(L"parsed");
+    variable->SetValue(u"value");
+    variable->SetParsedText(u"parsed");
     variable->Reset();
-    EXPECT_EQ(variable->GetParsedText(), L"");
+    EXPECT_EQ(variable->GetParsedText(), u"");
   }
-  EXPECT_EQ(literal.GetValue(), L"value");
-  EXPECT_EQ(text.GetValue(), L"");
+  EXPECT_EQ(literal.GetValue(), u"value");
+  EXPECT_EQ(text.GetValue(), u"");
 }
 
 TEST(TextKinds, StreamWritesNameKindAndValue) {
-  CVariableZOPStream stream(L"text");
+  CVariableZOPStream stream(u"text");
   stream.CreateValue();
-  stream.SetValue(L"abc");
-  std::wostringstream out;
+  stream.SetValue(u"abc");
+  std::u16string out;
   EXPECT_TRUE(stream.WriteTo({}, out));
-  EXPECT_EQ(out.str(), L"text::STREAM\nabc\n");
+  EXPECT_EQ(out, u"text::STREAM\nabc\n");
 
   // A stream inside a list writes nothing.
-  CVariableZOPCategoryList list(L"list");
+  CVariableZOPCategoryList list(u"list");
   stream.SetParent(&list);
-  std::wostringstream none;
+  std::u16string none;
   EXPECT_TRUE(stream.WriteTo({}, none));
-  EXPECT_EQ(none.str(), L"");
+  EXPECT_EQ(none, u"");
 }
 
 TEST(SchemaKinds, WithoutFactoryHoldNoSchema) {
-  CVariableZOPType type(L"T");
+  CVariableZOPType type(u"T");
   type.CreateValue();
   EXPECT_EQ(type.GetTypeSchema(), nullptr);
-  EXPECT_EQ(type.GetTypeName(), L"");
+  EXPECT_EQ(type.GetTypeName(), u"");
   EXPECT_TRUE(type.AssignFrom(type, nullptr));
   type.ReleaseValue();
 
-  CVariableZOPTypeInstance instance(L"addr", L"Address");
-  EXPECT_EQ(instance.GetKindName(), L"Address");
+  CVariableZOPTypeInstance instance(u"addr", u"Address");
+  EXPECT_EQ(instance.GetKindName(), u"Address");
   EXPECT_EQ(instance.GetKind(), VariableKind::TypeInstance);
 }
 
 TEST(SchemaKinds, CreateValueGivesEachKindItsEntityKind) {
   test::ScopedSchemaFactory factory;
-  CVariableZOPPattern pattern(L"p");
-  CVariableZOPScript script(L"s");
-  CVariableZOPType type(L"t");
-  CVariableZOPTypeInstance instance(L"i", L"Address");
-  CVariableZOPStaticMacro macro(L"ZOP:LIST:SORT");
+  CVariableZOPPattern pattern(u"p");
+  CVariableZOPScript script(u"s");
+  CVariableZOPType type(u"t");
+  CVariableZOPTypeInstance instance(u"i", u"Address");
+  CVariableZOPStaticMacro macro(u"ZOP:LIST:SORT");
   for (CVariable* v : std::initializer_list<CVariable*>{&pattern, &script, &type, &instance, &macro})
     v->CreateValue();
 
@@ -181,19 +182,19 @@ TEST(SchemaKinds, CreateValueGivesEachKindItsEntityKind) {
 
 TEST(SchemaKinds, AssignClearsThenCopiesTheOtherSchema) {
   test::ScopedSchemaFactory factory;
-  CVariableZOPPattern from(L"a"), to(L"b");
+  CVariableZOPPattern from(u"a"), to(u"b");
   from.CreateValue();
   to.CreateValue();
-  static_cast<test::FakePatternSchema*>(from.GetPatternSchema())->content = L"body";
+  static_cast<test::FakePatternSchema*>(from.GetPatternSchema())->content = u"body";
   EXPECT_TRUE(to.AssignFrom(from, nullptr));
-  EXPECT_EQ(static_cast<test::FakePatternSchema*>(to.GetPatternSchema())->content, L"body");
+  EXPECT_EQ(static_cast<test::FakePatternSchema*>(to.GetPatternSchema())->content, u"body");
   EXPECT_EQ(test::TheSchemaLog().clears, 1);
   EXPECT_EQ(test::TheSchemaLog().copies, 1);
 
   // Variables that share one schema copy nothing: clearing first would lose it.
   to.ShareValueOf(from);
   EXPECT_TRUE(to.AssignFrom(from, nullptr));
-  EXPECT_EQ(static_cast<test::FakePatternSchema*>(from.GetPatternSchema())->content, L"body");
+  EXPECT_EQ(static_cast<test::FakePatternSchema*>(from.GetPatternSchema())->content, u"body");
   to.SetOwnsValue(false);
   to.ReleaseValue();
   from.ReleaseValue();
@@ -204,10 +205,10 @@ TEST(SchemaKinds, AssignClearsThenCopiesTheOtherSchema) {
 TEST(SchemaKinds, SharedSchemaIsFreedOnce) {
   test::ScopedSchemaFactory factory;
   {
-    auto owner = std::make_unique<CVariableZOPTypeInstance>(L"i", L"Address");
-    CVariableZOPTypeInstance sharer(L"j", L"Address");
+    auto owner = std::make_unique<CVariableZOPTypeInstance>(u"i", u"Address");
+    CVariableZOPTypeInstance sharer(u"j", u"Address");
     owner->CreateValue();
-    static_cast<test::FakeTypeSchema*>(owner->GetTypeSchema())->content = L"parsed";
+    static_cast<test::FakeTypeSchema*>(owner->GetTypeSchema())->content = u"parsed";
     sharer.ShareValueOf(*owner);
     sharer.SetOwnsValue(false);
 
@@ -217,20 +218,20 @@ TEST(SchemaKinds, SharedSchemaIsFreedOnce) {
     owner.reset();
     EXPECT_EQ(test::TheSchemaLog().clears, 0);
     EXPECT_EQ(test::TheSchemaLog().destroyed, 0);
-    EXPECT_EQ(static_cast<test::FakeTypeSchema*>(sharer.GetTypeSchema())->content, L"parsed");
+    EXPECT_EQ(static_cast<test::FakeTypeSchema*>(sharer.GetTypeSchema())->content, u"parsed");
   }
   EXPECT_EQ(test::TheSchemaLog().destroyed, 1);
 }
 
 TEST(SchemaKinds, TypeInstanceContentAssignsInstanceValues) {
   test::ScopedSchemaFactory factory;
-  CVariableZOPTypeInstance from(L"a", L"T"), to(L"b", L"T");
+  CVariableZOPTypeInstance from(u"a", u"T"), to(u"b", u"T");
   from.CreateValue();
   to.CreateValue();
   auto* source = static_cast<test::FakeTypeSchema*>(from.GetTypeSchema());
-  source->content = L"values";
+  source->content = u"values";
   EXPECT_TRUE(to.AssignContentFrom(from, nullptr));
-  EXPECT_EQ(static_cast<test::FakeTypeSchema*>(to.GetTypeSchema())->content, L"values");
+  EXPECT_EQ(static_cast<test::FakeTypeSchema*>(to.GetTypeSchema())->content, u"values");
   static_cast<test::FakeTypeSchema*>(to.GetTypeSchema())->assignResult = false;
   EXPECT_FALSE(to.AssignContentFrom(from, nullptr));
   from.ReleaseValue();
@@ -239,20 +240,20 @@ TEST(SchemaKinds, TypeInstanceContentAssignsInstanceValues) {
 
 TEST(SchemaKinds, TypeNameAndHeldText) {
   test::ScopedSchemaFactory factory;
-  CVariableZOPType type(L"t");
+  CVariableZOPType type(u"t");
   type.CreateValue();
-  static_cast<test::FakeTypeSchema*>(type.GetTypeSchema())->name = L"lib::Address";
-  EXPECT_EQ(type.GetTypeName(), L"lib::Address");
+  static_cast<test::FakeTypeSchema*>(type.GetTypeSchema())->name = u"lib::Address";
+  EXPECT_EQ(type.GetTypeName(), u"lib::Address");
 
-  type.SetValue(L"held");
-  EXPECT_EQ(type.GetValue(), L"held");
+  type.SetValue(u"held");
+  EXPECT_EQ(type.GetValue(), u"held");
   type.ClearValue();
-  EXPECT_EQ(type.GetValue(), L"");
+  EXPECT_EQ(type.GetValue(), u"");
 
-  CVariableZOPPattern pattern(L"p");
-  pattern.SetValue(L"kept");
+  CVariableZOPPattern pattern(u"p");
+  pattern.SetValue(u"kept");
   pattern.ClearValue();
-  EXPECT_EQ(pattern.GetValue(), L"kept");
+  EXPECT_EQ(pattern.GetValue(), u"kept");
   type.ReleaseValue();
 }
 

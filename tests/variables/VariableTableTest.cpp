@@ -1,4 +1,5 @@
 #include "runtime/MessageIds.h"
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/TypeVariables.h"
@@ -15,39 +16,39 @@ namespace {
 
 TEST(Shortcut, Matching) {
   struct Case {
-    std::wstring name, namePart;
+    std::u16string name, namePart;
     bool matches;
   } cases[] = {
-      {L"V", L"V", true},
-      {L"V", L"VV", false},          // a plain name matches only itself
-      {L"A~B", L"A:X:B", true},
-      {L"A~B", L"A:B:B", false},     // the first B after A is not at the end: no backtracking
-      {L"A~B", L"XA:B", false},
-      {L"X~C", L"X:B:C", true},
-      {L":B:C", L"X:B:C", true},
-      {L":B:C", L"X:B:CD", false},
-      {L":A~:C", L"X:A:B:C", true},
-      {L":A~:C", L"X:B:C", false},
-      {L"~A~~B~", L"A:B", true},     // empty parts are dropped
-      {L"~", L"anything", true},     // no parts match everything
-      {L"ab~ba", L"aba", true},      // parts are substrings and may overlap
+      {u"V", u"V", true},
+      {u"V", u"VV", false},          // a plain name matches only itself
+      {u"A~B", u"A:X:B", true},
+      {u"A~B", u"A:B:B", false},     // the first B after A is not at the end: no backtracking
+      {u"A~B", u"XA:B", false},
+      {u"X~C", u"X:B:C", true},
+      {u":B:C", u"X:B:C", true},
+      {u":B:C", u"X:B:CD", false},
+      {u":A~:C", u"X:A:B:C", true},
+      {u":A~:C", u"X:B:C", false},
+      {u"~A~~B~", u"A:B", true},     // empty parts are dropped
+      {u"~", u"anything", true},     // no parts match everything
+      {u"ab~ba", u"aba", true},      // parts are substrings and may overlap
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + L" / " + c.namePart);
+    SCOPED_TRACE(c.name + u" / " + c.namePart);
     EXPECT_EQ(MatchesShortcut(c.name, c.namePart), c.matches);
   }
-  EXPECT_EQ(SplitShortcut(L"~A~~B~"), (std::vector<std::wstring>{L"A", L"B"}));
+  EXPECT_EQ(SplitShortcut(u"~A~~B~"), (std::vector<std::u16string>{u"A", u"B"}));
 }
 
 class VariableTableTest : public test::MessageFixture {
 protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    owner.filePath = L"C:/work/main.zop";
+    owner.filePath = u"C:/work/main.zop";
     table.SetOwner(&owner);
   }
 
-  CVariable* AddString(const std::wstring& key, const std::wstring& name) {
+  CVariable* AddString(const std::u16string& key, const std::u16string& name) {
     auto variable = std::make_unique<CVariableZOPString>(name);
     variable->CreateValue();
     CVariable* raw = variable.get();
@@ -55,7 +56,7 @@ protected:
     return raw;
   }
 
-  CVariable* Lookup(const std::wstring& name, CachedIndex& cached, bool& ambiguous) {
+  CVariable* Lookup(const std::u16string& name, CachedIndex& cached, bool& ambiguous) {
     return table.FindVariable(cached, ambiguous, name);
   }
 
@@ -65,39 +66,39 @@ protected:
 
 TEST_F(VariableTableTest, KeysFollowTheOwnersOrigin) {
   struct Case {
-    std::wstring path, stream, key;
+    std::u16string path, stream, key;
   } cases[] = {
-      {L"C:/work/main.zop", L"", L"main.zop@V"},
-      {L"sub/main.zop", L"", L"sub/main.zop@V"},
-      {L"", L"S", L"S@V"},
+      {u"C:/work/main.zop", u"", u"main.zop@V"},
+      {u"sub/main.zop", u"", u"sub/main.zop@V"},
+      {u"", u"S", u"S@V"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     owner.filePath = c.path;
     owner.streamName = c.stream;
     table.Clear();
-    CVariable* v = AddString(c.key, L"V");
-    EXPECT_EQ(table.MakeQualifiedKey(L"V"), c.key);
+    CVariable* v = AddString(c.key, u"V");
+    EXPECT_EQ(table.MakeQualifiedKey(u"V"), c.key);
     CachedIndex cached;
     bool ambiguous = true;
-    EXPECT_EQ(Lookup(L"V", cached, ambiguous), v);
+    EXPECT_EQ(Lookup(u"V", cached, ambiguous), v);
     EXPECT_FALSE(ambiguous);
     EXPECT_EQ(cached.slot, 0);
   }
 }
 
 TEST_F(VariableTableTest, PlainNameFoundUnderAnotherEntityAndCached) {
-  AddString(L"lib.zpt@W", L"W");
-  CVariable* v = AddString(L"lib.zpt@V", L"V");
+  AddString(u"lib.zpt@W", u"W");
+  CVariable* v = AddString(u"lib.zpt@V", u"V");
   CachedIndex cached;
   bool ambiguous = true;
-  EXPECT_EQ(Lookup(L"V", cached, ambiguous), v);
+  EXPECT_EQ(Lookup(u"V", cached, ambiguous), v);
   EXPECT_FALSE(ambiguous);
   EXPECT_EQ(cached.slot, 1);
   EXPECT_EQ(table.GetByIndex(cached), v);
 
   CachedIndex none;
-  EXPECT_EQ(Lookup(L"X", none, ambiguous), nullptr);
+  EXPECT_EQ(Lookup(u"X", none, ambiguous), nullptr);
   EXPECT_FALSE(ambiguous);
   EXPECT_EQ(none.slot, -1);
   EXPECT_EQ(Errors(), 0);
@@ -109,15 +110,15 @@ TEST_F(VariableTableTest, AmbiguousShortcutReportsOnceByOwnerKind) {
     int id;
   } cases[] = {{EntityKind::MainScript, msg::ERR_DECL_SCRIPT_VAR_7}, {EntityKind::MacroScript, msg::ERR_DECL_SCRIPT_VAR_7},
                {EntityKind::Pattern, msg::ERR_DECL_PATTERN_VAR_7}};
-  CVariable* x = AddString(L"a.zop@X:B:C", L"X:B:C");
-  AddString(L"b.zop@Y:B:C", L"Y:B:C");
+  CVariable* x = AddString(u"a.zop@X:B:C", u"X:B:C");
+  AddString(u"b.zop@Y:B:C", u"Y:B:C");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     owner.kind = c.kind;
     int errors = Errors();
     CachedIndex cached;
     bool ambiguous = false;
-    EXPECT_EQ(Lookup(L":B:C", cached, ambiguous), nullptr);
+    EXPECT_EQ(Lookup(u":B:C", cached, ambiguous), nullptr);
     EXPECT_TRUE(ambiguous);
     EXPECT_EQ(cached.slot, -1);
     EXPECT_EQ(Errors(), errors + 1);
@@ -130,73 +131,73 @@ TEST_F(VariableTableTest, AmbiguousShortcutReportsOnceByOwnerKind) {
 
   CachedIndex cached;
   bool ambiguous = true;
-  EXPECT_EQ(Lookup(L"X~C", cached, ambiguous), x);
+  EXPECT_EQ(Lookup(u"X~C", cached, ambiguous), x);
   EXPECT_FALSE(ambiguous);
 }
 
 TEST_F(VariableTableTest, CachedIndexOfRemovedSlotFindsNothing) {
-  CVariableZOPString member(L"INST:NAME");
+  CVariableZOPString member(u"INST:NAME");
   member.SetDeclared(true);
-  table.AddInstanceVariable(L"main.zop@INST:NAME", member);
+  table.AddInstanceVariable(u"main.zop@INST:NAME", member);
   CachedIndex cached;
-  ASSERT_EQ(table.Find(cached, L"main.zop@INST:NAME"), &member);
+  ASSERT_EQ(table.Find(cached, u"main.zop@INST:NAME"), &member);
   table.RemoveInstanceVariables();
-  EXPECT_EQ(table.Find(cached, L"main.zop@INST:NAME"), nullptr);
+  EXPECT_EQ(table.Find(cached, u"main.zop@INST:NAME"), nullptr);
   EXPECT_EQ(table.GetByIndex(cached), nullptr);
   bool ambiguous = true;
-  EXPECT_EQ(Lookup(L"INST:NAME", cached, ambiguous), nullptr);
+  EXPECT_EQ(Lookup(u"INST:NAME", cached, ambiguous), nullptr);
 }
 
 // After Clear the slot numbers start again: an old cached index must not pick up the
 // variable that now sits in its slot.
 TEST_F(VariableTableTest, CachedIndexFromBeforeClearIsIgnored) {
-  AddString(L"main.zop@A", L"A");
+  AddString(u"main.zop@A", u"A");
   CachedIndex cachedA, forPrefix;
   bool ambiguous;
-  ASSERT_NE(Lookup(L"A", cachedA, ambiguous), nullptr);
+  ASSERT_NE(Lookup(u"A", cachedA, ambiguous), nullptr);
   forPrefix = cachedA;
 
   table.Clear();
-  CVariable* b = AddString(L"main.zop@B", L"B");
-  CVariable* a = AddString(L"main.zop@A", L"A");
-  AddString(L"main.zop@A:X", L"A:X");
+  CVariable* b = AddString(u"main.zop@B", u"B");
+  CVariable* a = AddString(u"main.zop@A", u"A");
+  AddString(u"main.zop@A:X", u"A:X");
   EXPECT_EQ(table.GetByIndex(cachedA), nullptr);
   std::vector<CVariable*> collected{b};
-  table.CollectByPrefix(L"A", forPrefix, collected);
+  table.CollectByPrefix(u"A", forPrefix, collected);
   EXPECT_TRUE(collected.empty());
 
-  EXPECT_EQ(table.Find(cachedA, L"main.zop@A"), a);
+  EXPECT_EQ(table.Find(cachedA, u"main.zop@A"), a);
   EXPECT_EQ(cachedA.slot, 1);
   CachedIndex stale = forPrefix;
-  EXPECT_EQ(Lookup(L"A", stale, ambiguous), a);
-  EXPECT_NE(Lookup(L"A", stale, ambiguous), b);
+  EXPECT_EQ(Lookup(u"A", stale, ambiguous), a);
+  EXPECT_NE(Lookup(u"A", stale, ambiguous), b);
 }
 
 TEST_F(VariableTableTest, CollectByPrefixTakesLaterSlots) {
   CachedIndex cached;
-  AddString(L"main.zop@D:early", L"D:early");
-  cached.slot = table.Add(L"main.zop@D", std::make_unique<CVariableZOPString>(L"D"));
+  AddString(u"main.zop@D:early", u"D:early");
+  cached.slot = table.Add(u"main.zop@D", std::make_unique<CVariableZOPString>(u"D"));
   bool ambiguous;
-  ASSERT_NE(Lookup(L"D", cached, ambiguous), nullptr);
-  CVariable* x = AddString(L"main.zop@D:x", L"D:x");
-  AddString(L"main.zop@E", L"E");
-  CVariable* y = AddString(L"main.zop@D:y", L"D:y");
+  ASSERT_NE(Lookup(u"D", cached, ambiguous), nullptr);
+  CVariable* x = AddString(u"main.zop@D:x", u"D:x");
+  AddString(u"main.zop@E", u"E");
+  CVariable* y = AddString(u"main.zop@D:y", u"D:y");
   std::vector<CVariable*> collected;
-  table.CollectByPrefix(L"D:", cached, collected);
+  table.CollectByPrefix(u"D:", cached, collected);
   EXPECT_EQ(collected, (std::vector<CVariable*>{x, y}));
 }
 
 TEST_F(VariableTableTest, RemoveByPrefixTakesInstanceMembersOnly) {
   struct Entry {
-    std::wstring key;
+    std::u16string key;
     bool declared, kept;
   } entries[] = {
-      {L"main.zop@INST", true, false},
-      {L"main.zop@INST:NAME", true, false},
-      {L"main.zop@INST:LIST:VALUE", true, false},
-      {L"main.zop@INSTX:NAME", true, true},
-      {L"main.zop@OTHER:INST", true, true},
-      {L"main.zop@INST:OWN", false, true}, // flagless entries stay
+      {u"main.zop@INST", true, false},
+      {u"main.zop@INST:NAME", true, false},
+      {u"main.zop@INST:LIST:VALUE", true, false},
+      {u"main.zop@INSTX:NAME", true, true},
+      {u"main.zop@OTHER:INST", true, true},
+      {u"main.zop@INST:OWN", false, true}, // flagless entries stay
   };
   std::vector<std::unique_ptr<CVariableZOPString>> members;
   for (const Entry& e : entries) {
@@ -208,9 +209,9 @@ TEST_F(VariableTableTest, RemoveByPrefixTakesInstanceMembersOnly) {
       AddString(e.key, e.key);
     }
   }
-  table.RemoveByPrefix(L"");
+  table.RemoveByPrefix(u"");
   EXPECT_EQ(table.GetEntryCount(), std::size(entries));
-  table.RemoveByPrefix(L"INST");
+  table.RemoveByPrefix(u"INST");
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
     CachedIndex cached;
@@ -219,68 +220,68 @@ TEST_F(VariableTableTest, RemoveByPrefixTakesInstanceMembersOnly) {
 }
 
 TEST_F(VariableTableTest, ReplaceHandsBackTheOwnedVariable) {
-  std::vector<std::wstring> log;
-  table.Add(L"main.zop@T", std::make_unique<test::LoggingVariable>(L"T", log));
-  CVariableZOPString member(L"T");
+  std::vector<std::u16string> log;
+  table.Add(u"main.zop@T", std::make_unique<test::LoggingVariable>(u"T", log));
+  CVariableZOPString member(u"T");
   member.SetDeclared(true);
-  std::shared_ptr<CVariable> previous = table.Replace(L"main.zop@T", member);
+  std::shared_ptr<CVariable> previous = table.Replace(u"main.zop@T", member);
   ASSERT_NE(previous, nullptr);
   CachedIndex cached;
-  EXPECT_EQ(table.Find(cached, L"main.zop@T"), &member);
+  EXPECT_EQ(table.Find(cached, u"main.zop@T"), &member);
   EXPECT_TRUE(log.empty());
   previous.reset();
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"release T", L"delete T"}));
-  EXPECT_EQ(table.Replace(L"main.zop@absent", member), nullptr);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"release T", u"delete T"}));
+  EXPECT_EQ(table.Replace(u"main.zop@absent", member), nullptr);
 }
 
 TEST_F(VariableTableTest, ClearFreesOwnedOnceInKeyOrderAndKeepsInstanceVariables) {
-  std::vector<std::wstring> log;
-  for (const wchar_t* name : {L"c", L"a", L"b"})
-    table.Add(std::wstring(L"main.zop@") + name, std::make_unique<test::LoggingVariable>(name, log));
-  test::LoggingVariable member(L"m", log);
+  std::vector<std::u16string> log;
+  for (const char16_t* name : {u"c", u"a", u"b"})
+    table.Add(std::u16string(u"main.zop@") + name, std::make_unique<test::LoggingVariable>(name, log));
+  test::LoggingVariable member(u"m", log);
   member.SetDeclared(true);
-  table.AddInstanceVariable(L"main.zop@m", member);
+  table.AddInstanceVariable(u"main.zop@m", member);
 
   table.Clear();
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"release a", L"delete a", L"release b", L"delete b",
-                                            L"release c", L"delete c"}));
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"release a", u"delete a", u"release b", u"delete b",
+                                            u"release c", u"delete c"}));
   EXPECT_EQ(table.GetEntryCount(), 0u);
   EXPECT_EQ(table.GetSlotCount(), 0);
   table.Clear();
   EXPECT_EQ(log.size(), 6u);
-  EXPECT_EQ(member.GetValue(), L""); // alive: still readable
+  EXPECT_EQ(member.GetValue(), u""); // alive: still readable
 }
 
 // Copies of a table (entity copies) share its variables: each is freed once, when the
 // last table lets go, whichever that is.
 TEST_F(VariableTableTest, CopiesShareVariablesUntilTheLastLetsGo) {
-  std::vector<std::wstring> log;
-  for (const wchar_t* name : {L"x", L"y", L"z"})
-    table.Add(std::wstring(L"main.zop@") + name, std::make_unique<test::LoggingVariable>(name, log));
+  std::vector<std::u16string> log;
+  for (const char16_t* name : {u"x", u"y", u"z"})
+    table.Add(std::u16string(u"main.zop@") + name, std::make_unique<test::LoggingVariable>(name, log));
   {
     VariableTable copy(table);
     VariableTable assigned;
     assigned = table;
     CachedIndex cached;
-    CVariable* y = table.Find(cached, L"main.zop@y");
+    CVariable* y = table.Find(cached, u"main.zop@y");
     EXPECT_EQ(copy.GetByIndex(cached), y); // same slots, same generation
     table.Clear();
     copy.Clear();
     EXPECT_TRUE(log.empty());
   } // the assigned copy lets go when it is destroyed
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"release x", L"delete x", L"release y", L"delete y",
-                                            L"release z", L"delete z"}));
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"release x", u"delete x", u"release y", u"delete y",
+                                            u"release z", u"delete z"}));
 }
 
 TEST_F(VariableTableTest, AssignInstanceMembersPairsByKeyOrder) {
   struct Member {
-    std::wstring name;
+    std::u16string name;
     VariableKind kind;
   };
-  auto addInstance = [&](const std::wstring& instance, std::vector<Member> members) {
-    auto root = std::make_unique<CVariableZOPTypeInstance>(instance, L"T");
+  auto addInstance = [&](const std::u16string& instance, std::vector<Member> members) {
+    auto root = std::make_unique<CVariableZOPTypeInstance>(instance, u"T");
     CVariable* raw = root.get();
-    table.Add(L"main.zop@" + instance, std::move(root));
+    table.Add(u"main.zop@" + instance, std::move(root));
     for (const Member& m : members) {
       std::unique_ptr<CVariable> v;
       if (m.kind == VariableKind::Integer)
@@ -289,19 +290,19 @@ TEST_F(VariableTableTest, AssignInstanceMembersPairsByKeyOrder) {
         v = std::make_unique<CVariableZOPString>(m.name);
       v->CreateValue();
       v->SetValue(m.name);
-      table.Add(L"main.zop@" + m.name, std::move(v));
+      table.Add(u"main.zop@" + m.name, std::move(v));
     }
     return raw;
   };
-  CVariable* a = addInstance(L"A", {{L"A:one", VariableKind::String}, {L"A:two", VariableKind::Integer}});
-  CVariable* b = addInstance(L"B", {{L"B:one", VariableKind::String}, {L"B:two", VariableKind::Integer}});
-  CVariable* c = addInstance(L"C", {{L"C:one", VariableKind::String}});
-  CVariable* d = addInstance(L"D", {{L"D:one", VariableKind::String}, {L"D:two", VariableKind::String}});
+  CVariable* a = addInstance(u"A", {{u"A:one", VariableKind::String}, {u"A:two", VariableKind::Integer}});
+  CVariable* b = addInstance(u"B", {{u"B:one", VariableKind::String}, {u"B:two", VariableKind::Integer}});
+  CVariable* c = addInstance(u"C", {{u"C:one", VariableKind::String}});
+  CVariable* d = addInstance(u"D", {{u"D:one", VariableKind::String}, {u"D:two", VariableKind::String}});
 
   EXPECT_TRUE(table.AssignInstanceMembers(*a, *b, nullptr));
   CachedIndex one, two;
-  EXPECT_EQ(table.Find(one, L"main.zop@A:one")->GetValue(), L"B:one");
-  EXPECT_EQ(table.Find(two, L"main.zop@A:two")->GetValue(), L"B:two");
+  EXPECT_EQ(table.Find(one, u"main.zop@A:one")->GetValue(), u"B:one");
+  EXPECT_EQ(table.Find(two, u"main.zop@A:two")->GetValue(), u"B:two");
   EXPECT_EQ(Errors(), 0);
 
   EXPECT_FALSE(table.AssignInstanceMembers(*a, *c, nullptr)); // count
@@ -310,12 +311,12 @@ TEST_F(VariableTableTest, AssignInstanceMembersPairsByKeyOrder) {
   EXPECT_FALSE(table.AssignInstanceMembers(*a, *d, nullptr)); // kind of the second pair
   EXPECT_EQ(LastId(), msg::ERR_DECL_PATTERN_VAR_9);
   EXPECT_EQ(Errors(), 2);
-  EXPECT_EQ(table.Find(one, L"main.zop@A:one")->GetValue(), L"D:one"); // first pair stays
+  EXPECT_EQ(table.Find(one, u"main.zop@A:one")->GetValue(), u"D:one"); // first pair stays
 }
 
 TEST_F(VariableTableTest, TypeVariablesAndSchemas) {
   test::ScopedSchemaFactory factory;
-  auto addType = [&](const std::wstring& name, const std::wstring& schemaName) {
+  auto addType = [&](const std::u16string& name, const std::u16string& schemaName) {
     auto type = std::make_unique<CVariableZOPType>(name);
     type->CreateValue();
     static_cast<test::FakeTypeSchema*>(type->GetTypeSchema())->name = schemaName;
@@ -323,23 +324,23 @@ TEST_F(VariableTableTest, TypeVariablesAndSchemas) {
     table.Add(table.MakeQualifiedKey(name), std::move(type));
     return raw;
   };
-  CVariable* address = addType(L"Address", L"lib::Address");
-  addType(L"Other", L"Address");
+  CVariable* address = addType(u"Address", u"lib::Address");
+  addType(u"Other", u"Address");
 
   CachedIndex cached;
   VariableKind kind = VariableKind::Unknown;
   CVariable* found = nullptr;
-  EXPECT_TRUE(table.FindTypeVariable(cached, kind, found, L"Address"));
+  EXPECT_TRUE(table.FindTypeVariable(cached, kind, found, u"Address"));
   EXPECT_EQ(found, address);
   EXPECT_EQ(kind, VariableKind::TypeInstance);
   CachedIndex missing;
-  EXPECT_FALSE(table.FindTypeVariable(missing, kind, found, L"Nothing"));
+  EXPECT_FALSE(table.FindTypeVariable(missing, kind, found, u"Nothing"));
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(kind, VariableKind::Unknown);
 
-  EXPECT_EQ(table.FindTypeSchema(L"Address"), address); // first in key order, qualifier cut
-  EXPECT_EQ(table.CountByTypeSchemaName(L"Address"), 1);
-  EXPECT_EQ(table.CountByTypeSchemaName(L"lib::Address"), 1);
+  EXPECT_EQ(table.FindTypeSchema(u"Address"), address); // first in key order, qualifier cut
+  EXPECT_EQ(table.CountByTypeSchemaName(u"Address"), 1);
+  EXPECT_EQ(table.CountByTypeSchemaName(u"lib::Address"), 1);
 }
 
 } // namespace

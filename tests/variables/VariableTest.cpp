@@ -1,3 +1,4 @@
+#include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/Variable.h"
@@ -12,11 +13,11 @@ namespace {
 TEST(Variable, Describe) {
   struct Case {
     std::int32_t first, last;
-    std::wstring name, label;
+    std::u16string name, label;
   } cases[] = {
-      {4, 4, L"total", L"[4] total"},
-      {-1, -1, L"total", L"[-1] total"},
-      {3, 7, L"items", L"[3, 7] items"},
+      {4, 4, u"total", u"[4] total"},
+      {-1, -1, u"total", u"[-1] total"},
+      {3, 7, u"items", u"[3, 7] items"},
   };
   for (const Case& c : cases) {
     CVariableZOPString variable(1, c.first, c.last);
@@ -39,19 +40,19 @@ TEST(Variable, SetIndexRange) {
   EXPECT_EQ(inInstance.GetInstanceIndices(), (std::vector<std::int32_t>{2, 3, 4}));
   EXPECT_EQ(inInstance.GetFirstIndex(), 2);
 
-  CVariableZOPString alone(L"s");
+  CVariableZOPString alone(u"s");
   alone.SetIndexRange(-1, -1);
   EXPECT_EQ(alone.GetInstanceIndices(), (std::vector<std::int32_t>{-1}));
 }
 
 TEST(Variable, SetOwnerTakesDeclarationSourceAndLine) {
   struct Case {
-    std::wstring path, stream, source;
+    std::u16string path, stream, source;
   } cases[] = {
-      {L"C:/proj/gen/Main.zop", L"", L"Main.zop"},
-      {L"/proj/gen/Main.zop", L"", L"Main.zop"},
-      {L"gen/Main.zop", L"", L"gen/Main.zop"},
-      {L"", L"INPUT", L"INPUT"},
+      {u"C:/proj/gen/Main.zop", u"", u"Main.zop"},
+      {u"/proj/gen/Main.zop", u"", u"Main.zop"},
+      {u"gen/Main.zop", u"", u"gen/Main.zop"},
+      {u"", u"INPUT", u"INPUT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -59,10 +60,10 @@ TEST(Variable, SetOwnerTakesDeclarationSourceAndLine) {
     owner.filePath = c.path;
     owner.streamName = c.stream;
     owner.currentLine = 12;
-    CVariableZOPString variable(L"V");
+    CVariableZOPString variable(u"V");
     variable.SetOwner(owner);
     EXPECT_EQ(variable.GetDeclarationSource(), c.source);
-    EXPECT_EQ(variable.GetQualifiedName(), c.source + L"@V");
+    EXPECT_EQ(variable.GetQualifiedName(), c.source + u"@V");
     EXPECT_EQ(variable.GetDeclarationLine(), 12);
     EXPECT_EQ(variable.GetOwner(), &owner);
   }
@@ -71,16 +72,16 @@ TEST(Variable, SetOwnerTakesDeclarationSourceAndLine) {
 TEST(Variable, IsInScopeOf) {
   CVariableZOPString variable(1, 4, 6);
   struct Case {
-    std::wstring name, prefix;
+    std::u16string name, prefix;
     std::int32_t first, last;
     bool inScope;
   } cases[] = {
-      {L"Data:items:name", L"Data:items", 0, 9, true},
-      {L"Data:items", L"Data:items", 0, 9, true},
-      {L"Data:items:name", L"Data:item", 0, 9, false}, // 's' follows, not ':'
-      {L"Data:items:name", L"Data:items", 5, 9, false}, // starts before first
-      {L"Data:items:name", L"Data:items", 0, 5, false}, // ends after last
-      {L"Data:items:name", L"Data:items", 4, 6, true},
+      {u"Data:items:name", u"Data:items", 0, 9, true},
+      {u"Data:items", u"Data:items", 0, 9, true},
+      {u"Data:items:name", u"Data:item", 0, 9, false}, // 's' follows, not ':'
+      {u"Data:items:name", u"Data:items", 5, 9, false}, // starts before first
+      {u"Data:items:name", u"Data:items", 0, 5, false}, // ends after last
+      {u"Data:items:name", u"Data:items", 4, 6, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix);
@@ -91,39 +92,39 @@ TEST(Variable, IsInScopeOf) {
 // The sharer sees the owner's writes; releasing the sharer frees nothing; after the
 // owner's release the sharer still reads the text, which goes with the last holder.
 TEST(Variable, SharedTextIsFreedOnceAndNeverDangles) {
-  auto owner = std::make_unique<CVariableZOPString>(L"owner");
-  CVariableZOPString sharer(L"sharer");
+  auto owner = std::make_unique<CVariableZOPString>(u"owner");
+  CVariableZOPString sharer(u"sharer");
   owner->CreateValue();
   sharer.CreateValue();
-  owner->SetValue(L"abc");
+  owner->SetValue(u"abc");
   sharer.ShareValueOf(*owner);
   sharer.SetOwnsValue(false);
-  EXPECT_EQ(sharer.GetValue(), L"abc");
-  owner->SetValue(L"abcd");
-  EXPECT_EQ(sharer.GetValue(), L"abcd");
+  EXPECT_EQ(sharer.GetValue(), u"abc");
+  owner->SetValue(u"abcd");
+  EXPECT_EQ(sharer.GetValue(), u"abcd");
 
   // A copy between variables that share one text is no copy.
   EXPECT_TRUE(sharer.AssignFrom(*owner, nullptr));
-  EXPECT_EQ(owner->GetValue(), L"abcd");
+  EXPECT_EQ(owner->GetValue(), u"abcd");
 
   sharer.ReleaseValue();
   EXPECT_TRUE(sharer.HasValue());
-  EXPECT_EQ(owner->GetValue(), L"abcd");
+  EXPECT_EQ(owner->GetValue(), u"abcd");
   owner->ReleaseValue();
   EXPECT_FALSE(owner->HasValue());
   owner.reset();
-  EXPECT_EQ(sharer.GetValue(), L"abcd");
+  EXPECT_EQ(sharer.GetValue(), u"abcd");
 }
 
 TEST(Variable, AssignFromCopiesAcrossKinds) {
-  CVariableZOPInteger number(L"n");
-  CVariableZOPString text(L"s");
+  CVariableZOPInteger number(u"n");
+  CVariableZOPString text(u"s");
   number.CreateValue();
   text.CreateValue();
-  number.SetValue(L"42");
+  number.SetValue(u"42");
   EXPECT_TRUE(text.AssignFrom(number, nullptr));
-  number.SetValue(L"7");
-  EXPECT_EQ(text.GetValue(), L"42");
+  number.SetValue(u"7");
+  EXPECT_EQ(text.GetValue(), u"42");
 }
 
 TEST(Variable, KindClasses) {

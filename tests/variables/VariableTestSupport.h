@@ -22,13 +22,13 @@ namespace zop::test {
 
 class FakeOwner : public CVariableOwner {
 public:
-  std::wstring filePath;
-  std::wstring streamName;
+  std::u16string filePath;
+  std::u16string streamName;
   std::int32_t currentLine = -1;
   EntityKind kind = EntityKind::MainScript;
 
-  std::wstring GetFilePath() const override { return filePath; }
-  std::wstring GetStreamName() const override { return streamName; }
+  std::u16string GetFilePath() const override { return filePath; }
+  std::u16string GetStreamName() const override { return streamName; }
   std::int32_t GetCurrentLine() const override { return currentLine; }
   EntityKind GetEntityKind() const override { return kind; }
   MessageLocation GetSourceLocation() override {
@@ -60,15 +60,15 @@ public:
     content.clear();
   }
   void SetSchemaEntityKind(EntityKind k) override { kind = k; }
-  std::wstring GetSchemaName() const override { return name; }
+  std::u16string GetSchemaName() const override { return name; }
   void CopySchemaFrom(const CHeldPatternSchema& other) override {
     ++TheSchemaLog().copies;
     content = static_cast<const FakePatternSchema&>(other).content;
   }
 
   EntityKind kind = EntityKind::Unknown;
-  std::wstring name;
-  std::wstring content;
+  std::u16string name;
+  std::u16string content;
 };
 
 class FakeTypeSchema : public CHeldTypeSchema {
@@ -79,7 +79,7 @@ public:
     content.clear();
   }
   void SetSchemaEntityKind(EntityKind k) override { kind = k; }
-  std::wstring GetSchemaName() const override { return name; }
+  std::u16string GetSchemaName() const override { return name; }
   void CopySchemaFrom(const CHeldTypeSchema& other) override {
     ++TheSchemaLog().copies;
     content = static_cast<const FakeTypeSchema&>(other).content;
@@ -91,8 +91,8 @@ public:
   }
 
   EntityKind kind = EntityKind::Unknown;
-  std::wstring name;
-  std::wstring content;
+  std::u16string name;
+  std::u16string content;
   std::int32_t entryCount = 0;
   bool assignResult = true;
 };
@@ -122,18 +122,18 @@ private:
 // A text kind that logs "release NAME" and "delete NAME".
 class LoggingVariable final : public CTextVariable {
 public:
-  LoggingVariable(std::wstring name, std::vector<std::wstring>& log, VariableKind kind = VariableKind::String)
+  LoggingVariable(std::u16string name, std::vector<std::u16string>& log, VariableKind kind = VariableKind::String)
       : CTextVariable(kind, std::move(name)), log_(log) {
     CreateValue();
   }
-  ~LoggingVariable() override { log_.push_back(L"delete " + GetName()); }
+  ~LoggingVariable() override { log_.push_back(u"delete " + GetName()); }
   void ReleaseValue() override {
-    log_.push_back(L"release " + GetName());
+    log_.push_back(u"release " + GetName());
     CTextVariable::ReleaseValue();
   }
 
 private:
-  std::vector<std::wstring>& log_;
+  std::vector<std::u16string>& log_;
 };
 
 // Fresh message counters and captured console output around each test.
