@@ -2,10 +2,15 @@
 // NESTED, DISTANCE and STREAM over a long text, and lists three levels deep, each parsed
 // at n and 4n with the run log off; the records once more with the log on, next to a
 // Python script that reads the same file with re; and the memory of many re-parses.
+// Not gated yet, with their targets printed: a recursive type over deeper and deeper
+// parentheses, and the peak memory of a LIST of STRING over many short words.
 //
 // Gates: every case grows at most 4.5 times from n to 4n, its parses copy no input and
 // compute no input position, and 1,000 re-parses keep the resident memory within 2 MB.
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
+//
+// data_bench --large runs only the large sizes of the ungated scenarios (minutes today):
+// depths 1,000, 4,000 and 10,000 and 10,000,000 words.
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
@@ -27,10 +32,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -64,6 +71,17 @@ constexpr int kReparses = 1000;           // memory: parses of one small input
 constexpr int kReparsesBefore = 10;       // memory: the parse the growth is counted from
 constexpr long kResidentGrowthLimitKiB = 2L * 1000 * 1000 / 1024; // 2 MB
 
+// Recursion: depths of the parentheses, each against the one before it.
+constexpr std::array<int, 4> kDepths = {250, 500, 1000, 2000};
+constexpr std::array<int, 3> kLargeDepths = {1000, 4000, 10000};
+constexpr int kDepthRuns = 3;                 // median of, up to depth 1,000
+constexpr double kDepthTargetRatio = 4.5;     // depth 4,000 against 1,000
+constexpr double kDepthTargetMs = 1000;       // depth 10,000
+// Words: a LIST of STRING over short words; peak resident memory.
+constexpr std::array<int, 2> kWords = {100000, 1000000};
+constexpr int kLargeWords = 10000000;
+constexpr double kWordsTargetBytes = 1e9;     // at 10,000,000 words
+
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
 
@@ -78,9 +96,10 @@ std::string Narrow(const std::u16string& text) { return Utf16ToUtf8(text); }
 // A parsed and checked TYPE whose root is ::T; the text stays with the schema.
 class CheckedType {
 public:
-  explicit CheckedType(const std::u16string& declaration) : text_(kHeader + declaration + u"\n" + kFooter) {
+  explicit CheckedType(const std::u16string& declaration, const std::u16string& root = u"T")
+      : text_(kHeader + declaration + u"\n" + kFooter) {
     if (!CTypeParser().ParseTypeStream(1, text_, schema_, caller_, u"BenchType") || !schema_ ||
-        !schema_->Check(root_) || root_ != u"T")
+        !schema_->Check(root_) || root_ != root)
       Fail("the type does not parse or check: " + Narrow(declaration));
   }
   CheckedType(const CheckedType&) = delete;
@@ -212,6 +231,26 @@ Input NestedLists(int innermost) {
   return in;
 }
 
+// d '(' around a 7, then d ')'; the characters of the outermost group and of the one in it.
+Input Parenthesized(int depth) {
+  return {std::u16string(depth, u'(') + u"7" + std::u16string(depth, u')') + u"\n", {2LL * depth + 1, 2LL * depth - 1}};
+}
+
+// n words of 1 to 7 letters, blank-separated, ten a line; count and letters of all words.
+Input Words(int n) {
+  Input in;
+  in.text.reserve(static_cast<std::size_t>(n) * 5);
+  for (int i = 0; i < n; ++i) {
+    const int length = 1 + (i * 5) % 7;
+    for (int k = 0; k < length; ++k)
+      in.text += static_cast<char16_t>(u'a' + (i + k) % 26);
+    in.text += i % 10 == 9 ? u'\n' : u' ';
+    in.expected.sum += length;
+  }
+  in.expected.count = n;
+  return in;
+}
+
 // ---- reading the results --------------------------------------------------------------
 
 CVariable& FindVariable(CTypeSchema& data, const std::u16string& name) {
@@ -238,7 +277,7 @@ Collect ListMembers(std::u16string list, std::u16string member, bool lengths) {
       const std::u16string* text = record.FindText(memberVariable);
       if (!text)
         Fail("an element of " + Narrow(list) + " has no " + Narrow(member));
-      found.sum += lengths ? static_cast<std::int64_t>(text->size()) : std::stoll(*text);
+      found.sum += lengths ? static_cast<std::int64_t>(text->size()) : std::stoll(Narrow(*text));
       ++found.count;
     }
     return found;
@@ -532,6 +571,141 @@ Resident ResidentOfReparses(const CheckedType& type, const std::u16string& text,
   return r;
 }
 
+// ---- recursion ------------------------------------------------------------------------
+
+// Median milliseconds of runs parses of the parentheses depth deep, each in a child; an
+// empty result when a parse fails or finds other lengths than expected.
+std::optional<double> RecursionMs(const CheckedType& type, int depth, int runs, const Files& files) {
+  const Input in = Parenthesized(depth);
+  const Collect collect = ValueLengths(u"group", u"group:inner");
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const Parsed p = InChild<Parsed>([&type, &in, &collect, &files] {
+      ConsoleToFile(files.console);
+      TheRunState().LogFileSetting = kNo;
+      return ParseOnce(type, in.text, collect, files, false);
+    });
+    if (!p.ok || p.messages != 0 || p.found.count != in.expected.count || p.found.sum != in.expected.sum)
+      return std::nullopt;
+    ms.push_back(p.ms);
+  }
+  return Median(ms);
+}
+
+// Parses at each depth, a row each with the growth from the depth before; failing parses
+// throw unless tolerated, then their row says so.
+void PrintRecursion(const CheckedType& type, const std::vector<int>& depths, bool tolerateFailures,
+                    const Files& files) {
+  std::printf("\nRecursive data, not gated: ::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }\n");
+  std::printf("  %-10s %12s  %s\n", "depth", "t ms", "growth from the depth before");
+  double before = 0; // 0: no depth before, or it failed
+  int beforeDepth = 0;
+  for (int depth : depths) {
+    const int runs = depth <= 1000 ? kDepthRuns : 1;
+    const std::optional<double> ms = RecursionMs(type, depth, runs, files);
+    if (!ms) {
+      if (!tolerateFailures)
+        Fail("the parse at depth " + std::to_string(depth) + " failed; console:\n" + Head(files.console));
+      std::printf("  %-10d %12s  (console: %s)\n", depth, "failed", Head(files.console).substr(0, 300).c_str());
+      before = 0;
+      continue;
+    }
+    std::printf("  %-10d %12.1f", depth, *ms);
+    if (before > 0)
+      std::printf("  %.2f for %.1fx the depth", *ms / before, static_cast<double>(depth) / beforeDepth);
+    std::printf("%s\n", runs > 1 ? "" : "  (one run)");
+    std::fflush(stdout);
+    before = *ms;
+    beforeDepth = depth;
+  }
+  std::printf("  target (not gated): depth 4,000 at most %.1f times depth 1,000; depth 10,000 under %.0f ms"
+              " (data_bench --large)\n",
+              kDepthTargetRatio, kDepthTargetMs);
+}
+
+// ---- words ----------------------------------------------------------------------------
+
+// Peak resident memory of this process; VmHWM.
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmHWM:") == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  Fail("no VmHWM in /proc/self/status");
+}
+
+// The peak becomes the resident memory now; false where the kernel cannot.
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+struct WordsMemory {
+  int ok = 0;
+  int messages = 0;
+  Expected found;
+  long startKiB = 0; // resident when the child starts, with the peak reset to it
+  long inputKiB = 0; // with the input text made
+  long peakKiB = 0;  // after the parse
+  double ms = 0;
+};
+
+// Makes n words and parses them; runs in a child of its own.
+WordsMemory WordsPeak(const CheckedType& type, int n, const Files& files) {
+  ConsoleToFile(files.console);
+  TheRunState().LogFileSetting = kNo;
+  if (!ResetPeak())
+    Fail("cannot reset the peak resident memory");
+  WordsMemory m;
+  m.startKiB = ResidentKiB();
+  const Input in = Words(n);
+  m.inputKiB = ResidentKiB();
+  const Parsed p = ParseOnce(type, in.text, ListMembers(u"l", u"l:w", true), files, false);
+  m.peakKiB = PeakKiB();
+  m.ok = p.ok && p.found.count == in.expected.count && p.found.sum == in.expected.sum;
+  m.messages = p.messages;
+  m.found = p.found;
+  m.ms = p.ms;
+  return m;
+}
+
+void PrintWords(const std::vector<int>& counts, const Files& files) {
+  const CheckedType type(u"::T = ::SEQUENCE{ l::LIST{ w::STRING } }");
+  std::printf("\nLIST of STRING over short words, peak resident memory of a child, not gated\n");
+  std::printf("  %-12s %10s %12s %12s %14s %14s\n", "words", "t ms", "input KiB", "peak KiB",
+              "bytes / word", "parse / word");
+  for (int n : counts) {
+    const WordsMemory m = InChild<WordsMemory>([&type, n, &files] { return WordsPeak(type, n, files); });
+    if (!m.ok || m.messages != 0)
+      Fail("the words parse failed at " + std::to_string(n) + " words; console:\n" + Head(files.console));
+    // From the child's start: the input text and the parse; then the parse alone.
+    const double total = (m.peakKiB - m.startKiB) * 1024.0 / n;
+    const double parse = (m.peakKiB - m.inputKiB) * 1024.0 / n;
+    std::printf("  %-12d %10.1f %12ld %12ld %14.1f %14.1f\n", n, m.ms, m.inputKiB - m.startKiB,
+                m.peakKiB - m.startKiB, total, parse);
+    std::fflush(stdout);
+  }
+  std::printf("  target (not gated): 10,000,000 words within %.0f GB of peak memory, %.0f bytes a word"
+              " (data_bench --large)\n",
+              kWordsTargetBytes / 1e9, kWordsTargetBytes / kLargeWords);
+}
+
+// --large: the large sizes of the ungated scenarios only.
+int RunLarge() {
+  std::printf("zop data-parser benchmarks, large sizes of the ungated scenarios\n");
+  TheRunState().LogFileSetting = kNo;
+  TheRunState().StatFileSetting = kNo;
+  TempFolder temp;
+  const Files files{temp / "console.txt", temp / "run.log.txt", temp / "records.txt"};
+  PrintWords({kLargeWords}, files);
+  const CheckedType expression(u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"Expr");
+  PrintRecursion(expression, {kLargeDepths.begin(), kLargeDepths.end()}, true, files);
+  return 0;
+}
+
 // ---- the run --------------------------------------------------------------------------
 
 int Run() {
@@ -553,6 +727,7 @@ int Run() {
       [&memoryType, &memoryText, &files] { return ResidentOfReparses(memoryType, memoryText, files); });
   if (!resident.ok)
     Fail("a re-parse of the memory case failed; console:\n" + Head(files.console));
+  PrintWords({kWords.begin(), kWords.end()}, files);
 
   const std::vector<DataCase> cases = {
       {"(a) LIST of k = v; records", "250,000 records",
@@ -619,6 +794,9 @@ int Run() {
     gates.push_back({"peer agrees on records and sum", agree, ""});
   }
 
+  const CheckedType expression(u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"Expr");
+  PrintRecursion(expression, {kDepths.begin(), kDepths.end()}, false, files);
+
   std::printf("\nResident memory over %d re-parses of a small input (child process)\n", kReparses);
   std::printf("  %-28s %9ld KiB\n", "after the 10th", resident.afterTenthKiB);
   std::printf("  %-28s %9ld KiB\n", "after the 1,000th", resident.afterLastKiB);
@@ -641,8 +819,13 @@ int Run() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
   // The generator's way with text files, as in zopGen.
   zop::InstallGeneratorTextFileSettings();
-  return zop::bench::Main("data_bench", Run);
+  const bool large = argc == 2 && std::string(argv[1]) == "--large";
+  if (argc > 1 && !large) {
+    std::fprintf(stderr, "usage: data_bench [--large]\n");
+    return 2;
+  }
+  return zop::bench::Main("data_bench", large ? RunLarge : Run);
 }
