@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zop {
@@ -48,7 +49,9 @@ bool GetFullPath(const std::u16string& path, std::u16string& fullPath) {
     if (!CurrentFolder(current))
       return false;
     prefix = u"/";
-    rest = current + u"/" + text;
+    rest = std::move(current);
+    rest += u'/';
+    rest += text;
   }
 
   // Resolve "." and ".." lexically; ".." at the root stays at the root.
