@@ -1,8 +1,8 @@
 #include "foundation/TextFileWrite.h"
 
-#include "foundation/CodePageText.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
@@ -206,17 +206,20 @@ void CTextFileWrite::WriteText(const std::u16string& text, bool& switchedToUtf8)
   case TextEncoding::Ansi:
     break;
   }
-  bool usedDefaultChar = false;
-  std::string bytes = WideToMultiByte(text, 0, usedDefaultChar);
-  if (bytes.empty())
-    return;
-  if (!usedDefaultChar) {
-    Flush();
-    WriteBytes(bytes.data(), bytes.size());
+  // One pass tells whether the code page holds the whole text, so that the bytes go out
+  // through the buffer and never exist as a second copy of the text.
+  unsigned char byte = 0;
+  bool fits = true;
+  for (std::size_t i = 0; i < text.size() && fits; ++i)
+    fits = UnitToWindows1252(text[i], byte);
+  if (fits) {
+    for (char16_t unit : text) {
+      UnitToWindows1252(unit, byte);
+      PutByte(byte);
+    }
     return;
   }
   // The code page cannot hold the text: write UTF-8 (without a mark) instead.
-  bytes.clear();
   encoding_ = TextEncoding::Utf8;
   switchedToUtf8 = true;
   PutUtf8(text);
