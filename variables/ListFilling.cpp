@@ -131,9 +131,31 @@ std::vector<CVariableZOPCategoryList*> CVariableZOPCategoryList::ClearMarks(cons
   return touched;
 }
 
+void CVariableZOPCategoryList::CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
+                                                    std::vector<PositionPath>& out) const {
+  for (auto it = first; it != last; ++it) {
+    if (it->first.IsTentative())
+      out.push_back(it->first);
+    for (const auto& [index, member] : it->second) {
+      const CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
+      if (nested && nested != this)
+        nested->CollectTentativeKeys(nested->FirstUnder(it->first), nested->EndUnder(it->first), out);
+    }
+  }
+}
+
 void CVariableZOPCategoryList::CommitElement(const PositionPath& position) {
+  // The tree is walked in place; only its tentative keys are taken, and they are rare.
+  auto root = elements_.find(position);
+  if (root == elements_.end())
+    return;
+  std::vector<PositionPath> tentative;
+  CollectTentativeKeys(root, std::next(root), tentative);
+  if (tentative.empty())
+    return;
   ElementTree tree;
-  GetElementTree(position, &tree);
+  for (const PositionPath& key : tentative)
+    tree.emplace(key, ElementRecord());
   for (CVariableZOPCategoryList* list : ClearMarks(tree))
     list->TrimAppendLog();
 }

@@ -202,6 +202,10 @@ private:
   std::int32_t NextOwnIndex() const;
   // The element after position's: O(1) after the element located last, else a search.
   ElementMap::const_iterator After(const PositionPath& position) const;
+  // Appends the keys of the tentative elements of first to last and of everything
+  // nested below them.
+  void CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
+                            std::vector<PositionPath>& out) const;
   // Erases the elements of first to last with everything nested below them, which lies
   // in other lists (of more indices). No record is copied.
   void EraseTrees(ElementMap::const_iterator first, ElementMap::const_iterator last);
