@@ -5,6 +5,7 @@
 #include "variables/PositionPath.h"
 
 #include <cassert>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +51,8 @@ public:
   std::size_t size() const { return members_.size(); }
   bool empty() const { return members_.empty(); }
   void clear() { members_.clear(); }
+  // Room for count members: a record built member by member then allocates once.
+  void Reserve(std::size_t count) { members_.reserve(count); }
 
 private:
   iterator LowerBound(std::int32_t index);
@@ -67,6 +70,22 @@ public:
   using const_iterator = Map::const_iterator;
   using reverse_iterator = Map::reverse_iterator;
   using const_reverse_iterator = Map::const_reverse_iterator;
+
+  ElementMap() = default;
+  // A copy or a move starts without a located element.
+  ElementMap(const ElementMap& other) : elements_(other.elements_) {}
+  ElementMap(ElementMap&& other) noexcept : elements_(std::move(other.elements_)) { other.Forget(); }
+  ElementMap& operator=(const ElementMap& other) {
+    elements_ = other.elements_;
+    Forget();
+    return *this;
+  }
+  ElementMap& operator=(ElementMap&& other) noexcept {
+    elements_ = std::move(other.elements_);
+    Forget();
+    other.Forget();
+    return *this;
+  }
 
   // Number of indices of every key; 0 while empty.
   std::size_t Depth() const { return elements_.empty() ? 0 : elements_.begin()->first.indices.size(); }
@@ -89,6 +108,27 @@ public:
     return elements_.try_emplace(key, std::move(record));
   }
 
+  // The element whose indices are key's, as find. O(1) when it is the element located
+  // last or the one after it (a loop stepping on, storing back, looking ahead), else a
+  // search; erasing forgets the located element.
+  const_iterator Locate(const PositionPath& key) const {
+    if (located_ != elements_.end()) {
+      if (located_->first.indices == key.indices)
+        return located_;
+      auto next = std::next(located_);
+      if (next != elements_.end() && next->first.indices == key.indices)
+        return located_ = next;
+    }
+    auto it = elements_.find(key);
+    if (it != elements_.end())
+      located_ = it;
+    return it;
+  }
+  iterator Locate(const PositionPath& key) {
+    const_iterator it = std::as_const(*this).Locate(key);
+    return elements_.erase(it, it); // the same element, writable
+  }
+
   iterator find(const PositionPath& key) { return elements_.find(key); }
   const_iterator find(const PositionPath& key) const { return elements_.find(key); }
   iterator lower_bound(const PositionPath& key) { return elements_.lower_bound(key); }
@@ -97,10 +137,22 @@ public:
   const_iterator upper_bound(const PositionPath& key) const { return elements_.upper_bound(key); }
   bool contains(const PositionPath& key) const { return elements_.contains(key); }
 
-  iterator erase(const_iterator it) { return elements_.erase(it); }
-  iterator erase(const_iterator first, const_iterator last) { return elements_.erase(first, last); }
-  std::size_t erase(const PositionPath& key) { return elements_.erase(key); }
-  void clear() { elements_.clear(); }
+  iterator erase(const_iterator it) {
+    Forget();
+    return elements_.erase(it);
+  }
+  iterator erase(const_iterator first, const_iterator last) {
+    Forget();
+    return elements_.erase(first, last);
+  }
+  std::size_t erase(const PositionPath& key) {
+    Forget();
+    return elements_.erase(key);
+  }
+  void clear() {
+    Forget();
+    elements_.clear();
+  }
 
   iterator begin() { return elements_.begin(); }
   iterator end() { return elements_.end(); }
@@ -118,7 +170,11 @@ private:
     assert(elements_.empty() || key.indices.size() == Depth());
   }
 
+  void Forget() { located_ = elements_.end(); }
+
   Map elements_;
+  // The element found last by Locate; end() when none is known.
+  mutable const_iterator located_ = elements_.end();
 };
 
 } // namespace zop

@@ -3,6 +3,7 @@
 #include "variables/PatternSchemaLoop.h"
 #include "variables/VariableOwner.h"
 
+#include <iterator>
 #include <limits>
 
 namespace zop {
@@ -13,7 +14,6 @@ bool SameIndices(const PositionPath& a, const PositionPath& b) { return a.indice
 // parent padded to depth with fill: the bound of the keys under parent.
 PositionPath PaddedProbe(const PositionPath& parent, std::size_t depth, std::int32_t fill) {
   PositionPath probe;
-  probe.indices.reserve(depth);
   probe.indices = parent.indices;
   probe.indices.resize(depth, fill);
   return probe;
@@ -59,8 +59,30 @@ bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRe
   return false;
 }
 
+ElementMap::const_iterator CVariableZOPCategoryList::After(const PositionPath& position) const {
+  // Keys of one map have one depth, so the key after an element's own is the next one.
+  auto at = elements_.Locate(position);
+  return at != elements_.end() ? std::next(at) : elements_.upper_bound(position);
+}
+
+bool CVariableZOPCategoryList::GetNextElement(PositionPath& position) const {
+  auto it = After(position);
+  if (it == elements_.end())
+    return true;
+  position = it->first;
+  return false;
+}
+
+bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
+  auto it = After(position);
+  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
+    return true;
+  position = it->first;
+  return false;
+}
+
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, ElementRecord& record) const {
-  auto it = elements_.upper_bound(position);
+  auto it = After(position);
   if (it == elements_.end())
     return true;
   position = it->first;
@@ -80,7 +102,7 @@ bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, 
 
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
                                                    ElementRecord& record) const {
-  auto it = elements_.upper_bound(position);
+  auto it = After(position);
   if (it == elements_.end() || !IsUnderPosition(it->first, parent))
     return true;
   position = it->first;
@@ -108,7 +130,6 @@ std::int32_t CVariableZOPCategoryList::NextChildIndex(const PositionPath& parent
 
 PositionPath CVariableZOPCategoryList::MakeAppendPosition(const PositionPath& parent) {
   PositionPath position;
-  position.indices.reserve(parent.indices.size() + 1);
   position.indices = parent.indices;
   position.indices.push_back(GetEnclosingList() ? NextChildIndex(parent) : NextOwnIndex());
   position.list = this;
@@ -121,6 +142,12 @@ void CVariableZOPCategoryList::SetElement(PositionPath position, ElementRecord r
 }
 
 void CVariableZOPCategoryList::PutElement(const PositionPath& position, const ElementRecord& record) {
+  // An element in place takes the texts into its own storage, without a new record.
+  auto at = elements_.Locate(position);
+  if (at != elements_.end()) {
+    at->second = record;
+    return;
+  }
   StoreElement(position, record, true);
 }
 
@@ -213,12 +240,12 @@ void CVariableZOPCategoryList::StoreRecordAtPosition(const PositionPath& positio
       continue;
     if (loop->firstList == this && SameIndices(loop->firstPosition, position)) {
       loop->firstRecord = record;
-      SetElement(loop->firstPosition, record);
+      PutElement(loop->firstPosition, record);
     }
     if (loop->secondList == this && SameIndices(loop->secondPosition, position)) {
       loop->secondRecord = record;
       if (!changed_)
-        SetElement(loop->secondPosition, record);
+        PutElement(loop->secondPosition, record);
     }
   }
 }
@@ -232,12 +259,12 @@ bool CVariableZOPCategoryList::SetMemberTextAtPosition(const PositionPath& posit
     bool taken = true;
     if (loop->firstList == this && SameIndices(loop->firstPosition, position)) {
       taken = SetMemberText(loop->firstRecord, member.GetName(), text);
-      SetElement(loop->firstPosition, loop->firstRecord);
+      PutElement(loop->firstPosition, loop->firstRecord);
     }
     if (loop->secondList == this && SameIndices(loop->secondPosition, position)) {
       taken = SetMemberText(loop->secondRecord, member.GetName(), text) && taken;
       if (!changed_)
-        SetElement(loop->secondPosition, loop->secondRecord);
+        PutElement(loop->secondPosition, loop->secondRecord);
     }
     if (!taken)
       return false;

@@ -41,17 +41,25 @@ void CVariableZOPCategoryList::GetElementTree(const PositionPath& position, Elem
   }
 }
 
-bool CVariableZOPCategoryList::EmptyList(const PositionPath& parent) {
-  auto first = GetEnclosingList() ? FirstUnder(parent) : elements_.begin();
-  auto last = GetEnclosingList() ? EndUnder(parent) : elements_.end();
-  std::vector<PositionPath> scope;
-  for (; first != last; ++first)
-    scope.push_back(first->first);
-  ElementTree tree;
-  for (const PositionPath& key : scope) {
-    GetElementTree(key, &tree);
-    RemoveElements(tree);
+void CVariableZOPCategoryList::EraseTrees(ElementMap::const_iterator first, ElementMap::const_iterator last) {
+  // The nested lists hold more indices than this one, so erasing there leaves first to
+  // last in place.
+  for (auto it = first; it != last; ++it) {
+    for (const auto& [index, member] : it->second) {
+      CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
+      if (nested && nested != this)
+        nested->EraseTrees(nested->FirstUnder(it->first), nested->EndUnder(it->first));
+    }
   }
+  while (first != last)
+    first = EraseElement(first);
+}
+
+bool CVariableZOPCategoryList::EmptyList(const PositionPath& parent) {
+  if (GetEnclosingList())
+    EraseTrees(FirstUnder(parent), EndUnder(parent));
+  else
+    EraseTrees(elements_.begin(), elements_.end());
   return true;
 }
 
@@ -69,6 +77,7 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
   PositionPath position;
   GetPositionPath(position);
   ElementRecord record;
+  record.Reserve(members_.size());
   bool nested = false;
   for (const auto& [index, member] : members_) {
     CVariable* variable = member.variable;
@@ -92,7 +101,7 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
     CommitElement(position);
 }
 
-bool CVariableZOPCategoryList::IsLiveTentative(const std::vector<std::int32_t>& indices) const {
+bool CVariableZOPCategoryList::IsLiveTentative(const PositionIndices& indices) const {
   auto it = elements_.find(PositionPath{indices});
   return it != elements_.end() && it->first.IsTentative();
 }
@@ -122,9 +131,31 @@ std::vector<CVariableZOPCategoryList*> CVariableZOPCategoryList::ClearMarks(cons
   return touched;
 }
 
+void CVariableZOPCategoryList::CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
+                                                    std::vector<PositionPath>& out) const {
+  for (auto it = first; it != last; ++it) {
+    if (it->first.IsTentative())
+      out.push_back(it->first);
+    for (const auto& [index, member] : it->second) {
+      const CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
+      if (nested && nested != this)
+        nested->CollectTentativeKeys(nested->FirstUnder(it->first), nested->EndUnder(it->first), out);
+    }
+  }
+}
+
 void CVariableZOPCategoryList::CommitElement(const PositionPath& position) {
+  // The tree is walked in place; only its tentative keys are taken, and they are rare.
+  auto root = elements_.find(position);
+  if (root == elements_.end())
+    return;
+  std::vector<PositionPath> tentative;
+  CollectTentativeKeys(root, std::next(root), tentative);
+  if (tentative.empty())
+    return;
   ElementTree tree;
-  GetElementTree(position, &tree);
+  for (const PositionPath& key : tentative)
+    tree.emplace(key, ElementRecord());
   for (CVariableZOPCategoryList* list : ClearMarks(tree))
     list->TrimAppendLog();
 }
@@ -141,10 +172,10 @@ void CVariableZOPCategoryList::AcceptAttempt() {
     attempts_.pop_back();
   if (!attempts_.empty())
     return; // the enclosing attempt answers for them now
-  std::vector<std::vector<std::int32_t>> accepted(std::make_move_iterator(appendLog_.begin() + start),
+  std::vector<PositionIndices> accepted(std::make_move_iterator(appendLog_.begin() + start),
                                                   std::make_move_iterator(appendLog_.end()));
   appendLog_.resize(start);
-  for (const std::vector<std::int32_t>& indices : accepted)
+  for (const PositionIndices& indices : accepted)
     if (IsLiveTentative(indices))
       CommitElement(PositionPath{indices});
 }
@@ -153,7 +184,7 @@ void CVariableZOPCategoryList::RemoveTentativeElements() {
   std::size_t start = CurrentLogStart();
   ElementTree tree;
   while (appendLog_.size() > start) {
-    std::vector<std::int32_t> indices = std::move(appendLog_.back());
+    PositionIndices indices = std::move(appendLog_.back());
     appendLog_.pop_back();
     auto it = elements_.find(PositionPath{indices});
     if (it == elements_.end() || !it->first.IsTentative())
@@ -170,6 +201,7 @@ bool CVariableZOPCategoryList::AssignFromTypedArray(const CVariableZOPCategoryLi
   EmptyList(PositionPath());
   for (const auto& [key, sourceRecord] : source.elements_) {
     ElementRecord record;
+    record.Reserve(sourceRecord.size());
     for (const auto& [sourceIndex, sourceMember] : sourceRecord) {
       if (!sourceMember.variable)
         continue;

@@ -99,6 +99,13 @@ ElementMap::iterator CVariableZOPCategoryList::StoreElement(PositionPath key, El
   if (key.indices.empty())
     return elements_.end();
   key.list = this;
+  if (overwrite) {
+    auto found = elements_.Locate(key);
+    if (found != elements_.end()) {
+      found->second = std::move(record);
+      return found;
+    }
+  }
   // One search: appends land at the end, where the hint makes the insertion O(1).
   auto at = elements_.empty() || ElementMap::KeyLess(std::prev(elements_.end())->first, key)
                 ? elements_.end()
@@ -115,14 +122,14 @@ ElementMap::iterator CVariableZOPCategoryList::StoreElement(PositionPath key, El
   return elements_.emplace_hint(at, std::move(key), std::move(record));
 }
 
-void CVariableZOPCategoryList::EraseElement(ElementMap::iterator it) {
-  const std::vector<std::int32_t>& indices = it->first.indices;
+ElementMap::iterator CVariableZOPCategoryList::EraseElement(ElementMap::const_iterator it) {
+  const PositionIndices& indices = it->first.indices;
   if (indices.size() > 1) {
     auto use = lastIndexUse_.find(indices.back());
     if (use != lastIndexUse_.end() && --use->second == 0)
       lastIndexUse_.erase(use);
   }
-  elements_.erase(it);
+  return elements_.erase(it);
 }
 
 void CVariableZOPCategoryList::ClearElements() {
@@ -142,13 +149,12 @@ std::int32_t CVariableZOPCategoryList::NextOwnIndex() const {
 }
 
 void CVariableZOPCategoryList::GetPositionPath(PositionPath& out) {
-  std::vector<const CVariableZOPCategoryList*> chain;
+  std::size_t depth = 0;
   for (const CVariableZOPCategoryList* list = this; list; list = list->GetEnclosingList())
-    chain.push_back(list);
-  out.indices.clear();
-  out.indices.reserve(std::max<std::size_t>(8, chain.size()));
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    out.indices.push_back((*it)->NextOwnIndex());
+    ++depth;
+  out.indices.resize(depth);
+  for (const CVariableZOPCategoryList* list = this; list; list = list->GetEnclosingList())
+    out.indices[--depth] = list->NextOwnIndex();
   out.list = this;
 }
 

@@ -103,13 +103,18 @@ public:
   // out becomes a copy of the element map.
   void CopyElementsTo(ElementMap& out) const;
 
-  // Walking. True means "no such element"; the outputs are set only on false.
+  // Walking. True means "no such element"; the outputs are set only on false. A step
+  // from the element found last, or from the one after it, is O(1) (see
+  // ElementMap::Locate), any other O(log n); the record is a copy of the element's.
   bool GetFirstElement(PositionPath& position, ElementRecord& record) const;
   // The first element after position.
   bool GetNextElement(PositionPath& position, ElementRecord& record) const;
+  bool GetNextElement(PositionPath& position) const;
+  // The first child is a search, O(log n).
   bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
   // The element after position, while it lies under parent.
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  bool GetNextChildElement(const PositionPath& parent, PositionPath& position) const;
   // The elements under parent; always none for a top-level list.
   void CollectChildElements(const PositionPath& parent, ElementMap& out) const;
   // One past the last index under parent; 0 when there is none.
@@ -118,7 +123,9 @@ public:
   // list, NextChildIndex for a nested one); list = this, mark taken from parent.
   PositionPath MakeAppendPosition(const PositionPath& parent);
 
-  // Stores record at position; an existing element keeps its key.
+  // Stores record at position; an existing element keeps its key. Rewriting the element
+  // located last (a loop's own) is O(1) and PutElement then copies the texts into the
+  // element's storage; a new element costs O(1) at the end, else O(log n).
   void SetElement(PositionPath position, ElementRecord record);
   void PutElement(const PositionPath& position, const ElementRecord& record);
 
@@ -173,7 +180,8 @@ public:
   // Empties tree and fills it with the element at position and its descendants.
   void GetElementTree(const PositionPath& position, ElementTree* tree) const;
   // Removes the element trees of the scope: the whole list when it is top-level, else
-  // the elements under parent. Always true.
+  // the elements under parent. O(removed elements, and a search per nested list of each
+  // removed element). Always true.
   bool EmptyList(const PositionPath& parent);
 
   friend void RemoveElements(const ElementTree& tree);
@@ -187,17 +195,26 @@ private:
   // The only writers of the element map: they keep the key's list, the index use and
   // the append log in step.
   ElementMap::iterator StoreElement(PositionPath key, ElementRecord record, bool overwrite);
-  void EraseElement(ElementMap::iterator it);
+  ElementMap::iterator EraseElement(ElementMap::const_iterator it);
   void ClearElements();
 
   // One past the largest last index in use.
   std::int32_t NextOwnIndex() const;
+  // The element after position's: O(1) after the element located last, else a search.
+  ElementMap::const_iterator After(const PositionPath& position) const;
+  // Appends the keys of the tentative elements of first to last and of everything
+  // nested below them.
+  void CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
+                            std::vector<PositionPath>& out) const;
+  // Erases the elements of first to last with everything nested below them, which lies
+  // in other lists (of more indices). No record is copied.
+  void EraseTrees(ElementMap::const_iterator first, ElementMap::const_iterator last);
   // First key under parent (padded to the map's depth), and the first key after them.
   ElementMap::const_iterator FirstUnder(const PositionPath& parent) const;
   ElementMap::const_iterator EndUnder(const PositionPath& parent) const;
   std::int32_t CurrentAttemptMark() const { return attempts_.empty() ? kBaseAttempt : attempts_.back().mark; }
   std::size_t CurrentLogStart() const { return attempts_.empty() ? 0 : attempts_.back().logStart; }
-  bool IsLiveTentative(const std::vector<std::int32_t>& indices) const;
+  bool IsLiveTentative(const PositionIndices& indices) const;
   // Drops log entries at the end of the current attempt that no longer name a
   // tentative element.
   void TrimAppendLog();
@@ -214,7 +231,7 @@ private:
   // one index), where the largest is not the last key's.
   std::map<std::int32_t, std::int32_t> lastIndexUse_;
   // Indices of tentative appends, oldest first; attempts_ cut it into segments.
-  std::vector<std::vector<std::int32_t>> appendLog_;
+  std::vector<PositionIndices> appendLog_;
   std::vector<Attempt> attempts_;
   std::int32_t attemptSerial_ = kBaseAttempt;
 };

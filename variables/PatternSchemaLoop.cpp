@@ -9,19 +9,19 @@ namespace zop {
 namespace {
 
 // The next element after position: of the whole list, or under the enclosing list's
-// current element. True at the end; false when there is no parent element (reported
-// through parentMissing).
+// current element; its record too unless record is null. True at the end; false when
+// there is no parent element (reported through parentMissing).
 bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position,
-                ElementRecord& record, bool& parentMissing) {
+                ElementRecord* record, bool& parentMissing) {
   parentMissing = false;
   if (!list.GetEnclosingList())
-    return list.GetNextElement(position, record);
+    return record ? list.GetNextElement(position, *record) : list.GetNextElement(position);
   PositionPath parent;
   if (!list.GetParentLoopElement(loops, &parent)) {
     parentMissing = true;
     return true;
   }
-  return list.GetNextChildElement(parent, position, record);
+  return record ? list.GetNextChildElement(parent, position, *record) : list.GetNextChildElement(parent, position);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void CPatternSchemaLoop::SetPositionForList(const CVariableZOPCategoryList* list
 void CPatternSchemaLoop::StoreRecords(CVariableZOPCategoryList& list) {
   // A side that stands on no element has nothing to write back.
   if (&list == firstList && !firstPosition.indices.empty())
-    list.SetElement(firstPosition, firstRecord);
+    list.PutElement(firstPosition, firstRecord);
   if (&list == secondList && list.IsChanged() && !secondPosition.indices.empty())
     list.PutElement(secondPosition, secondRecord);
   list.SetChangedRecursive(false);
@@ -127,12 +127,12 @@ bool CPatternSchemaLoop::Next(LoopStack& loops) {
 void CPatternSchemaLoop::StoreFirst() {
   // A side that stands on no element has nothing to write back.
   if (firstList && !firstPosition.indices.empty())
-    firstList->SetElement(firstPosition, firstRecord);
+    firstList->PutElement(firstPosition, firstRecord);
 }
 
 void CPatternSchemaLoop::StoreSecond() {
   if (secondList && !secondPosition.indices.empty())
-    secondList->SetElement(secondPosition, secondRecord);
+    secondList->PutElement(secondPosition, secondRecord);
 }
 
 void CPatternSchemaLoop::WriteNewSecondElement() {
@@ -209,7 +209,7 @@ bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position, Ele
   } else {
     loop->GetPositionForId(&list, position, record);
     bool parentMissing = false;
-    atEnd = StepToNext(list, loops, position, record, parentMissing);
+    atEnd = StepToNext(list, loops, position, &record, parentMissing);
     if (parentMissing)
       return false;
   }
@@ -222,12 +222,10 @@ bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position, Ele
     return true;
   }
 
-  // One element ahead, on copies: is this the last one? (The step writes the record
-  // only when it finds one, so it starts empty.)
+  // One element ahead, on a copy of the position: is this the last one?
   PositionPath ahead = position;
-  ElementRecord aheadRecord;
   bool parentMissing = false;
-  if (StepToNext(list, loops, ahead, aheadRecord, parentMissing)) {
+  if (StepToNext(list, loops, ahead, nullptr, parentMissing)) {
     if (isFirst)
       loop->firstLastElement = true;
     if (isSecond)

@@ -10,8 +10,8 @@ PositionPath PositionPath::Assign(PositionPath other) {
 }
 
 bool PositionBefore(const PositionPath& a, const PositionPath& b) {
-  const std::vector<std::int32_t>& x = a.indices;
-  const std::vector<std::int32_t>& y = b.indices;
+  const PositionIndices& x = a.indices;
+  const PositionIndices& y = b.indices;
   if (x.size() < y.size()) {
     for (std::size_t i = 0; i < x.size(); ++i)
       if (x[i] > y[i])

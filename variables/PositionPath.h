@@ -1,8 +1,9 @@
 // PositionPath: where an element stands inside nested lists.
 #pragma once
 
+#include "variables/PositionIndices.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace zop {
 
@@ -10,7 +11,7 @@ class CVariableZOPCategoryList;
 
 struct PositionPath {
   // One index per nesting level, outermost first; the last is the place in the list.
-  std::vector<std::int32_t> indices;
+  PositionIndices indices;
   // The list whose element the path locates; not owned.
   CVariableZOPCategoryList* list = nullptr;
   // The attempt of the data parser that appended the element; 0 = permanent.

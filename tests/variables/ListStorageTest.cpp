@@ -1,0 +1,179 @@
+// Element storage at every nesting depth: keys of more indices than fit inline, steps
+// from the element located last and from elsewhere, write-backs of a loop, undone
+// attempts between appends, and emptying without copies.
+#include "tests/support/Text.h"
+#include "tests/variables/ListTestSupport.h"
+#include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
+#include "variables/LoopMode.h"
+#include "variables/PatternSchemaLoop.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::At;
+using test::Indices;
+using test::Keys;
+
+// depth lists nested in each other, each with a text member; lists[0] is the top-level
+// one, lists.back() the innermost.
+struct ListChain {
+  explicit ListChain(int depth) {
+    std::int32_t entry = 0;
+    for (int level = 0; level < depth; ++level) {
+      lists.push_back(std::make_unique<CVariableZOPCategoryList>(std::u16string(u"L") + static_cast<char16_t>(u'0' + level)));
+      texts.push_back(std::make_unique<CVariableZOPString>(std::u16string(u"T") + static_cast<char16_t>(u'0' + level)));
+      lists.back()->SetEntryIndex(entry++);
+      texts.back()->SetEntryIndex(entry++);
+      texts.back()->CreateValue();
+      lists.back()->GetMembers().Insert(*texts.back(), u"");
+      if (level > 0) {
+        lists.back()->SetEnclosingList(lists[level - 1].get());
+        lists[level - 1]->GetMembers().Insert(*lists.back(), u"");
+      }
+    }
+  }
+  CVariableZOPCategoryList& Inner() { return *lists.back(); }
+  void Append(int level, const std::u16string& text, bool tentative = false) {
+    texts[level]->SetParsedText(text);
+    lists[level]->AppendElementFromMembers(tentative);
+  }
+  // The texts of the innermost list in key order, walked step by step.
+  std::vector<std::u16string> Walk() {
+    std::vector<std::u16string> out;
+    PositionPath position;
+    ElementRecord record;
+    for (bool end = Inner().GetFirstElement(position, record); !end; end = Inner().GetNextElement(position, record))
+      out.push_back(*record.FindText(*texts.back()));
+    return out;
+  }
+
+  std::vector<std::unique_ptr<CVariableZOPCategoryList>> lists;
+  std::vector<std::unique_ptr<CVariableZOPString>> texts;
+};
+
+Indices Key(int depth, std::int32_t last) {
+  Indices key(depth - 1, 0);
+  key.push_back(last);
+  return key;
+}
+
+TEST(ListStorage, AppendLookupRemoveWalkAtEveryDepth) {
+  for (int depth = 1; depth <= 5; ++depth) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    ListChain chain(depth);
+    CVariableZOPCategoryList& inner = chain.Inner();
+    const CVariable& text = *chain.texts.back();
+
+    chain.Append(depth - 1, u"a");
+    chain.Append(depth - 1, u"b");
+    inner.OpenAttempt();
+    chain.Append(depth - 1, u"x", true);
+    chain.Append(depth - 1, u"y", true);
+    inner.RemoveTentativeElements(); // the freed indices are taken again
+    chain.Append(depth - 1, u"c");
+    inner.OpenAttempt();
+    chain.Append(depth - 1, u"z", true);
+    inner.AcceptAttempt();
+    chain.Append(depth - 1, u"d");
+
+    EXPECT_EQ(Keys(inner), (std::vector<Indices>{Key(depth, 0), Key(depth, 1), Key(depth, 2), Key(depth, 3),
+                                                 Key(depth, 4)}));
+    EXPECT_TRUE(test::TentativeKeys(inner).empty());
+    EXPECT_EQ(chain.Walk(), (std::vector<std::u16string>{u"a", u"b", u"c", u"z", u"d"}));
+
+    // Lookups, and steps from an element other than the one located last.
+    EXPECT_EQ(test::NestedList::TextAt(inner, Key(depth, 2), text), u"c");
+    EXPECT_EQ(test::NestedList::TextAt(inner, Key(depth, 5), text), u"<none>");
+    PositionPath position = At(Key(depth, 0));
+    ASSERT_FALSE(inner.GetNextElement(position));
+    EXPECT_EQ(position.indices, Key(depth, 1));
+    position = At(Key(depth, 4));
+    EXPECT_TRUE(inner.GetNextElement(position));
+    EXPECT_EQ(position.indices, Key(depth, 4));
+
+    // A write-back keeps the key, a store at a new key adds an element.
+    ElementRecord record;
+    inner.MakeEmptyRecord(record);
+    record.Set(*chain.texts.back(), u"B");
+    inner.PutElement(At(Key(depth, 1)), record);
+    inner.PutElement(At(Key(depth, 7)), record);
+    EXPECT_EQ(chain.Walk(), (std::vector<std::u16string>{u"a", u"B", u"c", u"z", u"d", u"B"}));
+    EXPECT_EQ(inner.GetElements().find(At(Key(depth, 1)))->first.list, &inner);
+
+    // The enclosing elements are appended after their children; emptying the top list
+    // takes everything below it.
+    for (int level = depth - 2; level >= 0; --level)
+      chain.Append(level, u"outer");
+    chain.lists[0]->EmptyList(PositionPath());
+    for (const auto& list : chain.lists)
+      EXPECT_TRUE(list->GetElements().empty()) << list->GetName();
+  }
+}
+
+// Outer elements stored out of key order, each with its children: loops over both lists
+// see the key order and the children of the current outer element only, and write the
+// body's changes back to the right elements.
+class OutOfOrderOuter : public test::NestedListTest {
+protected:
+  void Store(CVariableZOPCategoryList& list, CVariable& member, Indices key, const std::u16string& text) {
+    ElementRecord record;
+    list.MakeEmptyRecord(record);
+    record.Set(member, text);
+    list.SetElement(At(std::move(key)), record);
+  }
+};
+
+TEST_F(OutOfOrderOuter, LoopsWalkInKeyOrderAndWriteBack) {
+  Store(items, name, {5}, u"five");
+  Store(sub, value, {5, 1}, u"5b");
+  Store(items, name, {2}, u"two");
+  Store(sub, value, {5, 0}, u"5a");
+  Store(sub, value, {2, 3}, u"2a");
+  Store(items, name, {9}, u"nine"); // no children
+
+  CPatternSchemaLoop outer;
+  outer.firstList = &items;
+  outer.loopMode = LoopMode::cmd_loop_mode_single;
+  LoopStack loops{&outer};
+  std::vector<std::u16string> seen;
+  for (bool ok = outer.Start(loops); ok && !outer.IsFinished(); ok = outer.Next(loops)) {
+    seen.push_back(*outer.firstRecord.FindText(name));
+    CPatternSchemaLoop inner;
+    inner.firstList = &sub;
+    inner.loopMode = LoopMode::cmd_loop_mode_single;
+    loops.push_back(&inner);
+    for (bool step = inner.Start(loops); step && !inner.IsFinished(); step = inner.Next(loops)) {
+      std::u16string& text = *inner.firstRecord.FindText(value);
+      seen.push_back(text);
+      text += u"!";
+      inner.StoreCurrentElements();
+    }
+    loops.pop_back();
+    outer.StoreCurrentElements();
+  }
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"two", u"2a", u"five", u"5a", u"5b", u"nine"}));
+  EXPECT_EQ(TextAt(sub, {2, 3}, value), u"2a!");
+  EXPECT_EQ(TextAt(sub, {5, 0}, value), u"5a!");
+  EXPECT_EQ(TextAt(sub, {5, 1}, value), u"5b!");
+  EXPECT_EQ(TextAt(items, {5}, name), u"five");
+
+  // Appends go one past the largest index at each level.
+  EXPECT_EQ(sub.MakeAppendPosition(At({5})).indices, (Indices{5, 2}));
+  AppendSub(u"new");
+  EXPECT_EQ(Keys(sub).back(), (Indices{10, 4}));
+
+  sub.EmptyList(At({5}));
+  EXPECT_EQ(Keys(sub), (std::vector<Indices>{{2, 3}, {10, 4}}));
+  items.EmptyList(PositionPath());
+  EXPECT_TRUE(items.GetElements().empty());
+  EXPECT_EQ(Keys(sub), (std::vector<Indices>{{10, 4}})); // under no outer element: kept
+}
+
+} // namespace
+} // namespace zop
