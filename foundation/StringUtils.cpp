@@ -144,16 +144,20 @@ char16_t EscapedCharacter(char16_t c) {
 void UnescapeString(std::u16string& text) {
   std::u16string result;
   result.reserve(text.size());
+  AppendUnescaped(result, text);
+  text = std::move(result);
+}
+
+void AppendUnescaped(std::u16string& out, std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c != u'\\' || i + 1 == text.size()) {
-      result += c;
+      out += c;
       continue;
     }
     if (char16_t resolved = EscapedCharacter(text[++i]))
-      result += resolved;
+      out += resolved;
   }
-  text = std::move(result);
 }
 
 std::u16string MakePositionMark(int column, const std::u16string& line) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 
@@ -42,6 +43,8 @@ void SplitBySemicolon(std::vector<std::u16string>& list, const std::u16string& t
 // Resolves C-style backslash escapes and "\$"; unknown escapes vanish with their
 // backslash, a backslash at the very end stays.
 void UnescapeString(std::u16string& text);
+// The same, appended to out: no copy of text is made.
+void AppendUnescaped(std::u16string& out, std::u16string_view text);
 
 // The caret line under column of line: blanks, but white-space and control characters
 // of the line are kept so tabs keep their width.

@@ -200,13 +200,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       break;
     }
     case ElementKind::cmd_kind_stream: {
-      if (piece.literalText.find(u'\\') == std::u16string::npos) {
-        text += piece.literalText; // nothing to unescape
-        break;
-      }
-      std::u16string literal = piece.literalText;
-      UnescapeString(literal);
-      text += literal;
+      AppendUnescaped(text, piece.literalText);
       break;
     }
     case ElementKind::cmd_kind_macro: {

@@ -164,6 +164,9 @@ TEST(StringUtilsUnescapeString, ResolvesEscapes) {
     std::u16string text = c.text;
     UnescapeString(text);
     EXPECT_EQ(text, c.expected);
+    std::u16string appended = u"<";
+    AppendUnescaped(appended, c.text);
+    EXPECT_EQ(appended, u"<" + c.expected);
   }
 }
 
