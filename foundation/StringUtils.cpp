@@ -5,7 +5,6 @@
 #include "platform/CharClass.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <utility>
 
@@ -182,12 +181,7 @@ int LeadingInteger(const std::u16string& text) {
   return static_cast<int>(ParseCLong(text));
 }
 
-std::u16string IntToText(std::int32_t value) {
-  char digits[16];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  (void)ec; // 16 characters hold every 32-bit value
-  return std::u16string(digits, end);
-}
+std::u16string IntToText(std::int32_t value) { return ToText(value); }
 
 std::u16string AddressToText(const void* address) {
   if (!address)

@@ -1,30 +1,26 @@
 #include "foundation/Text16.h"
 
-#include <cerrno>
-#include <climits>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zop {
 
-std::u16string ToText(long long value) {
-  char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%lld", value);
-  return AsciiToText(std::string_view(buffer, static_cast<std::size_t>(length)));
+namespace {
+
+template <typename Number> std::u16string DecimalText(Number value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error; // 24 characters hold every 64-bit value
+  return std::u16string(digits, end);
 }
 
-std::u16string ToText(unsigned long long value) {
-  char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%llu", value);
-  return AsciiToText(std::string_view(buffer, static_cast<std::size_t>(length)));
-}
+} // namespace
 
-std::u16string ToText(double value) {
-  char buffer[512];
-  const int length = std::snprintf(buffer, sizeof buffer, "%f", value);
-  return AsciiToText(std::string_view(buffer, static_cast<std::size_t>(length)));
-}
+std::u16string ToText(long long value) { return DecimalText(value); }
+
+std::u16string ToText(unsigned long long value) { return DecimalText(value); }
 
 std::u16string AsciiToText(std::string_view text) {
   std::u16string units(text.size(), u'\0');

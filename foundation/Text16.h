@@ -10,14 +10,13 @@
 
 namespace zop {
 
-// Decimal text of a number; a double as "%f" writes it.
+// Decimal text of a number.
 std::u16string ToText(long long value);
 std::u16string ToText(unsigned long long value);
 inline std::u16string ToText(int value) { return ToText(static_cast<long long>(value)); }
 inline std::u16string ToText(long value) { return ToText(static_cast<long long>(value)); }
 inline std::u16string ToText(unsigned value) { return ToText(static_cast<unsigned long long>(value)); }
 inline std::u16string ToText(unsigned long value) { return ToText(static_cast<unsigned long long>(value)); }
-std::u16string ToText(double value);
 
 // An ASCII text as UTF-16 units, one per byte.
 std::u16string AsciiToText(std::string_view text);

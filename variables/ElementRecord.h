@@ -5,8 +5,8 @@
 #include "variables/PositionPath.h"
 
 #include <cassert>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
