@@ -147,6 +147,20 @@ void UnescapeString(std::u16string& text) {
   text = std::move(result);
 }
 
+void AppendGrowing(std::u16string& out, std::u16string_view text) {
+  const std::size_t length = out.size() + text.size();
+  if (length <= out.capacity()) {
+    out.append(text);
+    return;
+  }
+  // reserve on the full text would round up to twice its room; a fresh text takes the
+  // room asked for.
+  std::u16string grown;
+  grown.reserve(length + length / 2);
+  grown.append(out).append(text);
+  out = std::move(grown);
+}
+
 void AppendUnescaped(std::u16string& out, std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];

@@ -46,6 +46,11 @@ void UnescapeString(std::u16string& text);
 // The same, appended to out: no copy of text is made.
 void AppendUnescaped(std::u16string& out, std::u16string_view text);
 
+// Appends text to a text that grows by many appends (a generated stream). When out is
+// full, its new room is 1.5 times its new length: appending stays amortised O(1) and
+// the spare room never exceeds half the length.
+void AppendGrowing(std::u16string& out, std::u16string_view text);
+
 // The caret line under column of line: blanks, but white-space and control characters
 // of the line are kept so tabs keep their width.
 std::u16string MakePositionMark(int column, const std::u16string& line);

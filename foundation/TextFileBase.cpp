@@ -7,7 +7,8 @@
 namespace zop {
 
 CTextFileBase::CTextFileBase(const std::u16string& path, TextEncoding encoding, bool byteOrderMark)
-    : encoding_(encoding), byteOrderMark_(byteOrderMark), path_(path) {
+    : encoding_(encoding), byteOrderMark_(byteOrderMark),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)), path_(path) {
   ToForwardSlashes(path_);
 }
 

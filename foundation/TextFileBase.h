@@ -1,8 +1,9 @@
 // What the text-file reader and writer share: encoding, byte-order mark, the open file,
-// a 2048-byte buffer and the file's own path.
+// a 64 KiB buffer and the file's own path.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zop {
@@ -35,7 +36,8 @@ public:
   const std::u16string& GetPath() const { return path_; }
 
 protected:
-  static constexpr int kBufferSize = 2048;
+  // Large enough that reading or writing a big file takes few system calls.
+  static constexpr int kBufferSize = 64 * 1024;
 
   CTextFileBase(const std::u16string& path, TextEncoding encoding, bool byteOrderMark);
   void CloseHandle();
@@ -44,7 +46,8 @@ protected:
   bool byteOrderMark_;
   int fd_ = -1;
   bool endOfFile_ = false;
-  unsigned char buffer_[kBufferSize];
+  // On the heap: readers and writers live on the stack of deep calls.
+  std::unique_ptr<unsigned char[]> buffer_;
   // Writer: index of the last byte put in; reader: of the last byte taken. -1: empty
   // (writer) or to be refilled (reader).
   int position_ = -1;

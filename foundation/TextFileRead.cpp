@@ -97,7 +97,7 @@ CTextFileRead::CTextFileRead(const std::u16string& path)
 void CTextFileRead::FillBuffer() {
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_, kBufferSize);
+    n = ::read(fd_, buffer_.get(), kBufferSize);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     unsigned error = static_cast<unsigned>(errno);

@@ -145,7 +145,7 @@ void CTextFileWrite::Flush() {
     return;
   std::size_t size = static_cast<std::size_t>(position_) + 1;
   position_ = -1;
-  WriteBytes(reinterpret_cast<const char*>(buffer_), size);
+  WriteBytes(reinterpret_cast<const char*>(buffer_.get()), size);
 }
 
 void CTextFileWrite::PutUnit(char16_t unit) {

@@ -1,5 +1,7 @@
 #include "variables/TextVariable.h"
 
+#include "foundation/StringUtils.h"
+
 namespace zop {
 
 bool CTextVariable::AssignFrom(CVariable& other, LoopStack*) {
@@ -35,7 +37,7 @@ void CTextVariable::AppendValue(const std::u16string& text) {
   if (!value_)
     value_ = std::make_shared<std::u16string>(text);
   else
-    value_->append(text);
+    AppendGrowing(*value_, text);
 }
 
 const std::u16string& CTextVariable::GetValue() const {

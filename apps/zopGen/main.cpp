@@ -1,4 +1,8 @@
 // zopGen: the console interpreter of the template language.
 #include "apps/zopGen/GeneratorProgram.h"
+#include "platform/LargeBlocks.h"
 
-int main(int argc, char** argv) { return zop::GeneratorProgram(argc, argv, &zop::GenerateFromMainScript); }
+int main(int argc, char** argv) {
+  zop::UseOwnMappingsForLargeBlocks();
+  return zop::GeneratorProgram(argc, argv, &zop::GenerateFromMainScript);
+}

@@ -2,6 +2,7 @@
 #include "foundation/Text16.h"
 #include "tests/support/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -110,6 +111,31 @@ TEST(StringUtilsAppendWithCrLf, WritesLineFeedsAsCrLf) {
     std::u16string destination = c.destination;
     AppendWithCrLf(destination, c.text);
     EXPECT_EQ(destination, c.expected);
+  }
+}
+
+TEST(StringUtilsAppendGrowing, KeepsTheTextAndAtMostHalfItsLengthSpare) {
+  struct Case {
+    const char* name;
+    std::u16string start;
+    std::u16string piece;
+    int appends;
+  };
+  const Case cases[] = {
+      {"from empty, one unit at a time", u"", u"x", 100000},
+      {"from a short text, pieces of 17", u"abc", u"0123456789abcdef\n", 20000},
+      {"one piece larger than the text", u"ab", std::u16string(5000, u'y'), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string grown = c.start;
+    std::u16string expected = c.start;
+    for (int i = 0; i < c.appends; ++i) {
+      AppendGrowing(grown, c.piece);
+      expected += c.piece;
+      ASSERT_LE(grown.capacity(), std::max<std::size_t>(30, grown.size() + grown.size() / 2 + 1));
+    }
+    EXPECT_EQ(grown, expected);
   }
 }
 

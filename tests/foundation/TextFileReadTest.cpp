@@ -80,10 +80,10 @@ TEST_F(TextFileRead, DetectsEncodingAndDecodes) {
 }
 
 TEST_F(TextFileRead, DecodesAcrossBufferBoundaries) {
-  // Multi-byte characters straddle every 2048-byte refill.
+  // Multi-byte characters straddle the buffer's refills.
   std::string bytes = "\xEF\xBB\xBF";
   std::u16string expected;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     bytes += "\xE2\x82\xAC\xF0\x9F\x98\x80x";
     expected += u"\u20AC\xD83D\xDE00x";
   }

@@ -1,0 +1,26 @@
+// The program's allocation functions: every large block is advised huge pages before
+// it is used (platform/LargeBlocks.h). Not linked into sanitizer builds, whose runtime
+// brings its own.
+#include "platform/LargeBlocks.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block)
+    throw std::bad_alloc();
+  zop::AdviseHugePages(block, size);
+  return block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
