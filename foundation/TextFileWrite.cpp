@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -159,11 +160,32 @@ void CTextFileWrite::PutUnit(char16_t unit) {
   PutByte(static_cast<unsigned char>(value >> 8));
 }
 
+const char16_t* CTextFileWrite::PutAsciiRun(const char16_t* from, const char16_t* to) {
+  while (from != to) {
+    if (position_ + 1 == kBufferSize)
+      Flush();
+    unsigned char* out = buffer_.get() + position_ + 1;
+    const std::size_t room = std::min<std::size_t>(kBufferSize - 1 - position_, to - from);
+    std::size_t n = 0;
+    while (n < room && from[n] < 0x80) {
+      out[n] = static_cast<unsigned char>(from[n]);
+      ++n;
+    }
+    position_ += static_cast<int>(n);
+    from += n;
+    if (n < room)
+      break;
+  }
+  return from;
+}
+
 void CTextFileWrite::PutUtf8(const std::u16string& text) {
+  const char16_t* const begin = text.data();
+  const char16_t* const end = begin + text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned c = static_cast<unsigned>(text[i]) & 0xFFFF;
     if (c < 0x80) {
-      PutByte(static_cast<unsigned char>(c));
+      i = static_cast<std::size_t>(PutAsciiRun(begin + i, end) - begin) - 1;
     } else if (c < 0x800) {
       PutByte(static_cast<unsigned char>(0xC0 | (c >> 6)));
       PutByte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
@@ -213,8 +235,12 @@ void CTextFileWrite::WriteText(const std::u16string& text, bool& switchedToUtf8)
   for (std::size_t i = 0; i < text.size() && fits; ++i)
     fits = UnitToWindows1252(text[i], byte);
   if (fits) {
-    for (char16_t unit : text) {
-      UnitToWindows1252(unit, byte);
+    const char16_t* const end = text.data() + text.size();
+    for (const char16_t* unit = text.data(); unit != end;) {
+      unit = PutAsciiRun(unit, end);
+      if (unit == end)
+        break;
+      UnitToWindows1252(*unit++, byte);
       PutByte(byte);
     }
     return;

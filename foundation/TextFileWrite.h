@@ -42,6 +42,9 @@ private:
   void Flush();
   void WriteBytes(const char* bytes, std::size_t size);
   void PutUnit(char16_t unit);
+  // Puts the units of [from, to) below 0x80 up to the first other one, a byte each, a
+  // buffer at a time; gives where it stopped.
+  const char16_t* PutAsciiRun(const char16_t* from, const char16_t* to);
   void PutUtf8(const std::u16string& text);
   void WriteText(const std::u16string& text, bool& switchedToUtf8);
   void Commit();

@@ -89,7 +89,7 @@ TEST_F(TextFileWrite, EncodesEachEncoding) {
 TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
   // Long enough to cross several buffer refills.
   std::u16string unicode, ansi;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     unicode += u"\u4E2D\u00E9\xD83D\xDE00 line\r\n";
     // E9 80 followed by a blank is no UTF-8, so the reader keeps the file ANSI.
     ansi += u"\u00E9\u20AC \u0081 line\r\n";
