@@ -3,7 +3,7 @@
 #include "variables/PatternSchemaLoop.h"
 #include "variables/VariableOwner.h"
 
-#include <iterator>
+#include <algorithm>
 #include <limits>
 
 namespace zop {
@@ -11,11 +11,16 @@ namespace {
 
 bool SameIndices(const PositionPath& a, const PositionPath& b) { return a.indices == b.indices; }
 
+// a has more indices than b and begins with all of b's.
+bool IsUnder(IndexSpan a, IndexSpan b) {
+  return a.size() > b.size() && std::equal(b.begin(), b.end(), a.begin());
+}
+
 // parent padded to depth with fill: the bound of the keys under parent.
-PositionPath PaddedProbe(const PositionPath& parent, std::size_t depth, std::int32_t fill) {
-  PositionPath probe;
-  probe.indices = parent.indices;
-  probe.indices.resize(depth, fill);
+PositionIndices PaddedProbe(IndexSpan parent, std::size_t depth, std::int32_t fill) {
+  PositionIndices probe;
+  probe.assign(parent.data(), parent.data() + parent.size());
+  probe.resize(depth, fill);
   return probe;
 }
 
@@ -37,76 +42,76 @@ bool IsScalarLike(VariableKind kind) {
 
 } // namespace
 
-ElementMap::const_iterator CVariableZOPCategoryList::FirstUnder(const PositionPath& parent) const {
-  std::size_t depth = elements_.Depth();
-  if (depth <= parent.indices.size())
-    return elements_.end();
-  return elements_.lower_bound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::min()));
+std::size_t CVariableZOPCategoryList::FirstUnder(IndexSpan parent) const {
+  const std::size_t depth = elements_.Depth();
+  if (depth <= parent.size())
+    return elements_.size();
+  return elements_.LowerBound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::min()));
 }
 
-ElementMap::const_iterator CVariableZOPCategoryList::EndUnder(const PositionPath& parent) const {
-  std::size_t depth = elements_.Depth();
-  if (depth <= parent.indices.size())
-    return elements_.end();
-  return elements_.upper_bound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::max()));
+std::size_t CVariableZOPCategoryList::EndUnder(IndexSpan parent) const {
+  const std::size_t depth = elements_.Depth();
+  if (depth <= parent.size())
+    return elements_.size();
+  return elements_.UpperBound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRecord& record) const {
   if (elements_.empty())
     return true;
-  position = elements_.begin()->first;
-  record = elements_.begin()->second;
+  position = elements_.Path(0);
+  elements_.ReadRecord(0, record);
   return false;
 }
 
-ElementMap::const_iterator CVariableZOPCategoryList::After(const PositionPath& position) const {
-  // Keys of one map have one depth, so the key after an element's own is the next one.
-  auto at = elements_.Locate(position);
-  return at != elements_.end() ? std::next(at) : elements_.upper_bound(position);
+std::size_t CVariableZOPCategoryList::After(const PositionPath& position) const {
+  // Keys of one list have one depth, so the key after an element's own is the next one.
+  const std::size_t at = elements_.Locate(position.indices);
+  return at != ElementStore::npos ? at + 1 : elements_.UpperBound(position.indices);
 }
 
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position) const {
-  auto it = After(position);
-  if (it == elements_.end())
+  const std::size_t at = After(position);
+  if (at == elements_.size())
     return true;
-  position = it->first;
+  position = elements_.Path(at);
   return false;
 }
 
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
-  auto it = After(position);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
+  const std::size_t at = After(position);
+  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
     return true;
-  position = it->first;
+  position = elements_.Path(at);
   return false;
 }
 
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, ElementRecord& record) const {
-  auto it = After(position);
-  if (it == elements_.end())
+  const std::size_t at = After(position);
+  if (at == elements_.size())
     return true;
-  position = it->first;
-  record = it->second;
+  position = elements_.Path(at);
+  elements_.ReadRecord(at, record);
   return false;
 }
 
 bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, PositionPath& position,
                                                     ElementRecord& record) const {
-  auto it = FirstUnder(parent);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
+  const std::size_t at = FirstUnder(parent.indices);
+  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
     return true;
-  position = it->first;
-  record = it->second;
+  position = elements_.Path(at);
+  elements_.ReadRecord(at, record);
   return false;
 }
 
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
                                                    ElementRecord& record) const {
-  auto it = After(position);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
+  const std::size_t at = After(position);
+  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
     return true;
-  position = it->first;
-  record = it->second;
+  position = elements_.Path(at);
+  elements_.ReadRecord(at, record);
   return false;
 }
 
@@ -114,18 +119,16 @@ void CVariableZOPCategoryList::CollectChildElements(const PositionPath& parent, 
   out.clear();
   if (!GetEnclosingList())
     return;
-  for (auto it = FirstUnder(parent), end = EndUnder(parent); it != end; ++it)
-    out.try_emplace(it->first, it->second);
+  for (std::size_t at = FirstUnder(parent.indices), end = EndUnder(parent.indices); at < end; ++at)
+    elements_.ReadRecord(at, out.try_emplace(elements_.Path(at)).first->second);
 }
 
 std::int32_t CVariableZOPCategoryList::NextChildIndex(const PositionPath& parent) const {
-  auto it = EndUnder(parent);
-  if (it == elements_.begin())
+  const std::size_t end = EndUnder(parent.indices);
+  if (end == 0)
     return 0;
-  --it;
-  if (!IsUnderPosition(it->first, parent))
-    return 0;
-  return it->first.indices.back() + 1;
+  IndexSpan last = elements_.Key(end - 1);
+  return IsUnder(last, parent.indices) ? last.back() + 1 : 0;
 }
 
 PositionPath CVariableZOPCategoryList::MakeAppendPosition(const PositionPath& parent) {
@@ -138,16 +141,10 @@ PositionPath CVariableZOPCategoryList::MakeAppendPosition(const PositionPath& pa
 }
 
 void CVariableZOPCategoryList::SetElement(PositionPath position, ElementRecord record) {
-  StoreElement(std::move(position), std::move(record), true);
+  StoreElement(position, record, true);
 }
 
 void CVariableZOPCategoryList::PutElement(const PositionPath& position, const ElementRecord& record) {
-  // An element in place takes the texts into its own storage, without a new record.
-  auto at = elements_.Locate(position);
-  if (at != elements_.end()) {
-    at->second = record;
-    return;
-  }
   StoreElement(position, record, true);
 }
 

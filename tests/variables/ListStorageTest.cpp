@@ -1,6 +1,8 @@
 // Element storage at every nesting depth: keys of more indices than fit inline, steps
 // from the element located last and from elsewhere, write-backs of a loop, undone
-// attempts between appends, and emptying without copies.
+// attempts between appends, emptying without copies, and a long run of mixed edits
+// against a plain map (stores anywhere, rewrites that grow and shrink, removals of
+// ranges, attempts), which moves the row gap about and compacts the text arena.
 #include "tests/support/Text.h"
 #include "tests/variables/ListTestSupport.h"
 #include "variables/ElementaryVariables.h"
@@ -8,8 +10,11 @@
 #include "variables/LoopMode.h"
 #include "variables/PatternSchemaLoop.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,143 @@ TEST(ListStorage, AppendLookupRemoveWalkAtEveryDepth) {
     chain.lists[0]->EmptyList(PositionPath());
     for (const auto& list : chain.lists)
       EXPECT_TRUE(list->GetElements().empty()) << list->GetName();
+  }
+}
+
+// The innermost list of a chain under edits at random places, after each one compared
+// with a map of what it should hold: keys, marks, texts, and the next append position.
+TEST(ListStorage, MixedEditsMatchAPlainMap) {
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    ListChain chain(depth);
+    CVariableZOPCategoryList& inner = chain.Inner();
+    CVariable& text = *chain.texts.back();
+    // key -> (text, tentative)
+    std::map<Indices, std::pair<std::u16string, bool>> model;
+    std::mt19937 random(7 + depth);
+    const auto pick = [&](int bound) { return static_cast<std::int32_t>(random() % bound); };
+    const auto randomText = [&] { return std::u16string(static_cast<std::size_t>(pick(48)), u'a' + pick(26)); };
+    const auto randomKey = [&] {
+      Indices key;
+      for (int level = 0; level + 1 < depth; ++level)
+        key.push_back(pick(3));
+      key.push_back(pick(24));
+      return key;
+    };
+    const auto store = [&](Indices key, const std::u16string& value) {
+      ElementRecord record;
+      inner.MakeEmptyRecord(record);
+      record.Set(text, value);
+      inner.SetElement(At(key), record);
+      model.try_emplace(key, std::u16string(), false).first->second.first = value;
+    };
+    bool compacted = false;
+
+    for (int step = 0; step < 1500; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const std::size_t arenaBefore = inner.GetElements().ArenaUnits();
+      bool rewrite = false;
+      switch (pick(6)) {
+      case 0:
+      case 1: // a store anywhere, often a rewrite of another length
+        rewrite = !model.empty();
+        store(rewrite && pick(2) ? std::next(model.begin(), pick(static_cast<int>(model.size())))->first
+                                 : randomKey(),
+              randomText());
+        break;
+      case 2: { // removal of one element, or of the children of an outer one
+        Indices key = randomKey();
+        if (depth > 1 && pick(2)) {
+          key.pop_back();
+          inner.EmptyList(At(key));
+          std::erase_if(model,
+                        [&](const auto& entry) { return std::equal(key.begin(), key.end(), entry.first.begin()); });
+        } else {
+          test::RemoveTree(inner, At(key));
+          model.erase(key);
+        }
+        break;
+      }
+      case 3: { // appends, one past the largest index at each level
+        PositionPath next;
+        inner.GetPositionPath(next);
+        const std::u16string value = randomText();
+        chain.Append(depth - 1, value);
+        model[next.indices] = {value, false};
+        break;
+      }
+      case 4: { // an attempt of tentative appends, undone or accepted
+        inner.OpenAttempt();
+        std::vector<Indices> added;
+        for (int n = pick(4); n > 0; --n) {
+          PositionPath next;
+          inner.GetPositionPath(next);
+          const std::u16string value = randomText();
+          chain.Append(depth - 1, value, true);
+          model[next.indices] = {value, true};
+          added.push_back(next.indices);
+        }
+        if (pick(2)) {
+          inner.RemoveTentativeElements();
+          for (const Indices& key : added)
+            model.erase(key);
+        } else {
+          inner.AcceptAttempt();
+          for (const Indices& key : added)
+            model[key].second = false;
+        }
+        break;
+      }
+      default: { // a lookup and a step from it
+        const Indices key = randomKey();
+        auto expected = model.find(key);
+        EXPECT_EQ(test::NestedList::TextAt(inner, key, text),
+                  expected == model.end() ? u"<none>" : expected->second.first);
+        PositionPath position = At(key);
+        auto after = model.upper_bound(key);
+        const bool atEnd = inner.GetNextElement(position);
+        EXPECT_EQ(atEnd, after == model.end());
+        if (!atEnd && after != model.end()) {
+          EXPECT_EQ(position.indices, after->first);
+        }
+        break;
+      }
+      }
+      if (rewrite && inner.GetElements().ArenaUnits() < arenaBefore)
+        compacted = true;
+
+      std::vector<Indices> keys;
+      std::vector<Indices> tentative;
+      for (const auto& [key, entry] : model) {
+        keys.push_back(key);
+        if (entry.second)
+          tentative.push_back(key);
+      }
+      ASSERT_EQ(Keys(inner), keys);
+      ASSERT_EQ(test::TentativeKeys(inner), tentative);
+      std::vector<std::u16string> texts;
+      for (const auto& [key, entry] : model)
+        texts.push_back(entry.first);
+      ASSERT_EQ(chain.Walk(), texts);
+      PositionPath next;
+      inner.GetPositionPath(next);
+      Indices expectedNext(static_cast<std::size_t>(depth), 0);
+      for (const auto& [key, entry] : model)
+        for (int level = 0; level < depth; ++level)
+          expectedNext[level] = std::max(expectedNext[level], key[level] + 1);
+      // Only the innermost level counts the inner list's keys; the others are the
+      // enclosing lists' own, which stay empty here.
+      std::fill(expectedNext.begin(), expectedNext.end() - 1, 0);
+      ASSERT_EQ(Indices(next.indices), expectedNext);
+      const ElementStore& elements = inner.GetElements();
+      ASSERT_TRUE(elements.DeadUnits() < ElementStore::kCompactFrom ||
+                  2 * elements.DeadUnits() <= elements.ArenaUnits());
+    }
+    EXPECT_TRUE(compacted);
+    for (const auto& [key, entry] : model)
+      test::RemoveTree(inner, At(key));
+    EXPECT_TRUE(inner.GetElements().empty());
+    EXPECT_EQ(inner.GetElements().ArenaUnits(), 0u);
   }
 }
 

@@ -1,0 +1,226 @@
+// ElementStore: the elements of one list in key order, in flat storage.
+//
+// Rows: one per element in a RowBuffer, holding the key's indices (every key of a list
+// has the list's depth, so no key allocates at any depth), the tentative mark and the
+// offset of the element's record. The list is always the owner and is not stored.
+//
+// Records: one arena of char16_t per list. A record is the number of its shape (the
+// entry indices and variables of its members, kept once per list), the length of each
+// member's text, then the texts side by side; numbers below 0x8000 take one unit, others
+// two. An element costs no allocation of its own. A rewrite that fits stays in place, a
+// longer one moves to the end of the arena; the space left behind is counted, and once
+// it exceeds the live space the arena is compacted in row order, O(live), which is
+// amortised O(1) per unit left behind.
+//
+// Costs, n elements:
+//   append after the last key, and removal at the end: O(1) amortised;
+//   insertion or removal at index i: O(1) plus the rows between i and the place of the
+//     previous one (the gap of the RowBuffer moves), so runs at one place are O(1) each;
+//   lookup by key, lower and upper bound: O(log n); Locate is O(1) at the element it
+//     located last or the one after it;
+//   the children of an outer element are the contiguous range [LowerBound, UpperBound)
+//     of the padded parent key; the next element of a walk is the next index;
+//   a key, a mark, a text: O(1); a record: O(its size); MaxLastIndex: O(1), O(log n)
+//     once the last indices of a nested list stop rising with the keys.
+#pragma once
+
+#include "variables/ElementRecord.h"
+#include "variables/PositionPath.h"
+#include "variables/RowBuffer.h"
+
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zop {
+
+class CVariable;
+class CVariableZOPCategoryList;
+
+// One member of a stored record's shape.
+struct StoredMember {
+  std::int32_t index = 0;
+  CVariable* variable = nullptr; // not owned
+  bool operator==(const StoredMember&) const = default;
+};
+
+// A member text to store, by entry index; members come in entry index order.
+struct MemberText {
+  std::int32_t index = 0;
+  CVariable* variable = nullptr; // not owned
+  std::u16string_view text;
+};
+
+// The texts of one stored record, read in place; valid until the store is written.
+class StoredRecord {
+public:
+  StoredRecord() = default;
+  StoredRecord(std::span<const StoredMember> members, const char16_t* units) : members_(members), units_(units) {}
+
+  std::span<const StoredMember> Members() const { return members_; }
+  std::size_t size() const { return members_.size(); }
+  // The text of the member with member's entry index; none when the record lacks it.
+  std::optional<std::u16string_view> FindText(const CVariable& member) const;
+  // The text of the member at place i of Members().
+  std::u16string_view TextAt(std::size_t i) const;
+
+private:
+  std::span<const StoredMember> members_;
+  const char16_t* units_ = nullptr; // the lengths, then the texts
+};
+
+class ElementStore {
+public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  // Dead space of the arena is left alone below this many units.
+  static constexpr std::size_t kCompactFrom = 4096;
+  // What the iteration shows: the key with the owner and the mark, and a copy of the
+  // record. For tests and tools; the list itself works on indices.
+  using value_type = std::pair<PositionPath, ElementRecord>;
+  template <bool Reverse> class Cursor;
+  using const_iterator = Cursor<false>;
+  using iterator = const_iterator;
+  using const_reverse_iterator = Cursor<true>;
+
+  explicit ElementStore(CVariableZOPCategoryList* owner) : owner_(owner) {}
+  ElementStore(const ElementStore&) = delete;
+  ElementStore& operator=(const ElementStore&) = delete;
+
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  // Number of indices of every key; 0 while empty.
+  std::size_t Depth() const { return empty() ? 0 : depth_; }
+
+  IndexSpan Key(std::size_t i) const { return {rows_.Row(i), depth_}; }
+  std::int32_t Mark(std::size_t i) const { return rows_.Row(i)[depth_]; }
+  void SetMark(std::size_t i, std::int32_t mark) { rows_.Row(i)[depth_] = mark; }
+  // Key, owner and mark of element i.
+  PositionPath Path(std::size_t i) const;
+
+  // The first element not before probe, the first one after it (in PositionBefore
+  // order; probes may have any length).
+  std::size_t LowerBound(IndexSpan probe) const;
+  std::size_t UpperBound(IndexSpan probe) const;
+  // The element whose key is key; npos when there is none.
+  std::size_t Find(IndexSpan key) const;
+  // Find, O(1) when it is the element located last or the one after it (a loop
+  // stepping on, storing back, looking ahead).
+  std::size_t Locate(IndexSpan key) const;
+
+  StoredRecord Record(std::size_t i) const;
+  // out becomes a copy of record i, reusing out's storage when it has the same members.
+  void ReadRecord(std::size_t i, ElementRecord& out) const;
+
+  // A new element at at, which must keep the keys in order; key must have the depth of
+  // the stored keys. Returns at, or npos for a key of another depth.
+  std::size_t Insert(std::size_t at, IndexSpan key, std::int32_t mark, std::span<const MemberText> members);
+  std::size_t Insert(std::size_t at, IndexSpan key, std::int32_t mark, const ElementRecord& record);
+  // Replaces the record of element i.
+  void WriteRecord(std::size_t i, std::span<const MemberText> members);
+  void WriteRecord(std::size_t i, const ElementRecord& record);
+  // Removes elements first to last.
+  void Erase(std::size_t first, std::size_t last);
+  void Clear();
+
+  // The largest last index of any key; the store must not be empty.
+  std::int32_t MaxLastIndex() const;
+
+  // Units the arena holds, and how many of them no record uses.
+  std::size_t ArenaUnits() const { return arena_.size(); }
+  std::size_t DeadUnits() const { return deadUnits_; }
+
+  const_iterator begin() const;
+  const_iterator end() const;
+  const_reverse_iterator rbegin() const;
+  const_reverse_iterator rend() const;
+  const_iterator find(const PositionPath& key) const;
+
+private:
+  std::uint64_t Offset(std::size_t i) const;
+  void SetOffset(std::size_t i, std::uint64_t offset);
+  std::size_t RecordUnits(std::uint64_t offset) const;
+  std::uint32_t ShapeOf(std::span<const MemberText> members);
+  // Writes the record at the end of the arena; its offset.
+  std::uint64_t Place(std::span<const MemberText> members);
+  void Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const;
+  static std::size_t UnitsFor(std::span<const MemberText> members, std::uint32_t shape);
+  std::span<const MemberText> TextsOf(const ElementRecord& record);
+  void MaybeCompact();
+  // Keeps the last index bookkeeping in step with an insertion at at.
+  void NoteInsert(std::size_t at, std::int32_t last);
+  void CountLastIndices();
+
+  CVariableZOPCategoryList* owner_; // not owned
+  std::size_t depth_ = 0;
+  // Per row: depth_ indices, the mark, the record's offset (low and high word).
+  RowBuffer rows_;
+  std::vector<char16_t> arena_;
+  std::size_t deadUnits_ = 0;
+  std::vector<std::vector<StoredMember>> shapes_;
+  std::uint32_t lastShape_ = 0;
+  // Nested lists: while every key's last index exceeds that of the key before, the
+  // largest is the last key's. Otherwise each last index in use with its number of
+  // keys.
+  bool lastIndicesRise_ = true;
+  std::map<std::int32_t, std::int32_t> lastIndexUse_;
+  std::vector<MemberText> scratch_;
+  mutable std::size_t located_ = npos;
+};
+
+// Walks the store (backwards when Reverse), showing each element as a copy that lives
+// as long as the cursor stands on it.
+template <bool Reverse> class ElementStore::Cursor {
+public:
+  using iterator_category = std::bidirectional_iterator_tag;
+  using value_type = ElementStore::value_type;
+  using difference_type = std::ptrdiff_t;
+  using reference = const value_type&;
+  using pointer = const value_type*;
+
+  Cursor() = default;
+  // at is the element; for Reverse, one past it.
+  Cursor(const ElementStore* store, std::size_t at) : store_(store), at_(at) {}
+
+  reference operator*() const {
+    if (!entry_) {
+      const std::size_t i = Reverse ? at_ - 1 : at_;
+      entry_.emplace(store_->Path(i), ElementRecord());
+      store_->ReadRecord(i, entry_->second);
+    }
+    return *entry_;
+  }
+  pointer operator->() const { return &**this; }
+  Cursor& operator++() {
+    Reverse ? --at_ : ++at_;
+    entry_.reset();
+    return *this;
+  }
+  Cursor operator++(int) {
+    Cursor old = *this;
+    ++*this;
+    return old;
+  }
+  Cursor& operator--() {
+    Reverse ? ++at_ : --at_;
+    entry_.reset();
+    return *this;
+  }
+  Cursor operator--(int) {
+    Cursor old = *this;
+    --*this;
+    return old;
+  }
+  bool operator==(const Cursor& other) const { return at_ == other.at_; }
+
+private:
+  const ElementStore* store_ = nullptr;
+  std::size_t at_ = 0;
+  mutable std::optional<value_type> entry_;
+};
+
+} // namespace zop
