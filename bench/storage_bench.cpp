@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -143,10 +145,10 @@ struct TextMembers {
       variables[m].SetParsedText(kTexts[TextLength(element, m) - 1]);
   }
   // The characters of the three texts of record; fails when one is missing.
-  std::int64_t Read(const ElementRecord& record) const {
+  std::int64_t Read(const PinnedRecord& record) const {
     std::int64_t chars = 0;
     for (const CVariableZOPString& variable : variables) {
-      const std::u16string* text = record.FindText(variable);
+      const std::optional<std::u16string_view> text = record.Text(variable);
       if (!text)
         Fail("an element lacks a member text");
       chars += static_cast<std::int64_t>(text->size());
@@ -206,7 +208,7 @@ Phases FlatRun(int count) {
   std::int64_t chars = 0;
   const std::uint64_t callsBefore = heap.calls;
   start = Clock::now();
-  RunLoop(items, loops, [&](const ElementRecord& record) {
+  RunLoop(items, loops, [&](const PinnedRecord& record) {
     chars += members.Read(record);
     ++walked;
   });
@@ -271,13 +273,13 @@ Phases NestedRun(int outerCount) {
   std::int64_t chars = 0;
   const std::uint64_t callsBefore = heap.calls;
   start = Clock::now();
-  RunLoop(outer, loops, [&](const ElementRecord& record) {
-    const std::u16string* text = record.FindText(name);
+  RunLoop(outer, loops, [&](const PinnedRecord& record) {
+    const std::optional<std::u16string_view> text = record.Text(name);
     if (!text)
       Fail("an outer element lacks its name");
     chars += static_cast<std::int64_t>(text->size());
     ++walked;
-    RunLoop(inner, loops, [&](const ElementRecord& child) {
+    RunLoop(inner, loops, [&](const PinnedRecord& child) {
       chars += members.Read(child);
       ++walked;
     });

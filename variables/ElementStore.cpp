@@ -75,6 +75,76 @@ std::u16string_view StoredRecord::TextAt(std::size_t i) const {
   return std::u16string_view(in + skip, wanted);
 }
 
+PinnedRecord& PinnedRecord::operator=(const PinnedRecord& other) {
+  if (this == &other)
+    return *this;
+  if (other.store_)
+    Pin(*other.store_, other.row_);
+  else
+    Replace() = other.record_;
+  return *this;
+}
+
+void PinnedRecord::Pin(const ElementStore& store, std::size_t at) {
+  if (store_ != &store) {
+    Unpin();
+    store_ = &store;
+    store.AddPin(this);
+  }
+  row_ = at;
+}
+
+void PinnedRecord::Unpin() {
+  if (store_)
+    store_->DropPin(this);
+  store_ = nullptr;
+}
+
+ElementRecord& PinnedRecord::Hold() {
+  if (store_) {
+    store_->ReadRecord(row_, record_);
+    Unpin();
+  }
+  return record_;
+}
+
+ElementRecord& PinnedRecord::Replace() {
+  Unpin();
+  return record_;
+}
+
+void PinnedRecord::CopyTo(ElementRecord& out) const {
+  if (store_)
+    store_->ReadRecord(row_, out);
+  else if (&out != &record_)
+    out = record_;
+}
+
+std::optional<std::u16string_view> PinnedRecord::Text(const CVariable& member) const {
+  if (store_)
+    return store_->Record(row_).FindText(member);
+  const std::u16string* text = record_.FindText(member);
+  return text ? std::optional<std::u16string_view>(*text) : std::nullopt;
+}
+
+std::size_t PinnedRecord::size() const { return store_ ? store_->Record(row_).size() : record_.size(); }
+
+void ElementStore::DropPin(PinnedRecord* pin) const {
+  auto it = std::find(pins_.begin(), pins_.end(), pin);
+  if (it == pins_.end())
+    return;
+  *it = pins_.back();
+  pins_.pop_back();
+}
+
+void ElementStore::ReleasePins() {
+  for (PinnedRecord* pin : pins_) {
+    ReadRecord(pin->row_, pin->record_);
+    pin->store_ = nullptr;
+  }
+  pins_.clear();
+}
+
 PositionPath ElementStore::Path(std::size_t i) const {
   PositionPath path;
   IndexSpan key = Key(i);
@@ -250,6 +320,7 @@ std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mar
 
 std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mark,
                                  std::span<const MemberText> members) {
+  ReleasePins();
   if (empty()) {
     depth_ = key.size();
     rows_.SetWidth(depth_ + 3);
@@ -269,6 +340,7 @@ std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mar
 void ElementStore::WriteRecord(std::size_t i, const ElementRecord& record) { WriteRecord(i, TextsOf(record)); }
 
 void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> members) {
+  ReleasePins();
   const std::uint64_t offset = Offset(i);
   const std::size_t old = RecordUnits(offset);
   const std::uint32_t shape = ShapeOf(members);
@@ -292,6 +364,7 @@ void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> member
 void ElementStore::Erase(std::size_t first, std::size_t last) {
   if (first >= last)
     return;
+  ReleasePins();
   if (first == 0 && last == size()) {
     Clear();
     return;
@@ -316,6 +389,7 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
 }
 
 void ElementStore::Clear() {
+  ReleasePins();
   rows_.Clear();
   depth_ = 0;
   std::vector<char16_t>().swap(arena_);

@@ -74,6 +74,59 @@ private:
   const char16_t* units_ = nullptr; // the lengths, then the texts
 };
 
+class ElementStore;
+
+// A record read in place: it reads a row of a store until the store is next written,
+// and from then on holds a copy of what the row's record was, so that it never sees a
+// later write. A copy of a pinned record is a second pin on the row. Pinning is O(1);
+// a write to the store copies the records of its pins first.
+class PinnedRecord {
+public:
+  PinnedRecord() = default;
+  PinnedRecord(const PinnedRecord& other) { *this = other; }
+  PinnedRecord& operator=(const PinnedRecord& other);
+  // Becomes a held copy of record.
+  PinnedRecord& operator=(const ElementRecord& record) {
+    Replace() = record;
+    return *this;
+  }
+  ~PinnedRecord() { Unpin(); }
+
+  // Reads the record of element at of store from now on.
+  void Pin(const ElementStore& store, std::size_t at);
+  // Whether it reads element at of store in place.
+  bool IsPinnedAt(const ElementStore& store, std::size_t at) const { return store_ == &store && row_ == at; }
+  bool IsPinned() const { return store_ != nullptr; }
+  std::size_t Row() const { return row_; }
+
+  // The record as a held copy, taken out of the store first when pinned; it stays held
+  // until pinned again. For a caller that edits it.
+  ElementRecord& Hold();
+  // The held copy, emptied of nothing, without taking the pinned record out first:
+  // for a caller that overwrites it whole.
+  ElementRecord& Replace();
+  // out becomes a copy of the record (nothing when out is the held copy).
+  void CopyTo(ElementRecord& out) const;
+
+  // The text of member (by entry index), in place while pinned; none when absent.
+  std::optional<std::u16string_view> Text(const CVariable& member) const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+
+  // The spelling of ElementRecord, for callers that edit: each of these holds.
+  std::u16string* FindText(const CVariable& member) { return Hold().FindText(member); }
+  void clear() { Replace().clear(); }
+  operator ElementRecord&() { return Hold(); }
+
+private:
+  friend class ElementStore;
+  void Unpin();
+
+  ElementRecord record_;
+  const ElementStore* store_ = nullptr; // not owned; null while held
+  std::size_t row_ = 0;
+};
+
 class ElementStore {
 public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -90,6 +143,8 @@ public:
   explicit ElementStore(CVariableZOPCategoryList* owner) : owner_(owner) {}
   ElementStore(const ElementStore&) = delete;
   ElementStore& operator=(const ElementStore&) = delete;
+  // Pinned records keep copies.
+  ~ElementStore() { ReleasePins(); }
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
@@ -116,6 +171,8 @@ public:
   // out becomes a copy of record i, reusing out's storage when it has the same members.
   void ReadRecord(std::size_t i, ElementRecord& out) const;
 
+  // Every write below first gives each pinned record a copy. Texts to store must not
+  // lie in this store.
   // A new element at at, which must keep the keys in order; key must have the depth of
   // the stored keys. Returns at, or npos for a key of another depth.
   std::size_t Insert(std::size_t at, IndexSpan key, std::int32_t mark, std::span<const MemberText> members);
@@ -141,6 +198,10 @@ public:
   const_iterator find(const PositionPath& key) const;
 
 private:
+  friend class PinnedRecord;
+  void AddPin(PinnedRecord* pin) const { pins_.push_back(pin); }
+  void DropPin(PinnedRecord* pin) const;
+  void ReleasePins();
   std::uint64_t Offset(std::size_t i) const;
   void SetOffset(std::size_t i, std::uint64_t offset);
   std::size_t RecordUnits(std::uint64_t offset) const;
@@ -170,6 +231,7 @@ private:
   std::map<std::int32_t, std::int32_t> lastIndexUse_;
   std::vector<MemberText> scratch_;
   mutable std::size_t located_ = npos;
+  mutable std::vector<PinnedRecord*> pins_;
 };
 
 // Walks the store (backwards when Reverse), showing each element as a copy that lives

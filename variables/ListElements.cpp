@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace zop {
 namespace {
@@ -56,63 +57,85 @@ std::size_t CVariableZOPCategoryList::EndUnder(IndexSpan parent) const {
   return elements_.UpperBound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRecord& record) const {
-  if (elements_.empty())
-    return true;
-  position = elements_.Path(0);
-  elements_.ReadRecord(0, record);
-  return false;
-}
-
 std::size_t CVariableZOPCategoryList::After(const PositionPath& position) const {
   // Keys of one list have one depth, so the key after an element's own is the next one.
   const std::size_t at = elements_.Locate(position.indices);
   return at != ElementStore::npos ? at + 1 : elements_.UpperBound(position.indices);
 }
 
-bool CVariableZOPCategoryList::GetNextElement(PositionPath& position) const {
+std::size_t CVariableZOPCategoryList::FirstIndex(const PositionPath* parent) const {
+  const std::size_t at = parent ? FirstUnder(parent->indices) : 0;
+  if (at >= elements_.size() || (parent && !IsUnder(elements_.Key(at), parent->indices)))
+    return ElementStore::npos;
+  return at;
+}
+
+std::size_t CVariableZOPCategoryList::NextIndex(const PositionPath& position, const PositionPath* parent) const {
   const std::size_t at = After(position);
-  if (at == elements_.size())
+  if (at >= elements_.size() || (parent && !IsUnder(elements_.Key(at), parent->indices)))
+    return ElementStore::npos;
+  return at;
+}
+
+namespace {
+
+// Moves position (and the record, unless null) to element at; true when there is none.
+template <class Record>
+bool TakeElement(const ElementStore& elements, std::size_t at, PositionPath& position, Record* record) {
+  if (at == ElementStore::npos)
     return true;
-  position = elements_.Path(at);
+  position = elements.Path(at);
+  if constexpr (std::is_same_v<Record, PinnedRecord>)
+    record->Pin(elements, at);
+  else if (record)
+    elements.ReadRecord(at, *record);
   return false;
 }
 
-bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
-  const std::size_t at = After(position);
-  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
-    return true;
-  position = elements_.Path(at);
-  return false;
+} // namespace
+
+bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRecord& record) const {
+  return TakeElement(elements_, FirstIndex(nullptr), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, PinnedRecord& record) const {
+  return TakeElement(elements_, FirstIndex(nullptr), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextElement(PositionPath& position) const {
+  return TakeElement<ElementRecord>(elements_, NextIndex(position, nullptr), position, nullptr);
 }
 
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, ElementRecord& record) const {
-  const std::size_t at = After(position);
-  if (at == elements_.size())
-    return true;
-  position = elements_.Path(at);
-  elements_.ReadRecord(at, record);
-  return false;
+  return TakeElement(elements_, NextIndex(position, nullptr), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, PinnedRecord& record) const {
+  return TakeElement(elements_, NextIndex(position, nullptr), position, &record);
 }
 
 bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, PositionPath& position,
                                                     ElementRecord& record) const {
-  const std::size_t at = FirstUnder(parent.indices);
-  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
-    return true;
-  position = elements_.Path(at);
-  elements_.ReadRecord(at, record);
-  return false;
+  return TakeElement(elements_, FirstIndex(&parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, PositionPath& position,
+                                                    PinnedRecord& record) const {
+  return TakeElement(elements_, FirstIndex(&parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
+  return TakeElement<ElementRecord>(elements_, NextIndex(position, &parent), position, nullptr);
 }
 
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
                                                    ElementRecord& record) const {
-  const std::size_t at = After(position);
-  if (at == elements_.size() || !IsUnder(elements_.Key(at), parent.indices))
-    return true;
-  position = elements_.Path(at);
-  elements_.ReadRecord(at, record);
-  return false;
+  return TakeElement(elements_, NextIndex(position, &parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
+                                                   PinnedRecord& record) const {
+  return TakeElement(elements_, NextIndex(position, &parent), position, &record);
 }
 
 void CVariableZOPCategoryList::CollectChildElements(const PositionPath& parent, ElementMap& out) const {
@@ -148,6 +171,19 @@ void CVariableZOPCategoryList::PutElement(const PositionPath& position, const El
   StoreElement(position, record, true);
 }
 
+void CVariableZOPCategoryList::PutElement(const PositionPath& position, PinnedRecord& record) {
+  if (record.IsPinned()) {
+    const std::size_t row = record.Row();
+    // Reading that very element in place: it holds the record already.
+    if (record.IsPinnedAt(elements_, row) && row < elements_.size() &&
+        std::ranges::equal(elements_.Key(row), position.indices))
+      return;
+  }
+  const std::size_t at = StoreElement(position, record.Hold(), true);
+  if (at != ElementStore::npos)
+    record.Pin(elements_, at);
+}
+
 void CVariableZOPCategoryList::MakeEmptyRecord(ElementRecord& record) const {
   record = members_;
   for (auto& [index, member] : record)
@@ -178,6 +214,19 @@ bool CVariableZOPCategoryList::GetMemberText(const std::u16string& name, const E
   if (!found)
     return false;
   text = *found;
+  return true;
+}
+
+bool CVariableZOPCategoryList::GetMemberText(const std::u16string& name, const PinnedRecord& record,
+                                             std::u16string& text) const {
+  text.clear();
+  CVariable* member = LookUpMember(name);
+  if (!member)
+    return false;
+  const std::optional<std::u16string_view> found = record.Text(*member);
+  if (!found)
+    return false;
+  text.assign(*found);
   return true;
 }
 
@@ -255,11 +304,11 @@ bool CVariableZOPCategoryList::SetMemberTextAtPosition(const PositionPath& posit
       continue;
     bool taken = true;
     if (loop->firstList == this && SameIndices(loop->firstPosition, position)) {
-      taken = SetMemberText(loop->firstRecord, member.GetName(), text);
+      taken = SetMemberText(loop->firstRecord.Hold(), member.GetName(), text);
       PutElement(loop->firstPosition, loop->firstRecord);
     }
     if (loop->secondList == this && SameIndices(loop->secondPosition, position)) {
-      taken = SetMemberText(loop->secondRecord, member.GetName(), text) && taken;
+      taken = SetMemberText(loop->secondRecord.Hold(), member.GetName(), text) && taken;
       if (!changed_)
         PutElement(loop->secondPosition, loop->secondRecord);
     }

@@ -106,15 +106,20 @@ public:
 
   // Walking. True means "no such element"; the outputs are set only on false. A step
   // from the element found last, or from the one after it, is O(1) (see
-  // ElementStore::Locate), any other O(log n); the record is a copy of the element's.
+  // ElementStore::Locate), any other O(log n). An ElementRecord becomes a copy of the
+  // element's record, a PinnedRecord reads it in place.
   bool GetFirstElement(PositionPath& position, ElementRecord& record) const;
+  bool GetFirstElement(PositionPath& position, PinnedRecord& record) const;
   // The first element after position.
   bool GetNextElement(PositionPath& position, ElementRecord& record) const;
+  bool GetNextElement(PositionPath& position, PinnedRecord& record) const;
   bool GetNextElement(PositionPath& position) const;
   // The first child is a search, O(log n).
   bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
   // The element after position, while it lies under parent.
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  bool GetNextChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position) const;
   // The elements under parent; always none for a top-level list.
   void CollectChildElements(const PositionPath& parent, ElementMap& out) const;
@@ -129,6 +134,9 @@ public:
   // element's storage; a new element costs O(1) at the end, else O(log n).
   void SetElement(PositionPath position, ElementRecord record);
   void PutElement(const PositionPath& position, const ElementRecord& record);
+  // A loop's write-back: nothing when record reads the element at position in place
+  // (it holds the record already), else PutElement; record then reads the element.
+  void PutElement(const PositionPath& position, PinnedRecord& record);
 
   // The member set with every text empty.
   void MakeEmptyRecord(ElementRecord& record) const;
@@ -138,6 +146,7 @@ public:
   CVariable* LookUpMember(const std::u16string& name) const;
   // Both find the member's entry in record by entry index. False when there is none.
   bool GetMemberText(const std::u16string& name, const ElementRecord& record, std::u16string& text) const;
+  bool GetMemberText(const std::u16string& name, const PinnedRecord& record, std::u16string& text) const;
   bool SetMemberText(ElementRecord& record, const std::u16string& name, const std::u16string& text) const;
   // Same size and every pair of members compatible, nested lists compared in turn.
   bool HasCompatibleMembers(const CVariableZOPCategoryList& other) const;
@@ -209,6 +218,10 @@ private:
   // Index of the element after position's: O(1) after the element located last, else
   // a search.
   std::size_t After(const PositionPath& position) const;
+  // The first element (under parent, unless null), and the one after position (still
+  // under parent); npos when there is none.
+  std::size_t FirstIndex(const PositionPath* parent) const;
+  std::size_t NextIndex(const PositionPath& position, const PositionPath* parent) const;
   // Appends the keys of the tentative elements of first to last and of everything
   // nested below them.
   void CollectTentativeKeys(std::size_t first, std::size_t last, std::vector<PositionPath>& out) const;

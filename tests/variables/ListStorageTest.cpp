@@ -2,7 +2,8 @@
 // from the element located last and from elsewhere, write-backs of a loop, undone
 // attempts between appends, emptying without copies, and a long run of mixed edits
 // against a plain map (stores anywhere, rewrites that grow and shrink, removals of
-// ranges, attempts), which moves the row gap about and compacts the text arena.
+// ranges, attempts), which moves the row gap about and compacts the text arena; loop
+// records read in place, and keep what they read when their list is written.
 #include "tests/support/Text.h"
 #include "tests/variables/ListTestSupport.h"
 #include "variables/ElementaryVariables.h"
@@ -315,6 +316,84 @@ TEST_F(OutOfOrderOuter, LoopsWalkInKeyOrderAndWriteBack) {
   items.EmptyList(PositionPath());
   EXPECT_TRUE(items.GetElements().empty());
   EXPECT_EQ(Keys(sub), (std::vector<Indices>{{10, 4}})); // under no outer element: kept
+}
+
+// A loop's record reads its element in place until the list is written; then it keeps
+// the texts it had, and storing back writes them. A body that writes nothing stores
+// nothing back.
+class LoopRecords : public test::NestedListTest {
+protected:
+  void SetUp() override {
+    for (const char16_t* text : {u"a", u"b", u"c"})
+      AppendItem(text);
+    loop.firstList = &items;
+    loop.loopMode = LoopMode::cmd_loop_mode_single;
+    loops.push_back(&loop);
+    ASSERT_TRUE(loop.Start(loops));
+  }
+  std::u16string Current() const {
+    std::optional<std::u16string_view> text = loop.RecordFor(&items)->Text(name);
+    return text ? std::u16string(*text) : u"<none>";
+  }
+  void Overwrite(Indices key, const std::u16string& text) {
+    ElementRecord record;
+    items.MakeEmptyRecord(record);
+    record.Set(name, text);
+    items.PutElement(At(std::move(key)), record);
+  }
+
+  CPatternSchemaLoop loop;
+  LoopStack loops;
+};
+
+TEST_F(LoopRecords, KeepTheirTextsWhenTheListIsWritten) {
+  ASSERT_TRUE(loop.firstRecord.IsPinned());
+  EXPECT_EQ(Current(), u"a");
+  PinnedRecord reader = loop.firstRecord; // a second reader of element 0
+  loop.StoreCurrentElements();
+  EXPECT_TRUE(reader.IsPinned()); // nothing was written
+
+  ASSERT_TRUE(loop.Next(loops));
+  Overwrite({1}, u"other writer");
+  AppendItem(u"d");
+  EXPECT_FALSE(loop.firstRecord.IsPinned());
+  EXPECT_EQ(Current(), u"b");
+  EXPECT_EQ(*reader.Text(name), u"a"); // released with a copy as well
+  loop.StoreCurrentElements();         // the loop's texts win, as with a copy per step
+  EXPECT_EQ(TextAt(items, {1}, name), u"b");
+
+  // A write through the loop goes to the element, which the record then reads.
+  ASSERT_TRUE(loop.Next(loops));
+  EXPECT_TRUE(items.SetMemberTextAtPosition(loop.firstPosition, name, loops, u"C"));
+  EXPECT_TRUE(loop.firstRecord.IsPinned());
+  EXPECT_EQ(Current(), u"C");
+  EXPECT_EQ(TextAt(items, {2}, name), u"C");
+  loop.StoreCurrentElements();
+
+  // Emptying the list under the loop: the record stays, and storing back brings the
+  // element back.
+  ASSERT_TRUE(loop.Next(loops));
+  items.EmptyList(PositionPath());
+  EXPECT_EQ(Current(), u"d");
+  loop.StoreCurrentElements();
+  EXPECT_EQ(Keys(items), (std::vector<Indices>{{3}}));
+}
+
+TEST_F(LoopRecords, OutliveTheirList) {
+  CPatternSchemaLoop other;
+  {
+    CVariableZOPCategoryList gone(u"gone");
+    gone.GetMembers().Insert(name, u"");
+    name.SetParsedText(u"kept");
+    gone.AppendElementFromMembers(false);
+    other.firstList = &gone;
+    other.loopMode = LoopMode::cmd_loop_mode_single;
+    LoopStack only{&other};
+    ASSERT_TRUE(other.Start(only));
+    EXPECT_TRUE(other.firstRecord.IsPinned());
+  }
+  EXPECT_FALSE(other.firstRecord.IsPinned());
+  EXPECT_EQ(*other.firstRecord.Text(name), u"kept");
 }
 
 } // namespace
