@@ -202,19 +202,18 @@ std::size_t ElementStore::Locate(IndexSpan key) const {
   return at;
 }
 
-std::uint64_t ElementStore::Offset(std::size_t i) const {
+ElementStore::UnitRef ElementStore::RefOf(std::size_t i) const {
   const std::int32_t* row = rows_.Row(i) + depth_ + 1;
-  return static_cast<std::uint32_t>(row[0]) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(row[1])) << 32;
+  return {static_cast<std::uint32_t>(row[0]), static_cast<std::uint32_t>(row[1])};
 }
 
-void ElementStore::SetOffset(std::size_t i, std::uint64_t offset) {
+void ElementStore::SetRef(std::size_t i, UnitRef ref) {
   std::int32_t* row = rows_.Row(i) + depth_ + 1;
-  row[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset));
-  row[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(offset >> 32));
+  row[0] = static_cast<std::int32_t>(ref.chunk);
+  row[1] = static_cast<std::int32_t>(ref.pos);
 }
 
-std::size_t ElementStore::RecordUnits(std::uint64_t offset) const {
-  const char16_t* start = arena_.data() + offset;
+std::size_t ElementStore::RecordUnits(const char16_t* start) const {
   std::size_t shape = 0;
   const char16_t* in = GetNumber(start, shape);
   std::size_t texts = 0;
@@ -226,8 +225,28 @@ std::size_t ElementStore::RecordUnits(std::uint64_t offset) const {
   return static_cast<std::size_t>(in - start) + texts;
 }
 
+char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
+  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < units) {
+    const std::size_t next = chunks_.empty() ? kFirstChunk : std::min(2 * chunks_.back().capacity, kLargestChunk);
+    AddChunk(std::max(next, units));
+  }
+  ArenaChunk& chunk = chunks_.back();
+  ref = {static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(chunk.size)};
+  chunk.size += units;
+  arenaUnits_ += units;
+  return chunk.units.get() + ref.pos;
+}
+
+void ElementStore::AddChunk(std::size_t capacity) {
+  chunks_.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), 0, capacity});
+}
+
+bool ElementStore::IsLastInArena(UnitRef ref, std::size_t units) const {
+  return ref.chunk + 1 == chunks_.size() && ref.pos + units == chunks_.back().size;
+}
+
 StoredRecord ElementStore::Record(std::size_t i) const {
-  const char16_t* in = arena_.data() + Offset(i);
+  const char16_t* in = Units(RefOf(i));
   std::size_t shape = 0;
   in = GetNumber(in, shape);
   return StoredRecord(shapes_[shape], in);
@@ -299,12 +318,12 @@ void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const Me
     out = std::copy(member.text.begin(), member.text.end(), out);
 }
 
-std::uint64_t ElementStore::Place(std::span<const MemberText> members) {
+ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members) {
   const std::uint32_t shape = ShapeOf(members);
-  const std::size_t offset = arena_.size();
-  arena_.resize(offset + UnitsFor(members, shape));
-  Encode(arena_.data() + offset, shape, members);
-  return offset;
+  UnitRef ref;
+  char16_t* out = Allocate(UnitsFor(members, shape), ref);
+  Encode(out, shape, members);
+  return ref;
 }
 
 std::span<const MemberText> ElementStore::TextsOf(const ElementRecord& record) {
@@ -329,11 +348,11 @@ std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mar
   if (key.size() != depth_ || key.empty())
     return npos;
   NoteInsert(at, key.back());
-  const std::uint64_t offset = Place(members);
+  const UnitRef ref = Place(members);
   std::int32_t* row = rows_.Insert(at);
   std::copy(key.begin(), key.end(), row);
   row[depth_] = mark;
-  SetOffset(at, offset);
+  SetRef(at, ref);
   return at;
 }
 
@@ -341,22 +360,25 @@ void ElementStore::WriteRecord(std::size_t i, const ElementRecord& record) { Wri
 
 void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> members) {
   ReleasePins();
-  const std::uint64_t offset = Offset(i);
-  const std::size_t old = RecordUnits(offset);
+  const UnitRef ref = RefOf(i);
+  char16_t* at = Units(ref);
+  const std::size_t old = RecordUnits(at);
   const std::uint32_t shape = ShapeOf(members);
   const std::size_t units = UnitsFor(members, shape);
-  if (offset + old == arena_.size()) {
+  ArenaChunk& last = chunks_.back();
+  if (IsLastInArena(ref, old) && ref.pos + units <= last.capacity) {
     // The last record grows or shrinks where it is.
-    arena_.resize(offset + units);
-    Encode(arena_.data() + offset, shape, members);
+    last.size = ref.pos + units;
+    arenaUnits_ = arenaUnits_ - old + units;
+    Encode(at, shape, members);
     return;
   }
   if (units > old) {
     deadUnits_ += old;
-    SetOffset(i, Place(members));
+    SetRef(i, Place(members));
   } else {
     deadUnits_ += old - units;
-    Encode(arena_.data() + offset, shape, members);
+    Encode(at, shape, members);
   }
   MaybeCompact();
 }
@@ -371,12 +393,14 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
   }
   // Records appended last lie at the end of the arena: those are cut off.
   for (std::size_t i = last; i-- > first;) {
-    const std::uint64_t offset = Offset(i);
-    const std::size_t units = RecordUnits(offset);
-    if (offset + units == arena_.size())
-      arena_.resize(offset);
-    else
+    const UnitRef ref = RefOf(i);
+    const std::size_t units = RecordUnits(Units(ref));
+    if (IsLastInArena(ref, units)) {
+      chunks_.back().size = ref.pos;
+      arenaUnits_ -= units;
+    } else {
       deadUnits_ += units;
+    }
     if (!lastIndicesRise_) {
       auto use = lastIndexUse_.find(Key(i).back());
       if (use != lastIndexUse_.end() && --use->second == 0)
@@ -384,7 +408,6 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
     }
   }
   rows_.Erase(first, last);
-  deadUnits_ = std::min(deadUnits_, arena_.size());
   MaybeCompact();
 }
 
@@ -392,7 +415,8 @@ void ElementStore::Clear() {
   ReleasePins();
   rows_.Clear();
   depth_ = 0;
-  std::vector<char16_t>().swap(arena_);
+  std::vector<ArenaChunk>().swap(chunks_);
+  arenaUnits_ = 0;
   deadUnits_ = 0;
   shapes_.clear();
   lastShape_ = 0;
@@ -402,19 +426,22 @@ void ElementStore::Clear() {
 }
 
 void ElementStore::MaybeCompact() {
-  if (deadUnits_ < kCompactFrom || 2 * deadUnits_ <= arena_.size())
+  if (deadUnits_ < kCompactFrom || 2 * deadUnits_ <= arenaUnits_)
     return;
-  std::vector<char16_t> compact;
-  compact.reserve(arena_.size() - deadUnits_);
-  for (std::size_t i = 0; i < size(); ++i) {
-    const std::uint64_t offset = Offset(i);
-    const std::size_t units = RecordUnits(offset);
-    SetOffset(i, compact.size());
-    compact.insert(compact.end(), arena_.begin() + static_cast<std::ptrdiff_t>(offset),
-                   arena_.begin() + static_cast<std::ptrdiff_t>(offset + units));
-  }
-  arena_ = std::move(compact);
+  std::vector<ArenaChunk> old = std::move(chunks_);
+  const std::size_t live = arenaUnits_ - deadUnits_;
+  chunks_.clear();
+  arenaUnits_ = 0;
   deadUnits_ = 0;
+  AddChunk(std::clamp(live, kFirstChunk, kLargestChunk));
+  for (std::size_t i = 0; i < size(); ++i) {
+    const UnitRef from = RefOf(i);
+    const char16_t* start = old[from.chunk].units.get() + from.pos;
+    const std::size_t units = RecordUnits(start);
+    UnitRef to;
+    std::copy_n(start, units, Allocate(units, to));
+    SetRef(i, to);
+  }
 }
 
 void ElementStore::NoteInsert(std::size_t at, std::int32_t last) {

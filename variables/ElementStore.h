@@ -1,16 +1,19 @@
 // ElementStore: the elements of one list in key order, in flat storage.
 //
 // Rows: one per element in a RowBuffer, holding the key's indices (every key of a list
-// has the list's depth, so no key allocates at any depth), the tentative mark and the
-// offset of the element's record. The list is always the owner and is not stored.
+// has the list's depth, so no key allocates at any depth), the tentative mark and where
+// the element's record lies in the arena. The list is always the owner and is not
+// stored.
 //
-// Records: one arena of char16_t per list. A record is the number of its shape (the
-// entry indices and variables of its members, kept once per list), the length of each
-// member's text, then the texts side by side; numbers below 0x8000 take one unit, others
-// two. An element costs no allocation of its own. A rewrite that fits stays in place, a
-// longer one moves to the end of the arena; the space left behind is counted, and once
-// it exceeds the live space the arena is compacted in row order, O(live), which is
-// amortised O(1) per unit left behind.
+// Records: one arena of char16_t per list, in chunks that double from 64 units up to
+// 32K units (a larger record gets a chunk of its own), so the arena grows without moving
+// what it holds. A record is the number of its shape (the entry indices and variables of
+// its members, kept once per list), the length of each member's text, then the texts
+// side by side; numbers below 0x8000 take one unit, others two. An element costs no
+// allocation of its own. A rewrite that fits stays in place, a longer one moves to the
+// end of the arena; the space left behind is counted, and once it exceeds the live space
+// the arena is compacted in row order, O(live), which is amortised O(1) per unit left
+// behind.
 //
 // Costs, n elements:
 //   append after the last key, and removal at the end: O(1) amortised;
@@ -20,8 +23,11 @@
 //     located last or the one after it;
 //   the children of an outer element are the contiguous range [LowerBound, UpperBound)
 //     of the padded parent key; the next element of a walk is the next index;
-//   a key, a mark, a text: O(1); a record: O(its size); MaxLastIndex: O(1), O(log n)
-//     once the last indices of a nested list stop rising with the keys.
+//   a key, a mark: O(1); a text read in place: O(members); a record copied: O(its size);
+//   MaxLastIndex: O(1), O(log n) once the last indices of a nested list stop rising
+//     with the keys;
+//   emptying: O(removed) and, for the records not at the end of the arena, the
+//     compactions they bring about (amortised O(1) each).
 #pragma once
 
 #include "variables/ElementRecord.h"
@@ -31,6 +37,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -188,7 +195,7 @@ public:
   std::int32_t MaxLastIndex() const;
 
   // Units the arena holds, and how many of them no record uses.
-  std::size_t ArenaUnits() const { return arena_.size(); }
+  std::size_t ArenaUnits() const { return arenaUnits_; }
   std::size_t DeadUnits() const { return deadUnits_; }
 
   const_iterator begin() const;
@@ -202,12 +209,30 @@ private:
   void AddPin(PinnedRecord* pin) const { pins_.push_back(pin); }
   void DropPin(PinnedRecord* pin) const;
   void ReleasePins();
-  std::uint64_t Offset(std::size_t i) const;
-  void SetOffset(std::size_t i, std::uint64_t offset);
-  std::size_t RecordUnits(std::uint64_t offset) const;
+  // Where a record lies in the arena.
+  struct UnitRef {
+    std::uint32_t chunk = 0;
+    std::uint32_t pos = 0;
+  };
+  struct ArenaChunk {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t size = 0; // units in use, live or dead
+    std::size_t capacity = 0;
+  };
+  static constexpr std::size_t kFirstChunk = 64;
+  static constexpr std::size_t kLargestChunk = std::size_t{1} << 15;
+
+  UnitRef RefOf(std::size_t i) const;
+  void SetRef(std::size_t i, UnitRef ref);
+  char16_t* Units(UnitRef ref) const { return chunks_[ref.chunk].units.get() + ref.pos; }
+  std::size_t RecordUnits(const char16_t* start) const;
+  // Room for units at the end of the arena.
+  char16_t* Allocate(std::size_t units, UnitRef& ref);
+  void AddChunk(std::size_t capacity);
+  bool IsLastInArena(UnitRef ref, std::size_t units) const;
   std::uint32_t ShapeOf(std::span<const MemberText> members);
-  // Writes the record at the end of the arena; its offset.
-  std::uint64_t Place(std::span<const MemberText> members);
+  // Writes the record at the end of the arena.
+  UnitRef Place(std::span<const MemberText> members);
   void Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const;
   static std::size_t UnitsFor(std::span<const MemberText> members, std::uint32_t shape);
   std::span<const MemberText> TextsOf(const ElementRecord& record);
@@ -218,9 +243,10 @@ private:
 
   CVariableZOPCategoryList* owner_; // not owned
   std::size_t depth_ = 0;
-  // Per row: depth_ indices, the mark, the record's offset (low and high word).
+  // Per row: depth_ indices, the mark, the record's chunk and place in it.
   RowBuffer rows_;
-  std::vector<char16_t> arena_;
+  std::vector<ArenaChunk> chunks_;
+  std::size_t arenaUnits_ = 0; // in use, live or dead
   std::size_t deadUnits_ = 0;
   std::vector<std::vector<StoredMember>> shapes_;
   std::uint32_t lastShape_ = 0;

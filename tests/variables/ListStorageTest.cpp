@@ -259,6 +259,40 @@ TEST(ListStorage, MixedEditsMatchAPlainMap) {
   }
 }
 
+// Texts around the limits of the record encoding (lengths of one and two units) and
+// longer than a chunk of the arena, stored, rewritten and removed among short ones.
+TEST(ListStorage, LongTextsAmongShortOnes) {
+  ListChain chain(1);
+  CVariableZOPCategoryList& list = chain.Inner();
+  CVariable& text = *chain.texts.back();
+  const std::vector<std::size_t> lengths = {0, 1, 0x7FFF, 0x8000, 70000, 5, 0x10000 + 0x8000};
+  std::vector<std::u16string> expected;
+  for (std::size_t n = 0; n < lengths.size(); ++n) {
+    expected.push_back(std::u16string(lengths[n], static_cast<char16_t>(u'a' + n)));
+    chain.Append(0, expected.back());
+  }
+  EXPECT_EQ(chain.Walk(), expected);
+
+  ElementRecord record;
+  list.MakeEmptyRecord(record);
+  const struct {
+    std::int32_t at;
+    std::size_t length;
+  } rewrites[] = {{3, 3}, {1, 70001}, {6, 0x8001}, {0, 0x7FFF}};
+  for (const auto& rewrite : rewrites) {
+    expected[rewrite.at] = std::u16string(rewrite.length, u'z');
+    record.Set(text, expected[rewrite.at]);
+    list.PutElement(At({rewrite.at}), record);
+  }
+  EXPECT_EQ(chain.Walk(), expected);
+  for (std::int32_t at = 0; at < static_cast<std::int32_t>(expected.size()); ++at)
+    EXPECT_EQ(test::NestedList::TextAt(list, {at}, text), expected[at]) << at;
+
+  test::RemoveTree(list, At({4}));
+  expected.erase(expected.begin() + 4);
+  EXPECT_EQ(chain.Walk(), expected);
+}
+
 // Outer elements stored out of key order, each with its children: loops over both lists
 // see the key order and the children of the current outer element only, and write the
 // body's changes back to the right elements.
