@@ -233,6 +233,7 @@ char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
   ArenaChunk& chunk = chunks_.back();
   ref = {static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(chunk.size)};
   chunk.size += units;
+  chunk.live += units;
   arenaUnits_ += units;
   return chunk.units.get() + ref.pos;
 }
@@ -243,6 +244,25 @@ void ElementStore::AddChunk(std::size_t capacity) {
 
 bool ElementStore::IsLastInArena(UnitRef ref, std::size_t units) const {
   return ref.chunk + 1 == chunks_.size() && ref.pos + units == chunks_.back().size;
+}
+
+void ElementStore::Release(UnitRef ref, std::size_t units) {
+  ArenaChunk& chunk = chunks_[ref.chunk];
+  chunk.live -= units;
+  const bool last = ref.chunk + 1 == chunks_.size();
+  if (last && ref.pos + units == chunk.size) {
+    chunk.size = ref.pos;
+    arenaUnits_ -= units;
+    return;
+  }
+  deadUnits_ += units;
+  if (chunk.live != 0 || last)
+    return;
+  // Nothing of the chunk is used any more: its memory goes now, its place in chunks_
+  // at the next compaction.
+  arenaUnits_ -= chunk.size;
+  deadUnits_ -= chunk.size;
+  chunk = ArenaChunk();
 }
 
 StoredRecord ElementStore::Record(std::size_t i) const {
@@ -369,16 +389,18 @@ void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> member
   if (IsLastInArena(ref, old) && ref.pos + units <= last.capacity) {
     // The last record grows or shrinks where it is.
     last.size = ref.pos + units;
+    last.live = last.live - old + units;
     arenaUnits_ = arenaUnits_ - old + units;
     Encode(at, shape, members);
     return;
   }
   if (units > old) {
-    deadUnits_ += old;
     SetRef(i, Place(members));
+    Release(ref, old);
   } else {
-    deadUnits_ += old - units;
     Encode(at, shape, members);
+    chunks_[ref.chunk].live -= old - units;
+    deadUnits_ += old - units;
   }
   MaybeCompact();
 }
@@ -395,12 +417,7 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
   for (std::size_t i = last; i-- > first;) {
     const UnitRef ref = RefOf(i);
     const std::size_t units = RecordUnits(Units(ref));
-    if (IsLastInArena(ref, units)) {
-      chunks_.back().size = ref.pos;
-      arenaUnits_ -= units;
-    } else {
-      deadUnits_ += units;
-    }
+    Release(ref, units);
     if (!lastIndicesRise_) {
       auto use = lastIndexUse_.find(Key(i).back());
       if (use != lastIndexUse_.end() && --use->second == 0)

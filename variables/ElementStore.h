@@ -11,9 +11,9 @@
 // its members, kept once per list), the length of each member's text, then the texts
 // side by side; numbers below 0x8000 take one unit, others two. An element costs no
 // allocation of its own. A rewrite that fits stays in place, a longer one moves to the
-// end of the arena; the space left behind is counted, and once it exceeds the live space
-// the arena is compacted in row order, O(live), which is amortised O(1) per unit left
-// behind.
+// end of the arena; the space left behind is counted, a chunk with nothing live left is
+// freed at once, and once the dead space exceeds the live space the arena is compacted
+// in row order, O(live), which is amortised O(1) per unit left behind.
 //
 // Costs, n elements:
 //   append after the last key, and removal at the end: O(1) amortised;
@@ -218,6 +218,7 @@ private:
     std::unique_ptr<char16_t[]> units;
     std::size_t size = 0; // units in use, live or dead
     std::size_t capacity = 0;
+    std::size_t live = 0;
   };
   static constexpr std::size_t kFirstChunk = 64;
   static constexpr std::size_t kLargestChunk = std::size_t{1} << 15;
@@ -230,6 +231,9 @@ private:
   char16_t* Allocate(std::size_t units, UnitRef& ref);
   void AddChunk(std::size_t capacity);
   bool IsLastInArena(UnitRef ref, std::size_t units) const;
+  // The record at ref of units no longer counts: cut off at the end of the arena, else
+  // dead, and its chunk freed when nothing in it is live.
+  void Release(UnitRef ref, std::size_t units);
   std::uint32_t ShapeOf(std::span<const MemberText> members);
   // Writes the record at the end of the arena.
   UnitRef Place(std::span<const MemberText> members);

@@ -293,6 +293,21 @@ TEST(ListStorage, LongTextsAmongShortOnes) {
   EXPECT_EQ(chain.Walk(), expected);
 }
 
+// Elements removed oldest first give their memory back as they go, before any
+// compaction would.
+TEST(ListStorage, RemovalsFromTheFrontGiveMemoryBack) {
+  ListChain chain(1);
+  CVariableZOPCategoryList& list = chain.Inner();
+  for (int n = 0; n < 4000; ++n)
+    chain.Append(0, u"0123456789");
+  const std::size_t before = list.GetElements().ArenaUnits();
+  for (std::int32_t at = 0; at < 1800; ++at)
+    test::RemoveTree(list, At({at}));
+  EXPECT_EQ(list.GetElements().size(), 2200u);
+  EXPECT_LT(list.GetElements().ArenaUnits(), before * 3 / 4);
+  EXPECT_EQ(chain.Walk(), std::vector<std::u16string>(2200, u"0123456789"));
+}
+
 // Outer elements stored out of key order, each with its children: loops over both lists
 // see the key order and the children of the current outer element only, and write the
 // body's changes back to the right elements.
