@@ -4,8 +4,8 @@
 // This program replaces the global operator new and delete to count the heap the elements
 // take: the bytes live after the appends and the allocations the appends make.
 //
-// Gate: the total of the three phases grows at most 4.5 times from n to 4n. The heap
-// figures are printed next to the targets of a compact storage, not gated.
+// Gates, per case: the total of the three phases grows at most 4.5 times from n to 4n;
+// at 4n the elements take at most 64 heap bytes and 1 allocation each.
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -100,7 +102,7 @@ using namespace zop::bench;
 constexpr int kFlatElements = 1000000; // A: n elements
 constexpr int kOuterElements = 1000;   // B: n = 1,000 x 1,000; 4n = 2,000 x 2,000
 constexpr int kRuns = 3;               // per size, n and 4n alternating, each in a child
-constexpr double kTargetBytes = 64;    // heap bytes an element, of a compact storage
+constexpr double kTargetBytes = 64; // heap bytes an element
 constexpr double kTargetAllocations = 1;
 
 // Member texts of 1 to 7 characters.
@@ -143,10 +145,10 @@ struct TextMembers {
       variables[m].SetParsedText(kTexts[TextLength(element, m) - 1]);
   }
   // The characters of the three texts of record; fails when one is missing.
-  std::int64_t Read(const ElementRecord& record) const {
+  std::int64_t Read(const PinnedRecord& record) const {
     std::int64_t chars = 0;
     for (const CVariableZOPString& variable : variables) {
-      const std::u16string* text = record.FindText(variable);
+      const std::optional<std::u16string_view> text = record.Text(variable);
       if (!text)
         Fail("an element lacks a member text");
       chars += static_cast<std::int64_t>(text->size());
@@ -206,7 +208,7 @@ Phases FlatRun(int count) {
   std::int64_t chars = 0;
   const std::uint64_t callsBefore = heap.calls;
   start = Clock::now();
-  RunLoop(items, loops, [&](const ElementRecord& record) {
+  RunLoop(items, loops, [&](const PinnedRecord& record) {
     chars += members.Read(record);
     ++walked;
   });
@@ -271,13 +273,13 @@ Phases NestedRun(int outerCount) {
   std::int64_t chars = 0;
   const std::uint64_t callsBefore = heap.calls;
   start = Clock::now();
-  RunLoop(outer, loops, [&](const ElementRecord& record) {
-    const std::u16string* text = record.FindText(name);
+  RunLoop(outer, loops, [&](const PinnedRecord& record) {
+    const std::optional<std::u16string_view> text = record.Text(name);
     if (!text)
       Fail("an outer element lacks its name");
     chars += static_cast<std::int64_t>(text->size());
     ++walked;
-    RunLoop(inner, loops, [&](const ElementRecord& child) {
+    RunLoop(inner, loops, [&](const PinnedRecord& child) {
       chars += members.Read(child);
       ++walked;
     });
@@ -362,11 +364,6 @@ void Print(const Case& c, const Result& r) {
               PerElement(fourN.walkCalls, fourN));
   std::printf("  %-34s %12lld %12lld\n", "heap bytes left after emptying", static_cast<long long>(n.leftBytes),
               static_cast<long long>(fourN.leftBytes));
-  const double bytes = PerElement(fourN.liveBytes, fourN);
-  const double calls = PerElement(fourN.appendCalls, fourN);
-  std::printf("  target (not gated): heap bytes / element <= %.0f: %s (%.1f); allocations / element <= %.0f: %s (%.2f)\n",
-              kTargetBytes, bytes <= kTargetBytes ? "met" : "not met", bytes, kTargetAllocations,
-              calls <= kTargetAllocations ? "met" : "not met", calls);
   std::fflush(stdout);
 }
 
@@ -381,18 +378,30 @@ int Run() {
        {"1,000 x 1,000", "2,000 x 2,000"},
        [](int s) { return NestedRun(s == 0 ? kOuterElements : 2 * kOuterElements); }},
   };
-  std::vector<std::pair<std::string, double>> gates;
+  struct Gate {
+    std::string name;
+    double value;
+    double limit;
+    int decimals;
+  };
+  std::vector<Gate> gates;
   for (const Case& c : cases) {
     const Result r = Measure(c);
     Print(c, r);
-    gates.emplace_back(c.name, r.ratio);
+    const Phases& fourN = r.median[1];
+    const std::string name = c.name.substr(0, c.name.find(':'));
+    gates.push_back({name + ": total t(4n)/t(n)", r.ratio, kLinearLimit, 2});
+    gates.push_back({name + ": heap bytes / element at 4n", PerElement(fourN.liveBytes, fourN), kTargetBytes, 1});
+    gates.push_back({name + ": allocations in appends / element at 4n", PerElement(fourN.appendCalls, fourN),
+                     kTargetAllocations, 2});
   }
 
   std::printf("\nGates\n");
   int failed = 0;
-  for (const auto& [name, ratio] : gates) {
-    const bool pass = ratio <= kLinearLimit;
-    std::printf("  %-4s %-72s total t(4n)/t(n) %.2f\n", pass ? "PASS" : "FAIL", name.c_str(), ratio);
+  for (const Gate& gate : gates) {
+    const bool pass = gate.value <= gate.limit;
+    std::printf("  %-4s %-48s %.*f (limit %.*f)\n", pass ? "PASS" : "FAIL", gate.name.c_str(), gate.decimals,
+                gate.value, gate.decimals, gate.limit);
     failed += pass ? 0 : 1;
   }
   std::printf("\nSummary: gates failed: %d of %zu\n", failed, gates.size());

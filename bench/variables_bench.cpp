@@ -52,7 +52,7 @@ const std::u16string kText = u"element text";
 
 // The list's elements hold count permanent elements, the last at count - 1.
 void CheckElements(const CVariableZOPCategoryList& list, int count) {
-  const ElementMap& elements = list.GetElements();
+  const ElementStore& elements = list.GetElements();
   if (elements.size() != static_cast<std::size_t>(count))
     Fail(std::to_string(elements.size()) + " elements in the list, " + std::to_string(count) +
          " expected");

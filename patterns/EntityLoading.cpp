@@ -62,11 +62,9 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
     schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
-  PositionPath position;
-  ElementRecord record;
-  own->GetPositionForId(list, position, record);
+  const PinnedRecord* record = own->RecordFor(list);
   const CVariable* member = list->FindMemberByName(variable.GetName());
-  const std::u16string* value = member ? record.FindText(*member) : nullptr;
+  const std::optional<std::u16string_view> value = member && record ? record->Text(*member) : std::nullopt;
   if (!value) {
     MessageLocation location = schema.GetSourceLocation();
     location.name = variable.GetName();
@@ -74,7 +72,7 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
     message.Report();
     return false;
   }
-  text = *value;
+  text.assign(*value);
   if (variable.GetKind() == VariableKind::List && text == u"$?$") {
     schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;

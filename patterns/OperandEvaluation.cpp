@@ -22,13 +22,10 @@ CTypeSchema* InstanceSchemaOf(const CVariable& variable) {
   return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
 }
 
-// The record the loop holds for list: its first side when list is both.
-const ElementRecord* LoopRecordFor(const CPatternSchemaLoop& loop, const CVariableZOPCategoryList* list) {
-  if (loop.firstList == list)
-    return &loop.firstRecord;
-  if (loop.secondList == list)
-    return &loop.secondRecord;
-  return nullptr;
+// The record the loop holds for list: its first side when list is both. It reads the
+// element in place until the list is written.
+const PinnedRecord* LoopRecordFor(const CPatternSchemaLoop& loop, const CVariableZOPCategoryList* list) {
+  return loop.RecordFor(list);
 }
 
 // The element a member of list stands for while no loop walks the list: the list's first
@@ -228,10 +225,10 @@ bool EvaluateOperand(const PatternElement& command, std::u16string name, int& ca
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
   if (own) {
-    const ElementRecord* record = LoopRecordFor(*own, list);
-    const std::u16string* text = record ? record->FindText(*variable) : nullptr;
+    const PinnedRecord* record = LoopRecordFor(*own, list);
+    const std::optional<std::u16string_view> text = record ? record->Text(*variable) : std::nullopt;
     if (text)
-      value = *text;
+      value.assign(*text);
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
       schema.ReportUndeclaredVariable(written);
       return false;
@@ -289,9 +286,7 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
       list->PutElement(first->position, first->record);
     return true;
   }
-  PositionPath position;
-  ElementRecord record;
-  own->GetPositionForList(list, position, record);
+  const PositionPath position = *own->PositionFor(list);
   return list->SetMemberTextAtPosition(position, variable, loops, value);
 }
 

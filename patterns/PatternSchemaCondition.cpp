@@ -34,13 +34,12 @@ ConditionResult CPatternSchemaCondition::EvaluateListCondition() const {
   // a loop the result is an error without a message.
   std::int32_t index = 0;
   const CPatternSchemaLoop* enclosing = list->GetEnclosingList()->FindLoopPositionByList(loops, index);
-  PositionPath parent;
-  ElementRecord parentRecord;
-  if (!enclosing || !enclosing->GetPositionForList(list->GetEnclosingList(), parent, parentRecord))
+  const PositionPath* parent = enclosing ? enclosing->PositionFor(list->GetEnclosingList()) : nullptr;
+  if (!parent)
     return ConditionResult::condition_error;
   PositionPath position;
-  ElementRecord record;
-  return Result(!list->GetFirstChildElement(parent, position, record));
+  PinnedRecord record;
+  return Result(!list->GetFirstChildElement(*parent, position, record));
 }
 
 ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {

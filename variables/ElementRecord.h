@@ -1,5 +1,6 @@
-// ElementRecord: the values of one list element, one text per member variable.
-// ElementMap: all elements of one list, keyed by position.
+// ElementRecord: the values of one list element, one text per member variable, as a
+// working copy (the list keeps its records in an ElementStore).
+// ElementMap: copies of elements keyed by position.
 #pragma once
 
 #include "variables/PositionPath.h"
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,12 @@ public:
   std::u16string* FindText(const CVariable& member);
   const std::u16string* FindText(const CVariable& member) const;
   bool Erase(const CVariable& member);
+  // Enters member under index after the last entry: entries must come in index order,
+  // as those of a stored record do.
+  void AppendSorted(std::int32_t index, CVariable& member, std::u16string_view text) {
+    assert(members_.empty() || members_.back().first < index);
+    members_.emplace_back(index, ElementMember{&member, std::u16string(text)});
+  }
 
   iterator begin() { return members_.begin(); }
   iterator end() { return members_.end(); }
@@ -71,22 +79,6 @@ public:
   using reverse_iterator = Map::reverse_iterator;
   using const_reverse_iterator = Map::const_reverse_iterator;
 
-  ElementMap() = default;
-  // A copy or a move starts without a located element.
-  ElementMap(const ElementMap& other) : elements_(other.elements_) {}
-  ElementMap(ElementMap&& other) noexcept : elements_(std::move(other.elements_)) { other.Forget(); }
-  ElementMap& operator=(const ElementMap& other) {
-    elements_ = other.elements_;
-    Forget();
-    return *this;
-  }
-  ElementMap& operator=(ElementMap&& other) noexcept {
-    elements_ = std::move(other.elements_);
-    Forget();
-    other.Forget();
-    return *this;
-  }
-
   // Number of indices of every key; 0 while empty.
   std::size_t Depth() const { return elements_.empty() ? 0 : elements_.begin()->first.indices.size(); }
 
@@ -108,27 +100,6 @@ public:
     return elements_.try_emplace(key, std::move(record));
   }
 
-  // The element whose indices are key's, as find. O(1) when it is the element located
-  // last or the one after it (a loop stepping on, storing back, looking ahead), else a
-  // search; erasing forgets the located element.
-  const_iterator Locate(const PositionPath& key) const {
-    if (located_ != elements_.end()) {
-      if (located_->first.indices == key.indices)
-        return located_;
-      auto next = std::next(located_);
-      if (next != elements_.end() && next->first.indices == key.indices)
-        return located_ = next;
-    }
-    auto it = elements_.find(key);
-    if (it != elements_.end())
-      located_ = it;
-    return it;
-  }
-  iterator Locate(const PositionPath& key) {
-    const_iterator it = std::as_const(*this).Locate(key);
-    return elements_.erase(it, it); // the same element, writable
-  }
-
   iterator find(const PositionPath& key) { return elements_.find(key); }
   const_iterator find(const PositionPath& key) const { return elements_.find(key); }
   iterator lower_bound(const PositionPath& key) { return elements_.lower_bound(key); }
@@ -137,22 +108,10 @@ public:
   const_iterator upper_bound(const PositionPath& key) const { return elements_.upper_bound(key); }
   bool contains(const PositionPath& key) const { return elements_.contains(key); }
 
-  iterator erase(const_iterator it) {
-    Forget();
-    return elements_.erase(it);
-  }
-  iterator erase(const_iterator first, const_iterator last) {
-    Forget();
-    return elements_.erase(first, last);
-  }
-  std::size_t erase(const PositionPath& key) {
-    Forget();
-    return elements_.erase(key);
-  }
-  void clear() {
-    Forget();
-    elements_.clear();
-  }
+  iterator erase(const_iterator it) { return elements_.erase(it); }
+  iterator erase(const_iterator first, const_iterator last) { return elements_.erase(first, last); }
+  std::size_t erase(const PositionPath& key) { return elements_.erase(key); }
+  void clear() { elements_.clear(); }
 
   iterator begin() { return elements_.begin(); }
   iterator end() { return elements_.end(); }
@@ -170,11 +129,7 @@ private:
     assert(elements_.empty() || key.indices.size() == Depth());
   }
 
-  void Forget() { located_ = elements_.end(); }
-
   Map elements_;
-  // The element found last by Locate; end() when none is known.
-  mutable const_iterator located_ = elements_.end();
 };
 
 } // namespace zop

@@ -3,19 +3,25 @@
 #include "variables/PatternSchemaLoop.h"
 #include "variables/VariableOwner.h"
 
-#include <iterator>
+#include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace zop {
 namespace {
 
 bool SameIndices(const PositionPath& a, const PositionPath& b) { return a.indices == b.indices; }
 
+// a has more indices than b and begins with all of b's.
+bool IsUnder(IndexSpan a, IndexSpan b) {
+  return a.size() > b.size() && std::equal(b.begin(), b.end(), a.begin());
+}
+
 // parent padded to depth with fill: the bound of the keys under parent.
-PositionPath PaddedProbe(const PositionPath& parent, std::size_t depth, std::int32_t fill) {
-  PositionPath probe;
-  probe.indices = parent.indices;
-  probe.indices.resize(depth, fill);
+PositionIndices PaddedProbe(IndexSpan parent, std::size_t depth, std::int32_t fill) {
+  PositionIndices probe;
+  probe.assign(parent.data(), parent.data() + parent.size());
+  probe.resize(depth, fill);
   return probe;
 }
 
@@ -37,95 +43,115 @@ bool IsScalarLike(VariableKind kind) {
 
 } // namespace
 
-ElementMap::const_iterator CVariableZOPCategoryList::FirstUnder(const PositionPath& parent) const {
-  std::size_t depth = elements_.Depth();
-  if (depth <= parent.indices.size())
-    return elements_.end();
-  return elements_.lower_bound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::min()));
+std::size_t CVariableZOPCategoryList::FirstUnder(IndexSpan parent) const {
+  const std::size_t depth = elements_.Depth();
+  if (depth <= parent.size())
+    return elements_.size();
+  return elements_.LowerBound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::min()));
 }
 
-ElementMap::const_iterator CVariableZOPCategoryList::EndUnder(const PositionPath& parent) const {
-  std::size_t depth = elements_.Depth();
-  if (depth <= parent.indices.size())
-    return elements_.end();
-  return elements_.upper_bound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::max()));
+std::size_t CVariableZOPCategoryList::EndUnder(IndexSpan parent) const {
+  const std::size_t depth = elements_.Depth();
+  if (depth <= parent.size())
+    return elements_.size();
+  return elements_.UpperBound(PaddedProbe(parent, depth, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRecord& record) const {
-  if (elements_.empty())
+std::size_t CVariableZOPCategoryList::After(const PositionPath& position) const {
+  // Keys of one list have one depth, so the key after an element's own is the next one.
+  const std::size_t at = elements_.Locate(position.indices);
+  return at != ElementStore::npos ? at + 1 : elements_.UpperBound(position.indices);
+}
+
+std::size_t CVariableZOPCategoryList::FirstIndex(const PositionPath* parent) const {
+  const std::size_t at = parent ? FirstUnder(parent->indices) : 0;
+  if (at >= elements_.size() || (parent && !IsUnder(elements_.Key(at), parent->indices)))
+    return ElementStore::npos;
+  return at;
+}
+
+std::size_t CVariableZOPCategoryList::NextIndex(const PositionPath& position, const PositionPath* parent) const {
+  const std::size_t at = After(position);
+  if (at >= elements_.size() || (parent && !IsUnder(elements_.Key(at), parent->indices)))
+    return ElementStore::npos;
+  return at;
+}
+
+namespace {
+
+// Moves position (and the record, unless null) to element at; true when there is none.
+template <class Record>
+bool TakeElement(const ElementStore& elements, std::size_t at, PositionPath& position, Record* record) {
+  if (at == ElementStore::npos)
     return true;
-  position = elements_.begin()->first;
-  record = elements_.begin()->second;
+  position = elements.Path(at);
+  if constexpr (std::is_same_v<Record, PinnedRecord>)
+    record->Pin(elements, at);
+  else if (record)
+    elements.ReadRecord(at, *record);
   return false;
 }
 
-ElementMap::const_iterator CVariableZOPCategoryList::After(const PositionPath& position) const {
-  // Keys of one map have one depth, so the key after an element's own is the next one.
-  auto at = elements_.Locate(position);
-  return at != elements_.end() ? std::next(at) : elements_.upper_bound(position);
+} // namespace
+
+bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, ElementRecord& record) const {
+  return TakeElement(elements_, FirstIndex(nullptr), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetFirstElement(PositionPath& position, PinnedRecord& record) const {
+  return TakeElement(elements_, FirstIndex(nullptr), position, &record);
 }
 
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position) const {
-  auto it = After(position);
-  if (it == elements_.end())
-    return true;
-  position = it->first;
-  return false;
-}
-
-bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
-  auto it = After(position);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
-    return true;
-  position = it->first;
-  return false;
+  return TakeElement<ElementRecord>(elements_, NextIndex(position, nullptr), position, nullptr);
 }
 
 bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, ElementRecord& record) const {
-  auto it = After(position);
-  if (it == elements_.end())
-    return true;
-  position = it->first;
-  record = it->second;
-  return false;
+  return TakeElement(elements_, NextIndex(position, nullptr), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextElement(PositionPath& position, PinnedRecord& record) const {
+  return TakeElement(elements_, NextIndex(position, nullptr), position, &record);
 }
 
 bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, PositionPath& position,
                                                     ElementRecord& record) const {
-  auto it = FirstUnder(parent);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
-    return true;
-  position = it->first;
-  record = it->second;
-  return false;
+  return TakeElement(elements_, FirstIndex(&parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, PositionPath& position,
+                                                    PinnedRecord& record) const {
+  return TakeElement(elements_, FirstIndex(&parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
+  return TakeElement<ElementRecord>(elements_, NextIndex(position, &parent), position, nullptr);
 }
 
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
                                                    ElementRecord& record) const {
-  auto it = After(position);
-  if (it == elements_.end() || !IsUnderPosition(it->first, parent))
-    return true;
-  position = it->first;
-  record = it->second;
-  return false;
+  return TakeElement(elements_, NextIndex(position, &parent), position, &record);
+}
+
+bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
+                                                   PinnedRecord& record) const {
+  return TakeElement(elements_, NextIndex(position, &parent), position, &record);
 }
 
 void CVariableZOPCategoryList::CollectChildElements(const PositionPath& parent, ElementMap& out) const {
   out.clear();
   if (!GetEnclosingList())
     return;
-  for (auto it = FirstUnder(parent), end = EndUnder(parent); it != end; ++it)
-    out.try_emplace(it->first, it->second);
+  for (std::size_t at = FirstUnder(parent.indices), end = EndUnder(parent.indices); at < end; ++at)
+    elements_.ReadRecord(at, out.try_emplace(elements_.Path(at)).first->second);
 }
 
 std::int32_t CVariableZOPCategoryList::NextChildIndex(const PositionPath& parent) const {
-  auto it = EndUnder(parent);
-  if (it == elements_.begin())
+  const std::size_t end = EndUnder(parent.indices);
+  if (end == 0)
     return 0;
-  --it;
-  if (!IsUnderPosition(it->first, parent))
-    return 0;
-  return it->first.indices.back() + 1;
+  IndexSpan last = elements_.Key(end - 1);
+  return IsUnder(last, parent.indices) ? last.back() + 1 : 0;
 }
 
 PositionPath CVariableZOPCategoryList::MakeAppendPosition(const PositionPath& parent) {
@@ -138,17 +164,24 @@ PositionPath CVariableZOPCategoryList::MakeAppendPosition(const PositionPath& pa
 }
 
 void CVariableZOPCategoryList::SetElement(PositionPath position, ElementRecord record) {
-  StoreElement(std::move(position), std::move(record), true);
+  StoreElement(position, record, true);
 }
 
 void CVariableZOPCategoryList::PutElement(const PositionPath& position, const ElementRecord& record) {
-  // An element in place takes the texts into its own storage, without a new record.
-  auto at = elements_.Locate(position);
-  if (at != elements_.end()) {
-    at->second = record;
-    return;
-  }
   StoreElement(position, record, true);
+}
+
+void CVariableZOPCategoryList::PutElement(const PositionPath& position, PinnedRecord& record) {
+  if (record.IsPinned()) {
+    const std::size_t row = record.Row();
+    // Reading that very element in place: it holds the record already.
+    if (record.IsPinnedAt(elements_, row) && row < elements_.size() &&
+        std::ranges::equal(elements_.Key(row), position.indices))
+      return;
+  }
+  const std::size_t at = StoreElement(position, record.Hold(), true);
+  if (at != ElementStore::npos)
+    record.Pin(elements_, at);
 }
 
 void CVariableZOPCategoryList::MakeEmptyRecord(ElementRecord& record) const {
@@ -181,6 +214,19 @@ bool CVariableZOPCategoryList::GetMemberText(const std::u16string& name, const E
   if (!found)
     return false;
   text = *found;
+  return true;
+}
+
+bool CVariableZOPCategoryList::GetMemberText(const std::u16string& name, const PinnedRecord& record,
+                                             std::u16string& text) const {
+  text.clear();
+  CVariable* member = LookUpMember(name);
+  if (!member)
+    return false;
+  const std::optional<std::u16string_view> found = record.Text(*member);
+  if (!found)
+    return false;
+  text.assign(*found);
   return true;
 }
 
@@ -258,11 +304,11 @@ bool CVariableZOPCategoryList::SetMemberTextAtPosition(const PositionPath& posit
       continue;
     bool taken = true;
     if (loop->firstList == this && SameIndices(loop->firstPosition, position)) {
-      taken = SetMemberText(loop->firstRecord, member.GetName(), text);
+      taken = SetMemberText(loop->firstRecord.Hold(), member.GetName(), text);
       PutElement(loop->firstPosition, loop->firstRecord);
     }
     if (loop->secondList == this && SameIndices(loop->secondPosition, position)) {
-      taken = SetMemberText(loop->secondRecord, member.GetName(), text) && taken;
+      taken = SetMemberText(loop->secondRecord.Hold(), member.GetName(), text) && taken;
       if (!changed_)
         PutElement(loop->secondPosition, loop->secondRecord);
     }

@@ -13,53 +13,60 @@ void RemoveElements(const ElementTree& tree) {
     CVariableZOPCategoryList* list = key.list;
     if (!list)
       continue;
-    auto it = list->elements_.find(key);
-    if (it != list->elements_.end())
-      list->EraseElement(it);
+    const std::size_t at = list->elements_.Find(key.indices);
+    if (at != ElementStore::npos)
+      list->EraseElement(at);
   }
 }
 
 void CVariableZOPCategoryList::GetElementTree(const PositionPath& position, ElementTree* tree) const {
   tree->clear();
-  auto root = elements_.find(position);
-  if (root == elements_.end())
+  const std::size_t root = elements_.Find(position.indices);
+  if (root == ElementStore::npos)
     return;
-  std::vector<ElementTree::iterator> pending{tree->emplace(root->first, root->second).first};
+  auto entry = tree->emplace(elements_.Path(root), ElementRecord()).first;
+  elements_.ReadRecord(root, entry->second);
+  std::vector<ElementTree::iterator> pending{entry};
   while (!pending.empty()) {
-    ElementTree::iterator entry = pending.back();
+    entry = pending.back();
     pending.pop_back();
     for (const auto& [index, member] : entry->second) {
       const CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
       if (!nested)
         continue;
-      for (auto it = nested->FirstUnder(entry->first), end = nested->EndUnder(entry->first); it != end; ++it) {
-        auto [child, added] = tree->emplace(it->first, it->second);
-        if (added)
-          pending.push_back(child);
+      const ElementStore& store = nested->elements_;
+      for (std::size_t at = nested->FirstUnder(entry->first.indices), end = nested->EndUnder(entry->first.indices);
+           at < end; ++at) {
+        auto [child, added] = tree->emplace(store.Path(at), ElementRecord());
+        if (!added)
+          continue;
+        store.ReadRecord(at, child->second);
+        pending.push_back(child);
       }
     }
   }
 }
 
-void CVariableZOPCategoryList::EraseTrees(ElementMap::const_iterator first, ElementMap::const_iterator last) {
+void CVariableZOPCategoryList::EraseTrees(std::size_t first, std::size_t last) {
   // The nested lists hold more indices than this one, so erasing there leaves first to
   // last in place.
-  for (auto it = first; it != last; ++it) {
-    for (const auto& [index, member] : it->second) {
+  for (std::size_t at = first; at < last; ++at) {
+    for (const StoredMember& member : elements_.Record(at).Members()) {
       CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
-      if (nested && nested != this)
-        nested->EraseTrees(nested->FirstUnder(it->first), nested->EndUnder(it->first));
+      if (nested && nested != this) {
+        IndexSpan key = elements_.Key(at);
+        nested->EraseTrees(nested->FirstUnder(key), nested->EndUnder(key));
+      }
     }
   }
-  while (first != last)
-    first = EraseElement(first);
+  elements_.Erase(first, last);
 }
 
 bool CVariableZOPCategoryList::EmptyList(const PositionPath& parent) {
   if (GetEnclosingList())
-    EraseTrees(FirstUnder(parent), EndUnder(parent));
+    EraseTrees(FirstUnder(parent.indices), EndUnder(parent.indices));
   else
-    EraseTrees(elements_.begin(), elements_.end());
+    EraseTrees(0, elements_.size());
   return true;
 }
 
@@ -76,25 +83,41 @@ void CVariableZOPCategoryList::ResetMemberTexts() {
 void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const std::optional<std::u16string>& text) {
   PositionPath position;
   GetPositionPath(position);
-  ElementRecord record;
-  record.Reserve(members_.size());
+  position.tentative = tentative ? CurrentAttemptMark() : 0;
+  // The texts are stored straight from the members, then the members are reset.
+  static constexpr std::u16string_view kListText = u"$?$";
+  std::vector<MemberText>& texts = appendTexts_;
+  texts.clear();
   bool nested = false;
   for (const auto& [index, member] : members_) {
     CVariable* variable = member.variable;
     if (!variable)
       continue;
-    std::u16string value = variable->GetParsedText();
-    variable->Reset();
+    std::u16string_view value = variable->GetParsedText();
     if (variable->GetKind() == VariableKind::List) {
-      value = u"$?$";
+      value = kListText;
       nested = true;
     }
     if (text)
       value = *text;
-    record.Insert(*variable, std::move(value));
+    texts.push_back({variable->GetEntryIndex(), variable, value});
   }
-  position.tentative = tentative ? CurrentAttemptMark() : 0;
-  StoreElement(position, std::move(record), false);
+  const auto inOrder = [](const MemberText& a, const MemberText& b) { return a.index < b.index; };
+  if (std::adjacent_find(texts.begin(), texts.end(), [&](const MemberText& a, const MemberText& b) {
+        return !inOrder(a, b);
+      }) == texts.end()) {
+    StoreElement(position, texts, false);
+  } else {
+    // Entry indices changed since the members were entered: the record orders them.
+    ElementRecord record;
+    for (const MemberText& member : texts)
+      record.Insert(*member.variable, std::u16string(member.text));
+    StoreElement(position, record, false);
+  }
+  texts.clear();
+  for (const auto& [index, member] : members_)
+    if (member.variable)
+      member.variable->Reset();
   ResetMemberTexts();
   // Only nested lists can hold tentative elements under a permanent one.
   if (!tentative && nested)
@@ -102,8 +125,8 @@ void CVariableZOPCategoryList::AppendElementFromMembers(bool tentative, const st
 }
 
 bool CVariableZOPCategoryList::IsLiveTentative(const PositionIndices& indices) const {
-  auto it = elements_.find(PositionPath{indices});
-  return it != elements_.end() && it->first.IsTentative();
+  const std::size_t at = elements_.Find(indices);
+  return at != ElementStore::npos && elements_.Mark(at) != 0;
 }
 
 void CVariableZOPCategoryList::TrimAppendLog() {
@@ -117,40 +140,38 @@ std::vector<CVariableZOPCategoryList*> CVariableZOPCategoryList::ClearMarks(cons
     CVariableZOPCategoryList* list = key.list;
     if (!key.IsTentative() || !list)
       continue;
-    auto it = list->elements_.find(key);
-    if (it == list->elements_.end() || !it->first.IsTentative())
+    const std::size_t at = list->elements_.Find(key.indices);
+    if (at == ElementStore::npos || list->elements_.Mark(at) == 0)
       continue;
-    PositionPath permanent = it->first;
-    permanent.tentative = 0;
-    ElementRecord record = std::move(it->second);
-    list->EraseElement(it);
-    list->StoreElement(std::move(permanent), std::move(record), false);
+    list->elements_.SetMark(at, 0);
     if (std::find(touched.begin(), touched.end(), list) == touched.end())
       touched.push_back(list);
   }
   return touched;
 }
 
-void CVariableZOPCategoryList::CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
+void CVariableZOPCategoryList::CollectTentativeKeys(std::size_t first, std::size_t last,
                                                     std::vector<PositionPath>& out) const {
-  for (auto it = first; it != last; ++it) {
-    if (it->first.IsTentative())
-      out.push_back(it->first);
-    for (const auto& [index, member] : it->second) {
+  for (std::size_t at = first; at < last; ++at) {
+    if (elements_.Mark(at) != 0)
+      out.push_back(elements_.Path(at));
+    for (const StoredMember& member : elements_.Record(at).Members()) {
       const CVariableZOPCategoryList* nested = AsCategoryList(member.variable);
-      if (nested && nested != this)
-        nested->CollectTentativeKeys(nested->FirstUnder(it->first), nested->EndUnder(it->first), out);
+      if (nested && nested != this) {
+        IndexSpan key = elements_.Key(at);
+        nested->CollectTentativeKeys(nested->FirstUnder(key), nested->EndUnder(key), out);
+      }
     }
   }
 }
 
 void CVariableZOPCategoryList::CommitElement(const PositionPath& position) {
   // The tree is walked in place; only its tentative keys are taken, and they are rare.
-  auto root = elements_.find(position);
-  if (root == elements_.end())
+  const std::size_t root = elements_.Find(position.indices);
+  if (root == ElementStore::npos)
     return;
   std::vector<PositionPath> tentative;
-  CollectTentativeKeys(root, std::next(root), tentative);
+  CollectTentativeKeys(root, root + 1, tentative);
   if (tentative.empty())
     return;
   ElementTree tree;
@@ -182,15 +203,13 @@ void CVariableZOPCategoryList::AcceptAttempt() {
 
 void CVariableZOPCategoryList::RemoveTentativeElements() {
   std::size_t start = CurrentLogStart();
-  ElementTree tree;
   while (appendLog_.size() > start) {
     PositionIndices indices = std::move(appendLog_.back());
     appendLog_.pop_back();
-    auto it = elements_.find(PositionPath{indices});
-    if (it == elements_.end() || !it->first.IsTentative())
+    const std::size_t at = elements_.Find(indices);
+    if (at == ElementStore::npos || elements_.Mark(at) == 0)
       continue;
-    GetElementTree(it->first, &tree);
-    RemoveElements(tree);
+    EraseTrees(at, at + 1);
   }
   if (!attempts_.empty())
     attempts_.pop_back();
@@ -199,19 +218,23 @@ void CVariableZOPCategoryList::RemoveTentativeElements() {
 
 bool CVariableZOPCategoryList::AssignFromTypedArray(const CVariableZOPCategoryList& source, bool strip) {
   EmptyList(PositionPath());
-  for (const auto& [key, sourceRecord] : source.elements_) {
-    ElementRecord record;
-    record.Reserve(sourceRecord.size());
-    for (const auto& [sourceIndex, sourceMember] : sourceRecord) {
-      if (!sourceMember.variable)
+  const ElementStore& from = source.elements_;
+  ElementRecord record;
+  for (std::size_t at = 0; at < from.size(); ++at) {
+    record.clear();
+    const StoredRecord sourceRecord = from.Record(at);
+    for (std::size_t m = 0; m < sourceRecord.size(); ++m) {
+      const CVariable* sourceVariable = sourceRecord.Members()[m].variable;
+      if (!sourceVariable)
         continue;
       for (const auto& [index, member] : members_) {
-        if (!member.variable || member.variable->GetName() != sourceMember.variable->GetName())
+        if (!member.variable || member.variable->GetName() != sourceVariable->GetName())
           continue;
-        record.Insert(*member.variable, strip ? StripEnclosingCharacters(sourceMember.text) : sourceMember.text);
+        std::u16string text(sourceRecord.TextAt(m));
+        record.Insert(*member.variable, strip ? StripEnclosingCharacters(text) : std::move(text));
       }
     }
-    StoreElement(key, std::move(record), false);
+    StoreElement(from.Path(at), record, false);
   }
   return true;
 }

@@ -90,62 +90,65 @@ void CVariableZOPCategoryList::MergePendingMembers() {
 }
 
 void CVariableZOPCategoryList::CopyElementsTo(ElementMap& out) const {
-  if (&out != &elements_)
-    out = elements_;
+  out.clear();
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    elements_.ReadRecord(i, out[elements_.Path(i)]);
 }
 
-ElementMap::iterator CVariableZOPCategoryList::StoreElement(PositionPath key, ElementRecord record,
-                                                            bool overwrite) {
+template <class Write> std::size_t CVariableZOPCategoryList::StoreAt(const PositionPath& key, bool overwrite, Write&& write) {
   if (key.indices.empty())
-    return elements_.end();
-  key.list = this;
+    return ElementStore::npos;
   if (overwrite) {
-    auto found = elements_.Locate(key);
-    if (found != elements_.end()) {
-      found->second = std::move(record);
-      return found;
-    }
+    const std::size_t found = elements_.Locate(key.indices);
+    if (found != ElementStore::npos)
+      return write(found, true);
   }
-  // One search: appends land at the end, where the hint makes the insertion O(1).
-  auto at = elements_.empty() || ElementMap::KeyLess(std::prev(elements_.end())->first, key)
-                ? elements_.end()
-                : elements_.lower_bound(key);
-  if (at != elements_.end() && !ElementMap::KeyLess(key, at->first)) {
-    if (overwrite)
-      at->second = std::move(record);
-    return at;
-  }
-  if (key.indices.size() > 1)
-    ++lastIndexUse_[key.indices.back()];
-  if (key.IsTentative())
+  // One search: appends land at the end.
+  const std::size_t count = elements_.size();
+  const std::size_t at = count == 0 || IndicesBefore(elements_.Key(count - 1), key.indices)
+                             ? count
+                             : elements_.LowerBound(key.indices);
+  if (at != count && !IndicesBefore(key.indices, elements_.Key(at)))
+    return overwrite ? write(at, true) : at;
+  const std::size_t stored = write(at, false);
+  if (stored != ElementStore::npos && key.IsTentative())
     appendLog_.push_back(key.indices);
-  return elements_.emplace_hint(at, std::move(key), std::move(record));
+  return stored;
 }
 
-ElementMap::iterator CVariableZOPCategoryList::EraseElement(ElementMap::const_iterator it) {
-  const PositionIndices& indices = it->first.indices;
-  if (indices.size() > 1) {
-    auto use = lastIndexUse_.find(indices.back());
-    if (use != lastIndexUse_.end() && --use->second == 0)
-      lastIndexUse_.erase(use);
-  }
-  return elements_.erase(it);
+std::size_t CVariableZOPCategoryList::StoreElement(const PositionPath& key, const ElementRecord& record,
+                                                   bool overwrite) {
+  return StoreAt(key, overwrite, [&](std::size_t at, bool exists) {
+    if (exists)
+      elements_.WriteRecord(at, record);
+    else
+      at = elements_.Insert(at, key.indices, key.tentative, record);
+    return at;
+  });
 }
+
+std::size_t CVariableZOPCategoryList::StoreElement(const PositionPath& key, std::span<const MemberText> members,
+                                                   bool overwrite) {
+  return StoreAt(key, overwrite, [&](std::size_t at, bool exists) {
+    if (exists)
+      elements_.WriteRecord(at, members);
+    else
+      at = elements_.Insert(at, key.indices, key.tentative, members);
+    return at;
+  });
+}
+
+void CVariableZOPCategoryList::EraseElement(std::size_t at) { elements_.Erase(at, at + 1); }
 
 void CVariableZOPCategoryList::ClearElements() {
-  elements_.clear();
-  lastIndexUse_.clear();
+  elements_.Clear();
   appendLog_.clear();
   for (Attempt& attempt : attempts_)
     attempt.logStart = 0;
 }
 
 std::int32_t CVariableZOPCategoryList::NextOwnIndex() const {
-  if (elements_.empty())
-    return 0;
-  if (lastIndexUse_.empty())
-    return elements_.rbegin()->first.indices.back() + 1;
-  return lastIndexUse_.rbegin()->first + 1;
+  return elements_.empty() ? 0 : elements_.MaxLastIndex() + 1;
 }
 
 void CVariableZOPCategoryList::GetPositionPath(PositionPath& out) {

@@ -2,9 +2,9 @@
 // script. Each element is one record that gives a text to every member variable.
 //
 // A nested list (a LIST inside the record of another LIST) is one variable however many
-// outer elements there are: its element map holds the elements of all of them, each
-// keyed by its full position from the outermost list down. Every key of the map names
-// this list and has the same number of indices.
+// outer elements there are: its element store holds the elements of all of them, each
+// keyed by its full position from the outermost list down. Every key names this list
+// and has the same number of indices. The store's header gives the cost of each step.
 //
 // Appends go one past the largest index in use at each level, so they never collide
 // with a kept element. Elements appended while a parse may still be undone carry the
@@ -12,10 +12,11 @@
 // attempt is undone (RemoveTentativeElements) or accepted (AcceptAttempt) at a cost
 // proportional to the elements it appended.
 //
-// The list owns its maps and texts, never the member variables its records point to.
+// The list owns its elements and texts, never the member variables its records name.
 #pragma once
 
 #include "variables/ElementRecord.h"
+#include "variables/ElementStore.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
 #include "variables/Variable.h"
@@ -83,7 +84,7 @@ public:
   const ElementRecord& GetMembers() const { return members_; }
   ElementRecord& GetPendingMembers() { return pendingMembers_; }
   const ElementRecord& GetPendingMembers() const { return pendingMembers_; }
-  const ElementMap& GetElements() const { return elements_; }
+  const ElementStore& GetElements() const { return elements_; }
 
   std::int32_t GetParsedElementCount() const { return parsedElementCount_; }
   void SetParsedElementCount(std::int32_t count) { parsedElementCount_ = count; }
@@ -100,20 +101,25 @@ public:
   // Position of an element appended now: per level, from the outermost list down, one
   // past the largest index in use there. list = this; the mark stays as it was in out.
   void GetPositionPath(PositionPath& out);
-  // out becomes a copy of the element map.
+  // out becomes a copy of the elements.
   void CopyElementsTo(ElementMap& out) const;
 
   // Walking. True means "no such element"; the outputs are set only on false. A step
   // from the element found last, or from the one after it, is O(1) (see
-  // ElementMap::Locate), any other O(log n); the record is a copy of the element's.
+  // ElementStore::Locate), any other O(log n). An ElementRecord becomes a copy of the
+  // element's record, a PinnedRecord reads it in place.
   bool GetFirstElement(PositionPath& position, ElementRecord& record) const;
+  bool GetFirstElement(PositionPath& position, PinnedRecord& record) const;
   // The first element after position.
   bool GetNextElement(PositionPath& position, ElementRecord& record) const;
+  bool GetNextElement(PositionPath& position, PinnedRecord& record) const;
   bool GetNextElement(PositionPath& position) const;
   // The first child is a search, O(log n).
   bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  bool GetFirstChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
   // The element after position, while it lies under parent.
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
+  bool GetNextChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position) const;
   // The elements under parent; always none for a top-level list.
   void CollectChildElements(const PositionPath& parent, ElementMap& out) const;
@@ -128,6 +134,9 @@ public:
   // element's storage; a new element costs O(1) at the end, else O(log n).
   void SetElement(PositionPath position, ElementRecord record);
   void PutElement(const PositionPath& position, const ElementRecord& record);
+  // A loop's write-back: nothing when record reads the element at position in place
+  // (it holds the record already), else PutElement; record then reads the element.
+  void PutElement(const PositionPath& position, PinnedRecord& record);
 
   // The member set with every text empty.
   void MakeEmptyRecord(ElementRecord& record) const;
@@ -137,6 +146,7 @@ public:
   CVariable* LookUpMember(const std::u16string& name) const;
   // Both find the member's entry in record by entry index. False when there is none.
   bool GetMemberText(const std::u16string& name, const ElementRecord& record, std::u16string& text) const;
+  bool GetMemberText(const std::u16string& name, const PinnedRecord& record, std::u16string& text) const;
   bool SetMemberText(ElementRecord& record, const std::u16string& name, const std::u16string& text) const;
   // Same size and every pair of members compatible, nested lists compared in turn.
   bool HasCompatibleMembers(const CVariableZOPCategoryList& other) const;
@@ -192,26 +202,36 @@ private:
     std::size_t logStart;
   };
 
-  // The only writers of the element map: they keep the key's list, the index use and
-  // the append log in step.
-  ElementMap::iterator StoreElement(PositionPath key, ElementRecord record, bool overwrite);
-  ElementMap::iterator EraseElement(ElementMap::const_iterator it);
+  // The only writers of the element store besides mark and record updates: they keep
+  // the append log in step. StoreElement returns the element's index (npos for an
+  // empty key).
+  std::size_t StoreElement(const PositionPath& key, const ElementRecord& record, bool overwrite);
+  std::size_t StoreElement(const PositionPath& key, std::span<const MemberText> members, bool overwrite);
+  void EraseElement(std::size_t at);
   void ClearElements();
+  // Finds key's place and lets write store there: write(index, exists) returns the
+  // index it stored at.
+  template <class Write> std::size_t StoreAt(const PositionPath& key, bool overwrite, Write&& write);
 
   // One past the largest last index in use.
   std::int32_t NextOwnIndex() const;
-  // The element after position's: O(1) after the element located last, else a search.
-  ElementMap::const_iterator After(const PositionPath& position) const;
+  // Index of the element after position's: O(1) after the element located last, else
+  // a search.
+  std::size_t After(const PositionPath& position) const;
+  // The first element (under parent, unless null), and the one after position (still
+  // under parent); npos when there is none.
+  std::size_t FirstIndex(const PositionPath* parent) const;
+  std::size_t NextIndex(const PositionPath& position, const PositionPath* parent) const;
   // Appends the keys of the tentative elements of first to last and of everything
   // nested below them.
-  void CollectTentativeKeys(ElementMap::const_iterator first, ElementMap::const_iterator last,
-                            std::vector<PositionPath>& out) const;
+  void CollectTentativeKeys(std::size_t first, std::size_t last, std::vector<PositionPath>& out) const;
   // Erases the elements of first to last with everything nested below them, which lies
   // in other lists (of more indices). No record is copied.
-  void EraseTrees(ElementMap::const_iterator first, ElementMap::const_iterator last);
-  // First key under parent (padded to the map's depth), and the first key after them.
-  ElementMap::const_iterator FirstUnder(const PositionPath& parent) const;
-  ElementMap::const_iterator EndUnder(const PositionPath& parent) const;
+  void EraseTrees(std::size_t first, std::size_t last);
+  // First element under parent (parent padded to the keys' depth), and the first one
+  // after them; size() when there is none.
+  std::size_t FirstUnder(IndexSpan parent) const;
+  std::size_t EndUnder(IndexSpan parent) const;
   std::int32_t CurrentAttemptMark() const { return attempts_.empty() ? kBaseAttempt : attempts_.back().mark; }
   std::size_t CurrentLogStart() const { return attempts_.empty() ? 0 : attempts_.back().logStart; }
   bool IsLiveTentative(const PositionIndices& indices) const;
@@ -221,18 +241,17 @@ private:
   // Clears the mark of the tentative entries of tree; the lists it touched.
   static std::vector<CVariableZOPCategoryList*> ClearMarks(const ElementTree& tree);
 
-  ElementMap elements_;
+  ElementStore elements_{this};
   ElementRecord members_;
   ElementRecord pendingMembers_;
   std::int32_t parsedElementCount_ = 0;
   std::u16string value_;
   bool changed_ = false;
-  // How many keys use each last index; kept for nested lists only (keys of more than
-  // one index), where the largest is not the last key's.
-  std::map<std::int32_t, std::int32_t> lastIndexUse_;
   // Indices of tentative appends, oldest first; attempts_ cut it into segments.
   std::vector<PositionIndices> appendLog_;
   std::vector<Attempt> attempts_;
+  // The member texts of an append, kept for their room.
+  std::vector<MemberText> appendTexts_;
   std::int32_t attemptSerial_ = kBaseAttempt;
 };
 

@@ -3,6 +3,7 @@
 #include "variables/ListVariable.h"
 #include "variables/VariableOwner.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace zop {
@@ -11,8 +12,9 @@ namespace {
 // The next element after position: of the whole list, or under the enclosing list's
 // current element; its record too unless record is null. True at the end; false when
 // there is no parent element (reported through parentMissing).
-bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position,
-                ElementRecord* record, bool& parentMissing) {
+template <class Record>
+bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position, Record* record,
+                bool& parentMissing) {
   parentMissing = false;
   if (!list.GetEnclosingList())
     return record ? list.GetNextElement(position, *record) : list.GetNextElement(position);
@@ -24,6 +26,84 @@ bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, Position
   return record ? list.GetNextChildElement(parent, position, *record) : list.GetNextChildElement(parent, position);
 }
 
+// The list step on work copies of position and record (a PinnedRecord when they are the
+// loop's own).
+template <class Record>
+bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& record, LoopStack& loops,
+             CVariableOwner* runner) {
+  CPatternSchemaLoop* loop = FindLoopForList(list, loops);
+  if (!loop) {
+    if (runner)
+      runner->ReportListOutsideLoop(list.GetName(), list.GetName());
+    return false;
+  }
+  const bool isFirst = loop->firstList == &list;
+  const bool isSecond = loop->secondList == &list;
+  bool& start = isFirst ? loop->firstStart : loop->secondStart;
+  PositionPath& ownPosition = isFirst ? loop->firstPosition : loop->secondPosition;
+  PinnedRecord& ownRecord = isFirst ? loop->firstRecord : loop->secondRecord;
+
+  bool atEnd = false;
+  if (start) {
+    loop->firstStart = isFirst ? false : loop->firstStart;
+    loop->secondStart = isSecond ? false : loop->secondStart;
+    if (!list.GetEnclosingList()) {
+      atEnd = list.GetFirstElement(position, record);
+    } else {
+      PositionPath parent;
+      if (!list.GetParentLoopElement(loops, &parent))
+        return false;
+      atEnd = list.GetFirstChildElement(parent, position, record);
+    }
+  } else {
+    if (&position != &ownPosition)
+      position = ownPosition;
+    if constexpr (std::is_same_v<Record, PinnedRecord>) {
+      if (&record != &ownRecord)
+        record = ownRecord;
+    } else {
+      ownRecord.CopyTo(record);
+    }
+    bool parentMissing = false;
+    atEnd = StepToNext(list, loops, position, &record, parentMissing);
+    if (parentMissing)
+      return false;
+  }
+
+  if (atEnd) {
+    if (isSecond && !isFirst && loop->loopMode == LoopMode::cmd_loop_mode_double_change)
+      loop->secondListExhausted = true;
+    else
+      loop->exhausted = true;
+    return true;
+  }
+
+  // One element ahead, on a copy of the position: is this the last one?
+  PositionPath ahead = position;
+  bool parentMissing = false;
+  if (StepToNext<PinnedRecord>(list, loops, ahead, nullptr, parentMissing)) {
+    if (isFirst)
+      loop->firstLastElement = true;
+    if (isSecond)
+      loop->secondLastElement = true;
+  }
+  // Work copies that are the loop's own side already hold the state; only a list that
+  // is both sides gives it to the second side as well.
+  if (&position != &ownPosition)
+    ownPosition = position;
+  if constexpr (std::is_same_v<Record, PinnedRecord>) {
+    if (&record != &ownRecord)
+      ownRecord = record;
+  } else {
+    ownRecord = record;
+  }
+  if (isFirst && isSecond) {
+    loop->secondPosition = loop->firstPosition;
+    loop->secondRecord = loop->firstRecord;
+  }
+  return true;
+}
+
 } // namespace
 
 bool CPatternSchemaLoop::GetPositionForList(const CVariableZOPCategoryList* list, PositionPath& position,
@@ -32,10 +112,20 @@ bool CPatternSchemaLoop::GetPositionForList(const CVariableZOPCategoryList* list
     return false;
   bool first = list == firstList;
   position = first ? firstPosition : secondPosition;
-  const ElementRecord& own = first ? firstRecord : secondRecord;
-  if (&record != &own)
-    record = own;
+  (first ? firstRecord : secondRecord).CopyTo(record);
   return true;
+}
+
+const PositionPath* CPatternSchemaLoop::PositionFor(const CVariableZOPCategoryList* list) const {
+  if (!Walks(list))
+    return nullptr;
+  return list == firstList ? &firstPosition : &secondPosition;
+}
+
+const PinnedRecord* CPatternSchemaLoop::RecordFor(const CVariableZOPCategoryList* list) const {
+  if (!Walks(list))
+    return nullptr;
+  return list == firstList ? &firstRecord : &secondRecord;
 }
 
 void CPatternSchemaLoop::SetPositionForList(const CVariableZOPCategoryList* list, PositionPath position,
@@ -48,11 +138,11 @@ void CPatternSchemaLoop::SetPositionForList(const CVariableZOPCategoryList* list
   }
   if (list == firstList) {
     firstPosition = std::move(position);
-    firstRecord = std::move(record);
+    firstRecord = record;
     return;
   }
   secondPosition = std::move(position);
-  secondRecord = std::move(record);
+  secondRecord = record;
 }
 
 void CPatternSchemaLoop::StoreRecords(CVariableZOPCategoryList& list) {
@@ -68,13 +158,13 @@ void CPatternSchemaLoop::StoreRecords(CVariableZOPCategoryList& list) {
 bool CPatternSchemaLoop::StepFirst(LoopStack& loops) {
   if (!firstList)
     return false;
-  return AdvanceListLoop(*firstList, firstPosition, firstRecord, loops, runner);
+  return Advance(*firstList, firstPosition, firstRecord, loops, runner);
 }
 
 bool CPatternSchemaLoop::StepSecond(LoopStack& loops) {
   if (!secondList)
     return false;
-  return AdvanceListLoop(*secondList, secondPosition, secondRecord, loops, runner);
+  return Advance(*secondList, secondPosition, secondRecord, loops, runner);
 }
 
 bool CPatternSchemaLoop::TakeNewSecondElement(LoopStack& loops) {
@@ -83,7 +173,7 @@ bool CPatternSchemaLoop::TakeNewSecondElement(LoopStack& loops) {
   PositionPath parent;
   if (secondList->GetEnclosingList() && !secondList->GetParentLoopElement(loops, &parent))
     return false;
-  secondList->MakeEmptyRecord(secondRecord);
+  secondList->MakeEmptyRecord(secondRecord.Replace());
   secondPosition = secondList->MakeAppendPosition(parent);
   return true;
 }
@@ -159,7 +249,7 @@ void CPatternSchemaLoop::StoreCurrentElements() {
   case LoopMode::cmd_loop_mode_double_extend:
     WriteNewSecondElement();
     StoreFirst();
-    secondRecord.clear();
+    secondRecord.Replace().clear();
     ClearSecondChangedMarks();
     return;
   case LoopMode::cmd_loop_mode_double_change:
@@ -184,64 +274,7 @@ CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const 
 
 bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,
                      LoopStack& loops, CVariableOwner* runner) {
-  CPatternSchemaLoop* loop = FindLoopForList(list, loops);
-  if (!loop) {
-    if (runner)
-      runner->ReportListOutsideLoop(list.GetName(), list.GetName());
-    return false;
-  }
-  const bool isFirst = loop->firstList == &list;
-  const bool isSecond = loop->secondList == &list;
-  bool& start = isFirst ? loop->firstStart : loop->secondStart;
-
-  bool atEnd = false;
-  if (start) {
-    loop->firstStart = isFirst ? false : loop->firstStart;
-    loop->secondStart = isSecond ? false : loop->secondStart;
-    if (!list.GetEnclosingList()) {
-      atEnd = list.GetFirstElement(position, record);
-    } else {
-      PositionPath parent;
-      if (!list.GetParentLoopElement(loops, &parent))
-        return false;
-      atEnd = list.GetFirstChildElement(parent, position, record);
-    }
-  } else {
-    loop->GetPositionForId(&list, position, record);
-    bool parentMissing = false;
-    atEnd = StepToNext(list, loops, position, &record, parentMissing);
-    if (parentMissing)
-      return false;
-  }
-
-  if (atEnd) {
-    if (isSecond && !isFirst && loop->loopMode == LoopMode::cmd_loop_mode_double_change)
-      loop->secondListExhausted = true;
-    else
-      loop->exhausted = true;
-    return true;
-  }
-
-  // One element ahead, on a copy of the position: is this the last one?
-  PositionPath ahead = position;
-  bool parentMissing = false;
-  if (StepToNext(list, loops, ahead, nullptr, parentMissing)) {
-    if (isFirst)
-      loop->firstLastElement = true;
-    if (isSecond)
-      loop->secondLastElement = true;
-  }
-  // Work copies that are the loop's own side already hold the state; only a list that
-  // is both sides gives it to the second side as well.
-  PositionPath& ownPosition = isFirst ? loop->firstPosition : loop->secondPosition;
-  ElementRecord& ownRecord = isFirst ? loop->firstRecord : loop->secondRecord;
-  if (&position != &ownPosition || &record != &ownRecord) {
-    loop->SetListState(&list, position, record);
-  } else if (isFirst && isSecond) {
-    loop->secondPosition = position;
-    loop->secondRecord = record;
-  }
-  return true;
+  return Advance(list, position, record, loops, runner);
 }
 
 } // namespace zop

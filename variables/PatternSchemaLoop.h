@@ -2,9 +2,15 @@
 // once, with the current element of each, and the list step that moves it. The
 // interpreter keeps the active records as the loop stack (LoopStack.h): it starts the
 // loop, runs the body, stores the elements back and steps on until the loop is finished.
+//
+// A step leaves each side's record reading its element in place (PinnedRecord): the
+// body reads the stored texts, and a record is copied only when the list is written
+// while the loop stands on it. Storing back writes nothing for a side whose record still
+// reads its element.
 #pragma once
 
 #include "variables/ElementRecord.h"
+#include "variables/ElementStore.h"
 #include "variables/LoopMode.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
@@ -41,6 +47,10 @@ public:
   bool GetPositionForId(const CVariableZOPCategoryList* list, PositionPath& position, ElementRecord& record) const {
     return GetPositionForList(list, position, record);
   }
+  // The current position and record of list's side (the first side when list is
+  // both); null for another list.
+  const PositionPath* PositionFor(const CVariableZOPCategoryList* list) const;
+  const PinnedRecord* RecordFor(const CVariableZOPCategoryList* list) const;
   // The current position and record of every side that list is.
   void SetPositionForList(const CVariableZOPCategoryList* list, PositionPath position, ElementRecord record);
   void SetListState(const CVariableZOPCategoryList* list, PositionPath position, ElementRecord record) {
@@ -76,9 +86,9 @@ public:
   bool secondListExhausted = false;
 
   PositionPath firstPosition;
-  ElementRecord firstRecord;
+  PinnedRecord firstRecord;
   PositionPath secondPosition;
-  ElementRecord secondRecord;
+  PinnedRecord secondRecord;
 
 private:
   bool StepFirst(LoopStack& loops);

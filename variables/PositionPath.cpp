@@ -9,9 +9,9 @@ PositionPath PositionPath::Assign(PositionPath other) {
   return *this;
 }
 
-bool PositionBefore(const PositionPath& a, const PositionPath& b) {
-  const PositionIndices& x = a.indices;
-  const PositionIndices& y = b.indices;
+bool PositionBefore(const PositionPath& a, const PositionPath& b) { return IndicesBefore(a.indices, b.indices); }
+
+bool IndicesBefore(IndexSpan x, IndexSpan y) {
   if (x.size() < y.size()) {
     for (std::size_t i = 0; i < x.size(); ++i)
       if (x[i] > y[i])

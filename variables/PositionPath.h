@@ -4,8 +4,12 @@
 #include "variables/PositionIndices.h"
 
 #include <cstdint>
+#include <span>
 
 namespace zop {
+
+// Indices of a key or a probe, outermost first, without owning them.
+using IndexSpan = std::span<const std::int32_t>;
 
 class CVariableZOPCategoryList;
 
@@ -28,6 +32,8 @@ struct PositionPath {
 // indices exceeds b's at the same level; a longer a is before b only when one of its
 // indices is below b's. Not transitive over mixed lengths of three or more indices.
 bool PositionBefore(const PositionPath& a, const PositionPath& b);
+// The same order on bare indices.
+bool IndicesBefore(IndexSpan a, IndexSpan b);
 
 struct PositionOrder {
   bool operator()(const PositionPath& a, const PositionPath& b) const { return PositionBefore(a, b); }

@@ -1,0 +1,502 @@
+#include "variables/ElementStore.h"
+
+#include "variables/Variable.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace zop {
+namespace {
+
+// Numbers in the arena: below 0x8000 one unit, else two (up to 2^31 - 1).
+constexpr std::uint32_t kOneUnit = 0x8000;
+
+std::size_t NumberUnits(std::size_t value) { return value < kOneUnit ? 1 : 2; }
+
+char16_t* PutNumber(char16_t* out, std::size_t value) {
+  assert(value < (std::size_t{1} << 31));
+  if (value < kOneUnit) {
+    *out++ = static_cast<char16_t>(value);
+    return out;
+  }
+  *out++ = static_cast<char16_t>(kOneUnit | (value >> 16));
+  *out++ = static_cast<char16_t>(value & 0xFFFF);
+  return out;
+}
+
+const char16_t* GetNumber(const char16_t* in, std::size_t& value) {
+  if (*in < kOneUnit) {
+    value = *in;
+    return in + 1;
+  }
+  value = (static_cast<std::size_t>(*in & 0x7FFF) << 16) | in[1];
+  return in + 2;
+}
+
+bool SameKey(IndexSpan a, IndexSpan b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+} // namespace
+
+std::optional<std::u16string_view> StoredRecord::FindText(const CVariable& member) const {
+  const std::int32_t index = member.GetEntryIndex();
+  const char16_t* in = units_;
+  std::size_t skip = 0;
+  for (const StoredMember& stored : members_) {
+    std::size_t length = 0;
+    in = GetNumber(in, length);
+    if (stored.index == index) {
+      // The texts start after the remaining lengths.
+      const char16_t* text = in;
+      for (std::size_t rest = &stored - members_.data() + 1; rest < members_.size(); ++rest) {
+        std::size_t ignored = 0;
+        text = GetNumber(text, ignored);
+      }
+      return std::u16string_view(text + skip, length);
+    }
+    if (stored.index > index)
+      return std::nullopt;
+    skip += length;
+  }
+  return std::nullopt;
+}
+
+std::u16string_view StoredRecord::TextAt(std::size_t i) const {
+  const char16_t* in = units_;
+  std::size_t skip = 0;
+  std::size_t wanted = 0;
+  for (std::size_t m = 0; m < members_.size(); ++m) {
+    std::size_t length = 0;
+    in = GetNumber(in, length);
+    if (m < i)
+      skip += length;
+    else if (m == i)
+      wanted = length;
+  }
+  return std::u16string_view(in + skip, wanted);
+}
+
+PinnedRecord& PinnedRecord::operator=(const PinnedRecord& other) {
+  if (this == &other)
+    return *this;
+  if (other.store_)
+    Pin(*other.store_, other.row_);
+  else
+    Replace() = other.record_;
+  return *this;
+}
+
+void PinnedRecord::Pin(const ElementStore& store, std::size_t at) {
+  if (store_ != &store) {
+    Unpin();
+    store_ = &store;
+    store.AddPin(this);
+  }
+  row_ = at;
+}
+
+void PinnedRecord::Unpin() {
+  if (store_)
+    store_->DropPin(this);
+  store_ = nullptr;
+}
+
+ElementRecord& PinnedRecord::Hold() {
+  if (store_) {
+    store_->ReadRecord(row_, record_);
+    Unpin();
+  }
+  return record_;
+}
+
+ElementRecord& PinnedRecord::Replace() {
+  Unpin();
+  return record_;
+}
+
+void PinnedRecord::CopyTo(ElementRecord& out) const {
+  if (store_)
+    store_->ReadRecord(row_, out);
+  else if (&out != &record_)
+    out = record_;
+}
+
+std::optional<std::u16string_view> PinnedRecord::Text(const CVariable& member) const {
+  if (store_)
+    return store_->Record(row_).FindText(member);
+  const std::u16string* text = record_.FindText(member);
+  return text ? std::optional<std::u16string_view>(*text) : std::nullopt;
+}
+
+std::size_t PinnedRecord::size() const { return store_ ? store_->Record(row_).size() : record_.size(); }
+
+void ElementStore::DropPin(PinnedRecord* pin) const {
+  auto it = std::find(pins_.begin(), pins_.end(), pin);
+  if (it == pins_.end())
+    return;
+  *it = pins_.back();
+  pins_.pop_back();
+}
+
+void ElementStore::ReleasePins() {
+  for (PinnedRecord* pin : pins_) {
+    ReadRecord(pin->row_, pin->record_);
+    pin->store_ = nullptr;
+  }
+  pins_.clear();
+}
+
+PositionPath ElementStore::Path(std::size_t i) const {
+  PositionPath path;
+  IndexSpan key = Key(i);
+  path.indices.assign(key.data(), key.data() + key.size());
+  path.list = owner_;
+  path.tentative = Mark(i);
+  return path;
+}
+
+std::size_t ElementStore::LowerBound(IndexSpan probe) const {
+  std::size_t first = 0;
+  std::size_t count = size();
+  while (count > 0) {
+    const std::size_t half = count / 2;
+    if (IndicesBefore(Key(first + half), probe)) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return first;
+}
+
+std::size_t ElementStore::UpperBound(IndexSpan probe) const {
+  std::size_t first = 0;
+  std::size_t count = size();
+  while (count > 0) {
+    const std::size_t half = count / 2;
+    if (!IndicesBefore(probe, Key(first + half))) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return first;
+}
+
+std::size_t ElementStore::Find(IndexSpan key) const {
+  const std::size_t at = LowerBound(key);
+  return at < size() && !IndicesBefore(key, Key(at)) ? at : npos;
+}
+
+std::size_t ElementStore::Locate(IndexSpan key) const {
+  if (located_ < size()) {
+    if (SameKey(Key(located_), key))
+      return located_;
+    if (located_ + 1 < size() && SameKey(Key(located_ + 1), key))
+      return ++located_;
+  }
+  const std::size_t at = Find(key);
+  if (at != npos)
+    located_ = at;
+  return at;
+}
+
+ElementStore::UnitRef ElementStore::RefOf(std::size_t i) const {
+  const std::int32_t* row = rows_.Row(i) + depth_ + 1;
+  return {static_cast<std::uint32_t>(row[0]), static_cast<std::uint32_t>(row[1])};
+}
+
+void ElementStore::SetRef(std::size_t i, UnitRef ref) {
+  std::int32_t* row = rows_.Row(i) + depth_ + 1;
+  row[0] = static_cast<std::int32_t>(ref.chunk);
+  row[1] = static_cast<std::int32_t>(ref.pos);
+}
+
+std::size_t ElementStore::RecordUnits(const char16_t* start) const {
+  std::size_t shape = 0;
+  const char16_t* in = GetNumber(start, shape);
+  std::size_t texts = 0;
+  for (std::size_t m = shapes_[shape].size(); m > 0; --m) {
+    std::size_t length = 0;
+    in = GetNumber(in, length);
+    texts += length;
+  }
+  return static_cast<std::size_t>(in - start) + texts;
+}
+
+char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
+  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < units) {
+    const std::size_t next = chunks_.empty() ? kFirstChunk : std::min(2 * chunks_.back().capacity, kLargestChunk);
+    AddChunk(std::max(next, units));
+  }
+  ArenaChunk& chunk = chunks_.back();
+  ref = {static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(chunk.size)};
+  chunk.size += units;
+  chunk.live += units;
+  arenaUnits_ += units;
+  return chunk.units.get() + ref.pos;
+}
+
+void ElementStore::AddChunk(std::size_t capacity) {
+  chunks_.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), 0, capacity});
+}
+
+bool ElementStore::IsLastInArena(UnitRef ref, std::size_t units) const {
+  return ref.chunk + 1 == chunks_.size() && ref.pos + units == chunks_.back().size;
+}
+
+void ElementStore::Release(UnitRef ref, std::size_t units) {
+  ArenaChunk& chunk = chunks_[ref.chunk];
+  chunk.live -= units;
+  const bool last = ref.chunk + 1 == chunks_.size();
+  if (last && ref.pos + units == chunk.size) {
+    chunk.size = ref.pos;
+    arenaUnits_ -= units;
+    return;
+  }
+  deadUnits_ += units;
+  if (chunk.live != 0 || last)
+    return;
+  // Nothing of the chunk is used any more: its memory goes now, its place in chunks_
+  // at the next compaction.
+  arenaUnits_ -= chunk.size;
+  deadUnits_ -= chunk.size;
+  chunk = ArenaChunk();
+}
+
+StoredRecord ElementStore::Record(std::size_t i) const {
+  const char16_t* in = Units(RefOf(i));
+  std::size_t shape = 0;
+  in = GetNumber(in, shape);
+  return StoredRecord(shapes_[shape], in);
+}
+
+void ElementStore::ReadRecord(std::size_t i, ElementRecord& out) const {
+  const StoredRecord record = Record(i);
+  const std::span<const StoredMember> members = record.Members();
+  bool same = out.size() == members.size();
+  if (same) {
+    auto it = out.begin();
+    for (const StoredMember& member : members) {
+      if (it->first != member.index || it->second.variable != member.variable) {
+        same = false;
+        break;
+      }
+      ++it;
+    }
+  }
+  if (!same) {
+    out.clear();
+    out.Reserve(members.size());
+  }
+  std::size_t m = 0;
+  auto it = out.begin();
+  for (const StoredMember& member : members) {
+    const std::u16string_view text = record.TextAt(m++);
+    if (same)
+      (it++)->second.text.assign(text);
+    else
+      out.AppendSorted(member.index, *member.variable, text);
+  }
+}
+
+std::uint32_t ElementStore::ShapeOf(std::span<const MemberText> members) {
+  const auto matches = [&](const std::vector<StoredMember>& shape) {
+    if (shape.size() != members.size())
+      return false;
+    for (std::size_t m = 0; m < shape.size(); ++m)
+      if (shape[m].index != members[m].index || shape[m].variable != members[m].variable)
+        return false;
+    return true;
+  };
+  if (lastShape_ < shapes_.size() && matches(shapes_[lastShape_]))
+    return lastShape_;
+  for (std::uint32_t s = 0; s < shapes_.size(); ++s)
+    if (matches(shapes_[s]))
+      return lastShape_ = s;
+  std::vector<StoredMember> shape;
+  shape.reserve(members.size());
+  for (const MemberText& member : members)
+    shape.push_back({member.index, member.variable});
+  shapes_.push_back(std::move(shape));
+  return lastShape_ = static_cast<std::uint32_t>(shapes_.size() - 1);
+}
+
+std::size_t ElementStore::UnitsFor(std::span<const MemberText> members, std::uint32_t shape) {
+  std::size_t units = NumberUnits(shape);
+  for (const MemberText& member : members)
+    units += NumberUnits(member.text.size()) + member.text.size();
+  return units;
+}
+
+void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const {
+  out = PutNumber(out, shape);
+  for (const MemberText& member : members)
+    out = PutNumber(out, member.text.size());
+  for (const MemberText& member : members)
+    out = std::copy(member.text.begin(), member.text.end(), out);
+}
+
+ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members) {
+  const std::uint32_t shape = ShapeOf(members);
+  UnitRef ref;
+  char16_t* out = Allocate(UnitsFor(members, shape), ref);
+  Encode(out, shape, members);
+  return ref;
+}
+
+std::span<const MemberText> ElementStore::TextsOf(const ElementRecord& record) {
+  scratch_.clear();
+  for (const auto& [index, member] : record)
+    scratch_.push_back({index, member.variable, member.text});
+  return scratch_;
+}
+
+std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mark, const ElementRecord& record) {
+  return Insert(at, key, mark, TextsOf(record));
+}
+
+std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mark,
+                                 std::span<const MemberText> members) {
+  ReleasePins();
+  if (empty()) {
+    depth_ = key.size();
+    rows_.SetWidth(depth_ + 3);
+  }
+  assert(key.size() == depth_);
+  if (key.size() != depth_ || key.empty())
+    return npos;
+  NoteInsert(at, key.back());
+  const UnitRef ref = Place(members);
+  std::int32_t* row = rows_.Insert(at);
+  std::copy(key.begin(), key.end(), row);
+  row[depth_] = mark;
+  SetRef(at, ref);
+  return at;
+}
+
+void ElementStore::WriteRecord(std::size_t i, const ElementRecord& record) { WriteRecord(i, TextsOf(record)); }
+
+void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> members) {
+  ReleasePins();
+  const UnitRef ref = RefOf(i);
+  char16_t* at = Units(ref);
+  const std::size_t old = RecordUnits(at);
+  const std::uint32_t shape = ShapeOf(members);
+  const std::size_t units = UnitsFor(members, shape);
+  ArenaChunk& last = chunks_.back();
+  if (IsLastInArena(ref, old) && ref.pos + units <= last.capacity) {
+    // The last record grows or shrinks where it is.
+    last.size = ref.pos + units;
+    last.live = last.live - old + units;
+    arenaUnits_ = arenaUnits_ - old + units;
+    Encode(at, shape, members);
+    return;
+  }
+  if (units > old) {
+    SetRef(i, Place(members));
+    Release(ref, old);
+  } else {
+    Encode(at, shape, members);
+    chunks_[ref.chunk].live -= old - units;
+    deadUnits_ += old - units;
+  }
+  MaybeCompact();
+}
+
+void ElementStore::Erase(std::size_t first, std::size_t last) {
+  if (first >= last)
+    return;
+  ReleasePins();
+  if (first == 0 && last == size()) {
+    Clear();
+    return;
+  }
+  // Records appended last lie at the end of the arena: those are cut off.
+  for (std::size_t i = last; i-- > first;) {
+    const UnitRef ref = RefOf(i);
+    const std::size_t units = RecordUnits(Units(ref));
+    Release(ref, units);
+    if (!lastIndicesRise_) {
+      auto use = lastIndexUse_.find(Key(i).back());
+      if (use != lastIndexUse_.end() && --use->second == 0)
+        lastIndexUse_.erase(use);
+    }
+  }
+  rows_.Erase(first, last);
+  MaybeCompact();
+}
+
+void ElementStore::Clear() {
+  ReleasePins();
+  rows_.Clear();
+  depth_ = 0;
+  std::vector<ArenaChunk>().swap(chunks_);
+  arenaUnits_ = 0;
+  deadUnits_ = 0;
+  shapes_.clear();
+  lastShape_ = 0;
+  lastIndicesRise_ = true;
+  lastIndexUse_.clear();
+  located_ = npos;
+}
+
+void ElementStore::MaybeCompact() {
+  if (deadUnits_ < kCompactFrom || 2 * deadUnits_ <= arenaUnits_)
+    return;
+  std::vector<ArenaChunk> old = std::move(chunks_);
+  const std::size_t live = arenaUnits_ - deadUnits_;
+  chunks_.clear();
+  arenaUnits_ = 0;
+  deadUnits_ = 0;
+  AddChunk(std::clamp(live, kFirstChunk, kLargestChunk));
+  for (std::size_t i = 0; i < size(); ++i) {
+    const UnitRef from = RefOf(i);
+    const char16_t* start = old[from.chunk].units.get() + from.pos;
+    const std::size_t units = RecordUnits(start);
+    UnitRef to;
+    std::copy_n(start, units, Allocate(units, to));
+    SetRef(i, to);
+  }
+}
+
+void ElementStore::NoteInsert(std::size_t at, std::int32_t last) {
+  if (depth_ < 2)
+    return; // keys of one index rise with their order
+  if (!lastIndicesRise_) {
+    ++lastIndexUse_[last];
+    return;
+  }
+  const bool rises = (at == 0 || Key(at - 1).back() < last) && (at == size() || last < Key(at).back());
+  if (rises)
+    return;
+  CountLastIndices();
+  ++lastIndexUse_[last];
+}
+
+void ElementStore::CountLastIndices() {
+  lastIndicesRise_ = false;
+  lastIndexUse_.clear();
+  for (std::size_t i = 0; i < size(); ++i)
+    ++lastIndexUse_[Key(i).back()];
+}
+
+std::int32_t ElementStore::MaxLastIndex() const {
+  assert(!empty());
+  if (lastIndicesRise_ || lastIndexUse_.empty())
+    return Key(size() - 1).back();
+  return lastIndexUse_.rbegin()->first;
+}
+
+ElementStore::const_iterator ElementStore::begin() const { return const_iterator(this, 0); }
+ElementStore::const_iterator ElementStore::end() const { return const_iterator(this, size()); }
+ElementStore::const_reverse_iterator ElementStore::rbegin() const { return const_reverse_iterator(this, size()); }
+ElementStore::const_reverse_iterator ElementStore::rend() const { return const_reverse_iterator(this, 0); }
+
+ElementStore::const_iterator ElementStore::find(const PositionPath& key) const {
+  const std::size_t at = Find(key.indices);
+  return at == npos ? end() : const_iterator(this, at);
+}
+
+} // namespace zop
