@@ -61,7 +61,11 @@ bool CDataParser::ParseRange(std::int32_t first, std::int32_t last, bool store, 
   if (aborted_)
     return false;
   schema_.ResetInstanceRange(first, last);
-  if (first > last)
+  return ParseResetRange(first, last, store, tentative);
+}
+
+bool CDataParser::ParseResetRange(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  if (aborted_ || first > last)
     return false;
   for (std::int32_t i = first; i <= last;) {
     const InstanceEntry& entry = entries_[static_cast<std::size_t>(i)];
@@ -85,9 +89,11 @@ bool CDataParser::ParseCategoryItem(std::int32_t first, std::int32_t last, bool 
     return false;
   CVariable& variable = VariableAt(first);
   variable.SetMatchStart(input_.Cursor());
-  TraceItem(variable, store, true, false);
+  if (LogOpen())
+    TraceItem(variable, store, true, false);
   const bool result = DispatchCategory(first, last, store, tentative);
-  TraceItem(variable, store, false, result);
+  if (LogOpen())
+    TraceItem(variable, store, false, result);
   return result;
 }
 
@@ -96,9 +102,11 @@ bool CDataParser::ParseElementaryItem(std::int32_t index, bool store, bool tenta
     return false;
   CVariable& variable = VariableAt(index);
   variable.SetMatchStart(input_.Cursor());
-  TraceItem(variable, store, true, false);
+  if (LogOpen())
+    TraceItem(variable, store, true, false);
   const bool result = DispatchElementary(index, store, tentative);
-  TraceItem(variable, store, false, result);
+  if (LogOpen())
+    TraceItem(variable, store, false, result);
   return result;
 }
 

@@ -80,6 +80,9 @@ private:
     std::int32_t listCount;
   };
 
+  // ParseRange of a range that was reset at the cursor and not changed since.
+  bool ParseResetRange(std::int32_t first, std::int32_t last, bool store, bool tentative);
+
   // Dispatch.
   bool ParseCategoryItem(std::int32_t first, std::int32_t last, bool store, bool tentative);
   bool ParseElementaryItem(std::int32_t index, bool store, bool tentative);

@@ -39,7 +39,7 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
     if (input_.AtEnd())
       break;
     const int before = input_.Cursor();
-    if (!ParseRange(from, to, once, tentative) || input_.Cursor() == before) {
+    if (!ParseResetRange(from, to, once, tentative) || input_.Cursor() == before) {
       input_.SetCursor(before);
       break;
     }
