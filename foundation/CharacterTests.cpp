@@ -4,7 +4,7 @@
 
 namespace zop {
 
-bool IsSpaceOrControl(char16_t c) { return IsWhiteSpaceUnit(c) || IsControlUnit(c); }
+bool IsSpaceOrControlByTable(char16_t c) { return IsWhiteSpaceUnit(c) || IsControlUnit(c); }
 
 bool IsBlank(const std::u16string& text) {
   for (char16_t c : text)
@@ -18,11 +18,6 @@ bool HasNoBlank(const std::u16string& text) {
     if (IsSpaceOrControl(c))
       return false;
   return true;
-}
-
-bool IsIdentifierChar(char16_t c) {
-  return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
-         (c >= u'A' && c <= u'Z');
 }
 
 bool IsIdentifier(const std::u16string& text) {

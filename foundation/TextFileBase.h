@@ -48,8 +48,8 @@ protected:
   bool endOfFile_ = false;
   // On the heap: readers and writers live on the stack of deep calls.
   std::unique_ptr<unsigned char[]> buffer_;
-  // Writer: index of the last byte put in; reader: of the last byte taken. -1: empty
-  // (writer) or to be refilled (reader).
+  // Writer: index of the last byte put in, -1 while empty; reader: of the last byte
+  // taken, -1 when none of the buffer is (the buffer is refilled when all are).
   int position_ = -1;
   int byteCount_ = 0;
   std::u16string path_;

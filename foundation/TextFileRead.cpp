@@ -1,11 +1,12 @@
 #include "foundation/TextFileRead.h"
 
-#include "foundation/CodePageText.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -20,52 +21,65 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 enum class Utf8Check { NotUtf8, AsciiOnly, Utf8 };
-
-Utf8Check CheckUtf8(const unsigned char* bytes, std::size_t size) {
-  bool sawContinuation = false;
-  for (std::size_t i = 0; i < size;) {
-    unsigned char b = bytes[i++];
-    if (b == 0)
-      return Utf8Check::NotUtf8;
-    if (b < 0x80)
-      continue;
-    int continuations;
-    if (b >= 0xC2 && b <= 0xDF)
-      continuations = 1;
-    else if (b >= 0xE0 && b <= 0xEF)
-      continuations = 2;
-    else if (b >= 0xF0 && b <= 0xF4)
-      continuations = 3;
-    else
-      return Utf8Check::NotUtf8;
-    // A sequence cut off by the end of the block ends the check without failing.
-    for (; continuations > 0 && i < size; --continuations) {
-      unsigned char c = bytes[i++];
-      if (c < 0x80 || c > 0xBF)
-        return Utf8Check::NotUtf8;
-      sawContinuation = true;
-    }
-  }
-  return sawContinuation ? Utf8Check::Utf8 : Utf8Check::AsciiOnly;
-}
-
 enum class Utf16Check { None, LittleEndian, BigEndian };
 
-Utf16Check CheckUtf16(const unsigned char* bytes, std::size_t size) {
-  if (size == 0)
+// The guess over a whole file, fed its bytes block by block in order.
+class EncodingGuess {
+public:
+  void Feed(const unsigned char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i, ++offset_) {
+      const unsigned char b = bytes[i];
+      if (b == 0)
+        ++(offset_ % 2 == 0 ? evenZeros_ : oddZeros_);
+      if (notUtf8_)
+        continue;
+      if (pending_ > 0) {
+        --pending_;
+        notUtf8_ = b < 0x80 || b > 0xBF;
+        sawContinuation_ = true;
+        continue;
+      }
+      if (b == 0)
+        notUtf8_ = true;
+      else if (b < 0x80)
+        continue;
+      else if (b >= 0xC2 && b <= 0xDF)
+        pending_ = 1;
+      else if (b >= 0xE0 && b <= 0xEF)
+        pending_ = 2;
+      else if (b >= 0xF0 && b <= 0xF4)
+        pending_ = 3;
+      else
+        notUtf8_ = true;
+    }
+  }
+
+  // A sequence cut off by the end of the file does not fail the check.
+  Utf8Check Utf8() const {
+    return notUtf8_ ? Utf8Check::NotUtf8 : sawContinuation_ ? Utf8Check::Utf8 : Utf8Check::AsciiOnly;
+  }
+
+  // Zero bytes in most odd or even places and in almost no others.
+  Utf16Check Utf16() const {
+    if (offset_ == 0)
+      return Utf16Check::None;
+    double evenShare = 2.0 * static_cast<double>(evenZeros_) / static_cast<double>(offset_);
+    double oddShare = 2.0 * static_cast<double>(oddZeros_) / static_cast<double>(offset_);
+    if (evenShare < 0.10 && oddShare > 0.70)
+      return Utf16Check::LittleEndian;
+    if (oddShare < 0.10 && evenShare > 0.70)
+      return Utf16Check::BigEndian;
     return Utf16Check::None;
-  std::size_t evenZeros = 0, oddZeros = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    if (bytes[i] == 0)
-      ++(i % 2 == 0 ? evenZeros : oddZeros);
-  double evenShare = 2.0 * static_cast<double>(evenZeros) / static_cast<double>(size);
-  double oddShare = 2.0 * static_cast<double>(oddZeros) / static_cast<double>(size);
-  if (evenShare < 0.10 && oddShare > 0.70)
-    return Utf16Check::LittleEndian;
-  if (oddShare < 0.10 && evenShare > 0.70)
-    return Utf16Check::BigEndian;
-  return Utf16Check::None;
-}
+  }
+
+private:
+  std::size_t offset_ = 0;
+  std::size_t evenZeros_ = 0;
+  std::size_t oddZeros_ = 0;
+  int pending_ = 0; // continuation bytes still expected
+  bool sawContinuation_ = false;
+  bool notUtf8_ = false;
+};
 
 void AppendCodePoint(std::u16string& text, char32_t c) {
   if (c < 0x10000) {
@@ -75,6 +89,24 @@ void AppendCodePoint(std::u16string& text, char32_t c) {
   c -= 0x10000;
   text += static_cast<char16_t>(0xD800 + (c >> 10));
   text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+}
+
+// Every "\r\r\n" becomes "\r\n", left to right, in place.
+void CollapseDoubleCarriageReturns(std::u16string& text) {
+  std::size_t from = text.find(u"\r\r\n");
+  if (from == std::u16string::npos)
+    return;
+  std::size_t to = from;
+  while (from < text.size()) {
+    if (text.compare(from, 3, u"\r\r\n") == 0) {
+      text[to++] = u'\r';
+      text[to++] = u'\n';
+      from += 3;
+    } else {
+      text[to++] = text[from++];
+    }
+  }
+  text.resize(to);
 }
 
 } // namespace
@@ -107,7 +139,19 @@ void CTextFileRead::FillBuffer() {
   if (n == 0)
     endOfFile_ = true;
   byteCount_ = static_cast<int>(n);
+  position_ = -1;
 }
+
+std::basic_string_view<unsigned char> CTextFileRead::Buffered() {
+  if (position_ + 1 >= byteCount_) {
+    if (endOfFile_ || fd_ < 0)
+      return {};
+    FillBuffer();
+  }
+  return {buffer_.get() + position_ + 1, static_cast<std::size_t>(byteCount_ - position_ - 1)};
+}
+
+void CTextFileRead::TakeBuffered(std::size_t n) { position_ += static_cast<int>(n); }
 
 bool CTextFileRead::ReadByte(unsigned char& byte) {
   byte = 0;
@@ -115,16 +159,14 @@ bool CTextFileRead::ReadByte(unsigned char& byte) {
     byte = unread_[--unreadCount_];
     return true;
   }
-  if (position_ == -1) {
+  if (position_ + 1 >= byteCount_) {
     if (endOfFile_ || fd_ < 0)
       return false;
     FillBuffer();
+    if (byteCount_ == 0)
+      return false;
   }
-  if (endOfFile_ && byteCount_ == 0)
-    return false;
   byte = buffer_[++position_];
-  if (position_ + 1 >= byteCount_)
-    position_ = -1;
   return true;
 }
 
@@ -233,31 +275,36 @@ void CTextFileRead::DetectEncoding() {
 }
 
 bool CTextFileRead::GuessEncoding() {
-  std::vector<unsigned char> bytes(fileSize_ > 0 ? static_cast<std::size_t>(fileSize_) : 0);
+  // Block by block: the file's bytes are never held whole.
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::size_t size = fileSize_ > 0 ? static_cast<std::size_t>(fileSize_) : 0;
+  std::vector<unsigned char> block(std::min(size, kBlock));
+  EncodingGuess guess;
   std::size_t got = 0;
   bool readOk = true;
-  while (got < bytes.size()) {
-    ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+  while (got < size) {
+    ssize_t n = ::pread(fd_, block.data(), std::min(size - got, block.size()), static_cast<off_t>(got));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0) {
       readOk = n == 0;
       break;
     }
+    guess.Feed(block.data(), static_cast<std::size_t>(n));
     got += static_cast<std::size_t>(n);
   }
   Rewind();
   if (!readOk)
     return false;
 
-  Utf8Check utf8 = CheckUtf8(bytes.data(), got);
+  const Utf8Check utf8 = guess.Utf8();
   if (utf8 == Utf8Check::Utf8) {
     encoding_ = TextEncoding::Utf8;
     return true;
   }
   if (utf8 == Utf8Check::AsciiOnly)
     return false;
-  switch (CheckUtf16(bytes.data(), got)) {
+  switch (guess.Utf16()) {
   case Utf16Check::LittleEndian:
     encoding_ = TextEncoding::Utf16LE;
     return true;
@@ -276,20 +323,35 @@ bool CTextFileRead::DecodeAll(std::u16string& text) {
     return false;
   DetectEncoding();
   std::size_t size = fileSize_ > 0 ? static_cast<std::size_t>(fileSize_) : 0;
+  // Decoded straight from the read buffer: the file's bytes are never held whole.
   if (encoding_ == TextEncoding::Ansi) {
-    std::string bytes;
-    bytes.reserve(size);
-    unsigned char b;
-    while (ReadByte(b))
-      bytes += static_cast<char>(b);
-    text = MultiByteToWide(bytes);
+    text.reserve(size);
+    for (auto bytes = Buffered(); !bytes.empty(); bytes = Buffered()) {
+      for (const unsigned char b : bytes)
+        text += b < 0x80 ? static_cast<char16_t>(b) : Windows1252ToUnit(b);
+      TakeBuffered(bytes.size());
+    }
     return true;
   }
   // UTF-8 never needs more units than bytes, UTF-16 half as many.
   text.reserve(encoding_ == TextEncoding::Utf8 ? size : size / 2);
   char32_t c;
-  while (ReadChar(c))
+  while (true) {
+    // A run of ASCII bytes is taken as it stands; anything else a character at a time.
+    if (encoding_ == TextEncoding::Utf8 && unreadCount_ == 0) {
+      const auto bytes = Buffered();
+      std::size_t ascii = 0;
+      while (ascii < bytes.size() && bytes[ascii] < 0x80)
+        ++ascii;
+      text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+      TakeBuffered(ascii);
+      if (ascii > 0)
+        continue;
+    }
+    if (!ReadChar(c))
+      break;
     AppendCodePoint(text, c);
+  }
   return true;
 }
 
@@ -329,7 +391,7 @@ bool CTextFileRead::ReadAll(std::u16string& text, int& status, CTextFileReporter
     return false;
   if (const FileStatHook& fileStat = TheTextFileSettings().fileStat)
     fileStat(AccessKind::ReadFromFile, path_);
-  text = ReplaceAll(std::move(text), u"\r\r\n", u"\r\n");
+  CollapseDoubleCarriageReturns(text);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/TextFileBase.h"
 
 #include <string>
+#include <string_view>
 
 namespace zop {
 
@@ -26,6 +27,10 @@ private:
   bool GuessEncoding();
   void Rewind();
   void FillBuffer();
+  // The bytes read ahead and not taken yet, the buffer refilled when all are taken;
+  // none at the end of the file. TakeBuffered(n) takes the first n of them.
+  std::basic_string_view<unsigned char> Buffered();
+  void TakeBuffered(std::size_t n);
   bool ReadByte(unsigned char& byte);
   void UnreadByte(unsigned char byte);
   bool ReadChar(char32_t& c);

@@ -2,6 +2,7 @@
 // the trace and recursion.
 #include "types/DataParser.h"
 
+#include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
 #include "runtime/Message.h"
@@ -30,13 +31,13 @@ bool IsFallible(VariableKind kind) {
 
 } // namespace
 
-void StoreValue(CVariable& variable, bool store, const std::u16string& text) {
+void StoreValue(CVariable& variable, bool store, std::u16string_view text) {
   if (!store || variable.GetName().empty())
     return;
   if (variable.GetParent())
-    variable.SetParsedText(text);
+    variable.AssignParsedText(text);
   else
-    variable.SetValue(text);
+    variable.AssignValue(text);
 }
 
 CDataParser::CDataParser(CTypeSchema& schema)
@@ -60,7 +61,11 @@ bool CDataParser::ParseRange(std::int32_t first, std::int32_t last, bool store, 
   if (aborted_)
     return false;
   schema_.ResetInstanceRange(first, last);
-  if (first > last)
+  return ParseResetRange(first, last, store, tentative);
+}
+
+bool CDataParser::ParseResetRange(std::int32_t first, std::int32_t last, bool store, bool tentative) {
+  if (aborted_ || first > last)
     return false;
   for (std::int32_t i = first; i <= last;) {
     const InstanceEntry& entry = entries_[static_cast<std::size_t>(i)];
@@ -84,9 +89,11 @@ bool CDataParser::ParseCategoryItem(std::int32_t first, std::int32_t last, bool 
     return false;
   CVariable& variable = VariableAt(first);
   variable.SetMatchStart(input_.Cursor());
-  TraceItem(variable, store, true, false);
+  if (LogOpen())
+    TraceItem(variable, store, true, false);
   const bool result = DispatchCategory(first, last, store, tentative);
-  TraceItem(variable, store, false, result);
+  if (LogOpen())
+    TraceItem(variable, store, false, result);
   return result;
 }
 
@@ -95,9 +102,11 @@ bool CDataParser::ParseElementaryItem(std::int32_t index, bool store, bool tenta
     return false;
   CVariable& variable = VariableAt(index);
   variable.SetMatchStart(input_.Cursor());
-  TraceItem(variable, store, true, false);
+  if (LogOpen())
+    TraceItem(variable, store, true, false);
   const bool result = DispatchElementary(index, store, tentative);
-  TraceItem(variable, store, false, result);
+  if (LogOpen())
+    TraceItem(variable, store, false, result);
   return result;
 }
 
@@ -196,17 +205,19 @@ void CDataParser::TraceItem(const CVariable& variable, bool store, bool entering
   WriteLogLine(line + u"\n");
 }
 
-std::u16string CDataParser::Trimmed(const CVariable& variable) const {
-  std::u16string text = variable.GetMatchedText(input_);
-  Trim(text);
+std::u16string_view CDataParser::TrimmedView(const CVariable& variable) const {
+  std::u16string_view text = input_.SubstringView(variable.GetMatchStart(), variable.GetMatchEnd());
+  while (!text.empty() && IsSpaceOrControl(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsSpaceOrControl(text.back()))
+    text.remove_suffix(1);
   return text;
 }
 
-std::u16string CDataParser::TakeMatchedText(CVariable& variable, bool store) {
-  std::u16string value = Trimmed(variable);
-  variable.SetValue(value);
+void CDataParser::TakeMatchedText(CVariable& variable, bool store) {
+  const std::u16string_view value = TrimmedView(variable);
+  variable.AssignValue(value);
   StoreValue(variable, store, value);
-  return value;
 }
 
 const std::vector<CVariableZOPCategoryList*>& CDataParser::ListsIn(std::int32_t first, std::int32_t last) {

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,7 @@ class CVariableZOPCategoryList;
 
 // Stores text as the value of a variable outside any list, or as the parsed text of a
 // list member, when storing and the variable has a name.
-void StoreValue(CVariable& variable, bool store, const std::u16string& text);
+void StoreValue(CVariable& variable, bool store, std::u16string_view text);
 
 class CDataParser {
 public:
@@ -79,6 +80,9 @@ private:
     std::int32_t listCount;
   };
 
+  // ParseRange of a range that was reset at the cursor and not changed since.
+  bool ParseResetRange(std::int32_t first, std::int32_t last, bool store, bool tentative);
+
   // Dispatch.
   bool ParseCategoryItem(std::int32_t first, std::int32_t last, bool store, bool tentative);
   bool ParseElementaryItem(std::int32_t index, bool store, bool tentative);
@@ -109,12 +113,13 @@ private:
   // Elementary items.
   bool ParseElementary(std::int32_t index, bool store);
   bool SkipWhiteSpace(char16_t& c);
-  // Skips white space, takes the next character, then characters while belongs.
-  bool ScanRunText(std::u16string& text, bool (*belongs)(char16_t));
-  bool ScanWordText(std::u16string& text);
-  bool ScanNumberText(std::u16string& text, bool fraction);
-  bool ScanIdentifierText(std::u16string& text);
-  void ScanWhiteSpaceText(std::u16string& text);
+  // Skips white space, takes the next character, then characters while belongs. The
+  // text is the input's from textStart to the cursor.
+  bool ScanRunText(int& textStart, bool (*belongs)(char16_t));
+  bool ScanWordText(int& textStart);
+  bool ScanNumberText(int& textStart, bool fraction);
+  bool ScanIdentifierText(int& textStart);
+  void ScanWhiteSpaceText(int& textStart);
 
   // Sequence, nested, recursion.
   bool ParseSequence(std::int32_t first, std::int32_t last, bool store, bool tentative);
@@ -136,6 +141,9 @@ private:
                          bool tentative);
   bool ParseLine(std::int32_t first, std::int32_t last, bool store, bool tentative);
   void FindLine(int& lineStart, int& lineEnd);
+  // Whether a storing parse of entries first..last changes nothing but the parsed texts
+  // of list members; found once per range.
+  bool StoresOnlyMemberTexts(std::int32_t first, std::int32_t last);
 
   // Distance and stream.
   bool ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative, bool stream);
@@ -147,9 +155,11 @@ private:
   const std::vector<CVariableZOPCategoryList*>& ListsIn(std::int32_t first, std::int32_t last);
 
   CVariable& VariableAt(std::int32_t index) const { return *entries_[static_cast<std::size_t>(index)].variable; }
-  std::u16string Trimmed(const CVariable& variable) const;
-  // The matched text trimmed becomes the variable's value (and is stored); returns it.
-  std::u16string TakeMatchedText(CVariable& variable, bool store);
+  std::u16string Trimmed(const CVariable& variable) const { return std::u16string(TrimmedView(variable)); }
+  // The variable's matched text without white space around it, in the input.
+  std::u16string_view TrimmedView(const CVariable& variable) const;
+  // The matched text trimmed becomes the variable's value (and is stored).
+  void TakeMatchedText(CVariable& variable, bool store);
 
   CTypeSchema& schema_;
   CVRString& input_;
@@ -162,6 +172,7 @@ private:
   std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
+  std::unordered_map<std::int32_t, bool> storesOnlyMemberTexts_; // by first entry
 };
 
 } // namespace zop

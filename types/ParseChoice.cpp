@@ -35,7 +35,7 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
     if (LogOpen())
       Log(u"\r\nvalid CHOICE item: " + item.variable->Describe() + u"\r\n");
     variable.SetMatchEnd(input_.Cursor() - 1);
-    variable.SetValue(Trimmed(variable));
+    variable.AssignValue(TrimmedView(variable));
     winner = item;
     break;
   }

@@ -6,13 +6,16 @@
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace zop {
 namespace {
 
 bool IsWhiteSpaceItemChar(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 // A digit, or a sign directly followed by one.
-bool BeginsWithNumber(const std::u16string& text) {
+bool BeginsWithNumber(std::u16string_view text) {
   if (text.empty())
     return false;
   if (IsDecimalDigitUnit(text[0]))
@@ -21,11 +24,11 @@ bool BeginsWithNumber(const std::u16string& text) {
 }
 
 // Underscores, then a letter and anything; or underscores only.
-bool IsAcceptedIdentifier(const std::u16string& text) {
+bool IsAcceptedIdentifier(std::u16string_view text) {
   if (text.empty())
     return false;
   const std::size_t first = text.find_first_not_of(u'_');
-  return first == std::u16string::npos || IsLetterUnit(text[first]);
+  return first == std::u16string_view::npos || IsLetterUnit(text[first]);
 }
 
 } // namespace
@@ -38,59 +41,60 @@ bool CDataParser::SkipWhiteSpace(char16_t& c) {
   return false;
 }
 
-// Each scanner tells whether it read a character past its text (which the frame gives
-// back).
-bool CDataParser::ScanRunText(std::u16string& text, bool (*belongs)(char16_t)) {
+// Each scanner leaves the cursor behind the last character it read and tells where its
+// text began; the text runs up to the cursor, less the character past it that a scanner
+// that returns true read (which the frame gives back).
+bool CDataParser::ScanRunText(int& textStart, bool (*belongs)(char16_t)) {
   char16_t c;
-  if (!SkipWhiteSpace(c))
+  const bool found = SkipWhiteSpace(c);
+  // Nothing but white space: an empty text at the end.
+  textStart = found ? input_.Cursor() - 1 : input_.Cursor();
+  if (!found)
     return false;
-  text += c;
-  while (input_.ReadChar(c)) {
+  while (input_.ReadChar(c))
     if (!belongs(c))
       return true;
-    text += c;
-  }
   return false;
 }
 
 // Up to white space.
-bool CDataParser::ScanWordText(std::u16string& text) {
-  return ScanRunText(text, [](char16_t c) { return !IsSpaceOrControl(c); });
+bool CDataParser::ScanWordText(int& textStart) {
+  return ScanRunText(textStart, [](char16_t c) { return !IsSpaceOrControl(c); });
 }
 
-bool CDataParser::ScanNumberText(std::u16string& text, bool fraction) {
+bool CDataParser::ScanNumberText(int& textStart, bool fraction) {
   char16_t c;
-  if (!SkipWhiteSpace(c))
+  const bool found = SkipWhiteSpace(c);
+  // Nothing but white space: an empty text at the end.
+  textStart = found ? input_.Cursor() - 1 : input_.Cursor();
+  if (!found)
     return false;
-  text += c;
   if (!IsDecimalDigitUnit(c) && c != u'-' && c != u'+')
     return false;
   bool point = false;
   while (input_.ReadChar(c)) {
     if (fraction && c == u'.' && !point) {
       point = true;
-      text += c;
       continue;
     }
     if (!IsDecimalDigitUnit(c))
       return true;
-    text += c;
   }
   return false;
 }
 
 // The first character whatever it is, then identifier characters.
-bool CDataParser::ScanIdentifierText(std::u16string& text) { return ScanRunText(text, IsIdentifierChar); }
+bool CDataParser::ScanIdentifierText(int& textStart) { return ScanRunText(textStart, IsIdentifierChar); }
 
 // Blank, tab, carriage return and line feed only; nothing skipped before.
-void CDataParser::ScanWhiteSpaceText(std::u16string& text) {
+void CDataParser::ScanWhiteSpaceText(int& textStart) {
   char16_t c;
+  textStart = input_.Cursor();
   while (input_.ReadChar(c)) {
     if (!IsWhiteSpaceItemChar(c)) {
       input_.SetCursor(input_.Cursor() - 1);
       return;
     }
-    text += c;
   }
 }
 
@@ -101,35 +105,49 @@ bool CDataParser::ParseElementary(std::int32_t index, bool store) {
   if (code == TypeItemCode::String || code == TypeItemCode::WhiteSpaces)
     variable.ClearValue();
 
-  std::u16string text;
+  int textStart = 0;
   bool terminator = false;
-  bool accepted = false;
   switch (code) {
   case TypeItemCode::String:
-    terminator = ScanWordText(text);
-    accepted = !text.empty();
-    break;
   case TypeItemCode::Bool:
-    terminator = ScanWordText(text);
+    terminator = ScanWordText(textStart);
+    break;
+  case TypeItemCode::Integer:
+  case TypeItemCode::Float:
+    terminator = ScanNumberText(textStart, code == TypeItemCode::Float);
+    break;
+  case TypeItemCode::Identifier:
+    terminator = ScanIdentifierText(textStart);
+    break;
+  default: // WHITESPACES
+    ScanWhiteSpaceText(textStart);
+    break;
+  }
+  // A cursor before the window (-1) reads from its start.
+  textStart = std::max(textStart, 0);
+  const int textEnd = std::max(input_.Cursor() - (terminator ? 1 : 0), textStart);
+  const std::u16string_view text = input_.View(textStart, textEnd - textStart);
+
+  bool accepted = false;
+  switch (code) {
+  case TypeItemCode::Bool:
     accepted = text == u"TRUE" || text == u"FALSE";
     break;
   case TypeItemCode::Integer:
   case TypeItemCode::Float:
-    terminator = ScanNumberText(text, code == TypeItemCode::Float);
     accepted = BeginsWithNumber(text);
     break;
   case TypeItemCode::Identifier:
-    terminator = ScanIdentifierText(text);
     accepted = IsAcceptedIdentifier(text);
     break;
-  default: // WHITESPACES
-    ScanWhiteSpaceText(text);
+  default: // STRING, WHITESPACES
     accepted = !text.empty();
     break;
   }
 
   if (accepted) {
-    variable.SetValue(text);
+    // Straight from the input into the storage of the value and of the parsed text.
+    variable.AssignValue(text);
     variable.SetMatchEnd(input_.Cursor() - 1);
     StoreValue(variable, store, text);
     // The character that ended the scan belongs to what follows.

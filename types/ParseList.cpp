@@ -28,6 +28,10 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
                                     bool store, bool tentative) {
   const std::int32_t from = first + 1;
   const std::int32_t to = last - 1;
+  // Where a storing pass leaves nothing but member texts behind, which the next round
+  // empties, the trial pass stores at once and is the only one. The run log shows both
+  // passes.
+  const bool once = store && !LogOpen() && StoresOnlyMemberTexts(from, to);
   bool any = false;
   while (!aborted_) {
     list.ResetMemberTexts();
@@ -35,12 +39,16 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
     if (input_.AtEnd())
       break;
     const int before = input_.Cursor();
-    if (!ParseRange(from, to, false, tentative) || input_.Cursor() == before) {
+    if (!ParseResetRange(from, to, once, tentative) || input_.Cursor() == before) {
       input_.SetCursor(before);
       break;
     }
     list.CountParsedElement();
     any = true;
+    if (once) {
+      list.AppendElementFromMembers(tentative);
+      continue;
+    }
     if (store) {
       input_.SetCursor(before);
       list.ResetMemberTexts();
@@ -54,6 +62,34 @@ bool CDataParser::ParseListElements(CVariableZOPCategoryList& list, std::int32_t
   if (LogOpen())
     Log(u"list " + list.GetName() + (any ? u" is not empty" : u" is empty") + u"\n");
   return any && !aborted_;
+}
+
+// No nested list and no recursion, which store elements of their own, and no empty
+// literal, whose message each pass repeats.
+bool CDataParser::StoresOnlyMemberTexts(std::int32_t first, std::int32_t last) {
+  auto [it, inserted] = storesOnlyMemberTexts_.try_emplace(first, true);
+  if (!inserted)
+    return it->second;
+  for (std::int32_t i = first; i <= last && it->second; ++i) {
+    const InstanceEntry& entry = entries_[static_cast<std::size_t>(i)];
+    if (entry.marker == EntryMarker::GroupEnd)
+      continue;
+    switch (VariableAt(i).GetItemCode()) {
+    case TypeItemCode::List:
+    case TypeItemCode::RecursionIdentifier:
+    case TypeItemCode::None:
+      it->second = false;
+      break;
+    case TypeItemCode::LiteralStrict:
+    case TypeItemCode::LiteralWeak:
+      it->second = !StripEnclosingCharacters(VariableAt(i).GetValue()).empty() &&
+                   !DerivedLiteral(i, VariableAt(i).GetItemCode() == TypeItemCode::LiteralStrict).empty();
+      break;
+    default:
+      break;
+    }
+  }
+  return it->second;
 }
 
 // The next line: white space (line ends included) is skipped, the line runs to its line

@@ -7,6 +7,8 @@
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 
+#include <algorithm>
+
 namespace zop {
 
 // The text a literal matches, derived once per parse from its declared form (quotes
@@ -66,8 +68,13 @@ bool CDataParser::MatchLiteralText(CVariable& variable, bool anchored, int saved
 CDataParser::LiteralMatch CDataParser::MatchLiteralAtCursor(const std::u16string& text) {
   LiteralMatch match;
   const int start = std::max(input_.Cursor(), 0);
-  std::u16string read;
-  if (input_.ReadChars(read, static_cast<int>(text.size())) != static_cast<int>(text.size()) || read != text)
+  const int size = static_cast<int>(text.size());
+  // Compared in place; a mismatch still moves the cursor past what it covered, as
+  // reading the characters would.
+  const int available = std::min(size, std::max(input_.Length() - start, 0));
+  if (available > 0)
+    input_.SetCursor(start + available);
+  if (available != size || input_.View(start, size) != text)
     return match;
   match.found = true;
   match.start = start;

@@ -49,18 +49,6 @@ void CVRString::SetText(std::u16string text, int cursor) {
   cursor_ = cursor;
 }
 
-bool CVRString::AtEnd() const { return ReadIndex() >= length_; }
-
-bool CVRString::ReadChar(char16_t& c) {
-  c = 0;
-  if (AtEnd())
-    return false;
-  const std::size_t index = ReadIndex();
-  c = text_[base_ + index];
-  cursor_ = static_cast<int>(index + 1);
-  return true;
-}
-
 int CVRString::ReadChars(std::u16string& out, int n) {
   if (n < 1 || AtEnd())
     return 0;
@@ -71,7 +59,7 @@ int CVRString::ReadChars(std::u16string& out, int n) {
   return static_cast<int>(count);
 }
 
-std::u16string CVRString::GetSubstring(int first, int last) const {
+std::u16string_view CVRString::SubstringView(int first, int last) const {
   const int length = static_cast<int>(length_);
   if (first < 0 || first > length)
     return {};
@@ -79,7 +67,7 @@ std::u16string CVRString::GetSubstring(int first, int last) const {
     last = length - 1;
   if (last < first)
     return {};
-  return text_.substr(base_ + static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+  return View(first, last - first + 1);
 }
 
 void CVRString::RestoreWindow(const Window& window) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zop {
@@ -35,22 +36,36 @@ public:
   // Length of the window, and its character at index (0 <= index < Length()).
   int Length() const { return static_cast<int>(length_); }
   char16_t At(int index) const { return text_[base_ + static_cast<std::size_t>(index)]; }
+  // The window's characters first..first+count-1, not copied; valid while the text is.
+  std::u16string_view View(int first, int count) const {
+    return std::u16string_view(text_).substr(base_ + static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+  }
 
   // Index of the next character; -1 until positioned, and a negative cursor reads as 0.
   int Cursor() const { return cursor_; }
   void SetCursor(int cursor) { cursor_ = cursor; }
-  bool AtEnd() const;
+  bool AtEnd() const { return ReadIndex() >= length_; }
 
   // The character at the cursor, and the cursor moves on; false at the end, where c is 0
   // and the cursor stays.
-  bool ReadChar(char16_t& c);
+  bool ReadChar(char16_t& c) {
+    c = 0;
+    const std::size_t index = ReadIndex();
+    if (index >= length_)
+      return false;
+    c = text_[base_ + index];
+    cursor_ = static_cast<int>(index + 1);
+    return true;
+  }
   // Appends at most n characters from the cursor on to out and moves past them; returns
   // how many.
   int ReadChars(std::u16string& out, int n);
 
   // Characters first to last inclusive; last -1 means to the end, and a range beyond the
   // end is cut there. Any other range outside the text gives "".
-  std::u16string GetSubstring(int first, int last) const;
+  std::u16string GetSubstring(int first, int last) const { return std::u16string(SubstringView(first, last)); }
+  // The same characters, not copied; valid while the text is.
+  std::u16string_view SubstringView(int first, int last) const;
 
   // The current window with its cursor; restoring it brings both back.
   Window SaveWindow() const { return {base_, length_, cursor_}; }

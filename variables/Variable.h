@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
   virtual void ReleaseValue();
   virtual void ClearValue() = 0;
   virtual void SetValue(const std::u16string& text) = 0;
+  // SetValue from a part of another text; a text kind copies it into its own storage.
+  virtual void AssignValue(std::u16string_view text) { SetValue(std::u16string(text)); }
   // Appends text to the value; a text kind does it in place.
   virtual void AppendValue(const std::u16string& text) { SetValue(GetValue() + text); }
   // The value as text; "" when there is none.
@@ -136,6 +139,8 @@ public:
   }
   const std::u16string& GetParsedText() const { return parsedText_; }
   void SetParsedText(std::u16string text) { parsedText_ = std::move(text); }
+  // Copies text into the parsed text's storage, which Reset keeps for the next one.
+  void AssignParsedText(std::u16string_view text) { parsedText_.assign(text.data(), text.size()); }
   // Empties the parsed text, and the value too except for literals and lists.
   void Reset();
 

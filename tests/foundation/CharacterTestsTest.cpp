@@ -4,6 +4,7 @@
 #include "tests/support/Text.h"
 
 #include <clocale>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -43,6 +44,17 @@ TEST(CharacterTests, Identifiers) {
   EXPECT_TRUE(IsBlank(u""));
   EXPECT_TRUE(IsAllDigits(u""));
   EXPECT_FALSE(IsAllDigits(u"1\u0661"));
+}
+
+// The inline shortcut below U+0080 gives what the tables give, for every unit.
+TEST(CharacterTests, SpaceOrControlAgreesWithTheTables) {
+  for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+    const auto c = static_cast<char16_t>(unit);
+    ASSERT_EQ(IsSpaceOrControl(c), IsSpaceOrControlByTable(c)) << unit;
+  }
+  EXPECT_TRUE(IsSpaceOrControl(u'\x7F'));
+  EXPECT_TRUE(IsSpaceOrControl(u'\u00A0'));
+  EXPECT_FALSE(IsSpaceOrControl(u'!'));
 }
 
 TEST(CharacterTests, SameInEveryLocale) {

@@ -80,14 +80,59 @@ TEST_F(TextFileRead, DetectsEncodingAndDecodes) {
 }
 
 TEST_F(TextFileRead, DecodesAcrossBufferBoundaries) {
-  // Multi-byte characters straddle the buffer's refills.
-  std::string bytes = "\xEF\xBB\xBF";
-  std::u16string expected;
-  for (int i = 0; i < 30000; ++i) {
-    bytes += "\xE2\x82\xAC\xF0\x9F\x98\x80x";
-    expected += u"\u20AC\xD83D\xDE00x";
+  // Pieces repeated past several refills, at every offset to them: multi-byte
+  // characters and broken sequences between runs of ASCII, ANSI bytes, CR CR LF.
+  struct Case {
+    const char* name;
+    std::string head;
+    std::string piece;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xEF\xBB\xBF", "\xE2\x82\xAC\xF0\x9F\x98\x80x", u"\u20AC\xD83D\xDE00x"},
+      {"UTF-8 in ASCII", "\xEF\xBB\xBF", "abc\xC3\xA9" "defg", u"abc\u00E9defg"},
+      {"broken UTF-8", "\xEF\xBB\xBF", "ab\xE2\x82z", u"ab\xFFFD\xFFFDz"},
+      {"ANSI", "", "ab\x80\xE9" "c", u"ab\u20AC\u00E9c"},
+      {"CR CR LF", "", "abcd\r\r\n", u"abcd\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.head;
+    std::u16string expected;
+    for (int i = 0; i < 30000; ++i) {
+      bytes += c.piece;
+      expected += c.text;
+    }
+    EXPECT_EQ(Read(bytes), expected);
   }
-  EXPECT_EQ(Read(bytes), expected);
+}
+
+// The guess reads the file in blocks of 64 KiB; what decides it may lie in any of them,
+// a character may straddle two.
+TEST_F(TextFileRead, GuessCoversTheWholeFile) {
+  const std::string ascii(65535, 'a');
+  std::string utf16;
+  for (int i = 0; i < 40000; ++i)
+    utf16 += std::string("a\0", 2);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"UTF-8 across blocks", ascii + "\xC3\xA9", TextEncoding::Utf8, 65536},
+      {"UTF-8 in a later block", ascii + ascii + "\xE2\x82\xAC", TextEncoding::Utf8, 131071},
+      {"broken UTF-8 in a later block", ascii + ascii + "\xC3(", TextEncoding::Ansi, 131072},
+      {"UTF-16LE over blocks", utf16, TextEncoding::Utf16LE, 40000},
+      {"UTF-16BE over blocks", std::string(1, '\0') + utf16.substr(0, utf16.size() - 1), TextEncoding::Utf16BE, 40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextEncoding encoding;
+    EXPECT_EQ(Read(c.bytes, &encoding).size(), c.size);
+    EXPECT_EQ(encoding, c.encoding);
+  }
 }
 
 TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {

@@ -158,6 +158,11 @@ TEST_F(DataParseEntry, RunLogDoesNotChangeResults) {
       {u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"((7))\n", true, {}, {}},
       {u"{ p::PERMUTATION{ n::INTEGER ';' s::STREAM{ '.' } } }", u"a b. ; 5\n", true, {}, {}},
       {u"{ l::LIST{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER } }", u"#1 a b #2 c\n", true, {}, {}},
+      // Elements of choices, lines and nested groups; the last element fails half-way.
+      {u"{ l::LIST{ k::IDENTIFIER '=' c::CHOICE{ i::INTEGER w::IDENTIFIER } ';' } r::STREAM{} }",
+       u"a=1; b=x; c=!;\n", true, {}, {}},
+      {u"{ l::LIST{ ::LINE{ a::IDENTIFIER b::INTEGER } } r::STREAM{} }", u"x 1\ny 2\nz w\n", true, {}, {}},
+      {u"{ l::LIST{ g::NESTED{ '(' s::STRING ')' } ';' } }", u"(a (b)); (c);\n", true, {}, {}},
       {u"{ c::CHOICE{ i::INTEGER f::FLOAT } }", u"3.5\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
   };
   for (const ParseCase& c : cases) {

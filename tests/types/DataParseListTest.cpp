@@ -44,6 +44,49 @@ TEST_F(DataParseList, ListRepeatsItsElementUntilItFails) {
   }
 }
 
+// An element's record holds what its own match stored: no text of the element before,
+// none of a chosen item's rivals, and nothing of an element that failed half-way.
+TEST_F(DataParseList, ElementsHoldOnlyTheirOwnTexts) {
+  struct Case {
+    const char16_t* type;
+    const char16_t* input;
+    const char16_t* member;
+    TextList texts;
+    const char16_t* rest; // the STREAM after the list
+  };
+  const Case cases[] = {
+      {u"{ l::LIST{ k::IDENTIFIER '=' v::INTEGER ';' } r::STREAM{} }", u"a=1; b=2; c=x;\n", u"I:l:k",
+       {u"a", u"b"}, u"c=x;"},
+      {u"{ l::LIST{ c::CHOICE{ i::INTEGER w::IDENTIFIER } ';' } r::STREAM{} }", u"1; a; 2; !\n", u"I:l:c:i",
+       {u"1", u"", u"2"}, u"!"},
+      {u"{ l::LIST{ c::CHOICE{ i::INTEGER w::IDENTIFIER } ';' } r::STREAM{} }", u"1; a; 2; !\n", u"I:l:c",
+       {u"1", u"a", u"2"}, u"!"},
+      {u"{ l::LIST{ k::IDENTIFIER o::OPTION{ '=' v::INTEGER } ';' } r::STREAM{} }", u"a=1; b; c=3; d=\n",
+       u"I:l:o:v", {u"1", u"", u"3"}, u"d="},
+      {u"{ l::LIST{ ::LINE{ a::IDENTIFIER b::INTEGER } } r::STREAM{} }", u"x 1\ny 2\nz w\n", u"I:l:b",
+       {u"1", u"2"}, u"z w"},
+      {u"{ l::LIST{ g::NESTED{ '(' s::STRING ')' } ';' } r::STREAM{} }", u"(a (b)); (c); (d\n", u"I:l:g",
+       {u"(a (b))", u"(c)"}, u"(d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.type) + " " + Narrow(c.member));
+    ASSERT_TRUE(Declare(c.type)) << output;
+    ASSERT_TRUE(Parse(c.input)) << output;
+    EXPECT_EQ(Texts(u"I:l", c.member), c.texts);
+    EXPECT_EQ(Value(c.member), u"");
+    EXPECT_EQ(Value(u"I:r"), c.rest);
+  }
+}
+
+// An empty literal in an element is reported by every pass that meets it: the trial
+// and the storing pass of each element.
+TEST_F(DataParseList, EmptyLiteralIsReportedByBothPassesOfAnElement) {
+  ASSERT_TRUE(Declare(uR"({ l::LIST{ n::INTEGER o::OPTION{ "\q" } ',' } })"));
+  ASSERT_TRUE(Parse(u"1,2,\n")) << output;
+  EXPECT_EQ(symbols, Symbols(std::vector<int>(4, msg::ERR_DECL_TYPE_LIT_3))) << output;
+  EXPECT_EQ(Texts(u"I:l", u"I:l:n"), (TextList{u"1", u"2"}));
+}
+
 TEST_F(DataParseList, RepetitionThatReadsNothingEndsTheList) {
   ExpectCases({{u"{ l::LIST{ o::OPTION{ 'x' } } }", u"y\n", false, {msg::ERR_PARSE_TYPE_CAT_4}, {}}});
 }
