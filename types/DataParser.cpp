@@ -203,6 +203,8 @@ std::u16string CDataParser::Trimmed(const CVariable& variable) const {
 }
 
 std::u16string CDataParser::TakeMatchedText(CVariable& variable, bool store) {
+  if (TextsDiscarded())
+    return {};
   std::u16string value = Trimmed(variable);
   variable.SetValue(value);
   StoreValue(variable, store, value);
@@ -260,7 +262,9 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     return false;
   }
 
-  // What the deeper level overwrites in the target's range.
+  // What the deeper level overwrites in the target's range. Texts are copied and then
+  // emptied (a literal keeps its own), so that each level copies only what it wrote
+  // itself.
   std::vector<SavedEntry> saved;
   saved.reserve(static_cast<std::size_t>(last - first + 1));
   for (std::int32_t i = first; i <= last; ++i) {
@@ -270,19 +274,19 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     const CVariableZOPCategoryList* list = AsCategoryList(&variable);
     saved.push_back({&variable, variable.GetValue(), variable.GetParsedText(), variable.GetMatchStart(),
                      variable.GetMatchEnd(), list ? list->GetParsedElementCount() : 0});
+    variable.ClearValue();
+    if (!variable.GetParsedText().empty())
+      variable.SetParsedText(std::u16string());
   }
-  const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first, last);
-  for (CVariableZOPCategoryList* list : lists)
-    list->OpenAttempt();
 
+  // The deeper level is a trial whatever the store flag: everything it writes is put back,
+  // so it neither stores nor appends list elements, and its categories parse once.
   const int start = input_.Cursor();
   ++depth_;
-  const bool result = ParseCategoryItem(first, last, store, true);
+  const bool result = ParseCategoryItem(first, last, false, true);
   --depth_;
   const int end = input_.Cursor();
 
-  for (CVariableZOPCategoryList* list : lists)
-    list->RemoveTentativeElements();
   for (const SavedEntry& entry : saved) {
     entry.variable->SetValue(entry.value);
     entry.variable->SetParsedText(entry.parsedText);

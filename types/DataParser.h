@@ -7,16 +7,19 @@
 // flag; OPTION, LIST, DISTANCE and STREAM do that second pass only when storing, and so
 // do CHOICE and PERMUTATION, because a trial would only repeat itself.
 //
-// List elements appended while a DISTANCE or STREAM tries a position, or while a
-// recursion parses a deeper level, belong to an attempt of every list in that range: a
-// failed attempt removes them with what is nested in them, a successful one passes them
-// to the enclosing attempt (or makes them permanent at the outermost).
+// List elements appended while a DISTANCE or STREAM tries a position belong to an
+// attempt of every list in that range: a failed attempt removes them with what is nested
+// in them, a successful one passes them to the enclosing attempt (or makes them permanent
+// at the outermost).
 //
 // A recursion identifier parses the nearest enclosing category that stands for its type
-// once more at the cursor, one level deeper; what that deeper parse wrote is put back
-// afterwards, so the instance holds the outermost level and the identifier the text of
-// the deeper one. Past kMaxRecursionDepth levels the parse is aborted: one fatal message,
-// and every step fails at once from then on.
+// once more at the cursor, one level deeper, as a trial; what that deeper parse wrote is
+// put back afterwards, so the instance holds the outermost level and the identifier the
+// text of the deeper one. A level below the outermost therefore takes no texts of its
+// categories (only the trace shows them), and each level saves and puts back only what
+// it wrote itself: a recursion costs what its levels read, once or twice each. Past
+// kMaxRecursionDepth levels the parse is aborted: one fatal message, and every step fails
+// at once from then on.
 //
 // The parser holds the state of one top-level call; the instance, the input and the list
 // elements belong to the schema and outlive it.
@@ -148,7 +151,11 @@ private:
 
   CVariable& VariableAt(std::int32_t index) const { return *entries_[static_cast<std::size_t>(index)].variable; }
   std::u16string Trimmed(const CVariable& variable) const;
+  // Below the outermost recursion level every text is put back, so categories take none
+  // (but for the trace).
+  bool TextsDiscarded() const { return depth_ > 0 && !LogOpen(); }
   // The matched text trimmed becomes the variable's value (and is stored); returns it.
+  // Nothing where texts are discarded.
   std::u16string TakeMatchedText(CVariable& variable, bool store);
 
   CTypeSchema& schema_;

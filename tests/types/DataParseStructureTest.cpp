@@ -1,4 +1,5 @@
 // SEQUENCE, ADDON, NESTED and recursive types.
+#include "foundation/Text16.h"
 #include "runtime/MessageIds.h"
 #include "tests/types/DataParseSupport.h"
 
@@ -70,6 +71,37 @@ TEST_F(DataParseStructure, ThousandNestedPairs) {
   EXPECT_EQ(symbols, Symbols({}));
   EXPECT_EQ(Value(u"I:x"), input.substr(0, 2000));
   EXPECT_EQ(Value(u"I:x:o:y"), input.substr(1, 1998));
+}
+
+// Every level below the outermost is parsed and then put back: the lists of the outermost
+// level keep their own elements only, what it read before its recursion keeps its text,
+// and a deeper level still matches its literals.
+TEST_F(DataParseStructure, DeeperLevelsLeaveOnlyTheOutermostLevel) {
+  ASSERT_TRUE(Declare(u"{ l::LIST{ e::SEQUENCE{ k::IDENTIFIER '=' c::CHOICE{ v::INTEGER"
+                      u" s::SEQUENCE{ '{' m::LIST{ x::T } '}' } } ';' } } }"));
+  // a=1; b={ k0={ k1={ ... k199=7; }; ... }; c=2; }; d=3;
+  std::u16string levels = u"k199=7;";
+  for (int i = 198; i >= 0; --i)
+    levels = u"k" + ToText(i) + u"={" + levels + u"};";
+  const std::u16string inner = levels + u" c=2;";
+  EXPECT_TRUE(Parse(u"a=1; b={" + inner + u"}; d=3;\n")) << output;
+  EXPECT_EQ(symbols, Symbols({}));
+  EXPECT_EQ(Texts(u"I:l", u"I:l:e:k"), (std::vector<std::u16string>{u"a", u"b", u"d"}));
+  EXPECT_EQ(Texts(u"I:l", u"I:l:e:c"), (std::vector<std::u16string>{u"1", u"{" + inner + u"}", u"3"}));
+  EXPECT_EQ(Elements(u"I:l:e:c:s:m", u"I:l:e:c:s:m:x"),
+            (std::vector<std::pair<std::vector<std::int32_t>, std::u16string>>{{{1, 0}, inner}}));
+
+  ExpectCases({
+      {u"{ a::IDENTIFIER n::NESTED{ '<' s::STRING '>' } o::OPTION{ '(' x::T ')' } }", u"p <q> (r <s> (t <u>))\n",
+       true, {}, {{u"I:a", u"p"}, {u"I:n", u"<q>"}, {u"I:n:s", u"q"}, {u"I:o:x", u"r <s> (t <u>)"}}},
+  });
+
+  ASSERT_TRUE(Declare(u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }"));
+  const std::u16string parentheses = std::u16string(1000, u'(') + u"7" + std::u16string(1000, u')');
+  EXPECT_TRUE(Parse(parentheses + u"\n")) << output;
+  EXPECT_EQ(Value(u"I:group"), parentheses);
+  EXPECT_EQ(Value(u"I:group:inner"), parentheses.substr(1, 1999));
+  EXPECT_EQ(Value(u"I:num"), u"");
 }
 
 // Past the depth cap the parse ends with one fatal message and nothing after it.
