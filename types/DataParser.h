@@ -17,9 +17,11 @@
 // put back afterwards, so the instance holds the outermost level and the identifier the
 // text of the deeper one. A level below the outermost therefore takes no texts of its
 // categories (only the trace shows them), and each level saves and puts back only what
-// it wrote itself: a recursion costs what its levels read, once or twice each. Past
-// kMaxRecursionDepth levels the parse is aborted: one fatal message, and every step fails
-// at once from then on.
+// it wrote itself. All that is left of a deeper level is whether it matched and where
+// it ended, so that outcome is kept and reused where the same level is parsed again at
+// the same place (a storing pass after its trial, another CHOICE item beginning alike):
+// a recursion costs what its levels read, once. Past kMaxRecursionDepth levels the
+// parse is aborted: one fatal message, and every step fails at once from then on.
 //
 // The parser holds the state of one top-level call; the instance, the input and the list
 // elements belong to the schema and outlive it.
@@ -52,7 +54,7 @@ public:
   bool ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative);
 
   // A message was raised during this parse (the abort included).
-  bool MessageRaised() const { return messageRaised_; }
+  bool MessageRaised() const { return messageCount_ > 0; }
   bool Aborted() const { return aborted_; }
 
   // Stack that a parse of schema's instance may need at its deepest.
@@ -71,6 +73,26 @@ private:
     bool valid = false;
     int from = -1;
     int start = -1; // -1: none after from
+  };
+  // Where a deeper level was parsed: its target, the input window, the cursor and whether
+  // a fallible category encloses it (which silences its failures).
+  struct DeeperLevelKey {
+    std::int32_t first;
+    std::size_t windowBase;
+    std::size_t windowLength;
+    int cursor;
+    bool fallible;
+    bool operator==(const DeeperLevelKey&) const = default;
+  };
+  struct DeeperLevelKeyHash {
+    std::size_t operator()(const DeeperLevelKey& key) const;
+  };
+  // What it found: whether it matched, the cursor behind it and how many recursion
+  // levels it went down (a reuse must stay within kMaxRecursionDepth as the parse would).
+  struct DeeperLevel {
+    bool matched;
+    int end;
+    std::int32_t levels;
   };
   // What a recursion level changes, put back when it returns.
   struct SavedEntry {
@@ -126,6 +148,8 @@ private:
                              OccurrenceCache& endCache, LiteralMatch& found);
   LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
   bool ParseRecursionIdentifier(std::int32_t index, bool store);
+  // The target first..last parsed one level deeper as a trial, then put back.
+  bool ParseDeeperLevel(std::int32_t first, std::int32_t last);
   bool FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last);
 
   // Choice, option, permutation.
@@ -164,11 +188,14 @@ private:
   std::vector<CVariable*> categories_;
   int fallibleCount_ = 0;
   std::int32_t depth_ = 0;
+  // The deepest recursion level entered, within the deeper level being parsed.
+  std::int32_t deepest_ = 0;
   bool aborted_ = false;
-  bool messageRaised_ = false;
+  int messageCount_ = 0;
   std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
+  std::unordered_map<DeeperLevelKey, DeeperLevel, DeeperLevelKeyHash> deeperLevels_;
 };
 
 } // namespace zop

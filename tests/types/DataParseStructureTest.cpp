@@ -104,6 +104,28 @@ TEST_F(DataParseStructure, DeeperLevelsLeaveOnlyTheOutermostLevel) {
   EXPECT_EQ(Value(u"I:num"), u"");
 }
 
+// Two CHOICE items that begin with the same recursion: the second takes what the first
+// found below it, at every level (parsing it again would double the work per level).
+TEST_F(DataParseStructure, ItemsThatBeginAlikeShareTheirDeeperLevels) {
+  const char16_t* kBang = u"::T = ::CHOICE{ a::SEQUENCE{ '(' x::T ')' '!' } b::SEQUENCE{ '(' y::T ')' } n::INTEGER }";
+  ExpectCases({
+      {kBang, u"(((1)!)!)\n", true, {}, {{u"I:b", u"(((1)!)!)"}, {u"I:b:y", u"((1)!)!"}, {u"I:n", u""}}},
+      {kBang, u"((1)\n", false, {msg::ERR_PARSE_TYPE_CAT_1}, {}},
+      // A level that failed in silence inside the OPTION speaks where it recurs outside.
+      {u"{ a::INTEGER n::NESTED{ '(' c::OPTION{ x::T '!' } y::T ')' } }", u"1 (2 (3 ( )))\n", false,
+       {msg::ERR_PARSE_TYPE_ELEM_1, msg::ERR_DECL_TYPE_CAT_1, msg::ERR_DECL_TYPE_CAT_1, msg::ERR_DECL_TYPE_CAT_1},
+       {}},
+  });
+  ASSERT_TRUE(Declare(kBang));
+  const std::u16string deep = std::u16string(60, u'(') + u"1" + std::u16string(60, u')');
+  EXPECT_TRUE(Parse(deep + u"\n")) << output;
+  EXPECT_EQ(symbols, Symbols({}));
+  EXPECT_EQ(Value(u"I:b"), deep);
+  EXPECT_EQ(Value(u"I:b:y"), deep.substr(1, 119));
+  EXPECT_FALSE(Parse(deep.substr(0, 120) + u"\n"));
+  EXPECT_EQ(symbols, Symbols({msg::ERR_PARSE_TYPE_CAT_1})) << output;
+}
+
 // Past the depth cap the parse ends with one fatal message and nothing after it.
 TEST_F(DataParseStructure, RecursionStopsAtTheDepthCap) {
   ASSERT_TRUE(Declare(u"{ '(' x::T ')' }"));
