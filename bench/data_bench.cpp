@@ -60,7 +60,9 @@ using namespace zop::bench;
 constexpr int kRecords = 250000;          // (a) n: name = value; records
 constexpr int kLines = 200000;            // (b) n: lines of an identifier and an integer
 constexpr int kGroups = 100000;           // (c) n: ( ... ) groups, up to 3 deep
-constexpr int kDepth = 25000;             // (c) k: depth of one NESTED
+// (c) k: depth of one NESTED. At 25,000 the parse took 2 to 3 ms over texts of 100 KB, and
+// its ratio measured the caches and the timer more than the parse.
+constexpr int kDepth = 250000;
 constexpr int kDistanceChars = 1000000;   // (d) n: characters before the terminator
 constexpr int kDistanceRecords = 1000;    // (d) n: DISTANCE records of kRecordChars each
 constexpr int kRecordChars = 1000;
@@ -739,7 +741,7 @@ int Run() {
       {"(c) LIST of NESTED, up to 3 deep", "100,000 groups",
        u"::T = ::SEQUENCE{ l::LIST{ g::NESTED{ '(' s::STRING ')' } } }",
        ListMembers(u"l", u"l:g", true), Groups, kGroups},
-      {"(c) one NESTED k deep", "k = 25,000",
+      {"(c) one NESTED k deep", "k = 250,000",
        u"::T = ::SEQUENCE{ p::NESTED{ '(' s::STRING ')' } }", ValueLengths(u"p", u"p:s"), Deep,
        kDepth},
       {"(d) DISTANCE to ';'", "1,000,000 chars", u"::T = ::SEQUENCE{ d::DISTANCE{ ';' } }",

@@ -175,7 +175,7 @@ void CDataParser::Pop() {
 void CDataParser::Raise(int id, DataMessageLocation location) {
   if (aborted_)
     return;
-  messageRaised_ = true;
+  ++messageCount_;
   CMessage message(id, std::move(location));
   message.Report();
 }
@@ -215,6 +215,8 @@ std::u16string_view CDataParser::TrimmedView(const CVariable& variable) const {
 }
 
 void CDataParser::TakeMatchedText(CVariable& variable, bool store) {
+  if (TextsDiscarded())
+    return;
   const std::u16string_view value = TrimmedView(variable);
   variable.AssignValue(value);
   StoreValue(variable, store, value);
@@ -270,8 +272,42 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     aborted_ = true;
     return false;
   }
+  deepest_ = std::max(deepest_, depth_);
 
-  // What the deeper level overwrites in the target's range.
+  const int start = input_.Cursor();
+  const bool result = ParseDeeperLevel(first, last);
+  const int end = input_.Cursor();
+
+  // The deeper level's text, kept only by a storing pass (a trial's copy would cost as
+  // much as the text at every level it tries).
+  identifier.SetMatch(start, end - 1);
+  if (store)
+    StoreValue(identifier, store, Trimmed(identifier));
+  return result;
+}
+
+std::size_t CDataParser::DeeperLevelKeyHash::operator()(const DeeperLevelKey& key) const {
+  std::size_t h = 0;
+  for (std::size_t part : {static_cast<std::size_t>(key.first), key.windowBase, key.windowLength,
+                           static_cast<std::size_t>(key.cursor), static_cast<std::size_t>(key.fallible)})
+    h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+// The deeper level at the cursor, or the outcome of an earlier parse of it there.
+bool CDataParser::ParseDeeperLevel(std::int32_t first, std::int32_t last) {
+  const CVRString::Window window = input_.SaveWindow();
+  const DeeperLevelKey key{first, window.base, window.length, window.cursor, IsInsideFallibleCategory()};
+  if (const auto it = deeperLevels_.find(key);
+      it != deeperLevels_.end() && depth_ + it->second.levels < kMaxRecursionDepth) {
+    deepest_ = std::max(deepest_, depth_ + it->second.levels);
+    input_.SetCursor(it->second.end);
+    return it->second.matched;
+  }
+
+  // What the deeper level overwrites in the target's range. Texts are copied and then
+  // emptied (a literal keeps its own), so that each level copies only what it wrote
+  // itself.
   std::vector<SavedEntry> saved;
   saved.reserve(static_cast<std::size_t>(last - first + 1));
   for (std::int32_t i = first; i <= last; ++i) {
@@ -281,19 +317,20 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
     const CVariableZOPCategoryList* list = AsCategoryList(&variable);
     saved.push_back({&variable, variable.GetValue(), variable.GetParsedText(), variable.GetMatchStart(),
                      variable.GetMatchEnd(), list ? list->GetParsedElementCount() : 0});
+    variable.ClearValue();
+    if (!variable.GetParsedText().empty())
+      variable.SetParsedText(std::u16string());
   }
-  const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first, last);
-  for (CVariableZOPCategoryList* list : lists)
-    list->OpenAttempt();
 
-  const int start = input_.Cursor();
+  // The deeper level is a trial whatever the store flag: everything it writes is put back,
+  // so it neither stores nor appends list elements, and its categories parse once.
+  const std::int32_t outerDeepest = deepest_;
+  deepest_ = depth_;
+  const int messages = messageCount_;
   ++depth_;
-  const bool result = ParseCategoryItem(first, last, store, true);
+  const bool result = ParseCategoryItem(first, last, false, true);
   --depth_;
-  const int end = input_.Cursor();
 
-  for (CVariableZOPCategoryList* list : lists)
-    list->RemoveTentativeElements();
   for (const SavedEntry& entry : saved) {
     entry.variable->SetValue(entry.value);
     entry.variable->SetParsedText(entry.parsedText);
@@ -302,11 +339,11 @@ bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
       list->SetParsedElementCount(entry.listCount);
   }
 
-  // The deeper level's text, kept only by a storing pass (a trial's copy would cost as
-  // much as the text at every level it tries).
-  identifier.SetMatch(start, end - 1);
-  if (store)
-    StoreValue(identifier, store, Trimmed(identifier));
+  // Its outcome is all that is left of it; one that raised a message is parsed again
+  // where it recurs, so that the message is raised there too.
+  if (!aborted_ && messageCount_ == messages)
+    deeperLevels_.try_emplace(key, DeeperLevel{result, input_.Cursor(), deepest_ - depth_});
+  deepest_ = std::max(outerDeepest, deepest_);
   return result;
 }
 

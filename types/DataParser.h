@@ -7,16 +7,21 @@
 // flag; OPTION, LIST, DISTANCE and STREAM do that second pass only when storing, and so
 // do CHOICE and PERMUTATION, because a trial would only repeat itself.
 //
-// List elements appended while a DISTANCE or STREAM tries a position, or while a
-// recursion parses a deeper level, belong to an attempt of every list in that range: a
-// failed attempt removes them with what is nested in them, a successful one passes them
-// to the enclosing attempt (or makes them permanent at the outermost).
+// List elements appended while a DISTANCE or STREAM tries a position belong to an
+// attempt of every list in that range: a failed attempt removes them with what is nested
+// in them, a successful one passes them to the enclosing attempt (or makes them permanent
+// at the outermost).
 //
 // A recursion identifier parses the nearest enclosing category that stands for its type
-// once more at the cursor, one level deeper; what that deeper parse wrote is put back
-// afterwards, so the instance holds the outermost level and the identifier the text of
-// the deeper one. Past kMaxRecursionDepth levels the parse is aborted: one fatal message,
-// and every step fails at once from then on.
+// once more at the cursor, one level deeper, as a trial; what that deeper parse wrote is
+// put back afterwards, so the instance holds the outermost level and the identifier the
+// text of the deeper one. A level below the outermost therefore takes no texts of its
+// categories (only the trace shows them), and each level saves and puts back only what
+// it wrote itself. All that is left of a deeper level is whether it matched and where
+// it ended, so that outcome is kept and reused where the same level is parsed again at
+// the same place (a storing pass after its trial, another CHOICE item beginning alike):
+// a recursion costs what its levels read, once. Past kMaxRecursionDepth levels the
+// parse is aborted: one fatal message, and every step fails at once from then on.
 //
 // The parser holds the state of one top-level call; the instance, the input and the list
 // elements belong to the schema and outlive it.
@@ -50,7 +55,7 @@ public:
   bool ParseRange(std::int32_t first, std::int32_t last, bool store, bool tentative);
 
   // A message was raised during this parse (the abort included).
-  bool MessageRaised() const { return messageRaised_; }
+  bool MessageRaised() const { return messageCount_ > 0; }
   bool Aborted() const { return aborted_; }
 
   // Stack that a parse of schema's instance may need at its deepest.
@@ -69,6 +74,26 @@ private:
     bool valid = false;
     int from = -1;
     int start = -1; // -1: none after from
+  };
+  // Where a deeper level was parsed: its target, the input window, the cursor and whether
+  // a fallible category encloses it (which silences its failures).
+  struct DeeperLevelKey {
+    std::int32_t first;
+    std::size_t windowBase;
+    std::size_t windowLength;
+    int cursor;
+    bool fallible;
+    bool operator==(const DeeperLevelKey&) const = default;
+  };
+  struct DeeperLevelKeyHash {
+    std::size_t operator()(const DeeperLevelKey& key) const;
+  };
+  // What it found: whether it matched, the cursor behind it and how many recursion
+  // levels it went down (a reuse must stay within kMaxRecursionDepth as the parse would).
+  struct DeeperLevel {
+    bool matched;
+    int end;
+    std::int32_t levels;
   };
   // What a recursion level changes, put back when it returns.
   struct SavedEntry {
@@ -128,6 +153,8 @@ private:
                              OccurrenceCache& endCache, LiteralMatch& found);
   LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
   bool ParseRecursionIdentifier(std::int32_t index, bool store);
+  // The target first..last parsed one level deeper as a trial, then put back.
+  bool ParseDeeperLevel(std::int32_t first, std::int32_t last);
   bool FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last);
 
   // Choice, option, permutation.
@@ -158,7 +185,11 @@ private:
   std::u16string Trimmed(const CVariable& variable) const { return std::u16string(TrimmedView(variable)); }
   // The variable's matched text without white space around it, in the input.
   std::u16string_view TrimmedView(const CVariable& variable) const;
-  // The matched text trimmed becomes the variable's value (and is stored).
+  // Below the outermost recursion level every text is put back, so categories take none
+  // (but for the trace).
+  bool TextsDiscarded() const { return depth_ > 0 && !LogOpen(); }
+  // The matched text trimmed becomes the variable's value (and is stored); nothing where
+  // texts are discarded.
   void TakeMatchedText(CVariable& variable, bool store);
 
   CTypeSchema& schema_;
@@ -167,12 +198,15 @@ private:
   std::vector<CVariable*> categories_;
   int fallibleCount_ = 0;
   std::int32_t depth_ = 0;
+  // The deepest recursion level entered, within the deeper level being parsed.
+  std::int32_t deepest_ = 0;
   bool aborted_ = false;
-  bool messageRaised_ = false;
+  int messageCount_ = 0;
   std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
   std::unordered_map<std::int32_t, bool> storesOnlyMemberTexts_; // by first entry
+  std::unordered_map<DeeperLevelKey, DeeperLevel, DeeperLevelKeyHash> deeperLevels_;
 };
 
 } // namespace zop

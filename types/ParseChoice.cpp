@@ -35,7 +35,8 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
     if (LogOpen())
       Log(u"\r\nvalid CHOICE item: " + item.variable->Describe() + u"\r\n");
     variable.SetMatchEnd(input_.Cursor() - 1);
-    variable.AssignValue(TrimmedView(variable));
+    if (!TextsDiscarded())
+      variable.AssignValue(TrimmedView(variable));
     winner = item;
     break;
   }
@@ -96,7 +97,7 @@ bool CDataParser::ParseOption(std::int32_t first, std::int32_t last, bool store,
     return true;
   }
   variable.SetMatchEnd(input_.Cursor() - 1);
-  const std::u16string value = Trimmed(variable);
+  const std::u16string value = TextsDiscarded() ? std::u16string() : Trimmed(variable);
   variable.SetValue(value);
   if (store) {
     input_.SetCursor(s0);
