@@ -1,16 +1,16 @@
 // Data-parser benchmarks: lists of records and of lines, nested groups and one deep
-// NESTED, DISTANCE and STREAM over a long text, and lists three levels deep, each parsed
-// at n and 4n with the run log off; the records once more with the log on, next to a
-// Python script that reads the same file with re; and the memory of many re-parses.
-// Not gated yet, with their targets printed: a recursive type over deeper and deeper
-// parentheses, and the peak memory of a LIST of STRING over many short words.
+// NESTED, DISTANCE and STREAM over a long text, lists three levels deep and a recursive
+// type over deep parentheses, each parsed at n and 4n with the run log off; the records
+// once more with the log on, next to a Python script that reads the same file with re;
+// the recursion at depth 10,000 against its target; and the memory of many re-parses.
+// Not gated yet, with its target printed: the peak memory of a LIST of STRING over many
+// short words.
 //
 // Gates: every case grows at most 4.5 times from n to 4n, its parses copy no input and
 // compute no input position, and 1,000 re-parses keep the resident memory within 2 MB.
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
 //
-// data_bench --large runs only the large sizes of the ungated scenarios (minutes today):
-// depths 1,000, 4,000 and 10,000 and 10,000,000 words.
+// data_bench --large runs only the large size of the ungated scenario: 10,000,000 words.
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
@@ -73,11 +73,11 @@ constexpr int kReparses = 1000;           // memory: parses of one small input
 constexpr int kReparsesBefore = 10;       // memory: the parse the growth is counted from
 constexpr long kResidentGrowthLimitKiB = 2L * 1000 * 1000 / 1024; // 2 MB
 
-// Recursion: depths of the parentheses, each against the one before it.
-constexpr std::array<int, 4> kDepths = {250, 500, 1000, 2000};
-constexpr std::array<int, 3> kLargeDepths = {1000, 4000, 10000};
-constexpr int kDepthRuns = 3;                 // median of, up to depth 1,000
-constexpr double kDepthTargetRatio = 4.5;     // depth 4,000 against 1,000
+constexpr int kRecursionDepth = 1000;     // (f) k: depth of the parentheses
+// Recursion: depths of the parentheses printed, each against the one before it, the last
+// against its target.
+constexpr std::array<int, 3> kDepths = {1000, 4000, 10000};
+constexpr int kDepthRuns = 3;                 // median of
 constexpr double kDepthTargetMs = 1000;       // depth 10,000
 // Words: a LIST of STRING over short words; peak resident memory.
 constexpr std::array<int, 2> kWords = {100000, 1000000};
@@ -90,6 +90,7 @@ constexpr std::array<int, 2> kScale = {1, 4};
 const std::u16string kHeader = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n";
 const std::u16string kFooter = u"$\n$END ZOP VERSION=\"1.0.0\"$\n";
 const std::u16string kInstance = u"I";
+const char16_t* const kExpression = u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }";
 
 std::string Narrow(const std::u16string& text) { return Utf16ToUtf8(text); }
 
@@ -384,12 +385,13 @@ struct DataCase {
   Collect collect;
   std::function<Input(int)> input; // for n times the scale
   int n = 0;
+  std::u16string root = u"T";
 };
 
 class DataRun {
 public:
   DataRun(const DataCase& c, const Files& files)
-      : case_(c), type_(c.declaration), files_(files),
+      : case_(c), type_(c.declaration, c.root), files_(files),
         inputs_{c.input(c.n * kScale[0]), c.input(c.n * kScale[1])} {}
 
   // One parse in a child process of its own: every run starts from the same message and
@@ -594,35 +596,27 @@ std::optional<double> RecursionMs(const CheckedType& type, int depth, int runs, 
   return Median(ms);
 }
 
-// Parses at each depth, a row each with the growth from the depth before; failing parses
-// throw unless tolerated, then their row says so.
-void PrintRecursion(const CheckedType& type, const std::vector<int>& depths, bool tolerateFailures,
-                    const Files& files) {
-  std::printf("\nRecursive data, not gated: ::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }\n");
+// Parses at each depth, a row each with the growth from the depth before; a failing parse
+// throws.
+void PrintRecursion(const CheckedType& type, const std::vector<int>& depths, const Files& files) {
+  std::printf("\nRecursive data by depth: ::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }\n");
   std::printf("  %-10s %12s  %s\n", "depth", "t ms", "growth from the depth before");
-  double before = 0; // 0: no depth before, or it failed
+  double before = 0;
   int beforeDepth = 0;
   for (int depth : depths) {
-    const int runs = depth <= 1000 ? kDepthRuns : 1;
-    const std::optional<double> ms = RecursionMs(type, depth, runs, files);
-    if (!ms) {
-      if (!tolerateFailures)
-        Fail("the parse at depth " + std::to_string(depth) + " failed; console:\n" + Head(files.console));
-      std::printf("  %-10d %12s  (console: %s)\n", depth, "failed", Head(files.console).substr(0, 300).c_str());
-      before = 0;
-      continue;
-    }
+    const std::optional<double> ms = RecursionMs(type, depth, kDepthRuns, files);
+    if (!ms)
+      Fail("the parse at depth " + std::to_string(depth) + " failed; console:\n" + Head(files.console));
     std::printf("  %-10d %12.1f", depth, *ms);
     if (before > 0)
       std::printf("  %.2f for %.1fx the depth", *ms / before, static_cast<double>(depth) / beforeDepth);
-    std::printf("%s\n", runs > 1 ? "" : "  (one run)");
+    std::printf("\n");
     std::fflush(stdout);
     before = *ms;
     beforeDepth = depth;
   }
-  std::printf("  target (not gated): depth 4,000 at most %.1f times depth 1,000; depth 10,000 under %.0f ms"
-              " (data_bench --large)\n",
-              kDepthTargetRatio, kDepthTargetMs);
+  std::printf("  target (not gated): depth %d under %.0f ms: %s; the growth is gated as case (f)\n", depths.back(),
+              kDepthTargetMs, before < kDepthTargetMs ? "met" : "missed");
 }
 
 // ---- words ----------------------------------------------------------------------------
@@ -695,16 +689,14 @@ void PrintWords(const std::vector<int>& counts, const Files& files) {
               kWordsTargetBytes / 1e9, kWordsTargetBytes / kLargeWords);
 }
 
-// --large: the large sizes of the ungated scenarios only.
+// --large: the large size of the ungated scenario only.
 int RunLarge() {
-  std::printf("zop data-parser benchmarks, large sizes of the ungated scenarios\n");
+  std::printf("zop data-parser benchmarks, large size of the ungated scenario\n");
   TheRunState().LogFileSetting = kNo;
   TheRunState().StatFileSetting = kNo;
   TempFolder temp;
   const Files files{temp / "console.txt", temp / "run.log.txt", temp / "records.txt"};
   PrintWords({kLargeWords}, files);
-  const CheckedType expression(u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"Expr");
-  PrintRecursion(expression, {kLargeDepths.begin(), kLargeDepths.end()}, true, files);
   return 0;
 }
 
@@ -754,6 +746,8 @@ int Run() {
       {"(e) LIST in LIST in LIST", "200,000 innermost",
        u"::T = ::SEQUENCE{ a::LIST{ '[' b::LIST{ '(' c::LIST{ x::INTEGER ',' } ')' } ']' } }",
        ListMembers(u"a:b:c", u"a:b:c:x", false), NestedLists, kInnermost},
+      {"(f) recursive CHOICE k deep", "k = 1,000", kExpression, ValueLengths(u"group", u"group:inner"),
+       Parenthesized, kRecursionDepth, u"Expr"},
   };
 
   ScalingTable table(18);
@@ -796,8 +790,8 @@ int Run() {
     gates.push_back({"peer agrees on records and sum", agree, ""});
   }
 
-  const CheckedType expression(u"::Expr = ::CHOICE{ num::INTEGER group::SEQUENCE{ '(' inner::Expr ')' } }", u"Expr");
-  PrintRecursion(expression, {kDepths.begin(), kDepths.end()}, false, files);
+  const CheckedType expression(kExpression, u"Expr");
+  PrintRecursion(expression, {kDepths.begin(), kDepths.end()}, files);
 
   std::printf("\nResident memory over %d re-parses of a small input (child process)\n", kReparses);
   std::printf("  %-28s %9ld KiB\n", "after the 10th", resident.afterTenthKiB);

@@ -259,17 +259,22 @@ bool CDataParser::FindRecursionTarget(std::int32_t index, std::int32_t& first, s
   return first >= 0;
 }
 
+// Apart from ParseRecursionIdentifier, whose frame every level of a recursion stacks.
+void CDataParser::AbortAtDepthLimit(std::int32_t index) {
+  DataMessageLocation location = schema_.MakeDataLocation(index, index);
+  location.reason = u"Recursion depth limit " + ToText(kMaxRecursionDepth) + u" reached at " +
+                    VariableAt(index).GetName();
+  Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
+  aborted_ = true;
+}
+
 bool CDataParser::ParseRecursionIdentifier(std::int32_t index, bool store) {
   CVariable& identifier = VariableAt(index);
   std::int32_t first, last;
   if (!FindRecursionTarget(index, first, last))
     return false;
   if (depth_ >= kMaxRecursionDepth) {
-    DataMessageLocation location = schema_.MakeDataLocation(index, index);
-    location.reason = u"Recursion depth limit " + ToText(kMaxRecursionDepth) + u" reached at " +
-                      identifier.GetName();
-    Raise(msg::ERR_EXEC_ENVIRON_FATAL_1, std::move(location));
-    aborted_ = true;
+    AbortAtDepthLimit(index);
     return false;
   }
   deepest_ = std::max(deepest_, depth_);

@@ -153,6 +153,8 @@ private:
                              OccurrenceCache& endCache, LiteralMatch& found);
   LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
   bool ParseRecursionIdentifier(std::int32_t index, bool store);
+  // One fatal message, then every step fails.
+  void AbortAtDepthLimit(std::int32_t index);
   // The target first..last parsed one level deeper as a trial, then put back.
   bool ParseDeeperLevel(std::int32_t first, std::int32_t last);
   bool FindRecursionTarget(std::int32_t index, std::int32_t& first, std::int32_t& last);
