@@ -10,7 +10,7 @@
 #pragma once
 
 #include "variables/ElementRecord.h"
-#include "variables/ElementStore.h"
+#include "variables/PinnedRecord.h"
 #include "variables/LoopMode.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
