@@ -1,5 +1,6 @@
 #include "variables/ElementStore.h"
 
+#include "variables/PinnedRecord.h"
 #include "variables/Variable.h"
 
 #include <algorithm>
@@ -74,60 +75,6 @@ std::u16string_view StoredRecord::TextAt(std::size_t i) const {
   }
   return std::u16string_view(in + skip, wanted);
 }
-
-PinnedRecord& PinnedRecord::operator=(const PinnedRecord& other) {
-  if (this == &other)
-    return *this;
-  if (other.store_)
-    Pin(*other.store_, other.row_);
-  else
-    Replace() = other.record_;
-  return *this;
-}
-
-void PinnedRecord::Pin(const ElementStore& store, std::size_t at) {
-  if (store_ != &store) {
-    Unpin();
-    store_ = &store;
-    store.AddPin(this);
-  }
-  row_ = at;
-}
-
-void PinnedRecord::Unpin() {
-  if (store_)
-    store_->DropPin(this);
-  store_ = nullptr;
-}
-
-ElementRecord& PinnedRecord::Hold() {
-  if (store_) {
-    store_->ReadRecord(row_, record_);
-    Unpin();
-  }
-  return record_;
-}
-
-ElementRecord& PinnedRecord::Replace() {
-  Unpin();
-  return record_;
-}
-
-void PinnedRecord::CopyTo(ElementRecord& out) const {
-  if (store_)
-    store_->ReadRecord(row_, out);
-  else if (&out != &record_)
-    out = record_;
-}
-
-std::optional<std::u16string_view> PinnedRecord::Text(const CVariable& member) const {
-  if (store_)
-    return store_->Record(row_).FindText(member);
-  const std::u16string* text = record_.FindText(member);
-  return text ? std::optional<std::u16string_view>(*text) : std::nullopt;
-}
-
-std::size_t PinnedRecord::size() const { return store_ ? store_->Record(row_).size() : record_.size(); }
 
 void ElementStore::DropPin(PinnedRecord* pin) const {
   auto it = std::find(pins_.begin(), pins_.end(), pin);

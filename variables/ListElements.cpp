@@ -1,6 +1,7 @@
 // Walking the elements, storing records, member texts and loop positions.
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
+#include "variables/PinnedRecord.h"
 #include "variables/VariableOwner.h"
 
 #include <algorithm>

@@ -130,8 +130,8 @@ public:
   PositionPath MakeAppendPosition(const PositionPath& parent);
 
   // Stores record at position; an existing element keeps its key. Rewriting the element
-  // located last (a loop's own) is O(1) and PutElement then copies the texts into the
-  // element's storage; a new element costs O(1) at the end, else O(log n).
+  // located last (a loop's own) is O(1) plus the texts; a new element costs O(1) at the
+  // end, else O(log n) and the move of the store's row gap (see ElementStore).
   void SetElement(PositionPath position, ElementRecord record);
   void PutElement(const PositionPath& position, const ElementRecord& record);
   // A loop's write-back: nothing when record reads the element at position in place

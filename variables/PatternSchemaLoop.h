@@ -10,9 +10,9 @@
 #pragma once
 
 #include "variables/ElementRecord.h"
-#include "variables/ElementStore.h"
 #include "variables/LoopMode.h"
 #include "variables/LoopStack.h"
+#include "variables/PinnedRecord.h"
 #include "variables/PositionPath.h"
 
 #include <cstdint>

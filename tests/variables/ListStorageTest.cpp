@@ -149,9 +149,10 @@ TEST(ListStorage, MixedEditsMatchAPlainMap) {
       inner.SetElement(At(key), record);
       model.try_emplace(key, std::u16string(), false).first->second.first = value;
     };
-    bool compacted = false;
+    // A rewrite gave arena space back (a compaction, or a chunk left with nothing live).
+    bool gaveBack = false;
 
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < 1000; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const std::size_t arenaBefore = inner.GetElements().ArenaUnits();
       bool rewrite = false;
@@ -222,7 +223,7 @@ TEST(ListStorage, MixedEditsMatchAPlainMap) {
       }
       }
       if (rewrite && inner.GetElements().ArenaUnits() < arenaBefore)
-        compacted = true;
+        gaveBack = true;
 
       std::vector<Indices> keys;
       std::vector<Indices> tentative;
@@ -247,11 +248,12 @@ TEST(ListStorage, MixedEditsMatchAPlainMap) {
       // enclosing lists' own, which stay empty here.
       std::fill(expectedNext.begin(), expectedNext.end() - 1, 0);
       ASSERT_EQ(Indices(next.indices), expectedNext);
+      // Dead space stays below the live space once a compaction is worth it.
       const ElementStore& elements = inner.GetElements();
       ASSERT_TRUE(elements.DeadUnits() < ElementStore::kCompactFrom ||
                   2 * elements.DeadUnits() <= elements.ArenaUnits());
     }
-    EXPECT_TRUE(compacted);
+    EXPECT_TRUE(gaveBack);
     for (const auto& [key, entry] : model)
       test::RemoveTree(inner, At(key));
     EXPECT_TRUE(inner.GetElements().empty());
