@@ -1,5 +1,5 @@
-// The program's allocation functions: every large block is advised huge pages before
-// it is used (platform/LargeBlocks.h). Not linked into sanitizer builds, whose runtime
+// The program's allocation functions: large blocks and the heap's growth are advised
+// huge pages before they are used (platform/LargeBlocks.h). Not linked into sanitizer builds, whose runtime
 // brings its own.
 #include "platform/LargeBlocks.h"
 
@@ -12,7 +12,10 @@ void* Allocate(std::size_t size) {
   void* block = std::malloc(size ? size : 1);
   if (!block)
     throw std::bad_alloc();
-  zop::AdviseHugePages(block, size);
+  if (size >= zop::kLargeBlockBytes)
+    zop::AdviseHugePages(block, size);
+  else
+    zop::AdviseHeapGrowth();
   return block;
 }
 

@@ -3,6 +3,6 @@
 #include "platform/LargeBlocks.h"
 
 int main(int argc, char** argv) {
-  zop::UseOwnMappingsForLargeBlocks();
+  zop::PrepareHeapForHugePages();
   return zop::GeneratorProgram(argc, argv, &zop::GenerateFromMainScript);
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace zop {
 namespace {
@@ -50,6 +51,23 @@ TEST(LargeBlocks, AdvisesTheWholeHugePagesOfALargeBlockOnly) {
   EXPECT_TRUE(AdviseHugePages(aligned, kLargeBlockBytes - 1));
   EXPECT_EQ(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
   munmap(mapping, size);
+}
+
+TEST(LargeBlocks, AdvisesTheHeapAsItGrows) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  PrepareHeapForHugePages();
+  auto* grown = static_cast<unsigned char*>(sbrk(static_cast<intptr_t>(4 * kHuge)));
+  ASSERT_NE(grown, reinterpret_cast<unsigned char*>(-1));
+  const auto base = reinterpret_cast<std::uintptr_t>(grown);
+  unsigned char* aligned = grown + ((kHuge - base % kHuge) % kHuge);
+  EXPECT_EQ(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
+
+  AdviseHeapGrowth();
+  EXPECT_NE(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
+  // Advised once: a second call finds no growth and changes nothing.
+  AdviseHeapGrowth();
+  EXPECT_NE(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
+  sbrk(-static_cast<intptr_t>(4 * kHuge));
 }
 
 } // namespace
