@@ -14,6 +14,9 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // Each growth of the heap adds at least this much, so that the advice covers whole
 // huge pages and is given rarely.
 constexpr int kHeapStep = 32 << 20;
+// The start of the heap keeps small pages: clearing a huge page at its first touch
+// costs more than the faults it saves in a short run.
+constexpr std::uintptr_t kSmallPageHeap = std::uintptr_t{4} << 20;
 
 // The end of the heap that has had the advice; 0 before the first call.
 std::atomic<std::uintptr_t> advisedHeapEnd{0};
@@ -32,7 +35,7 @@ void PrepareHeapForHugePages() {
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
   mallopt(M_TOP_PAD, kHeapStep);
   mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
-  advisedHeapEnd.store(reinterpret_cast<std::uintptr_t>(sbrk(0)));
+  advisedHeapEnd.store(reinterpret_cast<std::uintptr_t>(sbrk(0)) + kSmallPageHeap);
 }
 
 bool AdviseHugePages(void* block, std::size_t size) {

@@ -55,19 +55,21 @@ TEST(LargeBlocks, AdvisesTheWholeHugePagesOfALargeBlockOnly) {
 
 TEST(LargeBlocks, AdvisesTheHeapAsItGrows) {
   constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t growth = 8 * kHuge;
   PrepareHeapForHugePages();
-  auto* grown = static_cast<unsigned char*>(sbrk(static_cast<intptr_t>(4 * kHuge)));
+  auto* grown = static_cast<unsigned char*>(sbrk(static_cast<intptr_t>(growth)));
   ASSERT_NE(grown, reinterpret_cast<unsigned char*>(-1));
-  const auto base = reinterpret_cast<std::uintptr_t>(grown);
-  unsigned char* aligned = grown + ((kHuge - base % kHuge) % kHuge);
-  EXPECT_EQ(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
+  unsigned char* last = grown + growth - kHuge - reinterpret_cast<std::uintptr_t>(grown + growth) % kHuge;
+  EXPECT_EQ(FlagsOfMappingAt(last).find(" hg"), std::string::npos);
 
   AdviseHeapGrowth();
-  EXPECT_NE(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
+  // The first megabytes keep small pages, for short runs; the rest is advised.
+  EXPECT_EQ(FlagsOfMappingAt(grown).find(" hg"), std::string::npos);
+  EXPECT_NE(FlagsOfMappingAt(last).find(" hg"), std::string::npos);
   // Advised once: a second call finds no growth and changes nothing.
   AdviseHeapGrowth();
-  EXPECT_NE(FlagsOfMappingAt(aligned).find(" hg"), std::string::npos);
-  sbrk(-static_cast<intptr_t>(4 * kHuge));
+  EXPECT_NE(FlagsOfMappingAt(last).find(" hg"), std::string::npos);
+  sbrk(-static_cast<intptr_t>(growth));
 }
 
 } // namespace
