@@ -70,6 +70,13 @@ private:
     int from = -1;
     int start = -1; // -1: none after from
   };
+  // The begin and end literals of a NESTED and the texts they match.
+  struct NestedDelimiters {
+    CVariable* begin = nullptr;
+    CVariable* end = nullptr;
+    std::u16string beginText;
+    std::u16string endText;
+  };
   // What a recursion level changes, put back when it returns.
   struct SavedEntry {
     CVariable* variable;
@@ -124,6 +131,8 @@ private:
   // Sequence, nested, recursion.
   bool ParseSequence(std::int32_t first, std::int32_t last, bool store, bool tentative);
   bool ParseNested(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  // Found once per NESTED.
+  const NestedDelimiters& DelimitersOf(std::int32_t first, std::int32_t last);
   int FindFirstOfTwoLiterals(const std::u16string& begin, const std::u16string& end, OccurrenceCache& beginCache,
                              OccurrenceCache& endCache, LiteralMatch& found);
   LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
@@ -173,6 +182,7 @@ private:
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
   std::unordered_map<std::int32_t, bool> storesOnlyMemberTexts_; // by first entry
+  std::unordered_map<std::int32_t, NestedDelimiters> nestedDelimiters_;
 };
 
 } // namespace zop
