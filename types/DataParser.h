@@ -26,6 +26,7 @@
 #include "types/TypeSchema.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -178,7 +179,7 @@ private:
   std::int32_t depth_ = 0;
   bool aborted_ = false;
   bool messageRaised_ = false;
-  std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
+  std::vector<std::optional<std::u16string>> derivedLiterals_; // by entry, once used
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
   std::unordered_map<std::int32_t, bool> storesOnlyMemberTexts_; // by first entry
