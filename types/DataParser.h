@@ -158,8 +158,10 @@ private:
   // Distance and stream.
   bool ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative, bool stream);
   bool ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
-                        std::u16string& text, bool store);
-  void ReadRestOfInput(int start, std::u16string& text, bool dropTrailingWhiteSpace);
+                        std::u16string_view& text, bool store);
+  // The input from start on, less its trailing white space when asked; the cursor ends
+  // behind it.
+  std::u16string_view ReadRestOfInput(int start, bool dropTrailingWhiteSpace);
 
   // The lists among entries first..last, found once per range.
   const std::vector<CVariableZOPCategoryList*>& ListsIn(std::int32_t first, std::int32_t last);
