@@ -31,6 +31,7 @@
 #include "types/TypeSchema.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,6 +96,13 @@ private:
     int end;
     std::int32_t levels;
   };
+  // The begin and end literals of a NESTED and the texts they match.
+  struct NestedDelimiters {
+    CVariable* begin = nullptr;
+    CVariable* end = nullptr;
+    std::u16string beginText;
+    std::u16string endText;
+  };
   // What a recursion level changes, put back when it returns.
   struct SavedEntry {
     CVariable* variable;
@@ -149,6 +157,8 @@ private:
   // Sequence, nested, recursion.
   bool ParseSequence(std::int32_t first, std::int32_t last, bool store, bool tentative);
   bool ParseNested(std::int32_t first, std::int32_t last, bool store, bool tentative);
+  // Found once per NESTED.
+  const NestedDelimiters& DelimitersOf(std::int32_t first, std::int32_t last);
   int FindFirstOfTwoLiterals(const std::u16string& begin, const std::u16string& end, OccurrenceCache& beginCache,
                              OccurrenceCache& endCache, LiteralMatch& found);
   LiteralMatch FindDelimiter(const std::u16string& text, OccurrenceCache& cache);
@@ -177,8 +187,10 @@ private:
   // Distance and stream.
   bool ParseDistanceOrStream(std::int32_t first, std::int32_t last, bool store, bool tentative, bool stream);
   bool ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
-                        std::u16string& text, bool store);
-  void ReadRestOfInput(int start, std::u16string& text, bool dropTrailingWhiteSpace);
+                        std::u16string_view& text, bool store);
+  // The input from start on, less its trailing white space when asked; the cursor ends
+  // behind it.
+  std::u16string_view ReadRestOfInput(int start, bool dropTrailingWhiteSpace);
 
   // The lists among entries first..last, found once per range.
   const std::vector<CVariableZOPCategoryList*>& ListsIn(std::int32_t first, std::int32_t last);
@@ -204,11 +216,12 @@ private:
   std::int32_t deepest_ = 0;
   bool aborted_ = false;
   int messageCount_ = 0;
-  std::unordered_map<std::int32_t, std::u16string> derivedLiterals_;
+  std::vector<std::optional<std::u16string>> derivedLiterals_; // by entry, once used
   std::unordered_map<std::int64_t, std::vector<CVariableZOPCategoryList*>> listsInRange_;
   std::unordered_map<std::int32_t, std::pair<std::int32_t, std::int32_t>> recursionTargets_;
   std::unordered_map<std::int32_t, bool> storesOnlyMemberTexts_; // by first entry
   std::unordered_map<DeeperLevelKey, DeeperLevel, DeeperLevelKeyHash> deeperLevels_;
+  std::unordered_map<std::int32_t, NestedDelimiters> nestedDelimiters_;
 };
 
 } // namespace zop

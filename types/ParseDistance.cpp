@@ -8,25 +8,31 @@
 #include "types/DataParser.h"
 #include "variables/ListVariable.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace zop {
 
-void CDataParser::ReadRestOfInput(int start, std::u16string& text, bool dropTrailingWhiteSpace) {
-  text.clear();
+std::u16string_view CDataParser::ReadRestOfInput(int start, bool dropTrailingWhiteSpace) {
+  start = std::max(start, 0);
   input_.SetCursor(start);
   int end = input_.Length();
   if (dropTrailingWhiteSpace)
     while (end > start && IsSpaceOrControl(input_.At(end - 1)))
       --end;
-  if (end > start)
-    input_.ReadChars(text, end - start);
+  if (end <= start)
+    return {};
+  input_.SetCursor(end);
+  return input_.View(start, end - start);
 }
 
 // Tries the inner items at tryPosition, then one character further, and so on. Each
 // try is an attempt of the lists inside: a failed try leaves none of its elements.
 // text receives the characters skipped before the winning try.
 bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
-                                   std::u16string& text, bool store) {
-  text.clear();
+                                   std::u16string_view& text, bool store) {
+  text = {};
   const int start = input_.Cursor();
   const std::vector<CVariableZOPCategoryList*>& lists = ListsIn(first + 1, last - 1);
   std::u16string indent;
@@ -44,7 +50,7 @@ bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVaria
       for (CVariableZOPCategoryList* list : lists)
         list->AcceptAttempt();
       if (tryPosition > start)
-        text = input_.GetSubstring(start, tryPosition - 1);
+        text = input_.SubstringView(start, tryPosition - 1);
       return true;
     }
     for (CVariableZOPCategoryList* list : lists)
@@ -64,10 +70,11 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   CVariable& variable = VariableAt(first);
   const int s0 = input_.Cursor();
   variable.SetMatch(s0, s0);
-  std::u16string text;
+  // A part of the input, copied only into the value.
+  std::u16string_view text;
   bool found;
   if (first + 1 == last) {
-    ReadRestOfInput(s0, text, stream);
+    text = ReadRestOfInput(s0, stream);
     variable.SetMatchEnd(input_.Cursor() - 1);
     found = true;
   } else {
@@ -88,8 +95,12 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   (void)tentative; // every try is an attempt of its own
   if (aborted_)
     return false;
-  if (stream)
-    Trim(text);
+  if (stream) {
+    while (!text.empty() && IsSpaceOrControl(text.front()))
+      text.remove_prefix(1);
+    while (!text.empty() && IsSpaceOrControl(text.back()))
+      text.remove_suffix(1);
+  }
 
   if (!found) {
     input_.SetCursor(s0);
@@ -99,9 +110,9 @@ bool CDataParser::ParseDistanceOrStream(std::int32_t first, std::int32_t last, b
   }
   if (stream || !text.empty()) {
     if (LogOpen())
-      Log(u"\r\n " + variable.Describe() + u"::" + variable.GetKindName() + u" = " + text + u"\r\n");
+      Log(u"\r\n " + variable.Describe() + u"::" + variable.GetKindName() + u" = " + std::u16string(text) + u"\r\n");
     variable.SetMatchEnd(input_.Cursor() - 1);
-    variable.SetValue(text);
+    variable.AssignValue(text);
     StoreValue(variable, store, text);
     return true;
   }

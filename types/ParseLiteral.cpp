@@ -8,14 +8,17 @@
 #include "variables/Variable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zop {
 
 // The text a literal matches, derived once per parse from its declared form (quotes
 // included; the parser never changes a literal's value).
 const std::u16string& CDataParser::DerivedLiteral(std::int32_t index, bool strict) {
-  auto [it, inserted] = derivedLiterals_.try_emplace(index);
-  if (inserted) {
+  if (derivedLiterals_.empty())
+    derivedLiterals_.resize(entries_.size());
+  std::optional<std::u16string>& derived = derivedLiterals_[static_cast<std::size_t>(index)];
+  if (!derived) {
     std::u16string text = StripEnclosingCharacters(VariableAt(index).GetValue());
     if (strict) {
       if (!text.empty()) {
@@ -25,9 +28,9 @@ const std::u16string& CDataParser::DerivedLiteral(std::int32_t index, bool stric
     } else {
       text = ReplaceAll(text, u"''", u"'");
     }
-    it->second = std::move(text);
+    derived = std::move(text);
   }
-  return it->second;
+  return *derived;
 }
 
 bool CDataParser::ParseStrictLiteral(std::int32_t index) {

@@ -6,6 +6,8 @@
 #include "types/DataParser.h"
 #include "variables/Variable.h"
 
+#include <algorithm>
+#include <vector>
 
 namespace zop {
 
@@ -71,19 +73,36 @@ int CDataParser::FindFirstOfTwoLiterals(const std::u16string& begin, const std::
   return which;
 }
 
+const CDataParser::NestedDelimiters& CDataParser::DelimitersOf(std::int32_t first, std::int32_t last) {
+  auto [it, inserted] = nestedDelimiters_.try_emplace(first);
+  if (inserted) {
+    std::vector<ItemRange> items;
+    schema_.CollectTopLevelItems(first + 1, last - 1, items, false);
+    NestedDelimiters& d = it->second;
+    d.begin = items.front().variable;
+    d.end = items.back().variable;
+    // Delimiters match by weak rules whatever their kind, without unescaping.
+    d.beginText = StripEnclosingCharacters(d.begin->GetValue());
+    d.endText = StripEnclosingCharacters(d.end->GetValue());
+  }
+  return it->second;
+}
+
 bool CDataParser::ParseNested(std::int32_t first, std::int32_t last, bool store, bool tentative) {
   CVariable& variable = VariableAt(first);
   const int s0 = input_.Cursor();
   variable.SetMatch(s0, s0);
   variable.ClearValue();
 
-  std::vector<ItemRange> items;
-  schema_.CollectTopLevelItems(first + 1, last - 1, items, true);
-  CVariable& beginVariable = *items.front().variable;
-  CVariable& endVariable = *items.back().variable;
-  // Delimiters match by weak rules whatever their kind, without unescaping.
-  const std::u16string beginText = StripEnclosingCharacters(beginVariable.GetValue());
-  const std::u16string endText = StripEnclosingCharacters(endVariable.GetValue());
+  // What is inside starts empty.
+  const std::int32_t inner = std::min(last - 1, static_cast<std::int32_t>(entries_.size()) - 1);
+  for (std::int32_t i = first + 1; i <= inner; ++i)
+    VariableAt(i).ClearValue();
+  const NestedDelimiters& delimiters = DelimitersOf(first, last);
+  CVariable& beginVariable = *delimiters.begin;
+  CVariable& endVariable = *delimiters.end;
+  const std::u16string& beginText = delimiters.beginText;
+  const std::u16string& endText = delimiters.endText;
 
   Push(variable);
   LiteralMatch opening;

@@ -1,10 +1,12 @@
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
 #include "variables/Variable.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -114,6 +116,38 @@ TEST(Variable, SharedTextIsFreedOnceAndNeverDangles) {
   EXPECT_FALSE(owner->HasValue());
   owner.reset();
   EXPECT_EQ(sharer.GetValue(), u"abcd");
+}
+
+// A part of another text becomes the value, into the text a sharer sees as well; a kind
+// with a value of its own takes it through SetValue. The parsed text likewise.
+TEST(Variable, AssignValueTakesAPartOfAnotherText) {
+  const std::u16string input = u"  key = value;";
+  const std::u16string_view key = std::u16string_view(input).substr(2, 3);
+
+  CVariableZOPString owner(u"owner");
+  CVariableZOPString sharer(u"sharer");
+  owner.CreateValue();
+  sharer.ShareValueOf(owner);
+  sharer.SetOwnsValue(false);
+  owner.AssignValue(key);
+  EXPECT_EQ(owner.GetValue(), u"key");
+  EXPECT_EQ(sharer.GetValue(), u"key");
+  owner.AssignValue(owner.GetValue().substr(1)); // a part of its own value
+  EXPECT_EQ(sharer.GetValue(), u"ey");
+
+  CVariableZOPString fresh(u"fresh"); // no value created yet
+  fresh.AssignValue(key);
+  EXPECT_EQ(fresh.GetValue(), u"key");
+
+  CVariableZOPCategoryList list(u"l");
+  list.CreateValue();
+  list.AssignValue(key);
+  EXPECT_EQ(list.GetValue(), u"key");
+
+  owner.AssignParsedText(std::u16string_view(input).substr(8, 5));
+  EXPECT_EQ(owner.GetParsedText(), u"value");
+  owner.Reset();
+  EXPECT_EQ(owner.GetParsedText(), u"");
 }
 
 TEST(Variable, AssignFromCopiesAcrossKinds) {
