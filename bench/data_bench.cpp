@@ -14,6 +14,7 @@
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/GeneratorTextFiles.h"
@@ -816,7 +817,8 @@ int Run() {
 } // namespace
 
 int main(int argc, char** argv) {
-  // The generator's way with text files, as in zopGen.
+  // The generator's way with text files and with its heap, as in zopGen.
+  zop::PrepareHeapForHugePages();
   zop::InstallGeneratorTextFileSettings();
   const bool large = argc == 2 && std::string(argv[1]) == "--large";
   if (argc > 1 && !large) {

@@ -1,6 +1,6 @@
-// The program's allocation functions: large blocks and the heap's growth are advised
-// huge pages before they are used (platform/LargeBlocks.h). Not linked into sanitizer builds, whose runtime
-// brings its own.
+// A program's allocation functions: large blocks and the heap's growth are advised huge
+// pages before they are used (platform/LargeBlocks.h). Linked into zopGen and the
+// benchmarks that measure it, never into sanitizer builds, whose runtime brings its own.
 #include "platform/LargeBlocks.h"
 
 #include <cstdlib>
