@@ -13,9 +13,10 @@
 namespace zop {
 namespace {
 
-// A main script is read once per run and is usually the largest text: room for its
-// commands up front saves the copies of growing.
-constexpr std::size_t kMainScriptRoom = 4096;
+// A main script is read once per run and is usually the largest text: room for the
+// commands of a usual one up front saves the moves of growing. Not more: a command takes
+// about a kilobyte, and a short run should not touch megabytes for room it never uses.
+constexpr std::size_t kMainScriptRoom = 256;
 
 } // namespace
 
