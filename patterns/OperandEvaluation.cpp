@@ -70,7 +70,7 @@ void NormaliseValue(VariableKind kind, std::u16string& value) {
   }
 }
 
-bool IsBlankOnly(const std::u16string& value) {
+bool IsBlankOnly(std::u16string_view value) {
   for (char16_t c : value)
     if (!IsBlankOrControl(c))
       return false;
@@ -305,28 +305,35 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   const PatternElement& command = schema.GetCommands()[index];
-  std::u16string value;
+  // The value is written from where it is kept; a computed one goes to the run's room.
+  ScratchText value(run);
+  std::u16string_view shown;
   std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), value, list, kind,
-                       run, false, false, false))
+  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), *value, list, kind,
+                       run, false, false, false, &shown))
     return false;
   const CVariable* right = run.resolved.right;
   if (command.elementKind == ElementKind::cmd_kind_placeholder_expression &&
       (kind == VariableKind::TypeInstance || kind == VariableKind::List) && right &&
       right->GetDeclaredKind() != VariableKind::Unknown)
     kind = right->GetDeclaredKind();
-  NormaliseValue(kind, value);
-  if (!value.empty()) {
+  if (kind == VariableKind::Integer || kind == VariableKind::Float || kind == VariableKind::Bool) {
+    if (shown.data() != value->data()) // else computed, and already there
+      value->assign(shown);
+    NormaliseValue(kind, *value);
+    shown = *value;
+  }
+  if (!shown.empty()) {
     run.placeholderWroteText = true;
-    if (IsBlankOnly(value)) {
+    if (IsBlankOnly(shown)) {
       // Blank values are put back only when the body is complete, so that no line
       // trimming on the way can take them.
       std::u16string token = u"${" + NewUuidText() + u"}$";
-      run.deferred.push_back({value, token});
+      run.deferred.push_back({std::u16string(shown), token});
       run.output->append(token);
     } else {
-      run.output->append(value);
+      run.output->append(shown);
     }
   }
   return true;
