@@ -18,10 +18,10 @@ class CVariable;
 // name resolved to its variable, in run.schema's table or the main schema's; a right side
 // runs what it names with arguments. With ownValue given, a plain variable's value is not
 // copied into value: ownValue is set and the caller reads the variable's own text.
-bool ResolveOperand(const PatternElement& command, const std::u16string& name, int& cache, bool rightSide, CVariable*& variable,
-                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::u16string& value,
-                    std::vector<std::u16string>& valueList, VariableKind& kind, bool acceptInstanceElement,
-                    bool* ownValue = nullptr);
+bool ResolveOperand(const PatternElement& command, const std::u16string& name, int& cache, bool rightSide,
+                    CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
+                    std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
+                    bool acceptInstanceElement, bool* ownValue = nullptr);
 // The value of name at the current loop position (an empty name: command's expression).
 // createElement: a left side outside its loop stands for the list's first element.
 // With inPlace given, it views the value: where it is stored (a variable's text or the
