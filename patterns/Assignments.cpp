@@ -81,10 +81,13 @@ struct LeftSide {
   bool castMatches = false;
 };
 
-// The right side's value, read in place where it is a lone variable's own text.
+// The right side's value, read in place where it is a lone variable's own text, else
+// computed in room the run keeps for it.
 struct RightSide {
+  explicit RightSide(ExecutionContext& run) : value(run) {}
+
   CVariable* variable = nullptr;
-  std::u16string value;
+  ScratchText value;
   const std::u16string* ownValue = nullptr; // a large stream is never copied here
   std::vector<std::u16string> valueList;
   VariableKind kind = VariableKind::Unknown;
@@ -92,18 +95,20 @@ struct RightSide {
   bool constant = false;
   bool macroValue = false; // the value a pattern or built-in gave back
 
-  const std::u16string& Value() const { return ownValue ? *ownValue : value; }
+  const std::u16string& Value() const { return ownValue ? *ownValue : *value; }
 };
 
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
   CPatternSchema& schema = run.schema;
-  std::u16string name = command.leftOperandName;
   std::vector<std::u16string> unusedList;
   VariableKind kind = VariableKind::Unknown;
-  std::vector<PatternOperand> operands = command.leftOperands;
-  if (!ResolveOperand(command, name, CacheCell(run, command.leftOperandCache), false, left.variable, operands, run,
-                      left.text, unusedList, kind, false))
+  // The call binds its own copy of the arguments; most left sides have none.
+  std::vector<PatternOperand> operands;
+  if (!command.leftOperands.empty())
+    operands = command.leftOperands;
+  if (!ResolveOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache), false, left.variable,
+                      operands, run, left.text, unusedList, kind, false))
     return false;
   CVariable& variable = *left.variable;
   run.resolved.left = &variable;
@@ -129,7 +134,7 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
 bool EvaluateRightSide(const PatternElement& command, ExecutionContext& run, bool leftIsList, RightSide& right) {
   bool own = false;
   run.resolved.rightKind = command.rightConstantKind;
-  if (!EvaluateExpression(command, true, run.resolved.right, run, right.value, right.valueList, right.kind,
+  if (!EvaluateExpression(command, true, run.resolved.right, run, *right.value, right.valueList, right.kind,
                           leftIsList, &own))
     return false;
   right.variable = run.resolved.right;
@@ -235,12 +240,12 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
   // The left is read at the current element; outside its loop an assigning operator
   // stands for the list's first element.
   static const PatternElement kNoCommand;
-  std::u16string leftValue;
+  ScratchText leftValue(run);
   std::vector<std::u16string> unused;
   VariableKind leftValueKind = VariableKind::Unknown;
   std::int32_t leftCache = -1;
   const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
-  if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, leftValue, unused, leftValueKind, run, createElement,
+  if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, *leftValue, unused, leftValueKind, run, createElement,
                        false, false))
     return false;
   const std::u16string& rightValue = right.Value();
@@ -250,11 +255,11 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
   const std::u16string& castName = *left.castName;
   if (left.castMatches && (castName == u"INTEGER" || castName == u"ZOP::INTEGER") && StartsWithInteger(rightValue))
     operationKind = VariableKind::Integer;
-  std::u16string result;
+  ScratchText result(run);
   bool truth = false;
-  if (!EvaluateBinaryOperator(schema, leftValue, leftValueKind, op, rightValue, operationKind, result, truth))
+  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result, truth))
     return false;
-  return SetVariableValue(schema, target, run.loops, result);
+  return SetVariableValue(schema, target, run.loops, *result);
 }
 
 } // namespace
@@ -288,7 +293,7 @@ bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionCont
   LeftSide left;
   if (!ResolveLeftSide(command, run, left))
     return false;
-  RightSide right;
+  RightSide right(run);
   if (!EvaluateRightSide(command, run, left.list != nullptr, right))
     return false;
 

@@ -120,12 +120,13 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::u16string& name) {
   CPatternSchema& schema = run.schema;
-  std::u16string value;
+  std::u16string computed;
+  std::u16string_view value; // read where it is kept when it needs no copy
   std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
-  if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), value, list, kind, run, false,
-                       false, false)) {
+  if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), computed, list, kind, run, false,
+                       false, false, &value)) {
     if (CountedMessages() == before)
       schema.ReportUndeclaredVariable(name);
     return ConditionResult::condition_error;
@@ -143,13 +144,12 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
                                   const std::u16string& macroName) {
   if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
-  std::u16string name = macroName;
   CVariable* variable = nullptr;
   std::u16string text;
   std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
-  if (!ResolveOperand(command, name, CacheCell(run, command.macroCache), true, variable, arguments, run, text, list,
-                      kind, false))
+  if (!ResolveOperand(command, macroName, CacheCell(run, command.macroCache), true, variable, arguments, run, text,
+                      list, kind, false))
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ struct ExecutionContext {
   bool placeholderWroteText = false;
   // Blank values kept out of the output's line trimming until the body is complete.
   std::vector<DeferredReplacement> deferred;
+  // Texts kept for values that live while one command runs, so that a loop's commands
+  // reuse their room instead of allocating anew; the first scratchInUse are taken.
+  std::vector<std::unique_ptr<std::u16string>> scratchTexts;
+  std::size_t scratchInUse = 0;
 };
 
 // The cell one lookup caches its table slot in: the run's cell of a numbered slot, else a
@@ -91,6 +96,33 @@ public:
 private:
   std::int32_t local_ = -1;
   std::int32_t* cell_;
+};
+
+// One of the run's scratch texts, empty when taken, for as long as this object lives. A
+// command run inside (a macro or built-in in a text) takes the next one, never this one.
+class ScratchText {
+public:
+  explicit ScratchText(ExecutionContext& run) : run_(run) {
+    if (run.scratchInUse == run.scratchTexts.size())
+      run.scratchTexts.push_back(std::make_unique<std::u16string>());
+    text_ = run.scratchTexts[run.scratchInUse++].get();
+    text_->clear();
+  }
+  ScratchText(const ScratchText&) = delete;
+  ScratchText& operator=(const ScratchText&) = delete;
+  ~ScratchText() {
+    // A text that grew large once is not kept for the rest of the run.
+    if (text_->capacity() > kKeptRoom)
+      *text_ = std::u16string();
+    --run_.scratchInUse;
+  }
+  std::u16string& operator*() const { return *text_; }
+  std::u16string* operator->() const { return text_; }
+
+private:
+  static constexpr std::size_t kKeptRoom = 1 << 16;
+  ExecutionContext& run_;
+  std::u16string* text_;
 };
 
 } // namespace zop

@@ -44,6 +44,29 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
   }
 }
 
+// One operand term into operand; a lone term on a right side may leave its variable's own
+// text in place (ownValue).
+bool EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& term, bool rightSide,
+                         CVariable*& variable, ExecutionContext& run, std::u16string& value, VariableKind& kind,
+                         std::vector<std::u16string>& valueList, bool acceptInstanceElement, bool* ownValue) {
+  if (IsConstantKind(term.secondValue)) {
+    run.resolved.rightKind = kind = term.secondValue;
+    if (term.secondValue != VariableKind::ConstantString || term.embeddedTexts.empty()) {
+      value = term.secondText;
+      return true;
+    }
+    return ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, value, run);
+  }
+  std::vector<PatternOperand> arguments = term.arguments;
+  if (!ResolveOperand(command, term.secondText, CacheCell(run, term.cache), rightSide, variable, arguments, run, value,
+                      valueList, kind, acceptInstanceElement, ownValue))
+    return false;
+  if (variable && !variable->GetItemLabel().empty())
+    kind = VariableKind::TypeInstance;
+  run.resolved.rightKind = kind;
+  return true;
+}
+
 } // namespace
 
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
@@ -57,46 +80,28 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
   valueList.clear();
   kind = VariableKind::Unknown;
   const std::vector<ExpressionTerm>& terms = command.expressionTerms;
-  std::vector<TermValue> values(terms.size());
-  int operands = 0;
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    const ExpressionTerm& term = terms[i];
-    if (term.kind != TermKind::Operand)
-      continue;
-    ++operands;
-    TermValue& operand = values[i];
-    if (IsConstantKind(term.secondValue)) {
-      run.resolved.rightKind = operand.kind = term.secondValue;
-      if (term.secondValue != VariableKind::ConstantString) {
-        operand.value = term.secondText;
-        continue;
-      }
-      if (term.embeddedTexts.empty())
-        operand.value = term.secondText;
-      else if (!ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, operand.value, run))
-        return false;
-      continue;
-    }
-    std::u16string name = term.secondText;
-    std::vector<PatternOperand> arguments = term.arguments;
-    // A lone operand may hand back its variable's own text instead of a copy.
-    bool* own = terms.size() == 1 ? ownValue : nullptr;
-    if (!ResolveOperand(command, name, CacheCell(run, term.cache), rightSide, variable, arguments, run, operand.value,
-                        valueList, operand.kind, acceptInstanceElement, own))
+  // A lone operand is evaluated straight into value, which may hand back its variable's
+  // own text instead of a copy.
+  if (terms.size() == 1 && terms[0].kind == TermKind::Operand) {
+    VariableKind single = VariableKind::Unknown;
+    if (!EvaluateOperandTerm(command, terms[0], rightSide, variable, run, value, single, valueList,
+                             acceptInstanceElement, ownValue))
       return false;
-    if (variable && !variable->GetItemLabel().empty())
-      operand.kind = VariableKind::TypeInstance;
-    run.resolved.rightKind = operand.kind;
-  }
-
-  if (terms.size() == 1 && operands == 1) {
-    value = std::move(values[0].value);
-    VariableKind single = values[0].kind;
     if (!IsConstantKind(single) && single != VariableKind::TypeInstance && variable &&
         variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
       single = variable->GetDeclaredKind();
     kind = single;
     return true;
+  }
+  std::vector<TermValue> values(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const ExpressionTerm& term = terms[i];
+    if (term.kind != TermKind::Operand)
+      continue;
+    TermValue& operand = values[i];
+    if (!EvaluateOperandTerm(command, term, rightSide, variable, run, operand.value, operand.kind, valueList,
+                             acceptInstanceElement, nullptr))
+      return false;
   }
 
   // Integers take part as floats once any operand is one.
@@ -155,7 +160,7 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
   return true;
 }
 
-bool ExpandEmbeddedTexts(const PatternElement& command, const std::u16string& key, const std::vector<EmbeddedText>& texts,
+bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key, const std::vector<EmbeddedText>& texts,
                          std::u16string& text, ExecutionContext& run) {
   for (const EmbeddedText& embedded : texts)
     if (embedded.key == key && !ExpandEmbeddedText(command, embedded, text, run))
@@ -186,17 +191,19 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     }
     case ElementKind::cmd_kind_placeholder_identifier:
     case ElementKind::cmd_kind_placeholder_expression: {
+      // The value is appended from where it is kept; only a computed one needs room.
       std::u16string value;
+      std::u16string_view stored;
       std::vector<std::u16string> list;
       VariableKind kind = VariableKind::Unknown;
       if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
-                           false))
+                           false, &stored))
         return false;
       if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
         schema.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
-      text += value;
+      text += stored;
       break;
     }
     case ElementKind::cmd_kind_stream: {
@@ -217,11 +224,11 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
         schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
-      std::u16string value;
+      ScratchText value(run);
       std::vector<std::u16string> list;
-      if (!EvaluateCallOperand(command, *macro, piece.arguments, value, list, run))
+      if (!EvaluateCallOperand(command, *macro, piece.arguments, *value, list, run))
         return false;
-      text += value;
+      text += *value;
       break;
     }
     default: break;

@@ -5,6 +5,7 @@
 #include "patterns/PatternElement.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -19,7 +20,7 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
                         std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue = nullptr);
 // The texts of command under key with their embedded commands run, joined in text.
-bool ExpandEmbeddedTexts(const PatternElement& command, const std::u16string& key, const std::vector<EmbeddedText>& texts,
+bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key, const std::vector<EmbeddedText>& texts,
                          std::u16string& text, ExecutionContext& run);
 bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run);

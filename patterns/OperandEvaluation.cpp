@@ -70,7 +70,7 @@ void NormaliseValue(VariableKind kind, std::u16string& value) {
   }
 }
 
-bool IsBlankOnly(const std::u16string& value) {
+bool IsBlankOnly(std::u16string_view value) {
   for (char16_t c : value)
     if (!IsBlankOrControl(c))
       return false;
@@ -79,10 +79,10 @@ bool IsBlankOnly(const std::u16string& value) {
 
 } // namespace
 
-bool ResolveOperand(const PatternElement& command, std::u16string& name, int& cache, bool rightSide, CVariable*& variable,
-                    std::vector<PatternOperand>& arguments, ExecutionContext& run, std::u16string& value,
-                    std::vector<std::u16string>& valueList, VariableKind& kind, bool acceptInstanceElement,
-                    bool* ownValue) {
+bool ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache, bool rightSide,
+                    CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
+                    std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
+                    bool acceptInstanceElement, bool* ownValue) {
   CPatternSchema& schema = run.schema;
   variable = nullptr;
   if (ownValue)
@@ -90,20 +90,22 @@ bool ResolveOperand(const PatternElement& command, std::u16string& name, int& ca
   value.clear();
   valueList.clear();
   kind = VariableKind::Unknown;
-  if (!BindActualArguments(command, arguments, run, IsBuiltinKeyword(name)))
+  if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
     return false;
+  // The written name until the variable is found, then the variable's full name.
+  const std::u16string* name = &written;
   bool ambiguous = false;
-  variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
+  variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
     return false;
 
   auto runMethodOrSelf = [&](CVariable& self) {
-    const std::u16string method = StripQualifier(name);
-    if (method != name) {
+    const std::u16string method = StripQualifier(*name);
+    if (method != *name) {
       CVariable* found =
           FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
       if (found && IsDirectoryMethod(method)) {
-        found->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+        found->SetTypeKeyword(name->substr(0, name->size() - method.size() - 1));
         return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
       }
     }
@@ -112,7 +114,7 @@ bool ResolveOperand(const PatternElement& command, std::u16string& name, int& ca
 
   if (variable) {
     kind = variable->GetKind();
-    name = variable->GetName();
+    name = &variable->GetName();
     if (rightSide) {
       const VariableKind k = variable->GetKind();
       const bool runs = k == VariableKind::Pattern ||
@@ -125,24 +127,24 @@ bool ResolveOperand(const PatternElement& command, std::u16string& name, int& ca
   } else {
     CPatternSchema* main = run.generation.mainSchema;
     int mainCache = &schema == main ? cache : -1;
-    variable = FindMainVariable(main, name, mainCache);
+    variable = FindMainVariable(main, written, mainCache);
     if (variable) {
       kind = variable->GetKind();
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     } else {
-      const std::u16string method = StripQualifier(name);
-      if (method == name) {
-        schema.ReportUndeclaredVariable(name);
+      const std::u16string method = StripQualifier(written);
+      if (method == written) {
+        schema.ReportUndeclaredVariable(written);
         return false;
       }
       variable = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
       if (!variable || !IsDirectoryMethod(method)) {
-        schema.ReportUndeclaredVariable(name);
+        schema.ReportUndeclaredVariable(written);
         return false;
       }
       kind = variable->GetKind();
-      variable->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+      variable->SetTypeKeyword(written.substr(0, written.size() - method.size() - 1));
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     }
@@ -152,16 +154,16 @@ bool ResolveOperand(const PatternElement& command, std::u16string& name, int& ca
   bool evaluated = false;
   if (rightSide) {
     if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind())) {
-      name = variable->GetName();
       evaluated = true;
-      if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
+      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
+                           acceptInstanceElement, false))
         return false;
     } else if (variable->GetParent() && (IsElementaryKind(kind) || IsCategoryKind(kind))) {
       if (variable->GetKind() == VariableKind::List)
         return true;
-      name = variable->GetName();
       evaluated = true;
-      if (!EvaluateOperand(command, name, cache, value, valueList, kind, run, false, acceptInstanceElement, false))
+      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
+                           acceptInstanceElement, false))
         return false;
     }
   }
@@ -178,13 +180,14 @@ bool ResolveOperand(const PatternElement& command, std::u16string& name, int& ca
   return true;
 }
 
-bool EvaluateOperand(const PatternElement& command, std::u16string name, int& cache, std::u16string& value,
+bool EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache, std::u16string& value,
                      std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
-                     bool createElement, bool acceptInstanceElement, bool adoptContentKind) {
+                     bool createElement, bool acceptInstanceElement, bool adoptContentKind,
+                     std::u16string_view* inPlace) {
   CPatternSchema& schema = run.schema;
   value.clear();
   valueList.clear();
-  if (!command.expressionTerms.empty() && name.empty()) {
+  if (!command.expressionTerms.empty() && written.empty()) {
     CVariable*& target = createElement ? run.resolved.left : run.resolved.right;
     if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
       return false;
@@ -192,18 +195,18 @@ bool EvaluateOperand(const PatternElement& command, std::u16string name, int& ca
     if (adoptContentKind && kind == VariableKind::TypeInstance && right &&
         right->GetDeclaredKind() != VariableKind::Unknown)
       kind = right->GetDeclaredKind();
+    if (inPlace)
+      *inPlace = value;
     return true;
   }
   bool ambiguous = false;
-  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
     return false;
   if (!variable) {
-    schema.ReportUndeclaredVariable(name);
+    schema.ReportUndeclaredVariable(written);
     return false;
   }
-  const std::u16string written = name;
-  name = variable->GetName();
 
   CVariableZOPCategoryList* list = variable->GetParent();
   if (!list) {
@@ -215,7 +218,10 @@ bool EvaluateOperand(const PatternElement& command, std::u16string name, int& ca
           source = root;
           kind = root->GetKind();
         }
-    value = source->GetValue();
+    if (inPlace)
+      *inPlace = source->GetValue();
+    else
+      value = source->GetValue();
     return true;
   }
 
@@ -224,10 +230,13 @@ bool EvaluateOperand(const PatternElement& command, std::u16string name, int& ca
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
+  std::optional<std::u16string_view> stored; // the value where it is kept, not copied
   if (own) {
     const PinnedRecord* record = LoopRecordFor(*own, list);
     const std::optional<std::u16string_view> text = record ? record->Text(*variable) : std::nullopt;
-    if (text)
+    if (text && inPlace)
+      stored = text;
+    else if (text)
       value.assign(*text);
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
       schema.ReportUndeclaredVariable(written);
@@ -255,7 +264,10 @@ bool EvaluateOperand(const PatternElement& command, std::u16string name, int& ca
       return false;
     }
   }
-  if (AsCategoryList(variable) && value == u"$?$") {
+  const std::u16string_view result = stored ? *stored : std::u16string_view(value);
+  if (inPlace)
+    *inPlace = result;
+  if (AsCategoryList(variable) && result == u"$?$") {
     schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
     return false;
   }
@@ -293,28 +305,35 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   const PatternElement& command = schema.GetCommands()[index];
-  std::u16string value;
+  // The value is written from where it is kept; a computed one goes to the run's room.
+  ScratchText value(run);
+  std::u16string_view shown;
   std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), value, list, kind,
-                       run, false, false, false))
+  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), *value, list, kind,
+                       run, false, false, false, &shown))
     return false;
   const CVariable* right = run.resolved.right;
   if (command.elementKind == ElementKind::cmd_kind_placeholder_expression &&
       (kind == VariableKind::TypeInstance || kind == VariableKind::List) && right &&
       right->GetDeclaredKind() != VariableKind::Unknown)
     kind = right->GetDeclaredKind();
-  NormaliseValue(kind, value);
-  if (!value.empty()) {
+  if (kind == VariableKind::Integer || kind == VariableKind::Float || kind == VariableKind::Bool) {
+    if (shown.data() != value->data()) // else computed, and already there
+      value->assign(shown);
+    NormaliseValue(kind, *value);
+    shown = *value;
+  }
+  if (!shown.empty()) {
     run.placeholderWroteText = true;
-    if (IsBlankOnly(value)) {
+    if (IsBlankOnly(shown)) {
       // Blank values are put back only when the body is complete, so that no line
       // trimming on the way can take them.
       std::u16string token = u"${" + NewUuidText() + u"}$";
-      run.deferred.push_back({value, token});
+      run.deferred.push_back({std::u16string(shown), token});
       run.output->append(token);
     } else {
-      run.output->append(value);
+      run.output->append(shown);
     }
   }
   return true;

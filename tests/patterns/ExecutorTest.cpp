@@ -293,6 +293,27 @@ TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
   EXPECT_EQ(output, u"<l1|mv|<mw><l1>><l2|m2|<m2><l2>>");
 }
 
+// A right side's text is built in room the run keeps and reuses: a call inside it takes
+// other room while the text is half built, and a shorter value after a longer one leaves
+// nothing of it behind.
+TEST_F(ExecutorTest, CallsInsideAReusedTextKeepTheirOwnRoom) {
+  std::unique_ptr<CPatternSchema> parsed = ParsePattern(
+      u"$BEGIN ALL l$$s = \"<$l$|$ZOP:STREAM:REPLACE_STREAM(l,\"\"zz\"\",\"\"q\"\")$|$l$>\"$$s$;$END ALL l$");
+  ASSERT_NE(parsed, nullptr) << Output();
+  generation.mainSchema = &schema;
+  ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
+  int cache = -1;
+  int typeCache = -1;
+  VariableKind kind = VariableKind::Unknown;
+  ASSERT_NE(parsed->DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, kind, true, u"s", u"STREAM"),
+            nullptr)
+      << Output();
+  const std::u16string longValue = u"a value long enough to need room of its own";
+  AddList(*parsed, {longValue, u"v1", u"b"});
+  ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(output, u"<" + longValue + u"|" + longValue + u"|" + longValue + u">;<v1|v1|v1>;<b|b|b>;") << Output();
+}
+
 // An escape in the text writes the character of its code.
 TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
   std::unique_ptr<CPatternSchema> parsed = ParsePattern(u"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
