@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ranges>
 
 namespace zop {
 namespace {
@@ -101,34 +102,20 @@ PositionPath ElementStore::Path(std::size_t i) const {
   return path;
 }
 
+namespace {
+// The first row for which before is false; before holds for every row ahead of it.
+template <class Before> std::size_t FirstRowNotBefore(std::size_t rows, Before before) {
+  const auto all = std::views::iota(std::size_t{0}, rows);
+  return *std::ranges::partition_point(all, before);
+}
+} // namespace
+
 std::size_t ElementStore::LowerBound(IndexSpan probe) const {
-  std::size_t first = 0;
-  std::size_t count = size();
-  while (count > 0) {
-    const std::size_t half = count / 2;
-    if (IndicesBefore(Key(first + half), probe)) {
-      first += half + 1;
-      count -= half + 1;
-    } else {
-      count = half;
-    }
-  }
-  return first;
+  return FirstRowNotBefore(size(), [&](std::size_t i) { return IndicesBefore(Key(i), probe); });
 }
 
 std::size_t ElementStore::UpperBound(IndexSpan probe) const {
-  std::size_t first = 0;
-  std::size_t count = size();
-  while (count > 0) {
-    const std::size_t half = count / 2;
-    if (!IndicesBefore(probe, Key(first + half))) {
-      first += half + 1;
-      count -= half + 1;
-    } else {
-      count = half;
-    }
-  }
-  return first;
+  return FirstRowNotBefore(size(), [&](std::size_t i) { return !IndicesBefore(probe, Key(i)); });
 }
 
 std::size_t ElementStore::Find(IndexSpan key) const {
