@@ -186,6 +186,15 @@ public:
   // The category that directly encloses variable; variable itself when there is none.
   CVariable& FindEnclosingVariable(CVariable& variable) const;
 
+  // Instance report (types/InstanceReport.cpp). The report in the records' encoding:
+  // the data file path (empty for a text), the type's and the instance's names; a
+  // record per instance entry but group ends, a top-level list's followed by those of
+  // its elements; last a closing record of zeros.
+  std::u16string WriteInstanceDump() const;
+  // Sends the report to the viewer that handleText names; nothing for an empty text.
+  // Never reports a failure.
+  void ReportInstanceToVisualizer(const std::u16string& handleText) const;
+
   // Message locations in the TYPE source.
   // At the item's source text, searched backwards from its offset.
   TypeMessageLocation MakeItemLocation(const TypeItem& item) const;

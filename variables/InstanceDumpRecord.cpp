@@ -4,6 +4,8 @@
 #include "foundation/Text16.h"
 #include "variables/Variable.h"
 
+#include <string_view>
+
 namespace zop {
 
 void WriteIntegerBinary(std::int32_t value, std::u16string& report) {
@@ -43,12 +45,10 @@ InstanceDumpRecord MakeVariableDumpRecord(const CVariable& variable) {
   record.identity = DumpIdentity(&variable);
   record.parentReference = DumpIdentity(variable.GetParent());
   record.itemCode = static_cast<std::int32_t>(variable.GetItemCode());
-  const std::u16string& name = variable.GetName();
-  if (name.starts_with(u'['))
-    record.name.clear();
-  else if (name.starts_with(u':'))
-    record.name = name.substr(1);
-  else
+  std::u16string_view name = variable.GetName();
+  if (name.starts_with(u':'))
+    name.remove_prefix(1);
+  if (!name.starts_with(u'['))
     record.name = name;
   record.kind = static_cast<std::int32_t>(variable.GetKind());
   record.kindName = variable.GetKindName();

@@ -17,6 +17,7 @@
 
 #include "variables/ElementRecord.h"
 #include "variables/ElementStore.h"
+#include "variables/InstanceDumpRecord.h"
 #include "variables/LoopStack.h"
 #include "variables/PositionPath.h"
 #include "variables/Variable.h"
@@ -194,6 +195,11 @@ public:
   // removed element). Always true.
   bool EmptyList(const PositionPath& parent);
 
+  // Instance report: after listRecord, the record the caller wrote for this list, the
+  // records of every element and of its members in element order; a nested-list member
+  // is followed at once by its elements under this element, one level deeper.
+  void WriteDump(std::u16string& report, const InstanceDumpRecord& listRecord) const;
+
   friend void RemoveElements(const ElementTree& tree);
 
 private:
@@ -238,6 +244,9 @@ private:
   // Drops log entries at the end of the current attempt that no longer name a
   // tentative element.
   void TrimAppendLog();
+  // The element records of WriteDump at level, of the elements under parent (all when
+  // null), each with its member records.
+  void WriteElementDumps(std::u16string& report, std::int32_t level, const PositionPath* parent) const;
   // Clears the mark of the tentative entries of tree; the lists it touched.
   static std::vector<CVariableZOPCategoryList*> ClearMarks(const ElementTree& tree);
 

@@ -151,6 +151,7 @@ TEST(InstanceDump, VariableRecordNamesAndLiteralFlag) {
   } cases[] = {
       {u":DATA:NAME", u"DATA:NAME", false, 0},
       {u"[3]", u"", false, 0},
+      {u":[3]", u"", false, 0},
       {u"NAME", u"NAME", true, 1},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,183 @@
+// The instance report: header, one record per instance entry, a top-level list's
+// element records after its own, the closing record.
+#include "tests/types/DataParseSupport.h"
+#include "variables/InstanceDumpRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace zop {
+namespace {
+
+using namespace test;
+
+// Reads a report back: integer slots and texts in the order they were written.
+class ReportReader {
+public:
+  explicit ReportReader(const std::u16string& report) : report_(report) {}
+
+  std::int32_t Integer() {
+    if (at_ + 4 > report_.size())
+      throw std::runtime_error("report ends inside an integer");
+    auto low = static_cast<std::uint32_t>(report_[at_]), high = static_cast<std::uint32_t>(report_[at_ + 1]);
+    EXPECT_EQ(report_[at_ + 2], 0);
+    EXPECT_EQ(report_[at_ + 3], 0);
+    at_ += 4;
+    return static_cast<std::int32_t>(low | high << 16);
+  }
+  std::u16string Text() {
+    auto size = static_cast<std::size_t>(Integer());
+    if (at_ + size > report_.size())
+      throw std::runtime_error("report ends inside a text");
+    std::u16string text = report_.substr(at_, size);
+    at_ += size;
+    return text;
+  }
+  InstanceDumpRecord Record() {
+    InstanceDumpRecord r;
+    r.itemCode = Integer();
+    r.entryIndex = Integer();
+    r.memberCount = Integer();
+    r.reserved = Integer();
+    r.pathLength = Integer();
+    r.level = Integer();
+    r.literalFlag = Integer();
+    r.kind = Integer();
+    r.identity = Text();
+    r.parentReference = Text();
+    r.name = Text();
+    r.value = Text();
+    r.kindName = Text();
+    return r;
+  }
+  bool AtEnd() const { return at_ == report_.size(); }
+
+private:
+  const std::u16string& report_;
+  std::size_t at_ = 0;
+};
+
+bool IsClosing(const InstanceDumpRecord& r) {
+  return r.itemCode == 0 && r.entryIndex == 0 && r.memberCount == 0 && r.reserved == 0 && r.pathLength == 0 &&
+         r.level == 0 && r.literalFlag == 0 && r.kind == 0 && r.identity.empty() && r.parentReference.empty() &&
+         r.name.empty() && r.value.empty() && r.kindName.empty();
+}
+
+// What a test checks of one record.
+struct Expected {
+  std::u16string kindName, name, identity, parent, value;
+  std::int32_t level, memberCount = 0, pathLength = 0;
+};
+
+std::vector<InstanceDumpRecord> ReadRecords(ReportReader& reader) {
+  std::vector<InstanceDumpRecord> records;
+  for (;;) {
+    InstanceDumpRecord r = reader.Record();
+    if (IsClosing(r))
+      return records;
+    records.push_back(r);
+  }
+}
+
+class InstanceReport : public DataParseFixture {
+protected:
+  // The report of the parsed instance: its header, then its records up to the closing
+  // one, which must end it.
+  std::vector<InstanceDumpRecord> Report() {
+    data->SetName(rootName);
+    const std::u16string report = data->WriteInstanceDump();
+    ReportReader reader(report);
+    EXPECT_EQ(reader.Text(), dataPath());
+    EXPECT_EQ(reader.Text(), rootName);
+    EXPECT_EQ(reader.Text(), u"I");
+    std::vector<InstanceDumpRecord> records = ReadRecords(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    return records;
+  }
+  std::u16string Id(const std::u16string& name) const { return DumpIdentity(Find(name)); }
+  // A literal has no entry in the name index: it is found by its own name.
+  std::u16string LiteralId(const std::u16string& name) const {
+    for (const InstanceEntry& entry : data->GetInstanceEntries())
+      if (entry.variable->GetName() == name)
+        return DumpIdentity(entry.variable);
+    return u"<none>";
+  }
+
+  void ExpectRecords(const std::vector<InstanceDumpRecord>& records, const std::vector<Expected>& expected) {
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      SCOPED_TRACE("record " + std::to_string(i));
+      const InstanceDumpRecord& r = records[i];
+      const Expected& e = expected[i];
+      EXPECT_EQ(r.kindName, e.kindName);
+      EXPECT_EQ(r.name, e.name);
+      EXPECT_EQ(r.identity, e.identity);
+      EXPECT_EQ(r.parentReference, e.parent);
+      EXPECT_EQ(r.value, e.value);
+      EXPECT_EQ(r.level, e.level);
+      EXPECT_EQ(r.memberCount, e.memberCount);
+      EXPECT_EQ(r.pathLength, e.pathLength);
+      if (r.kindName == u"record") {
+        EXPECT_EQ(r.kind, 0);
+        EXPECT_EQ(r.itemCode, 0);
+        EXPECT_EQ(r.entryIndex, 0);
+      } else {
+        EXPECT_NE(r.kind, 0);
+      }
+    }
+  }
+};
+
+TEST_F(InstanceReport, ListsAreFollowedByTheirElementsAndNestedElements) {
+  ASSERT_TRUE(Declare(u"{ '(' a::IDENTIFIER ')' l::LIST{ k::IDENTIFIER '[' n::LIST{ v::INTEGER ',' } ']' } "
+                      u"e::IDENTIFIER }"))
+      << output;
+  ASSERT_TRUE(Parse(u"(x) p[1,2,] q[3,] end\n")) << output;
+  const std::u16string l = u"I:l", n = u"I:l:n";
+  // The literals inside the list's element: '[', ',' and ']'.
+  const std::u16string open = LiteralId(u"6"), comma = LiteralId(u"9"), close = LiteralId(u"11");
+  const std::vector<Expected> expected = {
+      {u"SEQUENCE", u"I", Id(u"I"), u"", u"(x) p[1,2,] q[3,] end", 1},
+      {u"LITERAL_WEAK", u"1", LiteralId(u"1"), u"", u"'('", 2},
+      {u"IDENTIFIER", u"I:a", Id(u"I:a"), u"", u"x", 2},
+      {u"LITERAL_WEAK", u"3", LiteralId(u"3"), u"", u"')'", 2},
+      {u"LIST", l, Id(l), u"", u"", 2},
+      {u"record", l, u"0", u"", u"", 3, 4, 1},
+      {u"IDENTIFIER", u"I:l:k", Id(u"I:l:k"), l, u"p", 4},
+      {u"LITERAL_WEAK", u"6", open, l, u"", 4},
+      {u"LIST", n, Id(n), l, u"$?$", 4},
+      {u"record", n, u"0", u"", u"", 5, 2, 2},
+      {u"INTEGER", u"I:l:n:v", Id(u"I:l:n:v"), n, u"1", 6},
+      {u"LITERAL_WEAK", u"9", comma, n, u"", 6},
+      {u"record", n, u"1", u"", u"", 5, 2, 2},
+      {u"INTEGER", u"I:l:n:v", Id(u"I:l:n:v"), n, u"2", 6},
+      {u"LITERAL_WEAK", u"9", comma, n, u"", 6},
+      {u"LITERAL_WEAK", u"11", close, l, u"", 4},
+      {u"record", l, u"1", u"", u"", 3, 4, 1},
+      {u"IDENTIFIER", u"I:l:k", Id(u"I:l:k"), l, u"q", 4},
+      {u"LITERAL_WEAK", u"6", open, l, u"", 4},
+      {u"LIST", n, Id(n), l, u"$?$", 4},
+      // Numbered afresh under each outer element.
+      {u"record", n, u"0", u"", u"", 5, 2, 2},
+      {u"INTEGER", u"I:l:n:v", Id(u"I:l:n:v"), n, u"3", 6},
+      {u"LITERAL_WEAK", u"9", comma, n, u"", 6},
+      {u"LITERAL_WEAK", u"11", close, l, u"", 4},
+      {u"IDENTIFIER", u"I:e", Id(u"I:e"), u"", u"end", 2},
+  };
+  ExpectRecords(Report(), expected);
+}
+
+// A failed parse is reported as it stands: a list without elements writes only its own
+// record, and the entries of its members are not reported on their own.
+TEST_F(InstanceReport, AListWithoutElementsWritesOnlyItsRecord) {
+  ASSERT_TRUE(Declare(u"{ a::IDENTIFIER l::LIST{ v::INTEGER ',' } }")) << output;
+  EXPECT_FALSE(Parse(u"x\n")) << output;
+  const std::vector<Expected> expected = {
+      {u"SEQUENCE", u"I", Id(u"I"), u"", Find(u"I")->GetValue(), 1},
+      {u"IDENTIFIER", u"I:a", Id(u"I:a"), u"", u"x", 2},
+      {u"LIST", u"I:l", Id(u"I:l"), u"", u"", 2},
+  };
+  ExpectRecords(Report(), expected);
+}
+
+} // namespace
+} // namespace zop
