@@ -79,7 +79,10 @@ bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCach
   if (!instance)
     return false;
   instance->GetInput().SetText(std::move(text), 0);
-  if (!instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName))
+  const bool parsed = instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName);
+  // A viewer sees every parsed instance, a failed one too.
+  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
+  if (!parsed)
     return false;
   return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), VariableKind::Unknown, errorIfExists,
                                  run, true,

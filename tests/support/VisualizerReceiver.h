@@ -71,6 +71,11 @@ public:
       thread_.join();
     return bytes_;
   }
+  // For a receiver that never accepts: whether a sender has connected.
+  bool HasWaitingConnection() const {
+    pollfd entry{listener_, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+  }
   int Connections() {
     Bytes();
     return connections_;
