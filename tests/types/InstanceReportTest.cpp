@@ -1,5 +1,6 @@
 // The instance report: header, one record per instance entry, a top-level list's
 // element records after its own, the closing record.
+#include "tests/support/InstanceReportReader.h"
 #include "tests/types/DataParseSupport.h"
 #include "variables/InstanceDumpRecord.h"
 
@@ -10,73 +11,11 @@ namespace {
 
 using namespace test;
 
-// Reads a report back: integer slots and texts in the order they were written.
-class ReportReader {
-public:
-  explicit ReportReader(const std::u16string& report) : report_(report) {}
-
-  std::int32_t Integer() {
-    if (at_ + 4 > report_.size())
-      throw std::runtime_error("report ends inside an integer");
-    auto low = static_cast<std::uint32_t>(report_[at_]), high = static_cast<std::uint32_t>(report_[at_ + 1]);
-    EXPECT_EQ(report_[at_ + 2], 0);
-    EXPECT_EQ(report_[at_ + 3], 0);
-    at_ += 4;
-    return static_cast<std::int32_t>(low | high << 16);
-  }
-  std::u16string Text() {
-    auto size = static_cast<std::size_t>(Integer());
-    if (at_ + size > report_.size())
-      throw std::runtime_error("report ends inside a text");
-    std::u16string text = report_.substr(at_, size);
-    at_ += size;
-    return text;
-  }
-  InstanceDumpRecord Record() {
-    InstanceDumpRecord r;
-    r.itemCode = Integer();
-    r.entryIndex = Integer();
-    r.memberCount = Integer();
-    r.reserved = Integer();
-    r.pathLength = Integer();
-    r.level = Integer();
-    r.literalFlag = Integer();
-    r.kind = Integer();
-    r.identity = Text();
-    r.parentReference = Text();
-    r.name = Text();
-    r.value = Text();
-    r.kindName = Text();
-    return r;
-  }
-  bool AtEnd() const { return at_ == report_.size(); }
-
-private:
-  const std::u16string& report_;
-  std::size_t at_ = 0;
-};
-
-bool IsClosing(const InstanceDumpRecord& r) {
-  return r.itemCode == 0 && r.entryIndex == 0 && r.memberCount == 0 && r.reserved == 0 && r.pathLength == 0 &&
-         r.level == 0 && r.literalFlag == 0 && r.kind == 0 && r.identity.empty() && r.parentReference.empty() &&
-         r.name.empty() && r.value.empty() && r.kindName.empty();
-}
-
 // What a test checks of one record.
 struct Expected {
   std::u16string kindName, name, identity, parent, value;
   std::int32_t level, memberCount = 0, pathLength = 0;
 };
-
-std::vector<InstanceDumpRecord> ReadRecords(ReportReader& reader) {
-  std::vector<InstanceDumpRecord> records;
-  for (;;) {
-    InstanceDumpRecord r = reader.Record();
-    if (IsClosing(r))
-      return records;
-    records.push_back(r);
-  }
-}
 
 class InstanceReport : public DataParseFixture {
 protected:
@@ -177,6 +116,20 @@ TEST_F(InstanceReport, AListWithoutElementsWritesOnlyItsRecord) {
       {u"LIST", u"I:l", Id(u"I:l"), u"", u"", 2},
   };
   ExpectRecords(Report(), expected);
+}
+
+TEST(InstanceReportHeader, AnInstanceWithoutEntriesIsTheHeaderAndTheClosingRecord) {
+  CTypeSchema schema;
+  schema.SetName(u"T");
+  schema.SetInstanceName(u"I");
+  schema.SetDataSource(u"", u"/d/data.txt", u"data.txt");
+  const std::u16string report = schema.WriteInstanceDump();
+  ReportReader reader(report);
+  EXPECT_EQ(reader.Text(), u"/d/data.txt");
+  EXPECT_EQ(reader.Text(), u"T");
+  EXPECT_EQ(reader.Text(), u"I");
+  EXPECT_TRUE(IsClosing(reader.Record()));
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 } // namespace
