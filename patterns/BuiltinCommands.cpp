@@ -5,6 +5,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/GenerationBuiltins.h"
+#include "patterns/ListBuiltins.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
 #include "runtime/Message.h"
@@ -29,6 +30,10 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_guid, &WriteGuid},
     {CommandKind::cmd_generation_trace_off, &SwitchTracing},
     {CommandKind::cmd_generation_trace_on, &SwitchTracing},
+    {CommandKind::cmd_list_reverse, &ReverseListCommand},
+    {CommandKind::cmd_list_sort, &SortListCommand},
+    {CommandKind::cmd_list_unify, &UnifyListCommand},
+    {CommandKind::cmd_list_empty, &EmptyListCommand},
     {CommandKind::cmd_stream_replace, &ReplaceInStream},
     {CommandKind::cmd_stream_replace2, &ReplaceSpansInStream},
     {CommandKind::cmd_directory_method_file, &ComposeDirectoryFile},

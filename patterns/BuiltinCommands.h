@@ -1,6 +1,7 @@
 // The built-in commands behind one dispatcher table. Each family of built-ins lives in
-// a file pair of its own (GenerationBuiltins, StreamBuiltins, DirectoryBuiltins) and
-// hands the table its handlers; the executor only calls ExecuteBuiltinCommand.
+// a file pair of its own (GenerationBuiltins, StreamBuiltins, DirectoryBuiltins,
+// ListBuiltins) and hands the table its handlers; the executor only calls
+// ExecuteBuiltinCommand.
 #pragma once
 
 #include "patterns/CommandKind.h"

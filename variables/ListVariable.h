@@ -26,11 +26,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zop {
 
 class CPatternSchemaLoop;
+enum class ListSortMode : std::int32_t;
+struct SortRecord;
 
 // Orders element keys of several lists: by list, then by indices lexicographically.
 struct ListPositionOrder {
@@ -194,6 +197,20 @@ public:
   // the elements under parent. O(removed elements, and a search per nested list of each
   // removed element). Always true.
   bool EmptyList(const PositionPath& parent);
+  // Reordering the scope (the whole list when it is top-level, else the elements under
+  // parent); every element moves with everything nested below it, and the levels below
+  // a moved element are renumbered from 0, their gaps kept. Loops keep the positions
+  // and records they hold. O(n log n) for a scope of n elements.
+  // Exchanges the contents of the first and last position, the second and the last but
+  // one, and so on; the positions keep their indices. Always true.
+  bool Reverse(const PositionPath& parent);
+  // Sorts stably by keyMember's text in mode and numbers the elements from 0. An
+  // element without an entry for keyMember sorts with the empty text.
+  void Sort(const PositionPath& parent, const CVariable* keyMember, ListSortMode mode);
+  // Keeps the first element of every group of equal keys (a float that is not a number
+  // equals nothing) in its present order and numbers the kept ones from 0; the others
+  // go with their trees.
+  void Unify(const PositionPath& parent, const CVariable* keyMember, ListSortMode mode);
 
   // Instance report: after listRecord, the record the caller wrote for this list, the
   // records of every element and of its members in element order; a nested-list member
@@ -218,6 +235,21 @@ private:
   // Finds key's place and lets write store there: write(index, exists) returns the
   // index it stored at.
   template <class Write> std::size_t StoreAt(const PositionPath& key, bool overwrite, Write&& write);
+
+  // Where an element of the scope (by its rank in it) goes: its new own index.
+  struct Move {
+    std::size_t from;
+    std::int32_t index;
+  };
+  std::pair<std::size_t, std::size_t> ScopeRange(const PositionPath& parent) const;
+  std::vector<SortRecord> BuildSortRecords(std::size_t first, std::size_t last, const CVariable* keyMember,
+                                           ListSortMode mode) const;
+  // Replaces the scope first to last by the moved trees, in the order of moves, which
+  // must give rising indices; the element of rank staying keeps its place untouched.
+  void MoveTrees(std::size_t first, std::size_t last, const std::vector<Move>& moves,
+                 std::size_t staying = ElementStore::npos);
+  // Stores tree with its top element at index under parent.
+  static void InsertTree(const ElementTree& tree, const PositionPath& parent, std::int32_t index);
 
   // One past the largest last index in use.
   std::int32_t NextOwnIndex() const;

@@ -273,6 +273,72 @@ TEST_F(ZopGenRun, ConditionsAndLoops) {
       << run.output;
 }
 
+// The list built-ins on a loaded list: each case's statements start at line 6, then the
+// list is written to out.txt; or the run fails with symbol at line.
+TEST_F(ZopGenRun, ListBuiltinsReorderAndEmptyLists) {
+  test::WriteBytes(dir / "Items.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                      "::Items = ::LIST{ name::IDENTIFIER value::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "Groups.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                       "::Groups = ::LIST{ '[' g::IDENTIFIER items::LIST{ n::INTEGER ',' } ']' }\n"
+                                       "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "groups.txt", "[x 3,1,2,][y 9,8,]");
+  const std::string items = "$d :: ZOP:DIRECTORY$\n$::Items :: ZOP:TYPE = d:FILE(\"Items.zdt\")$\n"
+                            "$items :: Items = d:FILE(\"items.txt\")$\n";
+  const std::string writeItems = "\n$out :: STREAM$\n$BEGIN ALL items$\n$out += \"$items:name$=$items:value$;\"$\n"
+                                 "$END ALL items$\n$out += \".\"$";
+  const std::string groups = "$d :: ZOP:DIRECTORY$\n$::Groups :: ZOP:TYPE = d:FILE(\"Groups.zdt\")$\n"
+                             "$groups :: Groups = d:FILE(\"groups.txt\")$\n";
+  const std::string writeGroups = "\n$out :: STREAM$\n$BEGIN ALL groups$\n$out += \"$groups:g$:\"$\n"
+                                  "$BEGIN ALL groups:items$\n$out += \" $groups:items:n$\"$\n$END ALL groups:items$\n"
+                                  "$out += \";\"$\n$END ALL groups$\n$out += \".\"$";
+  const std::string sortNested = "$BEGIN ALL groups$\n$ZOP:LIST:SORT(groups:items, groups:items:n)$\n$END ALL groups$";
+  const char* const kData = "b 10 a 9 c 10 d 2 e -3";
+  const struct {
+    const char* data; // items.txt; null for the groups
+    std::string lines;
+    const char* text;
+    const char* symbol;
+    int line;
+  } cases[] = {
+      {kData, "$ZOP:LIST:SORT(items, items:value)$", "e=-3;d=2;a=9;b=10;c=10;.", "", 0},
+      {kData, "$ZOP:LIST:SORT(items, items:name)$", "a=9;b=10;c=10;d=2;e=-3;.", "", 0},
+      {"b 1 B 2 a 3", "$ZOP:LIST:SORT(items, items:name)$", "B=2;a=3;b=1;.", "", 0},
+      {kData, "$ZOP:LIST:SORT(items:name, items:value)$", "e=-3;d=2;a=9;b=10;c=10;.", "", 0},
+      {kData, "$ZOP:LIST:UNIFY(items, items:value)$", "b=10;a=9;d=2;e=-3;.", "", 0},
+      {kData, "$ZOP:LIST:REVERSE(items)$", "e=-3;d=2;c=10;a=9;b=10;.", "", 0},
+      {kData, "$ZOP:LIST:EMPTY(items)$", ".", "", 0},
+      {kData, "$ZOP:LIST:SORT(items)$", "", "ERR_DECL_SCRIPT_MACRO_2", 6},
+      {kData, "$ZOP:LIST:REVERSE(items, items:value)$", "", "ERR_DECL_SCRIPT_MACRO_2", 6},
+      {kData, "$ZOP:LIST:SORT(\"x\", items:value)$", "", "ERR_DECL_SCRIPT_MACRO_3", 6},
+      {kData, "$s :: STRING$\n$ZOP:LIST:EMPTY(s)$", "", "ERR_DECL_SCRIPT_MACRO_11", 7},
+      {kData, "$k :: INTEGER$\n$ZOP:LIST:SORT(items, k)$", "", "ERR_DECL_SCRIPT_MACRO_10", 7},
+      {nullptr, "", "x: 3 1 2;y: 9 8;.", "", 0},
+      {nullptr, sortNested, "x: 1 2 3;y: 8 9;.", "", 0},
+      {nullptr, "$ZOP:LIST:REVERSE(groups)$", "y: 9 8;x: 3 1 2;.", "", 0},
+      {nullptr, sortNested + "\n$ZOP:LIST:REVERSE(groups)$", "y: 8 9;x: 1 2 3;.", "", 0},
+      {nullptr, "$ZOP:LIST:REVERSE(groups:items:n)$", "", "ERR_DECL_SCRIPT_LIST_5", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    if (c.data)
+      test::WriteBytes(dir / "items.txt", c.data);
+    const std::string body = (c.data ? items : groups) + c.lines + (c.data ? writeItems : writeGroups) +
+                             "\n$d:FILE(\"out.txt\") = out$";
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "out.txt");
+    ExpectOutcome(run, c.symbol, c.line, c.text);
+    const std::string symbol = c.symbol;
+    if (symbol == "ERR_DECL_SCRIPT_MACRO_10") {
+      EXPECT_NE(run.output.find("Parameter k within macro call must be element of list items\n"), std::string::npos)
+          << run.output;
+    } else if (symbol == "ERR_DECL_SCRIPT_LIST_5") {
+      EXPECT_NE(run.output.find("Variable groups:items is a list or element of a list and therefore only available "
+                                "within $BEGIN ALL groups$"),
+                std::string::npos)
+          << run.output;
+    }
+  }
+}
+
 TEST_F(ZopGenRun, BuiltIns) {
   const struct {
     const char* value;
