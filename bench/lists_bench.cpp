@@ -1,12 +1,19 @@
 // List reordering benchmarks: Sort, Unify, Reverse and EmptyList on a flat list of
 // (IDENTIFIER, INTEGER) records with random keys and on a list whose elements hold a
 // nested list each, at n and 4n elements. Each run builds its list untimed, times the
-// one operation and checks the result.
+// one operation and checks the result. Last, the instance report of a parsed list
+// instance of n records.
 //
 // Gate, per case: t(4n)/t(n) <= 5 (n log n). Exits non-zero when a gate or a check fails.
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/MessageParameters.h"
+#include "runtime/RunState.h"
+#include "types/TypeParser.h"
+#include "types/TypeSchema.h"
+#include "types/VREntity.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListReorder.h"
 #include "variables/ListVariable.h"
@@ -14,11 +21,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,6 +156,49 @@ double Time(bool nested, int count, const KeyOf& keyOf, const Operation& operati
   return ms;
 }
 
+// The instance report of a parsed list instance of count (IDENTIFIER, INTEGER) records,
+// in a child process with the console text thrown away; only the report is timed.
+double InstanceDumpMs(int count) {
+  return InChild<double>([count] {
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+      Fail("cannot silence standard output");
+    ::close(fd);
+    SetConsoleOutputMode(false);
+    InitMessageParameters();
+    TheRunState().LogFileSetting = kNo;
+    const std::u16string typeText = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                    u"::T = ::LIST{ name::IDENTIFIER value::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+    CVREntity caller;
+    std::unique_ptr<CTypeSchema> type;
+    std::u16string root;
+    if (!CTypeParser().ParseTypeStream(1, typeText, type, caller, u"BenchType") || !type || !type->Check(root))
+      Fail("the list type does not parse or check");
+    Keys keys;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t key = keys.Next();
+      text += Identifier(key) + u" " + ToText(static_cast<long long>(key % 1000)) + u"\n";
+    }
+    CTypeSchema data;
+    data.CopyFrom(*type);
+    data.SetDataSource(u"", u"/tmp/data.txt", u"data.txt");
+    if (!data.CreateInstance(u"I"))
+      Fail("no instance");
+    data.GetInput().SetText(text, 0);
+    if (!data.ParseCreateInstanceFromType(caller, u"data.txt", root, u"I"))
+      Fail("the list data does not parse");
+    data.SetName(root);
+    const Clock::time_point start = Clock::now();
+    const std::u16string report = data.WriteInstanceDump();
+    const double ms = MsSince(start);
+    // A header, the list's record and two records an element at the least.
+    if (report.size() < static_cast<std::size_t>(count) * 2 * 8)
+      Fail("the report is too short: " + std::to_string(report.size()) + " units");
+    return ms;
+  });
+}
+
 int Run() {
   std::printf("zop list reordering benchmarks: median of %d runs per size; gate: t(4n)/t(n) <= %.1f\n",
               kRepetitions, kGrowthLimit);
@@ -234,6 +286,15 @@ int Run() {
     std::printf("  %-38s %-12s %11.3f %11.3f %7.2f  %s\n", row.name, row.nested ? "1,000 x 100" : "100,000", t.n,
                 t.fourN, t.Ratio(), pass ? "PASS" : "FAIL");
     std::fflush(stdout);
+    if (!pass)
+      ++failed;
+  }
+  {
+    const char* name = "instance report (WriteInstanceDump)";
+    const Timing t = MedianMs({name, "", [](int s) { return InstanceDumpMs(s == 0 ? kFlat : 4 * kFlat); }});
+    const bool pass = t.Ratio() <= kGrowthLimit;
+    std::printf("  %-38s %-12s %11.3f %11.3f %7.2f  %s\n", name, "100,000", t.n, t.fourN, t.Ratio(),
+                pass ? "PASS" : "FAIL");
     if (!pass)
       ++failed;
   }
