@@ -30,6 +30,7 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_guid, &WriteGuid},
     {CommandKind::cmd_generation_trace_off, &SwitchTracing},
     {CommandKind::cmd_generation_trace_on, &SwitchTracing},
+    {CommandKind::cmd_dump, &DumpStreams},
     {CommandKind::cmd_list_reverse, &ReverseListCommand},
     {CommandKind::cmd_list_sort, &SortListCommand},
     {CommandKind::cmd_list_unify, &UnifyListCommand},

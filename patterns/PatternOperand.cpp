@@ -30,11 +30,13 @@ std::u16string FormatArgumentList(const std::vector<PatternOperand>& operands, c
 bool PrintOperandValues(const std::vector<PatternOperand>& operands, const std::vector<std::int32_t>& context,
                         std::u16string& output) {
   for (const PatternOperand& operand : operands) {
-    output.clear();
+    // A constant has no variable and writes nothing.
+    std::u16string text;
     if (operand.variable)
-      operand.variable->WriteTo(context, output);
+      operand.variable->WriteTo(context, text);
+    output += text;
     // Through the console writer, so that a record stream stays whole.
-    WriteConsoleColored(output + u"\n", kColourWhite);
+    WriteConsoleColored(text + u"\n", kColourWhite);
   }
   return true;
 }

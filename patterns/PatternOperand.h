@@ -63,7 +63,8 @@ struct EmbeddedText {
 // name(op1, op2, ...): constant strings in double quotes, arrays followed by "[]".
 std::u16string FormatArgumentList(const std::vector<PatternOperand>& operands, const std::u16string& name);
 
-// Writes each operand's variable into output (the last one wins) and to standard output.
+// Appends each operand's variable text to output, in operand order, and writes each
+// operand's text and a line end to the console. Always true.
 bool PrintOperandValues(const std::vector<PatternOperand>& operands, const std::vector<std::int32_t>& context,
                         std::u16string& output);
 

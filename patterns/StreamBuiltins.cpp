@@ -4,6 +4,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/OperandEvaluation.h"
+#include "patterns/PatternOperand.h"
 #include "patterns/PatternSchema.h"
 
 
@@ -139,6 +140,10 @@ bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result) {
   ReplaceDelimitedSpans(texts[0], texts[1], texts[2], texts[3]);
   result.text = std::move(texts[0]);
   return true;
+}
+
+bool DumpStreams(const BuiltinCall&, BuiltinResult& result) {
+  return PrintOperandValues(result.arguments, {}, result.text);
 }
 
 // Built into a new text so that the cost stays linear; the search goes on in the

@@ -15,6 +15,11 @@ bool ReplaceInStream(const BuiltinCall& call, BuiltinResult& result);
 // REPLACE2_STREAM(stream, begin, end, new): every span from begin to end replaced.
 bool ReplaceSpansInStream(const BuiltinCall& call, BuiltinResult& result);
 
+// DUMP(operand, ...): every top-level stream operand as its name, "::STREAM", a line
+// end, its value and a line end; other operands add nothing. Each operand's text also
+// goes to the console.
+bool DumpStreams(const BuiltinCall& call, BuiltinResult& result);
+
 // The operands of a stream built-in of kind as texts (those beyond its count empty).
 // False after reporting a count or kind the built-in does not take.
 bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,

@@ -354,6 +354,7 @@ TEST_F(ZopGenRun, BuiltIns) {
       // An escape inside a constant string gives the character of its code.
       {"\"a$\\u36$b$\\u65$c\"", "a$bAc"},
       {"ZOP:STREAM:REPLACE_STREAM(\"a$\\u36$b\",\"$\\u36$\",\"-\")", "a-b"},
+      {"DUMP(\"lit\")", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -391,6 +392,19 @@ TEST_F(ZopGenRun, BuiltIns) {
     ExpectOnly(run, c.symbol, c.line);
     EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
   }
+}
+
+// DUMP joins its streams' texts; a constant and an INTEGER add nothing. The console
+// shows each operand's text on its own.
+TEST_F(ZopGenRun, DumpJoinsStreams) {
+  const std::string body = "$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"abc\"$\n$u :: STREAM = \"x y\"$\n"
+                           "$k :: INTEGER = 4$\n$t :: STREAM = DUMP(s, \"lit\", k, u, s)$\n$d:FILE(\"t.txt\") = t$";
+  ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "t.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  EXPECT_EQ(Read("t.txt"), "s::STREAM\nabc\nu::STREAM\nx y\ns::STREAM\nabc\n");
+  EXPECT_NE(run.output.find("s::STREAM\nabc\n\n\n\nu::STREAM\nx y\n\ns::STREAM\nabc\n\n"), std::string::npos)
+      << run.output;
 }
 
 // A list member written where no loop walks its list: the first element takes the value,

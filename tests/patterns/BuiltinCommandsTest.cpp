@@ -4,10 +4,13 @@
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
+#include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
+#include "variables/ListVariable.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -269,6 +272,61 @@ TEST_F(BuiltinCommands, ReplaceReadsVariablesAndLeavesThemAlone) {
   ASSERT_TRUE(Run(CommandKind::cmd_stream_replace2, {Bound(number), Text(u""), Text(u"7"), Bound(stream)}));
   EXPECT_EQ(result.text, u"a-b-c");
   EXPECT_EQ(Errors(), 0);
+}
+
+// DUMP gives every top-level stream as name, kind, value, each on its own line, in
+// operand order; a list's stream member, another kind and a constant add nothing. Each
+// operand's text and a line end go to the console.
+TEST_F(BuiltinCommands, DumpWritesTopLevelStreams) {
+  CVariableZOPStream& s = Declare<CVariableZOPStream>(u"s", u"abc");
+  CVariableZOPStream& u = Declare<CVariableZOPStream>(u"u", u"x\ny");
+  CVariableZOPInteger& k = Declare<CVariableZOPInteger>(u"k", u"7");
+  CVariableZOPCategoryList list(u"l");
+  CVariableZOPStream member(u"l:m");
+  member.CreateValue();
+  member.SetValue(u"hidden");
+  member.SetParent(&list);
+  Output();
+  ASSERT_TRUE(Run(CommandKind::cmd_dump, {Bound(s), Text(u"lit"), Bound(k), Bound(member), Bound(u), Bound(s)}));
+  EXPECT_EQ(result.text, u"s::STREAM\nabc\nu::STREAM\nx\ny\ns::STREAM\nabc\n");
+  EXPECT_EQ(Output(), "s::STREAM\nabc\n\n\n\n\nu::STREAM\nx\ny\n\ns::STREAM\nabc\n\n");
+  EXPECT_EQ(s.GetValue(), u"abc");
+
+  ASSERT_TRUE(Run(CommandKind::cmd_dump, {Text(u"lit")}));
+  EXPECT_EQ(result.text, u"");
+  ASSERT_TRUE(Run(CommandKind::cmd_dump));
+  EXPECT_EQ(result.text, u"");
+  EXPECT_EQ(Output(), "\n");
+  EXPECT_EQ(Errors(), 0);
+}
+
+// Under the editor the console text is a plain-text record per operand, so that
+// standard output holds records only.
+TEST_F(BuiltinCommands, DumpWritesRecordsUnderTheEditor) {
+  CVariableZOPStream& s = Declare<CVariableZOPStream>(u"s", u"abc");
+  const bool savedRecords = StandardOutputUsesRecords();
+  Output();
+  SetConsoleOutputMode(true);
+  const bool ran = Run(CommandKind::cmd_dump, {Bound(s)});
+  std::fflush(stdout);
+  const std::string output = Output();
+  SetStandardOutputMode(savedRecords);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(result.text, u"s::STREAM\nabc\n");
+  std::string expected;
+  for (char16_t unit : std::u16string(szMessageBegin) + u"\r\n3\r\n") {
+    expected.push_back(static_cast<char>(unit & 0xFF));
+    expected.push_back(static_cast<char>(unit >> 8));
+  }
+  EXPECT_EQ(output.substr(0, expected.size()), expected);
+  std::string end;
+  for (char16_t unit : std::u16string(szMessageEnd) + u"\r\n") {
+    end.push_back(static_cast<char>(unit & 0xFF));
+    end.push_back(static_cast<char>(unit >> 8));
+  }
+  ASSERT_GE(output.size(), end.size());
+  EXPECT_EQ(output.substr(output.size() - end.size()), end);
+  EXPECT_EQ(output.find("s::STREAM"), std::string::npos); // nothing raw
 }
 
 TEST(DirectoryFilePaths, Table) {
