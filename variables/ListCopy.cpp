@@ -1,5 +1,6 @@
 // Copying and assigning lists: which elements a copy takes, where each one lands, and
-// the loop records that follow the copied elements.
+// the loop records that follow the copied elements; and the values that pass between a
+// list's elements and the variables of a type instance.
 #include "variables/ListCopy.h"
 
 #include "variables/ListVariable.h"
@@ -17,6 +18,18 @@ bool NameContinues(std::u16string_view name, std::u16string_view given) {
   return name.size() == given.size() || name[given.size()] == u':';
 }
 
+bool HaveSameMemberKinds(std::span<CVariable* const> variables, const ElementRecord& record) {
+  if (variables.size() != record.size())
+    return false;
+  auto entry = record.begin();
+  for (CVariable* variable : variables) {
+    const CVariable* member = (entry++)->second.variable;
+    if (!variable || !member || variable->GetKind() != member->GetKind())
+      return false;
+  }
+  return true;
+}
+
 namespace {
 
 const LoopStack& LoopsOrNone(const LoopStack* loops) {
@@ -27,6 +40,39 @@ const LoopStack& LoopsOrNone(const LoopStack* loops) {
 // The position loop stands on in list; null without a loop.
 const PositionPath* LoopPosition(const CPatternSchemaLoop* loop, const CVariableZOPCategoryList* list) {
   return loop ? loop->PositionFor(list) : nullptr;
+}
+
+std::vector<CVariable*> InstanceVariables(const CVariable& instance) {
+  const CHeldTypeSchema* schema = instance.GetTypeSchema();
+  return schema ? schema->GetNamedInstanceVariables() : std::vector<CVariable*>();
+}
+
+// The record the own loop of list holds for it; empty without one.
+ElementRecord CurrentRecord(const CVariableZOPCategoryList& list, const LoopStack& loops) {
+  ElementRecord record;
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* parent = nullptr;
+  list.GetLoopPositions(own, parent, loops);
+  if (const PinnedRecord* held = own ? own->RecordFor(&list) : nullptr)
+    held->CopyTo(record);
+  return record;
+}
+
+// target takes text; a list target paired with a list member takes the elements that
+// member gives in place of its own.
+void AssignMemberValue(CVariable& target, const ElementMember& from, const LoopStack& loops) {
+  target.SetValue(from.text);
+  CVariableZOPCategoryList* nestedTarget = AsCategoryList(&target);
+  CVariableZOPCategoryList* nestedSource = AsCategoryList(from.variable);
+  if (!nestedTarget || !nestedSource || nestedTarget == nestedSource)
+    return;
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* parent = nullptr;
+  nestedSource->GetLoopPositions(own, parent, loops);
+  ElementMap elements;
+  nestedSource->CollectSourceElements(own, parent, elements);
+  nestedTarget->EmptyList(PositionPath());
+  nestedTarget->CopyElements(nullptr, nullptr, ElementWriteMode::InsertOnly, nullptr, elements);
 }
 
 } // namespace
@@ -190,6 +236,71 @@ void CVariableZOPCategoryList::CopyElementsUnder(CPatternSchemaLoop* own, CPatte
       own->SetListState(this, destination, record);
     StoreRecordAtPosition(destination, loops, record);
   }
+}
+
+bool CVariableZOPCategoryList::BuildRecordFromInstance(CVariable& instance, ElementMap& out) {
+  out.clear();
+  PositionPath position;
+  GetPositionPath(position);
+  position.tentative = 0;
+  const std::vector<CVariable*> variables = InstanceVariables(instance);
+  if (variables.empty())
+    return true;
+  if (!HaveSameMemberKinds(variables, members_)) {
+    if (instance.GetOwner())
+      ReportPatternExecError310(instance.GetOwner());
+    return false;
+  }
+  ElementRecord& record = out[position];
+  for (CVariable* variable : variables)
+    record.Insert(*variable, variable->GetValue());
+  return true;
+}
+
+bool CVariableZOPCategoryList::AssignFromInstance(CVariable& instance, LoopStack* loops) {
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* parent = nullptr;
+  GetLoopPositions(own, parent, LoopsOrNone(loops));
+  ElementMap elements;
+  if (!BuildRecordFromInstance(instance, elements))
+    return false;
+  CopyElements(own, parent, ElementWriteMode::SetClearingNested, loops, elements);
+  return true;
+}
+
+bool CVariableZOPCategoryList::AssignElementToInstance(CVariable& instance, LoopStack* loops) {
+  const std::vector<CVariable*> variables = InstanceVariables(instance);
+  if (variables.empty())
+    return true;
+  const LoopStack& stack = LoopsOrNone(loops);
+  const ElementRecord source = CurrentRecord(*this, stack);
+  if (!HaveSameMemberKinds(variables, source)) {
+    if (instance.GetOwner())
+      ReportPatternExecError310(instance.GetOwner());
+    return false;
+  }
+  auto entry = source.begin();
+  for (CVariable* variable : variables)
+    AssignMemberValue(*variable, (entry++)->second, stack);
+  return true;
+}
+
+bool CVariableZOPCategoryList::AssignElementRecord(const CVariable& sourceMember, const CVariable& target,
+                                                  LoopStack* loops) {
+  std::vector<CVariable*> targets = InstanceVariables(target);
+  std::erase_if(targets, [&](const CVariable* v) { return !v || !NameContinues(v->GetName(), target.GetName()); });
+  if (targets.empty())
+    return true;
+  const LoopStack& stack = LoopsOrNone(loops);
+  const ElementRecord source = CurrentRecord(*this, stack);
+  auto next = targets.begin();
+  for (const auto& [index, member] : source) {
+    if (next == targets.end())
+      break;
+    if (member.variable && NameContinues(member.variable->GetName(), sourceMember.GetName()))
+      AssignMemberValue(**next++, member, stack);
+  }
+  return true;
 }
 
 void CVariableZOPCategoryList::CopyMembers(const CVariableZOPCategoryList& source) {

@@ -1,12 +1,16 @@
-// Copying elements between lists: the ways a copy stores each element, and the name
-// match of the record assignments. The operations themselves are members of
+// Copying elements between lists and type instances: the ways a copy stores each
+// element, and the kind and name checks of the record assignments. The operations themselves are members of
 // CVariableZOPCategoryList.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zop {
+
+class CVariable;
+class ElementRecord;
 
 // How a copy stores each new element.
 enum class ElementWriteMode : std::int32_t {
@@ -22,5 +26,9 @@ enum class ElementWriteMode : std::int32_t {
 
 // name is given itself, or a member of it: it continues given with ':'.
 bool NameContinues(std::u16string_view name, std::u16string_view given);
+
+// As many variables as record has members, and of the same kind pair by pair in member
+// order.
+bool HaveSameMemberKinds(std::span<CVariable* const> variables, const ElementRecord& record);
 
 } // namespace zop

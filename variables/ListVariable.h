@@ -216,6 +216,22 @@ public:
   // to the append position (under the enclosing loop's element, when one walks it).
   void CopyElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, ElementWriteMode mode, LoopStack* loops,
                     const ElementMap& source);
+  // Instances (ListCopy.cpp). The instance's top-level variables pair with the members
+  // in member order; kinds that do not pair up are reported (through the instance's
+  // owner) and change nothing. An instance without variables changes nothing.
+  // The instance's values become one element, stored as CopyElements stores it (mode 2).
+  bool AssignFromInstance(CVariable& instance, LoopStack* loops);
+  // out: the instance's values as one record at the append position.
+  bool BuildRecordFromInstance(CVariable& instance, ElementMap& out);
+  // The instance's variables take the texts of this list's current element (that of its
+  // own loop; without one the kinds never pair up). A nested-list variable takes the
+  // elements of its paired list member in place of its own.
+  bool AssignElementToInstance(CVariable& instance, LoopStack* loops);
+  // The variables of target's instance that are target or its members take, in order,
+  // the texts of the current element's entries of sourceMember or its members. Nothing
+  // without a loop over this list. Always true.
+  bool AssignElementRecord(const CVariable& sourceMember, const CVariable& target, LoopStack* loops);
+
   // Enters every member of source's member set with the text "@"; members already here
   // keep theirs.
   void CopyMembers(const CVariableZOPCategoryList& source);

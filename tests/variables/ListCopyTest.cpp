@@ -4,6 +4,9 @@
 #include "variables/LoopMode.h"
 #include "variables/PatternSchemaLoop.h"
 #include "variables/TextVariable.h"
+#include "variables/TypeVariables.h"
+
+#include "VariableTestSupport.h"
 
 #include "ListTestSupport.h"
 
@@ -370,6 +373,148 @@ TEST(ListCopy, CopyMembersAndElementKinds) {
     EXPECT_EQ(list.HasElementKind(c.name, c.asked), c.expected) << static_cast<int>(c.first);
   }
   EXPECT_FALSE(CVariableZOPCategoryList(u"empty").HasElementKind(u"STRING", VariableKind::String));
+}
+
+// An instance of (N STRING, S list of VALUE) next to the list items of NAME and SUB.
+struct InstanceAndList : Copyable {
+  InstanceAndList() {
+    instance.SetTypeSchema(schema);
+    for (CVariable* v : std::initializer_list<CVariable*>{&n, &s, &v})
+      v->CreateValue();
+    n.SetEntryIndex(20);
+    s.SetEntryIndex(21);
+    v.SetEntryIndex(22);
+    s.GetMembers().Insert(v, u"");
+    schema->named = {&n, &s};
+  }
+  // s gets one element per text.
+  void FillInstance(const std::u16string& name, const Texts& values) {
+    n.SetValue(name);
+    for (const std::u16string& text : values) {
+      v.SetParsedText(text);
+      s.AppendElementFromMembers(false);
+    }
+  }
+  Texts InstanceValues() const {
+    Texts values{n.GetValue()};
+    for (const auto& [key, record] : s.GetElements())
+      values.push_back(*record.FindText(v));
+    return values;
+  }
+
+  std::shared_ptr<FakeTypeSchema> schema = std::make_shared<FakeTypeSchema>();
+  CVariableZOPTypeInstance instance{u"one", u"T"};
+  CVariableZOPString n{u"N"};
+  CVariableZOPCategoryList s{u"S"};
+  CVariableZOPString v{u"V"};
+};
+
+TEST(ListCopy, AnInstanceBecomesOneElement) {
+  struct Case {
+    const char* label;
+    int targetStep; // -1: no loop over the list
+    Texts rows;
+  };
+  const Case cases[] = {
+      {"appended past the gaps", -1, {u"a:1", u"c:3", u"one:78"}},
+      {"over the loop's element, its nested elements replaced", 1, {u"a:1", u"one:78"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    InstanceAndList fixture;
+    fixture.Fill({u"a:1", u"b:2", u"c:3"});
+    RemoveTree(fixture.items, At({1}));
+    fixture.FillInstance(u"one", {u"7", u"8"});
+    LoopStack loops;
+    std::optional<Loop> loop;
+    if (c.targetStep >= 0)
+      loop.emplace(fixture.items, loops, c.targetStep);
+    EXPECT_TRUE(fixture.items.AssignFromInstance(fixture.instance, &loops));
+    EXPECT_EQ(fixture.Rows(), c.rows);
+    EXPECT_EQ(fixture.Orphans(), 0u);
+    if (loop) {
+      EXPECT_EQ(LoopText(loop->loop, fixture.items, fixture.name), u"one");
+    }
+  }
+}
+
+TEST(ListCopy, KindsThatDoNotPairUpChangeNothing) {
+  InstanceAndList fixture;
+  fixture.Fill({u"a:1"});
+  fixture.FillInstance(u"one", {u"7"});
+  CVariableZOPInteger number(u"I");
+  number.SetEntryIndex(21);
+  fixture.schema->named = {&fixture.n, &number};
+  EXPECT_FALSE(fixture.items.AssignFromInstance(fixture.instance, nullptr));
+  EXPECT_EQ(fixture.Rows(), (Texts{u"a:1"}));
+
+  // The other way: outside a loop over the list there is no element to pair with.
+  fixture.schema->named = {&fixture.n, &fixture.s};
+  EXPECT_FALSE(fixture.items.AssignElementToInstance(fixture.instance, nullptr));
+  LoopStack loops;
+  Loop overItems(fixture.items, loops, 0);
+  fixture.schema->named = {&fixture.n, &number};
+  EXPECT_FALSE(fixture.items.AssignElementToInstance(fixture.instance, &loops));
+  EXPECT_EQ(fixture.InstanceValues(), (Texts{u"one", u"7"})) << "not even the first variable is set";
+
+  // An instance without variables is no failure.
+  fixture.schema->named.clear();
+  EXPECT_TRUE(fixture.items.AssignFromInstance(fixture.instance, nullptr));
+  EXPECT_TRUE(fixture.items.AssignElementToInstance(fixture.instance, nullptr));
+  EXPECT_EQ(fixture.Rows(), (Texts{u"a:1"}));
+}
+
+TEST(ListCopy, TheCurrentElementGoesToTheInstanceWithItsNestedElements) {
+  InstanceAndList fixture;
+  fixture.Fill({u"a:12", u"b:345"});
+  fixture.FillInstance(u"one", {u"9"});
+  LoopStack loops;
+  Loop overItems(fixture.items, loops, 1);
+  EXPECT_TRUE(fixture.items.AssignElementToInstance(fixture.instance, &loops));
+  EXPECT_EQ(fixture.InstanceValues(), (Texts{u"b", u"3", u"4", u"5"}));
+  EXPECT_EQ(fixture.Rows(), (Texts{u"a:12", u"b:345"}));
+}
+
+// ADDR and ADDRESS: only the variables of the named sub-record receive values.
+TEST(ListCopy, ASubRecordTakesOnlyTheMembersOfItsName) {
+  CVariableZOPCategoryList list(u"people");
+  CVariableZOPString addrSource(u"ADDR"), street(u"ADDR:street"), addressSource(u"ADDRESS:city");
+  addrSource.SetEntryIndex(1);
+  street.SetEntryIndex(2);
+  addressSource.SetEntryIndex(3);
+  // A text member paired with a list variable gives it the text only.
+  CVariableZOPString zip(u"ADDR:zip");
+  zip.SetEntryIndex(4);
+  for (CVariable* member : std::initializer_list<CVariable*>{&addrSource, &street, &addressSource, &zip})
+    list.GetMembers().Insert(*member, u"");
+  ElementRecord record;
+  record.Insert(addrSource, u"home");
+  record.Insert(street, u"Main St");
+  record.Insert(addressSource, u"Springfield");
+  record.Insert(zip, u"12345");
+  list.SetElement(At({0}), record);
+
+  auto schema = std::make_shared<FakeTypeSchema>();
+  CVariableZOPString addr(u"ADDR"), addrStreet(u"ADDR:street"), address(u"ADDRESS"), city(u"ADDRESS:city");
+  for (CVariable* v : std::initializer_list<CVariable*>{&addr, &addrStreet, &address, &city}) {
+    v->CreateValue();
+    v->SetValue(u"-");
+  }
+  CVariableZOPCategoryList zips(u"ADDR:zips");
+  addr.SetTypeSchema(schema);
+  schema->named = {&addr, &address, &addrStreet, &zips, &city};
+
+  EXPECT_TRUE(list.AssignElementRecord(addrSource, addr, nullptr)) << "no loop: nothing changes";
+  EXPECT_EQ(addr.GetValue(), u"-");
+  LoopStack loops;
+  Loop overList(list, loops, 0);
+  EXPECT_TRUE(list.AssignElementRecord(addrSource, addr, &loops));
+  EXPECT_EQ(addr.GetValue(), u"home");
+  EXPECT_EQ(addrStreet.GetValue(), u"Main St");
+  EXPECT_EQ(address.GetValue(), u"-");
+  EXPECT_EQ(city.GetValue(), u"-");
+  EXPECT_EQ(zips.GetValue(), u"12345");
+  EXPECT_TRUE(zips.GetElements().empty());
 }
 
 TEST(ListCopy, ANameMatchesItselfAndItsMembers) {
