@@ -1,5 +1,6 @@
 // Copying lists: what A = B takes and where it lands with and without loops, the write
 // modes, nested members, gaps in the indices and the member checks.
+#include "runtime/MessageIds.h"
 #include "variables/ListCopy.h"
 #include "variables/LoopMode.h"
 #include "variables/PatternSchemaLoop.h"
@@ -515,6 +516,38 @@ TEST(ListCopy, ASubRecordTakesOnlyTheMembersOfItsName) {
   EXPECT_EQ(city.GetValue(), u"-");
   EXPECT_EQ(zips.GetValue(), u"12345");
   EXPECT_TRUE(zips.GetElements().empty());
+}
+
+class ListCopyMessages : public MessageFixture {
+protected:
+  FakeOwner owner;
+};
+
+TEST_F(ListCopyMessages, AMismatchIsReportedThroughTheOwner) {
+  struct Case {
+    EntityKind kind;
+    int listId;
+    int instanceId;
+  };
+  const Case cases[] = {
+      {EntityKind::MainScript, msg::ERR_DECL_SCRIPT_VAR_9, msg::ERR_DECL_SCRIPT_VAR_10},
+      {EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_VAR_9, msg::ERR_DECL_PATTERN_VAR_10},
+  };
+  for (const Case& c : cases) {
+    owner.kind = c.kind;
+    InstanceAndList fixture;
+    fixture.items.SetOwner(owner);
+    fixture.instance.SetOwner(owner);
+    fixture.Fill({u"a:1"});
+    CVariableZOPCategoryList shorter(u"short");
+    shorter.GetMembers().Insert(fixture.name, u"");
+    EXPECT_FALSE(fixture.items.AssignList(shorter, nullptr));
+    EXPECT_EQ(LastId(), c.listId);
+    fixture.schema->named = {&fixture.n};
+    EXPECT_FALSE(fixture.items.AssignFromInstance(fixture.instance, nullptr));
+    EXPECT_EQ(LastId(), c.instanceId);
+    EXPECT_EQ(fixture.Rows(), (Texts{u"a:1"}));
+  }
 }
 
 TEST(ListCopy, ANameMatchesItselfAndItsMembers) {
