@@ -51,6 +51,14 @@ bool CTypeSchema::AssignInstanceValues(CHeldTypeSchema& source, LoopStack* loops
   return true;
 }
 
+std::vector<CVariable*> CTypeSchema::GetNamedInstanceVariables() const {
+  std::vector<CVariable*> variables;
+  variables.reserve(namedInstances_.size());
+  for (const auto& [index, variable] : namedInstances_)
+    variables.push_back(variable);
+  return variables;
+}
+
 void CTypeSchema::CopyFrom(const CTypeSchema& source) {
   if (&source == this)
     return;

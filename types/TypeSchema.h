@@ -91,6 +91,7 @@ public:
   // Assigns source's top-level values to this instance's, pair by pair in entry order;
   // false at the first pair that fails (the pairs before it stay assigned).
   bool AssignInstanceValues(CHeldTypeSchema& source, LoopStack* loops) override;
+  std::vector<CVariable*> GetNamedInstanceVariables() const override;
 
   // A declared type for a fresh schema: deep copies of source's first declaration list
   // (its source-schema list too unless source declares nothing), its names and its

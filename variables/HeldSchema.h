@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zop {
+
+class CVariable;
 
 class CHeldSchema {
 public:
@@ -42,6 +45,8 @@ public:
   virtual std::int32_t GetInstanceEntryCount() const = 0;
   // Assigns other's named instance values to this instance's variables, pair by pair.
   virtual bool AssignInstanceValues(CHeldTypeSchema& other, LoopStack* loops) = 0;
+  // The instance's top-level variables, in entry order (not owned).
+  virtual std::vector<CVariable*> GetNamedInstanceVariables() const = 0;
 };
 
 class CHeldSchemaFactory {

@@ -43,14 +43,6 @@ CVariableZOPCategoryList::CVariableZOPCategoryList(std::int32_t group)
 
 CVariableZOPCategoryList::~CVariableZOPCategoryList() = default;
 
-bool CVariableZOPCategoryList::AssignFrom(CVariable& other, LoopStack*) {
-  if (&other != this)
-    value_ = other.GetValue();
-  return true;
-}
-
-bool CVariableZOPCategoryList::AssignContentFrom(CVariable&, LoopStack*) { return true; }
-
 void CVariableZOPCategoryList::ShareValueOf(CVariable&) {}
 
 void CVariableZOPCategoryList::CreateValue() {}

@@ -32,6 +32,7 @@
 namespace zop {
 
 class CPatternSchemaLoop;
+enum class ElementWriteMode : std::int32_t;
 enum class ListSortMode : std::int32_t;
 struct SortRecord;
 
@@ -66,10 +67,10 @@ public:
   explicit CVariableZOPCategoryList(std::int32_t group);
   ~CVariableZOPCategoryList() override;
 
-  // Copies the value text (unless other is this list). Copying the elements of another
-  // list belongs to the list copy operations, which take over this entry.
+  // Copies the value text (unless other is this list), then the elements of a list
+  // (AssignList). Another kind gives only its value text.
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
-  // The element copy of the list copy operations; nothing to do here.
+  // AssignList from a list; nothing for another kind.
   bool AssignContentFrom(CVariable& other, LoopStack* loops) override;
   void ShareValueOf(CVariable& other) override;
   void CreateValue() override;
@@ -191,6 +192,53 @@ public:
   // list that bear the source member's name. Always true.
   bool AssignFromTypedArray(const CVariableZOPCategoryList& source, bool strip);
 
+  // Copying (ListCopy.cpp). The loops that walk source and target decide what goes
+  // where: inside a loop over the source only its current element is copied; a walked
+  // target takes the copy at its loop's position, any other is appended to. False,
+  // reported through the owner when there is one, when the member sets do not fit; the
+  // list itself on both sides changes nothing. loops may be null.
+  bool AssignList(CVariableZOPCategoryList& source, LoopStack* loops);
+  // Every element the source gives (see CollectSourceElements). A top-level target is
+  // emptied first, a nested one under its enclosing loop's element; a nested target no
+  // loop reaches gets its elements under new elements appended to the lists above it.
+  bool AssignAllElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, CVariableZOPCategoryList& source,
+                         CPatternSchemaLoop* sourceParent, LoopStack* loops);
+  // The current element of the source's own loop.
+  bool AssignCurrentElement(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, CVariableZOPCategoryList& source,
+                            CPatternSchemaLoop* sourceOwn, CPatternSchemaLoop* sourceParent, LoopStack* loops);
+  // The elements a copy from this list takes: the own loop's current element as the
+  // loop holds it; else the children of the enclosing loop's element; else, top-level,
+  // every element; else none.
+  void CollectSourceElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, ElementMap& out) const;
+  // Stores a record per source element, its texts paired with the members in member
+  // order. A nested-list member is copied with its elements when both paired members
+  // are lists, else only its text. Each element goes to the own loop's position, else
+  // to the append position (under the enclosing loop's element, when one walks it).
+  void CopyElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, ElementWriteMode mode, LoopStack* loops,
+                    const ElementMap& source);
+  // Instances (ListCopy.cpp). The instance's top-level variables pair with the members
+  // in member order; kinds that do not pair up are reported (through the instance's
+  // owner) and change nothing. An instance without variables changes nothing.
+  // The instance's values become one element, stored as CopyElements stores it (mode 2).
+  bool AssignFromInstance(CVariable& instance, LoopStack* loops);
+  // out: the instance's values as one record at the append position.
+  bool BuildRecordFromInstance(CVariable& instance, ElementMap& out);
+  // The instance's variables take the texts of this list's current element (that of its
+  // own loop; without one the kinds never pair up). A nested-list variable takes the
+  // elements of its paired list member in place of its own.
+  bool AssignElementToInstance(CVariable& instance, LoopStack* loops);
+  // The variables of target's instance that are target or its members take, in order,
+  // the texts of the current element's entries of sourceMember or its members. Nothing
+  // without a loop over this list. Always true.
+  bool AssignElementRecord(const CVariable& sourceMember, const CVariable& target, LoopStack* loops);
+
+  // Enters every member of source's member set with the text "@"; members already here
+  // keep theirs.
+  void CopyMembers(const CVariableZOPCategoryList& source);
+  // Whether the first member is of kind or bears kindName: STRING for the text kinds
+  // (STREAM, STRING, DISTANCE, STREAM category), INTEGER for INTEGER.
+  bool HasElementKind(const std::u16string& kindName, VariableKind kind) const;
+
   // Empties tree and fills it with the element at position and its descendants.
   void GetElementTree(const PositionPath& position, ElementTree* tree) const;
   // Removes the element trees of the scope: the whole list when it is top-level, else
@@ -250,6 +298,13 @@ private:
                  std::size_t staying = ElementStore::npos);
   // Stores tree with its top element at index under parent.
   static void InsertTree(const ElementTree& tree, const PositionPath& parent, std::int32_t index);
+
+  // CopyElements, with the destination of the enclosing element when the copy writes
+  // into a nested member list.
+  void CopyElementsUnder(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, ElementWriteMode mode,
+                         const LoopStack& loops, const ElementMap& source, const PositionPath* under);
+  // Where CopyElements stores the next element.
+  PositionPath CopyDestination(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, const PositionPath* under);
 
   // One past the largest last index in use.
   std::int32_t NextOwnIndex() const;

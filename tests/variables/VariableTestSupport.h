@@ -89,12 +89,14 @@ public:
     content = static_cast<FakeTypeSchema&>(other).content;
     return assignResult;
   }
+  std::vector<CVariable*> GetNamedInstanceVariables() const override { return named; }
 
   EntityKind kind = EntityKind::Unknown;
   std::u16string name;
   std::u16string content;
   std::int32_t entryCount = 0;
   bool assignResult = true;
+  std::vector<CVariable*> named;
 };
 
 class FakeSchemaFactory : public CHeldSchemaFactory {
