@@ -210,14 +210,17 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
     schema.ReportMissingImplementation(command.commandText + form);
     return false;
   };
-  if ((left.list && right.list) || (left.list && !right.list && rightKind == kInstance) ||
-      (!left.list && right.list && leftKind == kInstance))
-    return missing(u""); // list copies come with the list built-ins
+  if (left.list && right.list)
+    return left.list->AssignList(*right.list, &run.loops);
+  if (left.list && rightKind == kInstance)
+    return source ? left.list->AssignFromInstance(*source, &run.loops) : missing(u"");
+  if (right.list && leftKind == kInstance)
+    return right.list->AssignElementToInstance(target, &run.loops);
   if (leftKind == kInstance && rightKind == kInstance && !rightEnclosing)
     return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
   if (rightEnclosing && !leftEnclosing &&
       ((leftKind == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
-    return missing(u"");
+    return rightEnclosing->AssignElementRecord(*source, target, &run.loops);
   if (leftEnclosing && !rightEnclosing &&
       ((rightKind == kInstance && rightKindName == leftLabel) || labelsMatch(rightLabel, leftLabel)))
     return missing(u"(AssignListRecordSubtypeEqualInstanceRecordSubtype)");

@@ -453,6 +453,64 @@ TEST_F(ZopGenRun, ListsOutsideTheirLoops) {
   }
 }
 
+// "=" between lists and type instances copies elements and records; the same list on
+// both sides changes nothing.
+TEST_F(ZopGenRun, ListsAndInstancesAssigned) {
+  const std::vector<std::pair<std::string, std::string>> types = {
+      {"Items", "::Items = ::LIST{ name::IDENTIFIER value::INTEGER }"},
+      {"Words", "::Words = ::LIST{ w::IDENTIFIER }"},
+      {"Item", "::Item = ::SEQUENCE{ name::IDENTIFIER value::INTEGER }"},
+      {"Named", "::Named = ::SEQUENCE{ name::IDENTIFIER value::STRING }"},
+      {"ItemList", "::ItemList = ::LIST{ item::Item }"},
+      {"Groups", "::Groups = ::LIST{ '[' g::IDENTIFIER items::LIST{ n::INTEGER ',' } ']' }"}};
+  std::string setup = "$d :: ZOP:DIRECTORY$\n";
+  for (const auto& [name, declaration] : types) {
+    test::WriteBytes(dir / (name + ".zdt"),
+                     "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + declaration + "\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    setup += "$::" + name + " :: ZOP:TYPE = d:FILE(\"" + name + ".zdt\")$\n";
+  }
+  const std::pair<const char*, const char*> data[] = {{"a", "p 1 q 2 r 3"}, {"b", "x 7 y 8"},
+                                                      {"c", "k"},           {"one", "z 9"},
+                                                      {"list", "m 4 n 5"},  {"groups", "[x 3,1,2,][y 9,8,]"}};
+  for (const auto& [name, text] : data)
+    test::WriteBytes(dir / (std::string(name) + ".txt"), text);
+  setup += "$a :: Items = d:FILE(\"a.txt\")$\n$b :: Items = d:FILE(\"b.txt\")$\n$c :: Words = d:FILE(\"c.txt\")$\n"
+           "$list :: ItemList = d:FILE(\"list.txt\")$\n$groups :: Groups = d:FILE(\"groups.txt\")$\n$out :: STREAM$\n";
+  const std::string one = "$one :: Item = d:FILE(\"one.txt\")$\n";
+  const std::string named = "$one :: Named = d:FILE(\"one.txt\")$\n";
+  const std::string writeA = "\n$BEGIN ALL a$\n$out += \"$a:name$=$a:value$;\"$\n$END ALL a$\n$out += \".\"$";
+  const std::string writeC = "\n$BEGIN ALL c$\n$out += \"$c:w$;\"$\n$END ALL c$\n$out += \".\"$";
+  const std::string writeList =
+      "\n$BEGIN ALL list$\n$out += \"$list:item:name$=$list:item:value$;\"$\n$END ALL list$\n$out += \".\"$";
+  const std::string writeOne = "\n$out += \"$one:name$=$one:value$.\"$";
+  const std::string writeGroups = "\n$BEGIN ALL groups$\n$out += \"$groups:g$:\"$\n$BEGIN ALL groups:items$\n"
+                                  "$out += \" $groups:items:n$\"$\n$END ALL groups:items$\n$out += \";\"$\n"
+                                  "$END ALL groups$\n$out += \".\"$";
+  const struct {
+    std::string lines; // the first at the line after the setup
+    const char* text;
+    const char* symbol;
+    int line; // counted from the first of lines
+  } cases[] = {
+      {"$a = b$" + writeA, "x=7;y=8;.", "", 0},
+      {"$BEGIN ALL a$\n$a = b$\n$END ALL a$" + writeA, "y=8;.", "", 0}, // pinned: what the walk leaves
+      {"$a = a$" + writeA, "p=1;q=2;r=3;.", "", 0},
+      {"$c = b$" + writeC, "", "ERR_DECL_SCRIPT_VAR_9", 0},
+      {"$groups = groups$" + writeGroups, "x: 3 1 2;y: 9 8;.", "", 0},
+      {one + "$list = one$" + writeList, "m=4;n=5;z=9;.", "", 1},
+      {named + "$list = one$" + writeList, "", "ERR_DECL_SCRIPT_VAR_10", 1},
+      {one + "$one = list$" + writeOne, "", "ERR_DECL_SCRIPT_VAR_10", 1},
+      {one + "$BEGIN ALL list$\n$one = list$\n$END ALL list$" + writeOne, "n=5.", "", 0},
+      {one + "$BEGIN ALL list$\n$one = list:item$\n$END ALL list$" + writeOne, "n=5.", "", 0},
+  };
+  const int first = 3 + static_cast<int>(std::count(setup.begin(), setup.end(), '\n'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramResult run = RunMain(setup + c.lines + "\n$d:FILE(\"out.txt\") = out$", "", "-zop_overwrite=yes", "out.txt");
+    ExpectOutcome(run, c.symbol, first + c.line, c.text);
+  }
+}
+
 // A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
 // structure, recursions included. Each row loads its files in order and parses v.txt by
 // the last one.
