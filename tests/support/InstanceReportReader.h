@@ -1,9 +1,11 @@
 // Reads an instance report back: integer slots and texts in the order they were written.
 #pragma once
 
+#include "tests/support/Text.h"
 #include "variables/InstanceDumpRecord.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +73,23 @@ inline std::vector<InstanceDumpRecord> ReadRecords(ReportReader& reader) {
       return records;
     records.push_back(r);
   }
+}
+
+// The fields a test states of one record.
+struct ExpectedRecord {
+  std::u16string kindName, name, identity, parent, value;
+  std::int32_t level, memberCount = 0, pathLength = 0;
+};
+
+inline void ExpectRecordFields(const InstanceDumpRecord& r, const ExpectedRecord& e) {
+  EXPECT_EQ(r.kindName, e.kindName);
+  EXPECT_EQ(r.name, e.name);
+  EXPECT_EQ(r.identity, e.identity);
+  EXPECT_EQ(r.parentReference, e.parent);
+  EXPECT_EQ(r.value, e.value);
+  EXPECT_EQ(r.level, e.level);
+  EXPECT_EQ(r.memberCount, e.memberCount);
+  EXPECT_EQ(r.pathLength, e.pathLength);
 }
 
 } // namespace zop::test

@@ -12,10 +12,7 @@ namespace {
 using namespace test;
 
 // What a test checks of one record.
-struct Expected {
-  std::u16string kindName, name, identity, parent, value;
-  std::int32_t level, memberCount = 0, pathLength = 0;
-};
+using Expected = test::ExpectedRecord;
 
 class InstanceReport : public DataParseFixture {
 protected:
@@ -46,15 +43,7 @@ protected:
     for (std::size_t i = 0; i < records.size(); ++i) {
       SCOPED_TRACE("record " + std::to_string(i));
       const InstanceDumpRecord& r = records[i];
-      const Expected& e = expected[i];
-      EXPECT_EQ(r.kindName, e.kindName);
-      EXPECT_EQ(r.name, e.name);
-      EXPECT_EQ(r.identity, e.identity);
-      EXPECT_EQ(r.parentReference, e.parent);
-      EXPECT_EQ(r.value, e.value);
-      EXPECT_EQ(r.level, e.level);
-      EXPECT_EQ(r.memberCount, e.memberCount);
-      EXPECT_EQ(r.pathLength, e.pathLength);
+      test::ExpectRecordFields(r, expected[i]);
       if (r.kindName == u"record") {
         EXPECT_EQ(r.kind, 0);
         EXPECT_EQ(r.itemCode, 0);

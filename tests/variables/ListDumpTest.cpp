@@ -42,10 +42,7 @@ TEST_F(ListDump, ElementsMembersAndNestedElementsInOrder) {
   AppendItem(u"b");
   AppendSub(u"3"); // [2, 2]: numbered 0 under its element all the same
   AppendItem(u"c");
-  struct Row {
-    std::u16string kindName, name, identity, parent, value;
-    std::int32_t level, memberCount, pathLength;
-  };
+  using Row = test::ExpectedRecord;
   const std::u16string nameId = DumpIdentity(&name), subId = DumpIdentity(&sub), valueId = DumpIdentity(&value);
   const std::vector<Row> rows = {
       {u"record", u"items", u"0", u"", u"", 8, 2, 1},
@@ -68,17 +65,8 @@ TEST_F(ListDump, ElementsMembersAndNestedElementsInOrder) {
   ASSERT_EQ(records.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
-    const InstanceDumpRecord& r = records[i];
-    const Row& e = rows[i];
-    EXPECT_EQ(r.kindName, e.kindName);
-    EXPECT_EQ(r.name, e.name);
-    EXPECT_EQ(r.identity, e.identity);
-    EXPECT_EQ(r.parentReference, e.parent);
-    EXPECT_EQ(r.value, e.value);
-    EXPECT_EQ(r.level, e.level);
-    EXPECT_EQ(r.memberCount, e.memberCount);
-    EXPECT_EQ(r.pathLength, e.pathLength);
-    EXPECT_EQ(r.entryIndex, 0);
+    test::ExpectRecordFields(records[i], rows[i]);
+    EXPECT_EQ(records[i].entryIndex, 0);
   }
 }
 
