@@ -299,6 +299,7 @@ TEST_F(ZopGenRun, ListBuiltinsReorderAndEmptyLists) {
     const char* text;
     const char* symbol;
     int line;
+    const char* message = nullptr; // a line the error prints
   } cases[] = {
       {kData, "$ZOP:LIST:SORT(items, items:value)$", "e=-3;d=2;a=9;b=10;c=10;.", "", 0},
       {kData, "$ZOP:LIST:SORT(items, items:name)$", "a=9;b=10;c=10;d=2;e=-3;.", "", 0},
@@ -311,12 +312,19 @@ TEST_F(ZopGenRun, ListBuiltinsReorderAndEmptyLists) {
       {kData, "$ZOP:LIST:REVERSE(items, items:value)$", "", "ERR_DECL_SCRIPT_MACRO_2", 6},
       {kData, "$ZOP:LIST:SORT(\"x\", items:value)$", "", "ERR_DECL_SCRIPT_MACRO_3", 6},
       {kData, "$s :: STRING$\n$ZOP:LIST:EMPTY(s)$", "", "ERR_DECL_SCRIPT_MACRO_11", 7},
-      {kData, "$k :: INTEGER$\n$ZOP:LIST:SORT(items, k)$", "", "ERR_DECL_SCRIPT_MACRO_10", 7},
+      {kData, "$k :: INTEGER$\n$ZOP:LIST:SORT(items, k)$", "", "ERR_DECL_SCRIPT_MACRO_10", 7,
+       "Parameter k within macro call must be element of list items\n"},
       {nullptr, "", "x: 3 1 2;y: 9 8;.", "", 0},
       {nullptr, sortNested, "x: 1 2 3;y: 8 9;.", "", 0},
       {nullptr, "$ZOP:LIST:REVERSE(groups)$", "y: 9 8;x: 3 1 2;.", "", 0},
       {nullptr, sortNested + "\n$ZOP:LIST:REVERSE(groups)$", "y: 8 9;x: 1 2 3;.", "", 0},
-      {nullptr, "$ZOP:LIST:REVERSE(groups:items:n)$", "", "ERR_DECL_SCRIPT_LIST_5", 6},
+      {nullptr, "$ZOP:LIST:REVERSE(groups:items:n)$", "", "ERR_DECL_SCRIPT_LIST_5", 6,
+       "Variable groups:items is a list or element of a list and therefore only available within $BEGIN ALL "
+       "groups$"},
+      // A nested member assigned where no loop walks its enclosing list: no element is made.
+      {nullptr, "$groups:items:n = 5$", "", "ERR_DECL_SCRIPT_LIST_5", 6,
+       "Variable groups:items:n is a list or element of a list and therefore only available within $BEGIN ALL "
+       "groups:items$"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -326,16 +334,8 @@ TEST_F(ZopGenRun, ListBuiltinsReorderAndEmptyLists) {
                              "\n$d:FILE(\"out.txt\") = out$";
     ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "out.txt");
     ExpectOutcome(run, c.symbol, c.line, c.text);
-    const std::string symbol = c.symbol;
-    if (symbol == "ERR_DECL_SCRIPT_MACRO_10") {
-      EXPECT_NE(run.output.find("Parameter k within macro call must be element of list items\n"), std::string::npos)
-          << run.output;
-    } else if (symbol == "ERR_DECL_SCRIPT_LIST_5") {
-      EXPECT_NE(run.output.find("Variable groups:items is a list or element of a list and therefore only available "
-                                "within $BEGIN ALL groups$"),
-                std::string::npos)
-          << run.output;
-    }
+    if (c.message)
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
 }
 
