@@ -3,6 +3,7 @@
 // not built yet; built-ins and directory methods run.
 #pragma once
 
+#include "patterns/ArgumentBinding.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
@@ -20,10 +21,6 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run);
 bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
                         const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
                         std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run);
-// The call's own copies of its arguments bound: constant strings expanded, names
-// resolved to their variables.
-bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
-                         bool skipOverlap);
 // The value of an operand that names something to run (a built-in, a pattern or a
 // script) with arguments.
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,

@@ -115,6 +115,10 @@ public:
   // Once after the check of a main script: the declaration named as the main script's,
   // the blank rest of its line taken out of the text after it.
   void PrepareAsMain();
+  // Once after a PATTERN or SCRIPT source is parsed: the check (declaredName receives the
+  // declared name) and what every call of the macro would otherwise redo. False after
+  // reporting.
+  bool PrepareMacro(std::u16string& declaredName);
   // Numbers the lookup caches of the commands, once the passes that complete them are
   // done; a run keeps one cell per number.
   void NumberCaches();
