@@ -220,15 +220,25 @@ TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
   EXPECT_EQ(EmbeddedOutline(*schema), first);
 }
 
-// A script loaded from a stream gets the same passes as one loaded from a file: the
-// texts in expression terms and in their arguments are parsed too.
+// A script, SCRIPT or PATTERN loaded from a stream gets the same passes as one loaded
+// from a file: the texts in expression terms and in their arguments are parsed too.
 TEST_F(PatternDrivers, StreamAndFileLoadsResolveTheSameTexts) {
-  const std::u16string text =
-      Entity(u"MAIN", u"$t = u + \"k $v$\"$\n$t = u + f(\"c $y$\")$\n$s :: STREAM = \"a $x$\"$");
-  ASSERT_TRUE(LoadAndCheck(0, text)) << output;
-  const std::vector<std::u16string> fromFile = EmbeddedOutline(*schema);
-  ASSERT_TRUE(LoadAndCheck(0, text, false)) << output;
-  EXPECT_EQ(EmbeddedOutline(*schema), fromFile);
+  const struct {
+    int kind;
+    std::u16string text;
+  } cases[] = {
+      {0, Entity(u"MAIN", u"$t = u + \"k $v$\"$\n$t = u + f(\"c $y$\")$\n$s :: STREAM = \"a $x$\"$")},
+      {6, Entity(u"SCRIPT", u"$t :: STREAM = \"[$tag$] \"$\n$t += \"<$tag$>\"$", u"#tag::STREAM")},
+      {8, Entity(u"PATTERN", u"$t :: STREAM = \"[$tag$] \"$\n$t$", u"#tag::STREAM")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(LoadAndCheck(c.kind, c.text)) << output;
+    const std::vector<std::u16string> fromFile = EmbeddedOutline(*schema);
+    EXPECT_FALSE(fromFile.empty());
+    ASSERT_TRUE(LoadAndCheck(c.kind, c.text, false)) << output;
+    EXPECT_EQ(EmbeddedOutline(*schema), fromFile);
+  }
 }
 
 TEST_F(PatternDrivers, EmptyTextIsAMissingHeaderOfTheCaller) {
