@@ -11,6 +11,7 @@
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
+#include "platform/LargeBlocks.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
@@ -490,4 +491,9 @@ int Run() {
 
 } // namespace
 
-int main() { return Main("lists_bench", Run); }
+int main() {
+  // The generator's heap, as in zopGen: without it, every run of a size that outgrows the
+  // heap gives its pages back and faults them in again.
+  zop::PrepareHeapForHugePages();
+  return Main("lists_bench", Run);
+}

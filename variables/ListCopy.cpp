@@ -131,9 +131,14 @@ void CVariableZOPCategoryList::CollectSourceElements(CPatternSchemaLoop* own, CP
 bool CVariableZOPCategoryList::AssignAllElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent,
                                                  CVariableZOPCategoryList& source, CPatternSchemaLoop* sourceParent,
                                                  LoopStack* loops) {
+  CVariableZOPCategoryList* enclosing = GetEnclosingList();
+  if (!own && !enclosing && !source.GetEnclosingList() && !HasNestedListMember() && !source.HasNestedListMember()) {
+    EmptyList(PositionPath());
+    AppendFlatElements(source, LoopsOrNone(loops));
+    return true;
+  }
   ElementMap elements;
   source.CollectSourceElements(nullptr, sourceParent, elements);
-  CVariableZOPCategoryList* enclosing = GetEnclosingList();
   if (!enclosing)
     EmptyList(PositionPath());
   else if (!own && parent)
@@ -168,6 +173,31 @@ bool CVariableZOPCategoryList::AssignCurrentElement(CPatternSchemaLoop* own, CPa
 void CVariableZOPCategoryList::CopyElements(CPatternSchemaLoop* own, CPatternSchemaLoop* parent,
                                             ElementWriteMode mode, LoopStack* loops, const ElementMap& source) {
   CopyElementsUnder(own, parent, mode, LoopsOrNone(loops), source, nullptr);
+}
+
+bool CVariableZOPCategoryList::HasNestedListMember() const {
+  for (const auto& entry : members_)
+    if (AsCategoryList(entry.second.variable))
+      return true;
+  return false;
+}
+
+void CVariableZOPCategoryList::AppendFlatElements(const CVariableZOPCategoryList& source, const LoopStack& loops) {
+  ElementRecord from;
+  ElementRecord record;
+  PositionPath destination;
+  destination.list = this;
+  for (std::size_t i = 0; i < source.elements_.size(); ++i) {
+    source.elements_.ReadRecord(i, from);
+    record.clear();
+    auto target = members_.begin();
+    for (auto member = from.begin(); member != from.end() && target != members_.end(); ++member, ++target)
+      if (CVariable* targetMember = target->second.variable)
+        record.Insert(*targetMember, member->second.text);
+    destination.indices = {NextOwnIndex()};
+    StoreElement(destination, record, true);
+    StoreRecordAtPosition(destination, loops, record);
+  }
 }
 
 PositionPath CVariableZOPCategoryList::CopyDestination(CPatternSchemaLoop* own, CPatternSchemaLoop* parent,

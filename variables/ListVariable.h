@@ -303,6 +303,10 @@ private:
   // into a nested member list.
   void CopyElementsUnder(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, ElementWriteMode mode,
                          const LoopStack& loops, const ElementMap& source, const PositionPath* under);
+  // Every element of source, a top-level list without nested lists, appended in order:
+  // read and stored one by one, without collecting them first.
+  void AppendFlatElements(const CVariableZOPCategoryList& source, const LoopStack& loops);
+  bool HasNestedListMember() const;
   // Where CopyElements stores the next element.
   PositionPath CopyDestination(CPatternSchemaLoop* own, CPatternSchemaLoop* parent, const PositionPath* under);
 
