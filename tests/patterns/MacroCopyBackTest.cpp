@@ -1,0 +1,142 @@
+#include "patterns/MacroCopyBack.h"
+#include "runtime/MessageIds.h"
+#include "tests/patterns/MacroCallFixture.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::MessageSymbols;
+using test::Symbols;
+
+class MacroCopyBack : public test::MacroCallFixture {
+protected:
+  std::vector<std::u16string> ListOf(const std::u16string& name) {
+    CVariable* variable = Find(main, name);
+    if (!variable)
+      return {};
+    return Texts(variable->GetKind() == VariableKind::TypeInstance ? variable->GetParent() : AsCategoryList(variable));
+  }
+};
+
+// The directories a macro declared under a directory parameter reach the caller under
+// the actual's name; a variable that only begins with the parameter's name does not.
+TEST_F(MacroCopyBack, DirectoryParameterHandsBackItsMembers) {
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "d:a present" : "d:a new");
+    main.Clear();
+    CVariable& d = Declare(main, VariableKind::Directory, u"d");
+    CVariable* before = nullptr;
+    if (present) {
+      before = &Declare(main, VariableKind::Directory, u"d:a");
+      before->SetValue(u"/kept");
+      before->SetOwnsValue(false);
+    }
+    CPatternSchema callee;
+    callee.SetEntityKind(EntityKind::MacroScript);
+    CVariable& out = Declare(callee, VariableKind::Directory, u"out");
+    Declare(callee, VariableKind::Stream, u"output").SetValue(u"text");
+    Declare(callee, VariableKind::Directory, u"out:a").SetValue(u"/x/a");
+    Declare(callee, VariableKind::Directory, u"out:b").SetValue(u"/x/b");
+
+    CallFrame frame;
+    MacroParameter parameter;
+    parameter.kind = VariableKind::Directory;
+    parameter.name = u"out";
+    parameter.typeName = u"ZOP:DIRECTORY";
+    parameter.boundVariable = &d;
+    frame.parameters = {parameter};
+    PatternOperand actual = Name(u"d");
+    actual.kind = VariableKind::Directory;
+    actual.kindName = d.GetKindName();
+    actual.variable = &d;
+    frame.actualOperands = {actual};
+    int slot = -1;
+    ASSERT_EQ(callee.GetVariables().Find(slot, out.GetQualifiedName()), &out);
+    frame.parameterSlots = {slot};
+
+    ASSERT_TRUE(CopyBackMacroResults(callee, frame, mainRun)) << Output();
+    CVariable* a = Find(main, u"d:a");
+    CVariable* b = Find(main, u"d:b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetValue(), present ? u"/kept" : u"/x/a");
+    EXPECT_TRUE(a->OwnsValue());
+    if (present)
+      EXPECT_EQ(a, before);
+    EXPECT_EQ(b->GetValue(), u"/x/b");
+    EXPECT_EQ(b->GetKind(), VariableKind::Directory);
+    EXPECT_EQ(Find(main, u"dput"), nullptr);
+    EXPECT_EQ(Find(main, u"d:put"), nullptr);
+    EXPECT_EQ(Errors(), 0) << Output();
+    callee.Clear();
+  }
+}
+
+class ListsOutOfAMacro : public MacroCopyBack {
+protected:
+  ListsOutOfAMacro() {
+    LoadType("Names", "::LIST{ n::IDENTIFIER }");
+    a = LoadInstance(u"a", u"Names", "Ann Bob\n");
+    b = LoadInstance(u"b", u"Names", "Cy Dee Eve\n");
+    Output();
+  }
+  CVariable* a = nullptr;
+  CVariable* b = nullptr;
+};
+
+// An instance passed to '&' comes back changed; one passed to '#' is only read; both
+// get their members back under their own names and owned by the caller.
+TEST_F(ListsOutOfAMacro, ReferenceParameterTakesTheMacrosElements) {
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  LoadMacro(EntityKind::MacroScript, u"Copy(&dst::Names, #src::Names)", u"$dst = src$");
+  ASSERT_TRUE(Call({Name(u"a"), Name(u"b")})) << Output();
+  EXPECT_EQ(ListOf(u"a"), (std::vector<std::u16string>{u"Cy", u"Dee", u"Eve"}));
+  EXPECT_EQ(ListOf(u"b"), (std::vector<std::u16string>{u"Cy", u"Dee", u"Eve"}));
+  for (const char16_t* name : {u"a:n", u"b:n"}) {
+    CVariable* member = Find(main, name);
+    ASSERT_NE(member, nullptr) << test::Utf8(name);
+    EXPECT_EQ(member->GetName(), name);
+    EXPECT_EQ(member->GetOwner(), &main);
+  }
+  EXPECT_TRUE(a->OwnsValue());
+  EXPECT_TRUE(b->OwnsValue());
+  EXPECT_EQ(Errors(), 0) << Output();
+}
+
+// What refuses a call or its body, and what it leaves of the caller's lists.
+TEST_F(ListsOutOfAMacro, RefusedCallsLeaveTheCallerAsItWas) {
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const struct {
+    const char16_t* header;
+    std::vector<const char16_t*> arguments;
+    int id;
+    const char* named;
+  } cases[] = {
+      {u"Copy(#dst::Names, #src::Names)", {u"a", u"b"}, msg::ERR_DECL_SCRIPT_PARAM_10, "dst"},
+      {u"Copy(&dst::Names, #src::Names)", {u"a", u"a"}, msg::ERR_DECL_SCRIPT_MACRO_8, "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test::Utf8(c.header));
+    LoadMacro(EntityKind::MacroScript, c.header, u"$dst = src$");
+    std::vector<PatternOperand> arguments;
+    for (const char16_t* name : c.arguments)
+      arguments.push_back(Name(name));
+    EXPECT_FALSE(Call(arguments));
+    const std::string output = Output();
+    EXPECT_EQ(MessageSymbols(output), Symbols({c.id})) << output;
+    EXPECT_NE(output.find(std::string(" ") + c.named), std::string::npos) << output;
+    EXPECT_EQ(ListOf(u"a"), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+    EXPECT_EQ(ListOf(u"b"), (std::vector<std::u16string>{u"Cy", u"Dee", u"Eve"}));
+    TheMessageState().ErrorCount = 0;
+  }
+}
+
+} // namespace
+} // namespace zop
