@@ -83,8 +83,10 @@ bool CheckArgumentOverlap(CPatternSchema& schema, std::span<CVariable* const> va
 }
 
 bool HaveCommonIndex(const CVariable& first, const CVariable& second) {
-  const std::vector<std::int32_t>& a = first.GetInstanceIndices();
-  const std::vector<std::int32_t>& b = second.GetInstanceIndices();
+  return HaveCommonIndex(first.GetInstanceIndices(), second.GetInstanceIndices());
+}
+
+bool HaveCommonIndex(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
   for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
     if (*i == *j)
       return true;

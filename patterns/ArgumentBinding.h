@@ -5,6 +5,7 @@
 #include "patterns/PatternElement.h"
 #include "runtime/MessageLocation.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
 bool CheckArgumentOverlap(CPatternSchema& schema, std::span<CVariable* const> variables);
 // The two variables' instance index lists (ascending) share an index.
 bool HaveCommonIndex(const CVariable& first, const CVariable& second);
+bool HaveCommonIndex(std::span<const std::int32_t> first, std::span<const std::int32_t> second);
 // ERR_DECL_SCRIPT_MACRO_8, or its pattern twin, at location.
 void ReportArgumentOverlap(const CPatternSchema& schema, MessageLocation location);
 

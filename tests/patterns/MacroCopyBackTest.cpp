@@ -83,7 +83,8 @@ protected:
     LoadType("Names", "::LIST{ n::IDENTIFIER }");
     a = LoadInstance(u"a", u"Names", "Ann Bob\n");
     b = LoadInstance(u"b", u"Names", "Cy Dee Eve\n");
-    Output();
+    if (!HasFailure())
+      Output();
   }
   CVariable* a = nullptr;
   CVariable* b = nullptr;
@@ -134,6 +135,104 @@ TEST_F(ListsOutOfAMacro, RefusedCallsLeaveTheCallerAsItWas) {
     EXPECT_NE(output.find(std::string(" ") + c.named), std::string::npos) << output;
     EXPECT_EQ(ListOf(u"a"), (std::vector<std::u16string>{u"Ann", u"Bob"}));
     EXPECT_EQ(ListOf(u"b"), (std::vector<std::u16string>{u"Cy", u"Dee", u"Eve"}));
+    TheMessageState().ErrorCount = 0;
+  }
+}
+
+// A list member of an instance passed to a LIST parameter: the macro works on its own
+// copy; a '&' parameter's elements go back to the caller's list after the body.
+class ListParameters : public MacroCopyBack {
+protected:
+  ListParameters() {
+    LoadType("Doc", "::SEQUENCE{ names::LIST{ n::IDENTIFIER ',' } w::IDENTIFIER }");
+    LoadData();
+  }
+  // A refused call leaves the names its binding gave; each case starts from new data.
+  void LoadData() {
+    d = LoadInstance(u"d", u"Doc", "Ann, Bob, end\n");
+    e = LoadInstance(u"e", u"Doc", "Cy, Dee, Eve, fin\n");
+    if (!HasFailure())
+      Output();
+  }
+  CVariable* d = nullptr;
+  CVariable* e = nullptr;
+};
+
+TEST_F(ListParameters, ReferenceListComesBackFilled) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(e, nullptr);
+  const std::vector<std::u16string> before{u"Ann", u"Bob"};
+  const std::vector<std::u16string> filled{u"Cy", u"Dee", u"Eve"};
+  const struct {
+    const char16_t* header;
+    const char16_t* body;
+    bool ok;
+    std::vector<std::u16string> after;
+  } cases[] = {
+      {u"Fill(#dst::LIST, #src::LIST)", u"$dst = src$", false, before},
+      {u"Fill(&dst::LIST, #src::LIST)", u"$dst = src$", true, filled},
+      // The copy holds the caller's elements from the start.
+      {u"Keep(&dst::LIST, #src::LIST)", u"", true, before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test::Utf8(c.header));
+    LoadData();
+    LoadMacro(EntityKind::MacroScript, c.header, c.body);
+    EXPECT_EQ(Call({Name(u"d:names"), Name(u"e:names")}), c.ok);
+    const std::string output = Output();
+    EXPECT_EQ(MessageSymbols(output), c.ok ? std::vector<std::string>{} : Symbols({msg::ERR_DECL_SCRIPT_PARAM_10}))
+        << output;
+    EXPECT_EQ(ListOf(u"d:names"), c.after);
+    EXPECT_EQ(ListOf(u"e:names"), filled);
+    TheMessageState().ErrorCount = 0;
+  }
+  // The members carry the caller's names again.
+  CVariable* member = Find(main, u"d:names:n");
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->GetName(), u"d:names:n");
+}
+
+// A copy-back that fails names the macro and the parameter's variable, unless an error
+// was counted before: the first cause stays the only message.
+TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
+  ASSERT_NE(d, nullptr);
+  CVariable* names = Find(main, u"d:names");
+  ASSERT_NE(names, nullptr);
+  const struct {
+    EntityKind kind;
+    int errorsBefore;
+    std::vector<int> ids;
+    const char* text;
+  } cases[] = {
+      {EntityKind::MacroScript, 0, {msg::ERR_EXEC_SCRIPT_MACRO_1}, "script macro Fill( d:names )()"},
+      {EntityKind::MacroPattern, 0, {msg::ERR_EXEC_PATTERN_MACRO_1}, "pattern macro Fill( d:names )()"},
+      {EntityKind::MacroScript, 1, {}, ""},
+  };
+  for (const auto& c : cases) {
+    CPatternSchema callee;
+    callee.SetEntityKind(c.kind);
+    callee.SetScriptNames(u"Fill", u"Fill");
+    callee.SetPatternNames(u"Fill", u"Fill");
+    // The parameter's list is not in the callee's table: nothing to take the elements from.
+    MacroParameter parameter;
+    parameter.kind = VariableKind::List;
+    parameter.name = u"dst";
+    parameter.changeableReference = true;
+    parameter.boundVariable = names;
+    PatternOperand actual = Name(u"d:names");
+    actual.kind = VariableKind::List;
+    actual.kindName = names->GetKindName();
+    actual.variable = names;
+    actual.ownedValueBeforeCall = names->OwnsValue();
+    CallFrame frame;
+    frame.parameters = {parameter};
+    frame.actualOperands = {actual};
+    frame.parameterSlots = {-1};
+    TheMessageState().ErrorCount = c.errorsBefore;
+    EXPECT_FALSE(CopyBackMacroResults(callee, frame, mainRun));
+    const std::string output = Output();
+    EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << output;
+    EXPECT_NE(output.find(c.text), std::string::npos) << output;
     TheMessageState().ErrorCount = 0;
   }
 }
