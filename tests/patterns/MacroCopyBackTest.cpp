@@ -110,6 +110,19 @@ TEST_F(ListsOutOfAMacro, ReferenceParameterTakesTheMacrosElements) {
   EXPECT_EQ(Errors(), 0) << Output();
 }
 
+// Inside the body the members answer to the parameter's name; afterwards to the
+// actual's again.
+TEST_F(ListsOutOfAMacro, MembersAnswerToTheParametersName) {
+  ASSERT_NE(a, nullptr);
+  LoadMacro(EntityKind::MacroPattern, u"Show(#c::Names)", u"$BEGIN ALL c$$c:n$;$END ALL c$");
+  ASSERT_TRUE(Call({Name(u"a")})) << Output();
+  EXPECT_EQ(test::Utf8(calleeOutput), "Ann;Bob;\r\n");
+  EXPECT_EQ(Find(main, u"c:n"), nullptr);
+  CVariable* member = Find(main, u"a:n");
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->GetName(), u"a:n");
+}
+
 // What refuses a call or its body, and what it leaves of the caller's lists.
 TEST_F(ListsOutOfAMacro, RefusedCallsLeaveTheCallerAsItWas) {
   ASSERT_NE(a, nullptr);
