@@ -15,6 +15,10 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
+#include "variables/PinnedRecord.h"
+
+#include <optional>
+#include <string_view>
 
 namespace zop {
 namespace {
@@ -79,13 +83,27 @@ bool TakeShapeOf(CPatternSchema& schema, CVariable& variable, CVariable& bound, 
   return list->AssignList(*source, &loops);
 }
 
+// The actual's value as the caller sees it: a list member's is its text in the element
+// that the loop over its list stands on; a member no loop reaches has its own value.
+std::u16string CurrentValueOf(const CVariable& actual, const LoopStack& loops) {
+  if (const CVariableZOPCategoryList* list = actual.GetParent()) {
+    CPatternSchemaLoop* own = nullptr;
+    CPatternSchemaLoop* enclosing = nullptr;
+    list->GetLoopPositions(own, enclosing, loops);
+    if (const PinnedRecord* record = own ? own->RecordFor(list) : nullptr)
+      if (const std::optional<std::u16string_view> text = record->Text(actual))
+        return std::u16string(*text);
+  }
+  return actual.GetValue();
+}
+
 bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind, CVariable& parameter,
-                            CVariable* actual, const std::u16string& name) {
+                            CVariable* actual, const std::u16string& name, const LoopStack& loops) {
   if (parameterKind != VariableKind::Stream || !IsTextItemKind(actualKind))
     return false;
   parameter.SetValue(name);
   if (actual)
-    parameter.SetValue(actual->GetValue());
+    parameter.SetValue(CurrentValueOf(*actual, loops));
   return true;
 }
 
@@ -251,7 +269,10 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     frame.parameterSlots[i] = variableCache;
     CVariable* bound = actual.variable;
     if (bound) {
-      if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text))
+      // Every typed actual gets its flag back after the call, also one whose value was
+      // copied rather than shared.
+      actual.ownedValueBeforeCall = bound->OwnsValue();
+      if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text, run.loops))
         continue;
       if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared())
         variable->SetIndexRange(-1, -1);
@@ -276,7 +297,6 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     }
     if (!bound->GetTypeSchema())
       variable->DeleteValue();
-    actual.ownedValueBeforeCall = bound->OwnsValue();
     variable->ShareValueOf(*bound);
     variable->SetOwnsValue(false);
     CTypeSchema* instance = SharedInstanceOf(*variable);

@@ -13,6 +13,7 @@
 #include "types/ParseProgress.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
 #include "variables/PatternVariables.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,25 @@ protected:
     calls.pop_back();
     running.Clear();
     return ok;
+  }
+
+  // The call made once per element of a loop over list; the number of calls, -1 when
+  // one failed.
+  int CallPerElement(CVariableZOPCategoryList* list, const std::vector<PatternOperand>& arguments) {
+    CPatternSchemaLoop loop;
+    loop.loopMode = LoopMode::cmd_loop_mode_single;
+    loop.firstList = list;
+    loop.runner = &main;
+    loops.push_back(&loop);
+    bool ok = loop.Start(loops);
+    int count = 0;
+    for (; ok && !loop.IsFinished() && count < 100; ++count) {
+      ok = Call(arguments);
+      loop.StoreCurrentElements();
+      ok = ok && loop.Next(loops);
+    }
+    loops.pop_back();
+    return ok ? count : -1;
   }
 
   // The text of each element's first member, in element order.

@@ -123,6 +123,21 @@ TEST_F(ListsOutOfAMacro, MembersAnswerToTheParametersName) {
   EXPECT_EQ(member->GetName(), u"a:n");
 }
 
+// A list member passed inside a loop over its list arrives with the current element;
+// the member keeps its name and its flags in the caller.
+TEST_F(ListsOutOfAMacro, MemberPassedInALoopArrivesWithTheCurrentElement) {
+  ASSERT_NE(a, nullptr);
+  CVariable* member = Find(main, u"a:n");
+  ASSERT_NE(member, nullptr);
+  const bool owned = member->OwnsValue();
+  LoadMacro(EntityKind::MacroPattern, u"Case(#c::IDENTIFIER)", u"<$c$>");
+  EXPECT_EQ(CallPerElement(a->GetParent(), {Name(u"a:n")}), 2) << Output();
+  EXPECT_EQ(test::Utf8(calleeOutput), "<Ann>\r\n<Bob>\r\n");
+  EXPECT_EQ(member->GetName(), u"a:n");
+  EXPECT_EQ(member->OwnsValue(), owned);
+  EXPECT_EQ(ListOf(u"a"), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+}
+
 // What refuses a call or its body, and what it leaves of the caller's lists.
 TEST_F(ListsOutOfAMacro, RefusedCallsLeaveTheCallerAsItWas) {
   ASSERT_NE(a, nullptr);
@@ -247,6 +262,40 @@ TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
     EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << output;
     EXPECT_NE(output.find(c.text), std::string::npos) << output;
     TheMessageState().ErrorCount = 0;
+  }
+}
+
+// A nested list is passed only while a loop over its enclosing list runs: there the
+// parameter takes the current group's members, and a '&' one gives them back.
+class NestedListArgument : public MacroCopyBack {
+protected:
+  NestedListArgument() {
+    LoadType("Groups", "::LIST{ g::IDENTIFIER '(' members::LIST{ m::IDENTIFIER ',' } ')' }");
+    groups = LoadInstance(u"groups", u"Groups", "a ( x, y, ) b ( z, )\n");
+    if (!HasFailure())
+      Output();
+  }
+  CVariable* groups = nullptr;
+};
+
+// A nested list is passed only while a loop over its enclosing list runs: there the
+// parameter takes the current group's members, and a '&' one gives them back.
+TEST_F(NestedListArgument, BindsOnlyInsideALoopOverItsEnclosingList) {
+  ASSERT_NE(groups, nullptr);
+  for (const char16_t* header : {u"Keep(#l::LIST)", u"Keep(&l::LIST)"}) {
+    SCOPED_TRACE(test::Utf8(header));
+    LoadMacro(EntityKind::MacroScript, header, u"");
+    EXPECT_FALSE(Call({Name(u"groups:members")}));
+    const std::string output = Output();
+    EXPECT_EQ(MessageSymbols(output), Symbols({msg::ERR_DECL_SCRIPT_LIST_5})) << output;
+    EXPECT_NE(output.find("Variable groups:members is a list or element of a list and therefore only available "
+                          "within $BEGIN ALL groups:members$"),
+              std::string::npos)
+        << output;
+    TheMessageState().ErrorCount = 0;
+
+    EXPECT_EQ(CallPerElement(groups->GetParent(), {Name(u"groups:members")}), 2) << Output();
+    EXPECT_EQ(ListOf(u"groups:members"), (std::vector<std::u16string>{u"x", u"y", u"z"}));
   }
 }
 
