@@ -35,9 +35,10 @@ bool CopyBackDirectories(CPatternSchema& callee, std::size_t index, CallFrame& f
   for (CVariable* member : members) {
     if (member->GetKind() != VariableKind::Directory)
       continue;
-    std::u16string name = actual.text + member->GetName().substr(parameter.name.size());
+    const std::u16string name = actual.text + member->GetName().substr(parameter.name.size());
+    std::u16string found = name;
     int cache = -1;
-    if (CVariable* present = caller.FindVariableOfKind(name, cache, actual.kindName)) {
+    if (CVariable* present = caller.FindVariableOfKind(found, cache, actual.kindName)) {
       present->SetOwnsValue(true);
       continue;
     }
