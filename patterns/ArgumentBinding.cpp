@@ -3,15 +3,27 @@
 
 #include "patterns/Expressions.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
 namespace zop {
+namespace {
+
+// The instance a bound variable is part of: a member's, or the one an instance
+// variable holds. A TYPE variable's schema is a declaration, not an instance.
+const CHeldTypeSchema* InstanceOf(const CVariable& variable) {
+  return variable.GetKind() == VariableKind::Type ? nullptr : variable.GetTypeSchema();
+}
+
+} // namespace
 
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                          bool skipOverlap) {
   CPatternSchema& schema = run.schema;
-  (void)skipOverlap; // the overlap of instance parts comes with the macro calls
+  std::vector<CVariable*> instanceParts;
   for (PatternOperand& argument : arguments) {
     if (IsConstantKind(argument.kind)) {
       argument.variable = nullptr;
@@ -42,8 +54,53 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
       schema.ReportListOutsideLoop(argument.text, argument.text);
       return false;
     }
+    if (!skipOverlap && InstanceOf(*variable)) {
+      variable->SetIndexRange(variable->GetFirstIndex(), variable->GetLastIndex());
+      instanceParts.push_back(variable);
+    }
+  }
+  return CheckArgumentOverlap(schema, instanceParts);
+}
+
+bool CheckArgumentOverlap(CPatternSchema& schema, std::span<CVariable* const> variables) {
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const CVariable& first = *variables[i];
+    const CHeldTypeSchema* instance = InstanceOf(first);
+    if (!instance)
+      continue;
+    for (std::size_t j = i + 1; j < variables.size(); ++j) {
+      const CVariable& second = *variables[j];
+      if (InstanceOf(second) != instance || !HaveCommonIndex(first, second))
+        continue;
+      MessageLocation location = schema.GetSourceLocation();
+      location.name = first.GetInstanceIndices().size() < second.GetInstanceIndices().size() ? first.GetName()
+                                                                                             : second.GetName();
+      ReportArgumentOverlap(schema, std::move(location));
+      return false;
+    }
   }
   return true;
+}
+
+bool HaveCommonIndex(const CVariable& first, const CVariable& second) {
+  return HaveCommonIndex(first.GetInstanceIndices(), second.GetInstanceIndices());
+}
+
+bool HaveCommonIndex(std::span<const std::int32_t> a, std::span<const std::int32_t> b) {
+  for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
+    if (*i == *j)
+      return true;
+    if (*i < *j)
+      ++i;
+    else
+      ++j;
+  }
+  return false;
+}
+
+void ReportArgumentOverlap(const CPatternSchema& schema, MessageLocation location) {
+  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_8), location);
+  message.Report();
 }
 
 } // namespace zop

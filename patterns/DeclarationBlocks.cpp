@@ -6,6 +6,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/Declarations.h"
 #include "patterns/Executor.h"
+#include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -14,6 +15,10 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
+#include "variables/PinnedRecord.h"
+
+#include <optional>
+#include <string_view>
 
 namespace zop {
 namespace {
@@ -29,6 +34,7 @@ bool IsTextItemKind(VariableKind kind) {
          kind == VariableKind::WhiteSpaces;
 }
 
+// The list an actual of kind LIST is, or the root list of a type instance's instance.
 CVariableZOPCategoryList* ListOf(CVariable* variable) {
   if (CVariableZOPCategoryList* list = AsCategoryList(variable))
     return list;
@@ -39,21 +45,65 @@ CVariableZOPCategoryList* ListOf(CVariable* variable) {
 }
 
 bool ListHoldsKind(const CVariableZOPCategoryList& list, const std::u16string& typeName) {
-  if (list.GetAuxText() == typeName)
+  return list.GetAuxText() == typeName || list.HasElementKind(typeName, VariableKind::Unknown);
+}
+
+// An instance a parameter shares with its actual; a TYPE's schema is a declaration.
+CTypeSchema* SharedInstanceOf(CVariable& variable) {
+  if (variable.GetKind() == VariableKind::Type)
+    return nullptr;
+  return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema());
+}
+
+// The parameter variable gives up the instance it was declared with: its record in the
+// loaded types goes first, the instance with its value.
+void DropOwnValue(CPatternSchema& schema, CVariable& variable) {
+  if (CTypeSchema* own = SharedInstanceOf(variable); own && variable.OwnsValue()) {
+    auto recorded = schema.GetLoadedTypes().find(own->GetInstanceName());
+    if (recorded != schema.GetLoadedTypes().end() && recorded->second == own)
+      schema.GetLoadedTypes().erase(recorded);
+  }
+  variable.DeleteValue();
+}
+
+// The parameter takes the actual's shape; a list parameter gets its own copy of the
+// actual's members and elements.
+bool TakeShapeOf(CPatternSchema& schema, CVariable& variable, CVariable& bound, LoopStack& loops) {
+  DropOwnValue(schema, variable);
+  variable.SetItemLabel(bound.GetItemLabel());
+  if (CHeldTypeSchema* instance = bound.GetTypeSchema())
+    variable.SetInstanceSchema(instance);
+  variable.SetIndexRange(bound.GetFirstIndex(), bound.GetLastIndex());
+  variable.SetParent(bound.GetParent());
+  CVariableZOPCategoryList* list = AsCategoryList(&variable);
+  CVariableZOPCategoryList* source = AsCategoryList(&bound);
+  if (!list || !source)
     return true;
-  for (const auto& [index, member] : list.GetMembers())
-    if (member.variable && member.variable->GetKindName() == typeName)
-      return true;
-  return false;
+  list->CopyMembers(*source);
+  return list->AssignList(*source, &loops);
+}
+
+// The actual's value as the caller sees it: a list member's is its text in the element
+// that the loop over its list stands on; a member no loop reaches has its own value.
+std::u16string CurrentValueOf(const CVariable& actual, const LoopStack& loops) {
+  if (const CVariableZOPCategoryList* list = actual.GetParent()) {
+    CPatternSchemaLoop* own = nullptr;
+    CPatternSchemaLoop* enclosing = nullptr;
+    list->GetLoopPositions(own, enclosing, loops);
+    if (const PinnedRecord* record = own ? own->RecordFor(list) : nullptr)
+      if (const std::optional<std::u16string_view> text = record->Text(actual))
+        return std::u16string(*text);
+  }
+  return actual.GetValue();
 }
 
 bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind, CVariable& parameter,
-                            CVariable* actual, const std::u16string& name) {
+                            CVariable* actual, const std::u16string& name, const LoopStack& loops) {
   if (parameterKind != VariableKind::Stream || !IsTextItemKind(actualKind))
     return false;
   parameter.SetValue(name);
   if (actual)
-    parameter.SetValue(actual->GetValue());
+    parameter.SetValue(CurrentValueOf(*actual, loops));
   return true;
 }
 
@@ -165,10 +215,12 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
     }
     bool passes = actual.kindName == parameter.typeName || actual.itemLabel == parameter.typeName;
     if (!passes) {
-      if (CVariableZOPCategoryList* list = ListOf(actual.variable))
-        passes = ListHoldsKind(*list, parameter.typeName);
-      else
+      if (actual.kind == VariableKind::List || actual.kind == VariableKind::TypeInstance) {
+        const CVariableZOPCategoryList* list = ListOf(actual.variable);
+        passes = list && ListHoldsKind(*list, parameter.typeName);
+      } else {
         passes = IsTextTypeName(parameter.typeName, actual.kindName);
+      }
     }
     if (!passes) {
       MessageLocation location = schema.GetSourceLocation();
@@ -199,10 +251,12 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
 bool BindDeclaredParameters(ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   CallFrame& frame = run.calls.back();
+  frame.parameterSlots.assign(frame.parameters.size(), -1);
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     MacroParameter& parameter = frame.parameters[i];
     PatternOperand& actual = frame.actualOperands[i];
-    // A parameter is declared anew on every call.
+    // A parameter is declared anew on every call; an instance's members are entered
+    // under the parameter's name once it shares the actual's instance.
     std::int32_t variableCache = -1;
     std::int32_t typeCache = -1;
     CVariable* variable =
@@ -212,22 +266,18 @@ bool BindDeclaredParameters(ExecutionContext& run) {
                              false, true, run, parameter.name, parameter.typeName);
     if (!variable)
       return false;
+    frame.parameterSlots[i] = variableCache;
     CVariable* bound = actual.variable;
     if (bound) {
-      if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text))
+      // Every typed actual gets its flag back after the call, also one whose value was
+      // copied rather than shared.
+      actual.ownedValueBeforeCall = bound->OwnsValue();
+      if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text, run.loops))
         continue;
-      if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared()) {
+      if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared())
         variable->SetIndexRange(-1, -1);
-      } else if (AsCategoryList(variable) && AsCategoryList(bound)) {
-        // Lists passed to macros come with the macro calls.
-        schema.ReportMissingImplementation(actual.text);
+      else if (!TakeShapeOf(schema, *variable, *bound, run.loops))
         return false;
-      } else {
-        variable->DeleteValue();
-        variable->SetItemLabel(bound->GetItemLabel());
-        variable->SetIndexRange(bound->GetFirstIndex(), bound->GetLastIndex());
-        variable->SetParent(bound->GetParent());
-      }
     }
     if (variable->GetKind() == VariableKind::Directory) {
       if (frame.caller) {
@@ -247,9 +297,19 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     }
     if (!bound->GetTypeSchema())
       variable->DeleteValue();
-    actual.ownedValueBeforeCall = bound->OwnsValue();
     variable->ShareValueOf(*bound);
     variable->SetOwnsValue(false);
+    CTypeSchema* instance = SharedInstanceOf(*variable);
+    if (!instance)
+      continue;
+    actual.actualName = bound->GetName();
+    actual.parameterName = variable->GetName();
+    const InstanceRange range = RangeInInstance(*bound, *instance);
+    variable->SetIndexRange(range.first, range.last);
+    // Entering may put an instance list in the parameter's place: variable is not used
+    // after it.
+    if (!EnterInstanceVariables(schema, *instance, range.first, range.last, actual.actualName, actual.parameterName))
+      return false;
   }
   return true;
 }

@@ -151,13 +151,12 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::u16string& name, const std::u16string& typeName) {
   CPatternSchema& schema = run.schema;
-  (void)enterMembers;
   if (listKind == VariableKind::List) {
     schema.ReportMissingImplementation(name + u"::" + typeName + u"[]");
     return nullptr;
   }
   if (!FindKindByName(typeName))
-    return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName);
+    return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName, enterMembers);
   const bool mainOnly =
       typeName == u"ZOP:TYPE" || typeName == u"ZOP:PATTERN" || typeName == u"ZOP:SCRIPT" || typeName == u"ZOP:DIRECTORY";
   if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(u':') == std::u16string::npos &&

@@ -24,6 +24,8 @@ class CPatternSchema;
 struct CallFrame {
   std::vector<PatternOperand> actualOperands;
   std::vector<MacroParameter> parameters; // the callee's declared parameters, once bound
+  // The callee's table slot of each parameter variable, -1 until it is declared.
+  std::vector<std::int32_t> parameterSlots;
   std::u16string mainShortName;
   std::u16string scriptShortName;
   std::u16string patternShortName;

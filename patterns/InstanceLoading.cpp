@@ -12,6 +12,8 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
+#include <algorithm>
+
 namespace zop {
 namespace {
 
@@ -134,19 +136,27 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
   return variable;
 }
 
+InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& instance) {
+  if (variable.GetFirstIndex() == -1 && variable.GetLastIndex() == -1)
+    return {0, static_cast<int>(instance.GetInstanceEntries().size()) - 1};
+  return {variable.GetFirstIndex(), variable.GetLastIndex()};
+}
+
+// One walk over first..last renames and enters each entry; what lies outside the range
+// is neither renamed nor entered, so a call costs the size of its argument's range.
 bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix) {
-  if (!newPrefix.empty())
-    instance.RegisterInstanceVariables(first, last, nullptr, oldPrefix, newPrefix);
   const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
-  for (int index = 0; index < static_cast<int>(entries.size()); ++index) {
+  const int end = std::min(last, static_cast<int>(entries.size()) - 1);
+  for (int index = std::max(first, 0); index <= end; ++index) {
+    if (!newPrefix.empty())
+      instance.RenameInstanceVariable(index, first, last, nullptr, oldPrefix, newPrefix);
     const InstanceEntry& entry = entries[static_cast<std::size_t>(index)];
     if (entry.marker == EntryMarker::GroupEnd || IsAllDigits(entry.variable->GetName()))
       continue;
     // Members refer to their instance; only the instance variable owns it.
     entry.variable->SetInstanceSchema(&instance);
-    if (index >= first && index <= last)
-      EnterInstanceVariable(schema, *entry.variable);
+    EnterInstanceVariable(schema, *entry.variable);
   }
   return true;
 }
@@ -166,7 +176,7 @@ void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
 }
 
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
-                                      const std::u16string& typeName) {
+                                      const std::u16string& typeName, bool enterMembers) {
   CPatternSchema& schema = run.schema;
   std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
@@ -180,8 +190,8 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
   std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
   if (!instance)
     return nullptr;
-  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run, true, name,
-                                 typeName);
+  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run, enterMembers,
+                                 name, typeName);
 }
 
 } // namespace zop

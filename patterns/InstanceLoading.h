@@ -29,13 +29,21 @@ bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCach
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
                                    VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
                                    bool enterMembers, const std::u16string& name, const std::u16string& typeName);
+// Where a variable lies in an instance: its own index range, or the whole instance for
+// a variable without one (-1/-1).
+struct InstanceRange {
+  int first = -1;
+  int last = -1;
+};
+InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& instance);
 // The instance's entries first..last entered in the schema's table, their names moved
 // from oldPrefix to newPrefix.
 bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix);
 void EnterInstanceVariable(CPatternSchema& schema, CVariable& member);
-// A declaration of a user TYPE's instance (without the list form).
+// A declaration of a user TYPE's instance (without the list form), its members entered
+// when asked.
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
-                                      const std::u16string& typeName);
+                                      const std::u16string& typeName, bool enterMembers = true);
 
 } // namespace zop

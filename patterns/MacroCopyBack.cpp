@@ -1,15 +1,121 @@
+// After a macro body: what its '&' parameters and directory parameters hand back to the
+// caller's variables, and the caller's type-instance members given back their names.
 #include "patterns/MacroCopyBack.h"
 
+#include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zop {
+namespace {
+
+std::int32_t ParameterSlot(const CallFrame& frame, std::size_t index) {
+  return index < frame.parameterSlots.size() ? frame.parameterSlots[index] : -1;
+}
+
+// Only directories declared as members of the parameter ("out:a" for "out") go back:
+// another variable that merely begins with its name ("output") is no part of it.
+bool CopyBackDirectories(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+  const std::int32_t slot = ParameterSlot(frame, index);
+  if (slot < 0)
+    return true;
+  const MacroParameter& parameter = frame.parameters[index];
+  const PatternOperand& actual = frame.actualOperands[index];
+  CPatternSchema& caller = callerRun.schema;
+  std::vector<CVariable*> members;
+  VariableTable& table = callee.GetVariables();
+  table.CollectByPrefix(parameter.name + u":", table.CacheOfSlot(slot), members);
+  for (CVariable* member : members) {
+    if (member->GetKind() != VariableKind::Directory)
+      continue;
+    const std::u16string name = actual.text + member->GetName().substr(parameter.name.size());
+    std::u16string found = name;
+    int cache = -1;
+    if (CVariable* present = caller.FindVariableOfKind(found, cache, actual.kindName)) {
+      present->SetOwnsValue(true);
+      continue;
+    }
+    int declaredCache = -1;
+    int typeCache = -1;
+    VariableKind kind = actual.kind;
+    CVariable* declared = caller.DeclareVariable(callerRun.generation.mainSchema, declaredCache, typeCache,
+                                                 actual.variableSubKind, kind, true, name, actual.kindName);
+    if (!declared)
+      return false;
+    declared->AssignFrom(*member, &callerRun.loops);
+  }
+  return true;
+}
+
+void ReportNoReturnValue(const CPatternSchema& callee, const CallFrame& frame, std::size_t index,
+                         ExecutionContext& callerRun) {
+  const MacroParameter& parameter = frame.parameters[index];
+  MessageLocation location = callerRun.schema.GetSourceLocation();
+  const std::u16string& macro = callee.IsScriptEntity() ? callee.GetScriptNames().full : callee.GetPatternNames().full;
+  location.name =
+      macro + u"( " + (parameter.boundVariable ? parameter.boundVariable->GetName() : std::u16string()) + u" )";
+  CMessage message(callee.IsScriptEntity() ? msg::ERR_EXEC_SCRIPT_MACRO_1 : msg::ERR_EXEC_PATTERN_MACRO_1, location);
+  message.Report();
+}
+
+} // namespace
 
 bool CopyBackMacroResults(CPatternSchema& callee, CallFrame& frame, ExecutionContext& callerRun) {
-  // Parameters share their actuals' values while the body runs; nothing more is copied yet.
-  (void)callee;
-  (void)frame;
-  (void)callerRun;
+  const std::size_t count = std::min(frame.actualOperands.size(), frame.parameters.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (CopyBackParameter(callee, i, frame, callerRun))
+      continue;
+    // The first cause stays the only error shown.
+    if (TheMessageState().ErrorCount == 0)
+      ReportNoReturnValue(callee, frame, i, callerRun);
+    return false;
+  }
   return true;
+}
+
+bool CopyBackParameter(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+  const MacroParameter& parameter = frame.parameters[index];
+  const PatternOperand& actual = frame.actualOperands[index];
+  if (parameter.kind == VariableKind::Directory)
+    return CopyBackDirectories(callee, index, frame, callerRun);
+  // Only typed actuals have anything to copy back; a parameter that bound no variable
+  // has nothing to give back either.
+  CVariable* bound = parameter.boundVariable;
+  if (!actual.variable || !actual.variable->GetTypeSchema() || !bound)
+    return true;
+  bound->SetOwnsValue(actual.ownedValueBeforeCall);
+  bool result = true;
+  if (parameter.changeableReference && AsCategoryList(bound))
+    result = CopyBackListParameter(callee, index, frame, callerRun);
+  auto* instance = dynamic_cast<CTypeSchema*>(actual.variable->GetTypeSchema());
+  if (instance && !actual.parameterName.empty()) {
+    const InstanceRange range = RangeInInstance(*bound, *instance);
+    instance->RegisterInstanceVariables(range.first, range.last, &callerRun.schema, actual.parameterName,
+                                        actual.actualName);
+  }
+  return result;
+}
+
+bool CopyBackListParameter(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+  const PatternOperand& actual = frame.actualOperands[index];
+  std::u16string name = actual.text;
+  int cache = -1;
+  CVariableZOPCategoryList* target = AsCategoryList(callerRun.schema.FindVariableOfKind(name, cache, actual.kindName));
+  CVariableZOPCategoryList* source =
+      AsCategoryList(callee.GetVariables().GetByIndex(callee.GetVariables().CacheOfSlot(ParameterSlot(frame, index))));
+  if (!target || !source)
+    return false;
+  // The parameter may have become the caller's list itself: nothing to copy then.
+  if (target == source)
+    return true;
+  return target->AssignList(*source, &callerRun.loops);
 }
 
 } // namespace zop

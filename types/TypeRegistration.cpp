@@ -104,45 +104,35 @@ void CTypeSchema::ResetRegistration() {
     ClearRegisteredMarks(*variable);
 }
 
-// One pass is enough: a renamed variable keeps its place, and renaming one variable
-// changes no other's scope.
+CVariable* CTypeSchema::RegisteredVariableAt(std::int32_t index) const {
+  if (index < 0 || index >= static_cast<std::int32_t>(entries_.size()))
+    return nullptr;
+  const InstanceEntry& entry = entries_[static_cast<std::size_t>(index)];
+  // Registration gives the variables it enters (top-level ones and list members) their
+  // first index as entry index.
+  if (entry.marker == EntryMarker::GroupEnd || !entry.variable || entry.variable->GetEntryIndex() != index)
+    return nullptr;
+  return entry.variable;
+}
+
+bool CTypeSchema::RenameInstanceVariable(std::int32_t index, std::int32_t first, std::int32_t last, CVREntity* owner,
+                                         const std::u16string& oldPrefix, const std::u16string& newPrefix) {
+  CVariable* variable = RegisteredVariableAt(index);
+  if (!variable || !variable->IsInScopeOf(variable->GetName(), oldPrefix, first, last))
+    return false;
+  Rename(*variable, owner, oldPrefix, newPrefix);
+  return true;
+}
+
+// Every variable in scope lies with its whole range in first..last, so its entry index
+// does too: one walk over the range meets each once. Renaming keeps a variable's place
+// (list members are held by entry index) and changes no other's scope.
 void CTypeSchema::RegisterInstanceVariables(std::int32_t first, std::int32_t last, CVREntity* owner,
                                             const std::u16string& oldPrefix,
                                             const std::u16string& newPrefix) {
-  ResetRegistration();
-  for (auto& [index, variable] : namedInstances_) {
-    if (variable->IsRegistered())
-      continue;
-    if (CVariableZOPCategoryList* list = AsCategoryList(variable)) {
-      RegisterListVariables(*list, first, last, owner, oldPrefix, newPrefix);
-      continue;
-    }
-    if (variable->IsInScopeOf(variable->GetName(), oldPrefix, first, last))
-      Rename(*variable, owner, oldPrefix, newPrefix);
-  }
-}
-
-void CTypeSchema::RegisterListVariables(CVariableZOPCategoryList& list, std::int32_t first,
-                                        std::int32_t last, CVREntity* owner,
-                                        const std::u16string& oldPrefix,
-                                        const std::u16string& newPrefix) {
-  list.GetPendingMembers().clear();
-  for (auto& [index, member] : list.GetMembers()) {
-    CVariable* element = member.variable;
-    if (!element || element->IsRegistered())
-      continue;
-    if (CVariableZOPCategoryList* inner = AsCategoryList(element)) {
-      RegisterListVariables(*inner, first, last, owner, oldPrefix, newPrefix);
-      continue;
-    }
-    if (!element->IsInScopeOf(element->GetName(), oldPrefix, first, last))
-      continue;
-    Rename(*element, owner, oldPrefix, newPrefix);
-    list.GetPendingMembers().Insert(*element, std::u16string());
-  }
-  if (!list.IsRegistered() && list.IsInScopeOf(list.GetName(), oldPrefix, first, last))
-    Rename(list, owner, oldPrefix, newPrefix);
-  list.MergePendingMembers();
+  const std::int32_t end = std::min(last, static_cast<std::int32_t>(entries_.size()) - 1);
+  for (std::int32_t index = std::max(first, 0); index <= end; ++index)
+    RenameInstanceVariable(index, first, last, owner, oldPrefix, newPrefix);
 }
 
 } // namespace zop

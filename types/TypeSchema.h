@@ -143,9 +143,15 @@ public:
   bool RegisterElementName(CVariable& variable, const TypeItem& item);
   // Renames the variables in the scope of oldPrefix within first..last to newPrefix,
   // each once: the rest of the name is kept, the registration text becomes oldPrefix,
-  // and owner (when given) becomes their owner. List elements likewise.
+  // and owner (when given) becomes their owner. List elements likewise. O(last - first).
   void RegisterInstanceVariables(std::int32_t first, std::int32_t last, CVREntity* owner,
                                  const std::u16string& oldPrefix, const std::u16string& newPrefix);
+  // The same for the variable of entry index alone; true when it was renamed.
+  bool RenameInstanceVariable(std::int32_t index, std::int32_t first, std::int32_t last, CVREntity* owner,
+                              const std::u16string& oldPrefix, const std::u16string& newPrefix);
+  // The variable that registration entered (top-level or list member) whose range starts
+  // at entry index; null for any other entry.
+  CVariable* RegisteredVariableAt(std::int32_t index) const;
   // Clears the registered mark of every top-level variable and list element.
   void ResetRegistration();
   // A LIST whose element is one item with an item label takes that label as its
@@ -234,10 +240,6 @@ private:
   bool RegisterSingle(std::int32_t index, ListStack& lists);
   bool RegisterInstanceVariable(CVariable& variable, ListStack& lists);
 
-  // Renaming.
-  void RegisterListVariables(CVariableZOPCategoryList& list, std::int32_t first, std::int32_t last,
-                             CVREntity* owner, const std::u16string& oldPrefix,
-                             const std::u16string& newPrefix);
   void SetElementTypeName(CVariableZOPCategoryList& list);
 
   std::vector<InstanceEntry> entries_;
