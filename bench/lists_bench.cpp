@@ -11,7 +11,6 @@
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
-#include "platform/LargeBlocks.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
@@ -491,9 +490,4 @@ int Run() {
 
 } // namespace
 
-int main() {
-  // The generator's heap, as in zopGen: without it, every run of a size that outgrows the
-  // heap gives its pages back and faults them in again.
-  zop::PrepareHeapForHugePages();
-  return Main("lists_bench", Run);
-}
+int main() { return Main("lists_bench", Run); }
