@@ -84,6 +84,10 @@ struct ExecutionContext {
   // Blank values kept out of the output's line trimming until the body is complete.
   std::vector<DeferredReplacement> deferred;
   LineEndRule lineEnds;
+  // The text of the schema's source line that made the last call (read from the file once
+  // for all the calls a line makes, such as one in a loop).
+  std::int32_t callerLine = -1;
+  std::u16string callerLineText;
   // Texts kept for values that live while one command runs, so that a loop's commands
   // reuse their room instead of allocating anew; the first scratchInUse are taken.
   std::vector<std::unique_ptr<std::u16string>> scratchTexts;

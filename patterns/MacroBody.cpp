@@ -27,7 +27,8 @@ private:
 
 bool IsText(const PatternElement& command) { return command.command == CommandKind::cmd_stream; }
 
-CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals, CPatternSchema& caller) {
+CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals, ExecutionContext& callerRun) {
+  CPatternSchema& caller = callerRun.schema;
   CallFrame frame;
   frame.actualOperands = std::move(actuals);
   frame.mainName = callee.GetMainNames().full;
@@ -40,7 +41,11 @@ CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals,
   frame.calleeSource = callee.GetCurrentSourceName();
   frame.callerSource = caller.GetCurrentSourceName();
   frame.callerLine = caller.GetCurrentLine();
-  frame.callerLineText = caller.GetCurrentSourceLine(frame.callerLine);
+  if (callerRun.callerLine != frame.callerLine || frame.callerLine < 0) {
+    callerRun.callerLine = frame.callerLine;
+    callerRun.callerLineText = caller.GetCurrentSourceLine(frame.callerLine);
+  }
+  frame.callerLineText = callerRun.callerLineText;
   return frame;
 }
 
@@ -209,7 +214,7 @@ MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOper
   if (layout.begin < 0 || layout.end < 0)
     return result;
   CallStack& calls = callerRun.calls;
-  PushedFrame pushed(calls, MakeFrame(callee, std::move(actuals), callerRun.schema));
+  PushedFrame pushed(calls, MakeFrame(callee, std::move(actuals), callerRun));
   LineEndRule rule;
   if (calls.size() == 2)
     rule.prependAt = layout.prependLineEndAt;
