@@ -22,8 +22,9 @@
 namespace zop {
 namespace {
 
-// Room for the deepest nesting of macro bodies: a level took about 8 KiB in the sanitized
-// debug build (a script calling itself from an IF), so 1000 levels fit many times over.
+// Room for the deepest nesting of macro bodies: a level took 8 to 13 KiB in the sanitized
+// debug build (calls as statements, in texts and in IF terms), so 1000 levels fit ten
+// times over.
 constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
 
 bool IsDeclarationCommand(CommandKind command) {

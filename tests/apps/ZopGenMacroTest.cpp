@@ -94,12 +94,15 @@ protected:
 
 // A pattern inside a pattern: the texts before and after the declaration, "$$" and the
 // continue-line marker; the inner one runs at depth 3 and loses its last line end, one
-// called from MAIN gets a line end in front that its first line end takes.
+// called from MAIN gets a line end in front that its first line end takes. Also a call
+// named by a literal.
 TEST_F(ZopGenMacros, NestedPatternsFromFiles) {
   Write("Outer.zpt", Source("PATTERN", "Outer(#a::STREAM, #b::STREAM)", "items: $Item(a)$, $Item(b)$ cost $$5 $/$\n(end)",
                             "// generated\n", "// end of items\n"));
+  Write("Lit.zpt", Source("PATTERN", "Lit(#v::STREAM)", "$\"Item(\"\"$v$\"\")\"$"));
   const std::string loads = kDirectory + "$Item() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$\n"
-                                         "$Outer() :: ZOP:PATTERN = d:FILE(\"Outer.zpt\")$\n";
+                                         "$Outer() :: ZOP:PATTERN = d:FILE(\"Outer.zpt\")$\n"
+                                         "$Lit() :: ZOP:PATTERN = d:FILE(\"Lit.zpt\")$\n";
   const struct {
     const char* statement;
     const char* text;
@@ -108,6 +111,7 @@ TEST_F(ZopGenMacros, NestedPatternsFromFiles) {
        "// generated\r\nitems: <x>, <y> cost $5 (end)\r\n// end of items"},
       {"$s :: STREAM = Item(a)$\n$d:FILE(\"out.txt\") = s$", "<x>\r\n"},
       {"$s :: STREAM = \"[$Item(a)$]\"$\n$d:FILE(\"out.txt\") = s$", "[<x>\r\n]"},
+      {"$s :: STREAM = Lit(b)$\n$d:FILE(\"out.txt\") = s$", "<y>\r\n"}, // a literal macro calls Item
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
