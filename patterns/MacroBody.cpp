@@ -124,10 +124,6 @@ bool CPatternSchema::PrepareMacro(std::u16string& declaredName) {
   return true;
 }
 
-} // namespace zop
-
-namespace zop {
-
 const std::u16string& ApplyLineEndRule(const LineEndRule& rule, int index, const std::u16string& stored,
                                        std::u16string& adjusted) {
   if (index == rule.prependAt) {

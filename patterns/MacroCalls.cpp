@@ -5,7 +5,6 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
-#include "patterns/Expressions.h"
 #include "patterns/MacroBody.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
@@ -13,8 +12,6 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
-#include "variables/ListVariable.h"
-#include "variables/PatternSchemaLoop.h"
 
 namespace zop {
 namespace {

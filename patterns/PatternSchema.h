@@ -136,8 +136,6 @@ public:
   // texts of the line-end rule. False after reporting.
   bool PrepareMacro(std::u16string& declaredName);
   const MacroLayout& GetMacroLayout() const { return Program().macroLayout_; }
-  // Whether this is a running instance, which reads another schema's commands.
-  bool SharesProgram() const { return program_ != nullptr; }
   // Numbers the lookup caches of the commands, once the passes that complete them are
   // done; a run keeps one cell per number.
   void NumberCaches();
