@@ -177,7 +177,6 @@ bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std
     call.macroName = variable.GetName();
     call.commandText = FormatArgumentList(arguments, call.macroName);
     call.arguments = std::move(arguments);
-    call.line = command.line;
     std::u16string output;
     output.reserve(2048);
     bool ok = false;
