@@ -69,6 +69,7 @@ protected:
     Write("m.zop", Source("MAIN", "m(" + parameters + ")", body));
     const std::string command = "cd " + Quote(dir.path()) +
                                 " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                                (parent.empty() ? "" : Quote(std::string(LAUNCHER_DIR) + "/" + parent) + " ") +
                                 Quote(ZopGenPath()) + " m.zop " + arguments;
     return test::RunShell(input.empty() ? command + " </dev/null"
                                         : "printf '%s' " + Quote(input) + " | { " + command + "; }");
@@ -90,12 +91,13 @@ protected:
   }
 
   test::TempDir dir;
+  std::string parent; // the launcher zopGen runs under; none when empty
 };
 
 // A pattern inside a pattern: the texts before and after the declaration, "$$" and the
 // continue-line marker; the inner one runs at depth 3 and loses its last line end, one
 // called from MAIN gets a line end in front that its first line end takes. Also a call
-// named by a literal.
+// named by a literal, and the trace lines on the console and for the editor.
 TEST_F(ZopGenMacros, NestedPatternsFromFiles) {
   Write("Outer.zpt", Source("PATTERN", "Outer(#a::STREAM, #b::STREAM)", "items: $Item(a)$, $Item(b)$ cost $$5 $/$\n(end)",
                             "// generated\n", "// end of items\n"));
@@ -123,6 +125,23 @@ TEST_F(ZopGenMacros, NestedPatternsFromFiles) {
   ExpectInOrder(run.output, {"\nCall     Outer(a, b)\n", "\nCall     Item(a)\n", "\nReturn   Item(#n::STREAM)\n",
                              "\nCall     Item(b)\n", "\nReturn   Item(#n::STREAM)\n",
                              "\nReturn   Outer(#a::STREAM, #b::STREAM)\n", "File: " + (dir / "out.txt")});
+
+  // Under the editor each trace line is a plain-text record in light cyan.
+  parent = "zopEdit";
+  run = RunMain(loads + cases[0].statement, "#a::STREAM, #b::STREAM", "a=x b=y -zop_overwrite=yes");
+  std::vector<test::Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+  std::vector<std::u16string> traces;
+  for (const test::Record& record : records)
+    if (record.text.find(u"Call ") != std::u16string::npos || record.text.find(u"Return ") != std::u16string::npos) {
+      EXPECT_EQ(record.fields[0], u"3");
+      EXPECT_EQ(record.fields[1], u"16776960");
+      traces.push_back(record.text);
+    }
+  EXPECT_EQ(traces, (std::vector<std::u16string>{u"\nCall     Outer(a, b)\n", u"\nCall     Item(a)\n",
+                                                 u"\nReturn   Item(#n::STREAM)\n", u"\nCall     Item(b)\n",
+                                                 u"\nReturn   Item(#n::STREAM)\n",
+                                                 u"\nReturn   Outer(#a::STREAM, #b::STREAM)\n"}));
 }
 
 // A SCRIPT with '&' and '#' parameters changes the caller's stream and drops its own
