@@ -59,6 +59,13 @@ struct ResolvedOperands {
   VariableKind rightKind = VariableKind::Unknown;
 };
 
+// Which texts of a macro body the call's line-end rule changes: the text at prependAt gets
+// a line end in front, the one at dropAt loses its last (-1: none). The commands stay.
+struct LineEndRule {
+  int prependAt = -1;
+  int dropAt = -1;
+};
+
 struct ExecutionContext {
   // Every lookup cache of schema's commands starts empty.
   ExecutionContext(CPatternSchema& schema, std::u16string* output, LoopStack& loops, CallStack& calls,
@@ -78,6 +85,11 @@ struct ExecutionContext {
   bool placeholderWroteText = false;
   // Blank values kept out of the output's line trimming until the body is complete.
   std::vector<DeferredReplacement> deferred;
+  LineEndRule lineEnds;
+  // The text of the schema's source line that made the last call (read from the file once
+  // for all the calls a line makes, such as one in a loop).
+  std::int32_t callerLine = -1;
+  std::u16string callerLineText;
   // Texts kept for values that live while one command runs, so that a loop's commands
   // reuse their room instead of allocating anew; the first scratchInUse are taken.
   std::vector<std::unique_ptr<std::u16string>> scratchTexts;

@@ -12,6 +12,7 @@
 #include "patterns/Declarations.h"
 #include "patterns/Expressions.h"
 #include "patterns/LoopPreparation.h"
+#include "patterns/MacroBody.h"
 #include "patterns/MacroCalls.h"
 #include "patterns/MainInterpretation.h"
 #include "patterns/OperandEvaluation.h"
@@ -57,10 +58,11 @@ void CPatternSchema::IndexBlockEnds() {
 }
 
 int CPatternSchema::FindBlockEnd(int index) {
-  if (blockEnds_.size() != blockTable_.size())
+  if (!program_ && blockEnds_.size() != blockTable_.size())
     IndexBlockEnds();
-  auto found = blockEnds_.find(commands_[index].blockId);
-  if (found != blockEnds_.end())
+  const auto& ends = Program().blockEnds_;
+  auto found = ends.find(GetCommands()[index].blockId);
+  if (found != ends.end())
     return found->second;
   // A BEGIN without END never passes the checks; running on would loop for ever.
   MessageLocation location = GetSourceLocation();
@@ -183,8 +185,11 @@ bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
 
 bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
-  const std::u16string& text = schema.GetCommands()[index].streamText;
-  if (schema.IsScriptEntity() || text.empty())
+  if (schema.IsScriptEntity())
+    return true;
+  std::u16string adjusted;
+  const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, schema.GetCommands()[index].streamText, adjusted);
+  if (text.empty())
     return true;
   std::u16string& output = *run.output;
   const std::size_t lineStart = output.rfind(u'\n') == std::u16string::npos ? 0 : output.rfind(u'\n') + 1;

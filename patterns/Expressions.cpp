@@ -211,11 +211,19 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       break;
     }
     case ElementKind::cmd_kind_macro: {
+      // A macro of the running schema's own comes before the main schema's.
       bool ambiguous = false;
       CPatternSchema* main = run.generation.mainSchema;
-      CVariable* macro =
-          main ? main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName)
-               : nullptr;
+      CVariable* macro = nullptr;
+      if (&schema != main) {
+        int ownCache = -1;
+        macro = schema.GetVariables().FindVariable(ownCache, ambiguous, piece.macroName);
+        if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
+            macro->GetKind() != VariableKind::Static)
+          macro = nullptr;
+      }
+      if (!macro && main)
+        macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);
       if (!macro) {
         schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
         return false;

@@ -9,6 +9,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/MacroLoading.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -35,6 +36,11 @@ constexpr std::size_t kVariableNameCache = 2;
 bool IsFileBuiltin(const CVariable* variable, VariableKind kind, Operator op) {
   return variable && kind == VariableKind::Static && op == Operator::cmd_operator_assign &&
          variable->GetName() == u"FILE";
+}
+
+// The entity kind a source loaded into a SCRIPT or PATTERN variable is parsed as.
+EntityKind MacroEntityKind(VariableKind kind) {
+  return kind == VariableKind::Script ? EntityKind::MacroScript : EntityKind::MacroPattern;
 }
 
 Outcome ReportMissing(CPatternSchema& schema, const std::u16string& commandText) {
@@ -98,8 +104,10 @@ bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& 
 Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
-  if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern)
-    return ReportMissing(schema, command.commandText);
+  if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
+    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
+    return !path.empty() && LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, path);
+  }
   if (in.leftKind == VariableKind::Type) {
     const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     return !path.empty() && LoadTypeFileIntoVariable(left, run, path);
@@ -169,7 +177,10 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                        const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
-  if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern || leftKind == VariableKind::Type)
+  if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern)
+    return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run,
+                                     in.rightVariable ? in.rightVariable->GetName() : std::u16string());
+  if (leftKind == VariableKind::Type)
     return ReportMissing(schema, command.commandText);
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
@@ -192,9 +203,33 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
   return std::nullopt;
 }
 
+// A pattern's output written in the encoding of the pattern's source (with its byte-order
+// mark); only the cast ZOP:FILE is allowed.
+bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+                        ExecutionContext& run) {
+  const std::u16string& cast = command.castTypeText;
+  if (!cast.empty() && cast != u"ZOP:FILE") {
+    MessageLocation location = schema.GetSourceLocation();
+    if (schema.IsScriptEntity())
+      location.secondType = cast;
+    else
+      location.type = u"ZOP:FILE";
+    CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location).Report();
+    return false;
+  }
+  int encoding = 0;
+  bool byteOrderMark = false;
+  if (const auto* pattern = dynamic_cast<const CPatternSchema*>(in.rightVariable->GetPatternSchema())) {
+    encoding = static_cast<int>(pattern->GetSourceEncoding());
+    byteOrderMark = pattern->HasSourceByteOrderMark();
+  }
+  return WriteTextToFile(schema, in.RightText(), encoding, byteOrderMark, in.leftText, run.generation);
+}
+
 // Constants into lists, and a pattern's output into a file.
 Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& command,
-                                  const FileOperandInputs& in, const LoopStack& loops) {
+                                  const FileOperandInputs& in, ExecutionContext& run) {
+  const LoopStack& loops = run.loops;
   if (in.op != Operator::cmd_operator_assign)
     return std::nullopt;
   if (in.rightKind == VariableKind::ConstantString) {
@@ -203,7 +238,7 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
     return std::nullopt;
   }
   if (in.rightKind == VariableKind::Pattern && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
-    return ReportMissing(schema, command.commandText);
+    return WritePatternOutput(schema, command, in, run);
   return std::nullopt;
 }
 
@@ -224,7 +259,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
     if (const std::u16string* source = StreamSource(in))
       outcome = LoadFromStream(schema, command, in, *source, run);
   if (!outcome)
-    outcome = LoadFromConstantOrPattern(schema, command, in, run.loops);
+    outcome = LoadFromConstantOrPattern(schema, command, in, run);
   handled = outcome.has_value();
   return outcome.value_or(false);
 }

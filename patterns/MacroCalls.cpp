@@ -1,37 +1,102 @@
-// Calls: a command that calls a macro or a built-in, the binding of its arguments, and
-// operands whose value comes from running what they name. PATTERN and SCRIPT macros
-// are not built yet; only built-ins and directory methods run.
+// Calls: a command that calls a macro or a built-in, and operands whose value comes from
+// running what they name.
 #include "patterns/MacroCalls.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
-#include "patterns/Expressions.h"
+#include "patterns/MacroBody.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/Message.h"
 #include "runtime/MessageIds.h"
-#include "variables/ListVariable.h"
-#include "variables/PatternSchemaLoop.h"
+#include "runtime/RunFiles.h"
 
 namespace zop {
+namespace {
+
+constexpr int kTraceColour = 11;
+
+bool IsCallableKind(VariableKind kind) {
+  return kind == VariableKind::Script || kind == VariableKind::Pattern || kind == VariableKind::Static;
+}
+
+// A macro declared in the running schema (such as one a SCRIPT loads for itself) comes
+// before the main schema's.
+CVariable* FindMacro(const PatternElement& command, ExecutionContext& run) {
+  CPatternSchema& schema = run.schema;
+  CPatternSchema* main = run.generation.mainSchema;
+  const std::u16string& name = command.macroName;
+  CVariable* macro = nullptr;
+  if (&schema != main) {
+    bool ambiguous = false;
+    macro = schema.GetVariables().FindVariable(CacheCell(run, command.macroCache), ambiguous, name);
+    if (macro && !IsCallableKind(macro->GetKind()))
+      macro = nullptr;
+    if (!macro) {
+      int mainCache = -1;
+      macro = FindMainVariable(main, name, mainCache);
+    }
+  } else {
+    macro = FindMainVariable(main, name, CacheCell(run, command.macroCache));
+  }
+  if (macro)
+    return macro;
+  const std::u16string method = StripQualifier(name);
+  if (method == name)
+    return nullptr;
+  macro = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
+  if (macro)
+    macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+  return macro;
+}
+
+// The prepared schema a macro variable holds; null for one never loaded.
+std::shared_ptr<const CPatternSchema> LoadedMacro(const CVariable& macro) {
+  auto schema = std::dynamic_pointer_cast<const CPatternSchema>(macro.SharedPatternSchema());
+  if (!schema || schema->GetMacroLayout().begin < 0)
+    return nullptr;
+  return schema;
+}
+
+void ReportNeverLoaded(CPatternSchema& schema, const CVariable& macro) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.name = macro.GetName();
+  const int id = macro.GetKind() == VariableKind::Script ? msg::ERR_DECL_SCRIPT_HEADER_6 : msg::ERR_DECL_PATTERN_HEADER_6;
+  CMessage(id, location).Report();
+}
+
+// Sets the run's output to another text while it lives.
+class RedirectedOutput {
+public:
+  RedirectedOutput(ExecutionContext& run, std::u16string& text) : run_(run), saved_(run.output) { run.output = &text; }
+  RedirectedOutput(const RedirectedOutput&) = delete;
+  RedirectedOutput& operator=(const RedirectedOutput&) = delete;
+  ~RedirectedOutput() { run_.output = saved_; }
+
+private:
+  ExecutionContext& run_;
+  std::u16string* saved_;
+};
+
+} // namespace
+
 bool CallMacro(const PatternElement& command, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
-  const std::u16string& name = command.macroName;
-  CVariable* macro = FindMainVariable(run.generation.mainSchema, name, CacheCell(run, command.macroCache));
-  if (!macro) {
-    const std::u16string method = StripQualifier(name);
-    if (method != name) {
-      macro = FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
-      if (macro)
-        macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
+  CVariable* macro = FindMacro(command, run);
+  if (!macro || !IsCallableKind(macro->GetKind())) {
+    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, command.macroName);
+    return false;
+  }
+  if (macro->GetKind() != VariableKind::Static) {
+    std::shared_ptr<const CPatternSchema> declared = LoadedMacro(*macro);
+    if (!declared) {
+      ReportNeverLoaded(schema, *macro);
+      return false;
     }
-  }
-  const VariableKind kind = macro ? macro->GetKind() : VariableKind::Unknown;
-  if (kind != VariableKind::Script && kind != VariableKind::Pattern && kind != VariableKind::Static) {
-    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, name);
-    return false;
-  }
-  if (kind != VariableKind::Static) {
-    schema.ReportMissingImplementation(command.commandText);
-    return false;
+    return RunMacroInstance(command, CPatternSchema::MakeRunningInstance(std::move(declared)), command.commandText,
+                            run);
   }
   // In scripts a value must be assigned; in a pattern it is output.
   if (schema.IsScriptEntity() && macro->HasValueFlag()) {
@@ -47,9 +112,57 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run) {
   return true;
 }
 
+bool RunMacroInstance(const PatternElement& command, std::unique_ptr<CPatternSchema> instance,
+                      const std::u16string& callText, ExecutionContext& run) {
+  // The main script's frame and one per body.
+  if (run.calls.size() > kMacroDepthLimit) {
+    MessageLocation location = run.schema.GetSourceLocation();
+    location.commandText = u"Macro call depth limit " + ToText(static_cast<int>(kMacroDepthLimit)) + u" reached at " + callText;
+    CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
+    return false;
+  }
+  TraceMacroCall(callText, true);
+  std::vector<PatternOperand> arguments = command.arguments;
+  if (!BindActualArguments(command, arguments, run, false) || !RefreshListMemberArguments(command, arguments, run))
+    return false;
+  MacroBodyResult body = ExecuteMacroBody(*instance, std::move(arguments), run);
+  if (!body.ok)
+    return false;
+  instance->Clear();
+  instance.reset();
+  TraceMacroCall(body.runName, false);
+  return true;
+}
+
+void TraceMacroCall(const std::u16string& name, bool call) {
+  const std::u16string text = (call ? u"\nCall     " : u"\nReturn   ") + name + u"\n";
+  FlushStreamToConsole(text, kTraceColour, nullptr, kNoCommandKind);
+  WriteLogLine(text);
+}
+
+bool RefreshListMemberArguments(const PatternElement& command, const std::vector<PatternOperand>& arguments,
+                                ExecutionContext& run) {
+  for (const PatternOperand& argument : arguments) {
+    CVariable* variable = argument.variable;
+    if (!variable || !variable->GetParent())
+      continue;
+    const VariableKind kind = variable->GetKind();
+    if (kind == VariableKind::TypeInstance || kind == VariableKind::List ||
+        variable->GetDeclaredKind() == VariableKind::Type)
+      continue;
+    std::u16string value;
+    std::vector<std::u16string> list;
+    VariableKind valueKind = VariableKind::Unknown;
+    int cache = -1;
+    if (!EvaluateOperand(command, variable->GetName(), cache, value, list, valueKind, run, false, false, false))
+      return false;
+    variable->SetValue(value);
+  }
+  return true;
+}
+
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
                          std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
   text.clear();
   list.clear();
   switch (variable.GetKind()) {
@@ -57,7 +170,24 @@ bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std
     return CallBuiltinAsMacro(command, static_cast<CommandKind>(variable.GetCommandKind()), variable.GetTypeKeyword(),
                               variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
   case VariableKind::Pattern:
-  case VariableKind::Script: schema.ReportMissingImplementation(command.commandText); return false;
+  case VariableKind::Script: {
+    PatternElement call;
+    call.elementKind = ElementKind::cmd_kind_macro;
+    call.command = CommandKind::cmd_call_macro;
+    call.macroName = variable.GetName();
+    call.commandText = FormatArgumentList(arguments, call.macroName);
+    call.arguments = std::move(arguments);
+    std::u16string output;
+    output.reserve(2048);
+    bool ok = false;
+    {
+      RedirectedOutput redirected(run, output);
+      ok = CallMacro(call, run);
+    }
+    if (ok)
+      text = std::move(output);
+    return ok;
+  }
   default: return true;
   }
 }

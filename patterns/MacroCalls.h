@@ -1,28 +1,40 @@
-// Calls: a command that calls a macro or a built-in, the binding of its arguments, and
-// operands whose value comes from running what they name. PATTERN and SCRIPT macros are
-// not built yet; built-ins and directory methods run.
+// Calls: a command that calls a macro or a built-in, and operands whose value comes from
+// running what they name. A PATTERN or SCRIPT macro runs as a running instance of its
+// prepared schema (MacroBody.h).
 #pragma once
 
 #include "patterns/ArgumentBinding.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zop {
 
+class CPatternSchema;
 class CVariable;
 
-// A macro-call command: the macro found in the main schema's table and run; its text
-// goes to the output.
+// A macro-call command: the macro found (the running schema's table first, then the main
+// schema's, then the name without its qualifier) and run; its text goes to the output.
 bool CallMacro(const PatternElement& command, ExecutionContext& run);
+// One call of instance, a running instance made for command: the trace lines, the
+// arguments bound, the body run. callText is what the "Call" line shows.
+bool RunMacroInstance(const PatternElement& command, std::unique_ptr<CPatternSchema> instance,
+                      const std::u16string& callText, ExecutionContext& run);
+// "Call" (call true) or "Return" and the name, on the console and in the run log.
+void TraceMacroCall(const std::u16string& name, bool call);
+// A bound argument that is a member of a list element takes the value of the element
+// its loop stands on.
+bool RefreshListMemberArguments(const PatternElement& command, const std::vector<PatternOperand>& arguments,
+                                ExecutionContext& run);
 // A built-in called like a macro: the arguments bound, the dispatcher run.
 bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
                         const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
                         std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run);
 // The value of an operand that names something to run (a built-in, a pattern or a
-// script) with arguments.
+// script) with arguments; for a macro, the text its call wrote.
 bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
                          std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run);
 

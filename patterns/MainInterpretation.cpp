@@ -7,7 +7,9 @@
 #include "patterns/CommandKind.h"
 #include "patterns/Executor.h"
 #include "patterns/OutputFiles.h"
+#include "patterns/MacroBody.h"
 #include "patterns/PatternSchema.h"
+#include "platform/WorkerThread.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -19,6 +21,11 @@
 
 namespace zop {
 namespace {
+
+// Room for the deepest nesting of macro bodies: a level took 8 to 13 KiB in the sanitized
+// debug build (calls as statements, in texts and in IF terms), so 1000 levels fit ten
+// times over.
+constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
 
 bool IsDeclarationCommand(CommandKind command) {
   return command == CommandKind::cmd_declare_main_macro ||
@@ -50,15 +57,30 @@ std::u16string StripBlanksBeforeLineEnds(std::u16string text) {
 
 bool CPatternSchema::FindDeclarationBlock(int& first, int& last) const {
   first = last = -1;
-  for (int i = 0; i < static_cast<int>(commands_.size()); ++i) {
-    if (!IsDeclarationCommand(commands_[i].command))
+  const std::vector<PatternElement>& commands = GetCommands();
+  for (int i = 0; i < static_cast<int>(commands.size()); ++i) {
+    if (!IsDeclarationCommand(commands[i].command))
       continue;
-    if (commands_[i].beginEndMarker == BlockMarker::cmd_begin)
+    if (commands[i].beginEndMarker == BlockMarker::cmd_begin)
       first = i;
-    else if (commands_[i].beginEndMarker == BlockMarker::cmd_end)
+    else if (commands[i].beginEndMarker == BlockMarker::cmd_end)
       last = i;
   }
   return first >= 0 && last >= 0;
+}
+
+void CPatternSchema::DropBlankDeclarationLine(int first) {
+  if (first + 1 >= static_cast<int>(commands_.size()) || commands_[first + 1].command != CommandKind::cmd_stream)
+    return;
+  // The blank rest of the declaration's own line does not reach the output.
+  std::u16string& text = commands_[first + 1].streamText;
+  const std::size_t lineEnd = text.find(u'\n');
+  if (lineEnd == std::u16string::npos)
+    return;
+  for (std::size_t i = 0; i < lineEnd; ++i)
+    if (!IsBlankOrControl(text[i]))
+      return;
+  text.erase(0, lineEnd + 1);
 }
 
 void CPatternSchema::PrepareAsMain() {
@@ -71,18 +93,7 @@ void CPatternSchema::PrepareAsMain() {
     declaration.mainName = declaration.scriptName;
     declaration.scriptName.clear();
   }
-  if (first + 1 < static_cast<int>(commands_.size()) && commands_[first + 1].command == CommandKind::cmd_stream) {
-    // The blank rest of the declaration's own line does not reach the output.
-    std::u16string& text = commands_[first + 1].streamText;
-    const std::size_t lineEnd = text.find(u'\n');
-    if (lineEnd != std::u16string::npos) {
-      bool blank = true;
-      for (std::size_t i = 0; i < lineEnd && blank; ++i)
-        blank = IsBlankOrControl(text[i]);
-      if (blank)
-        text.erase(0, lineEnd + 1);
-    }
-  }
+  DropBlankDeclarationLine(first);
 }
 
 bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack& loops) {
@@ -150,7 +161,10 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
   std::u16string output;
   output.reserve(2048);
   ExecutionContext run{schema, &output, loops, calls, generation};
-  const bool ok = ExecuteCommandRange(first, last, run);
+  // Nested macro bodies recurse through the executor: the interpretation gets a stack
+  // that holds the deepest nesting allowed.
+  bool ok = false;
+  RunWithStack(kInterpreterStackBytes, [&] { ok = ExecuteCommandRange(first, last, run); });
   calls.pop_back();
   return ok;
 }

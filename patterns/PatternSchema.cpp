@@ -22,8 +22,19 @@ CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
     : CVREntity(other), CHeldPatternSchema(other), loadedTypes_(other.loadedTypes_),
       commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_),
-      cacheSlotCount_(other.cacheSlotCount_) {
+      cacheSlotCount_(other.cacheSlotCount_), macroLayout_(other.macroLayout_), program_(other.program_) {
   GetVariables().SetOwner(this);
+}
+
+std::unique_ptr<CPatternSchema> CPatternSchema::MakeRunningInstance(std::shared_ptr<const CPatternSchema> macro) {
+  auto instance = std::make_unique<CPatternSchema>();
+  instance->CVREntity::operator=(*macro);
+  // The table starts empty: nothing of the macro's own table is shared with a call.
+  instance->GetVariables().Clear();
+  instance->GetVariables().SetOwner(instance.get());
+  instance->loadedTypes_ = macro->loadedTypes_;
+  instance->program_ = macro->program_ ? macro->program_ : std::move(macro);
+  return instance;
 }
 
 // Copies share the variables of the table (the table shares ownership), never
@@ -38,6 +49,8 @@ CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   commands_ = other.commands_;
   blockTable_ = other.blockTable_;
   cacheSlotCount_ = other.cacheSlotCount_;
+  macroLayout_ = other.macroLayout_;
+  program_ = other.program_;
   return *this;
 }
 
@@ -81,6 +94,7 @@ void CPatternSchema::Clear() {
   ClearCommands();
   ClearBlockTable();
   cacheSlotCount_ = 0;
+  macroLayout_ = MacroLayout();
   loadedTypes_.clear();
 }
 

@@ -30,9 +30,21 @@ class CTypeSchema;
 
 class CVariableZOPCategoryList;
 
+// Where a prepared macro's declaration block lies, and which texts its calls' line-end
+// rule touches: all fixed once the macro is loaded.
+struct MacroLayout {
+  int begin = -1; // the declaration's BEGIN and END; -1 without a prepared declaration
+  int end = -1;
+  int prependLineEndAt = -1; // first text at or after the BEGIN: a line end put in front
+  int dropLineEndAt = -1;    // last text at or before the END that ends with a line end
+};
+
 class CPatternSchema : public CVREntity, public CHeldPatternSchema {
 public:
   CPatternSchema();
+  // The running instance of a prepared macro for one call: the macro's names and origin,
+  // a variable table of its own, and the macro's commands, read in place (never copied).
+  static std::unique_ptr<CPatternSchema> MakeRunningInstance(std::shared_ptr<const CPatternSchema> macro);
   CPatternSchema(const CPatternSchema& other);
   CPatternSchema& operator=(const CPatternSchema& other);
   ~CPatternSchema() override;
@@ -47,7 +59,10 @@ public:
   // Releases the variables of the table and empties the commands, the block table and
   // the loaded types. The names and the origin stay.
   void Clear() override;
-  void ClearCommands() { commands_.clear(); }
+  void ClearCommands() {
+    commands_.clear();
+    program_.reset();
+  }
   void ClearBlockTable() { blockTable_.clear(); }
 
   // Compiling. Appends a completed command from line with the file and source names; a
@@ -116,13 +131,15 @@ public:
   // the blank rest of its line taken out of the text after it.
   void PrepareAsMain();
   // Once after a PATTERN or SCRIPT source is parsed: the check (declaredName receives the
-  // declared name) and what every call of the macro would otherwise redo. False after
-  // reporting.
+  // declared name) and what every call of the macro would otherwise redo: blanks before
+  // line ends taken out of the texts, the declaration block and its blank first line, the
+  // texts of the line-end rule. False after reporting.
   bool PrepareMacro(std::u16string& declaredName);
+  const MacroLayout& GetMacroLayout() const { return Program().macroLayout_; }
   // Numbers the lookup caches of the commands, once the passes that complete them are
   // done; a run keeps one cell per number.
   void NumberCaches();
-  std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
+  std::int32_t GetCacheSlotCount() const { return Program().cacheSlotCount_; }
 
   // Variable lookup (the name is replaced by the variable's full name where stated).
   CVariable* FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName);
@@ -150,8 +167,8 @@ public:
 
   // The compiled program. Running reads it through the const accessors only; the
   // compiler, its passes and the loaders write through the mutable ones.
-  const std::vector<PatternElement>& GetCommands() const { return commands_; }
-  const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
+  const std::vector<PatternElement>& GetCommands() const { return Program().commands_; }
+  const std::vector<BlockPair>& GetBlockTable() const { return Program().blockTable_; }
   std::vector<PatternElement>& MutableCommands() { return commands_; }
   std::vector<BlockPair>& MutableBlockTable() { return blockTable_; }
   // Instance name -> TYPE schema loaded at run time; not owned.
@@ -163,6 +180,11 @@ public:
   void CopySchemaFrom(const CHeldPatternSchema& other) override;
 
 private:
+  // The schema whose commands run: the macro of a running instance, else this one.
+  const CPatternSchema& Program() const { return program_ ? *program_ : *this; }
+  // Drops the blank rest of the declaration's line from the text after the BEGIN at first.
+  void DropBlankDeclarationLine(int first);
+
   // The one block of command; its BEGIN and END indices. False after reporting.
   bool CheckBlock(CommandKind command, std::int32_t& begin, std::int32_t& end) const;
   bool CheckDeclaredParameters(const PatternElement& declaration) const;
@@ -175,6 +197,9 @@ private:
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
   std::int32_t cacheSlotCount_ = 0;
+  MacroLayout macroLayout_;
+  // Set in a running instance only; the commands above stay empty then.
+  std::shared_ptr<const CPatternSchema> program_;
 };
 
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same

@@ -215,6 +215,8 @@ constexpr ParameterFill<Loc> kFills[] = {
       {ERRSTR_VAR_NAME2, &Loc::secondName},
       {ERRSTR_MACRO_DECLARATION, &Loc::lineText}}},
     {{msg::ERR_EXEC_SCRIPT_MACRO_9}, {{ERRSTR_COMMAND, &Loc::commandText}}},
+    {{msg::ERR_DECL_SCRIPT_HEADER_6}, {{ERRSTR_SCRIPT_NAME, &Loc::name}}},
+    {{msg::ERR_DECL_PATTERN_HEADER_6}, {{ERRSTR_PATTERN_NAME, &Loc::name}}},
     {{msg::ERR_EXEC_SCRIPT_FUNC_1, msg::ERR_EXEC_PATTERN_FUNC_1}, {{ERRSTR_ERROR_CODE, &Loc::errorCode}}},
     {{msg::ERR_EXEC_SCRIPT_FILE_1}, {{ERRSTR_FILE_NAME, &Loc::fileName}, {ERRSTR_PATH, &Loc::path}}},
     {{msg::WARN_EXEC_SCRIPT_FILE_2},

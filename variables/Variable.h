@@ -75,6 +75,8 @@ public:
   // The schema held as value (pattern, script and macro kinds; type kinds), or for a
   // type-side variable the schema whose instance contains it.
   CHeldPatternSchema* GetPatternSchema() const { return patternSchema_.get(); }
+  // The held schema itself, for a holder that must keep it alive (a running macro call).
+  std::shared_ptr<CHeldPatternSchema> SharedPatternSchema() const { return patternSchema_; }
   void SetPatternSchema(std::shared_ptr<CHeldPatternSchema> schema) { patternSchema_ = std::move(schema); }
   CHeldTypeSchema* GetTypeSchema() const { return typeSchema_.get(); }
   void SetTypeSchema(std::shared_ptr<CHeldTypeSchema> schema) { typeSchema_ = std::move(schema); }

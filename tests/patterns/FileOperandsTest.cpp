@@ -246,7 +246,8 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     bool handled = true;
     std::vector<int> ids = {msg::ERR_EXEC_SCRIPT_MACRO_9};
   } cases[] = {
-      {"SCRIPT from FILE", &script, &file},
+      {"SCRIPT from FILE (an empty search path)", &script, &file, kOwn, kAssign, false, true,
+       {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"BOOL from FILE", &flag, &file},
       {"FILE from FILE", &file, &file},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
@@ -258,7 +259,6 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
       {"INTEGER list from a constant", &integers, nullptr, kConstant},
       {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
       {"STREAM from a constant", &stream, nullptr, kConstant, kAssign, false, false, {}},
-      {"FILE from a pattern", &file, &pattern},
       {"STREAM added from a stream", &stream, &stream, kOwn, kAddTo, false, false, {}},
       {"list from a list", &integers, &others, kOwn, kAssign, false, false, {}},
   };
@@ -279,6 +279,46 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     EXPECT_EQ(handled, c.handled) << c.name;
     EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
     loops.clear();
+  }
+}
+
+// A pattern's output goes to the file in the encoding of the pattern's source; only the
+// cast ZOP:FILE may stand before it.
+TEST_F(FileOperands, PatternOutputTakesThePatternsEncoding) {
+  CVariableZOPPattern pattern{u"P"};
+  auto source = std::make_shared<CPatternSchema>();
+  pattern.SetPatternSchema(source);
+  const std::u16string text = u"Hi \u00e9!\r\n";
+  const struct {
+    const char* name;
+    TextEncoding encoding;
+    bool byteOrderMark;
+    std::u16string cast;
+    std::string bytes; // "" when nothing is written
+    std::vector<int> ids;
+  } cases[] = {
+      {"ANSI", TextEncoding::Ansi, false, u"", "Hi \xe9!\r\n", {}},
+      {"UTF-8", TextEncoding::Utf8, false, u"ZOP:FILE", "Hi \xc3\xa9!\r\n", {}},
+      {"UTF-8 with BOM", TextEncoding::Utf8, true, u"", "\xef\xbb\xbfHi \xc3\xa9!\r\n", {}},
+      {"cast FILE", TextEncoding::Ansi, false, u"FILE", "", {msg::ERR_DECL_SCRIPT_VAR_8}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "g.txt");
+    source->SetSourceEncoding(c.encoding, c.byteOrderMark);
+    command.castTypeText = c.cast;
+    FileOperandInputs in;
+    in.leftVariable = &file;
+    in.leftKind = VariableKind::Static;
+    in.leftText = Path("g.txt");
+    in.op = Operator::cmd_operator_assign;
+    in.rightVariable = &pattern;
+    in.rightKind = VariableKind::Pattern;
+    in.rightValue = &text;
+    bool handled = false;
+    EXPECT_EQ(Execute(in, handled), c.ids.empty()) << c.name << "\n" << output;
+    EXPECT_TRUE(handled) << c.name;
+    EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
+    EXPECT_EQ(std::filesystem::exists(dir / "g.txt") ? test::ReadBytes(dir / "g.txt") : "", c.bytes) << c.name;
   }
 }
 

@@ -1,0 +1,341 @@
+// zopGen running PATTERN and SCRIPT macros end to end: loads from files and streams, calls
+// as statements, values, texts and conditions, the texts around a body and its line ends,
+// the trace lines, and the errors of loads and calls.
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Text.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+using test::Messages;
+using test::ProgramResult;
+using test::Quote;
+using test::ZopGenPath;
+
+// A source of kind ("PATTERN", "SCRIPT" or "MAIN") declared as declaration with body.
+std::string Source(const std::string& kind, const std::string& declaration, const std::string& body,
+                   const std::string& before = "", const std::string& after = "") {
+  return before + "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + kind + " " + declaration + "$\n" + body + "\n$END " +
+         kind + " " + declaration + "$\n" + after + "$END ZOP VERSION=\"1.0.0\"$\n";
+}
+
+// Line 3 of every MAIN: the script's folder.
+const std::string kDirectory = "$d :: ZOP:DIRECTORY$\n";
+
+// Positions of the lines in the console output, in the order given; npos from the first
+// missing line on.
+std::vector<std::size_t> Positions(const std::string& output, const std::vector<std::string>& lines) {
+  std::vector<std::size_t> at;
+  std::size_t from = 0;
+  for (const std::string& line : lines) {
+    from = from == std::string::npos ? from : output.find(line, from);
+    at.push_back(from);
+  }
+  return at;
+}
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+  const std::vector<std::size_t> at = Positions(output, lines);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << lines[i] << "\n" << output;
+}
+
+class ZopGenMacros : public ::testing::Test {
+protected:
+  ZopGenMacros() {
+    Write("Colors.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Colors = ::LIST{ name::IDENTIFIER }\n$\n"
+                        "$END ZOP VERSION=\"1.0.0\"$\n");
+    Write("colors.txt", "Red Green Blue");
+    Write("Item.zpt", Source("PATTERN", "Item(#n::STREAM)", "<$n$>"));
+  }
+
+  void Write(const std::string& name, const std::string& bytes) { test::WriteBytes(dir / name, bytes); }
+  std::string Read(const std::string& name) const {
+    return std::filesystem::exists(dir / name) ? test::ReadBytes(dir / name) : "(none)";
+  }
+
+  // m.zop declared MAIN m(parameters) with body, run in regression mode after removing
+  // output.
+  ProgramResult RunMain(const std::string& body, const std::string& parameters = "",
+                        const std::string& arguments = "-zop_overwrite=yes", const std::string& output = "out.txt",
+                        const std::string& input = "") {
+    std::filesystem::remove(dir / output);
+    Write("m.zop", Source("MAIN", "m(" + parameters + ")", body));
+    const std::string command = "cd " + Quote(dir.path()) +
+                                " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                                (parent.empty() ? "" : Quote(std::string(LAUNCHER_DIR) + "/" + parent) + " ") +
+                                Quote(ZopGenPath()) + " m.zop " + arguments;
+    return test::RunShell(input.empty() ? command + " </dev/null"
+                                        : "printf '%s' " + Quote(input) + " | { " + command + "; }");
+  }
+
+  // Exit 0 without messages and out.txt holding text; or exit 1 with the one message
+  // symbol whose text contains detail.
+  void ExpectOutcome(const ProgramResult& run, const std::string& symbol, const std::string& text,
+                     const std::string& detail = "") {
+    if (symbol.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+      EXPECT_EQ(Read("out.txt"), text) << run.output;
+      return;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{symbol}) << run.output;
+    EXPECT_NE(run.output.find(detail), std::string::npos) << detail << "\n" << run.output;
+  }
+
+  test::TempDir dir;
+  std::string parent; // the launcher zopGen runs under; none when empty
+};
+
+// A pattern inside a pattern: the texts before and after the declaration, "$$" and the
+// continue-line marker; the inner one runs at depth 3 and loses its last line end, one
+// called from MAIN gets a line end in front that its first line end takes. Also a call
+// named by a literal, and the trace lines on the console and for the editor.
+TEST_F(ZopGenMacros, NestedPatternsFromFiles) {
+  Write("Outer.zpt", Source("PATTERN", "Outer(#a::STREAM, #b::STREAM)", "items: $Item(a)$, $Item(b)$ cost $$5 $/$\n(end)",
+                            "// generated\n", "// end of items\n"));
+  Write("Lit.zpt", Source("PATTERN", "Lit(#v::STREAM)", "$\"Item(\"\"$v$\"\")\"$"));
+  const std::string loads = kDirectory + "$Item() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$\n"
+                                         "$Outer() :: ZOP:PATTERN = d:FILE(\"Outer.zpt\")$\n"
+                                         "$Lit() :: ZOP:PATTERN = d:FILE(\"Lit.zpt\")$\n";
+  const struct {
+    const char* statement;
+    const char* text;
+  } cases[] = {
+      {"$d:FILE(\"out.txt\") = Outer(a, b)$",
+       "// generated\r\nitems: <x>, <y> cost $5 (end)\r\n// end of items"},
+      {"$s :: STREAM = Item(a)$\n$d:FILE(\"out.txt\") = s$", "<x>\r\n"},
+      {"$s :: STREAM = \"[$Item(a)$]\"$\n$d:FILE(\"out.txt\") = s$", "[<x>\r\n]"},
+      {"$s :: STREAM = Lit(b)$\n$d:FILE(\"out.txt\") = s$", "<y>\r\n"}, // a literal macro calls Item
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    ProgramResult run = RunMain(loads + c.statement, "#a::STREAM, #b::STREAM", "a=x b=y -zop_overwrite=yes");
+    ExpectOutcome(run, "", c.text);
+    EXPECT_NE(run.output.find("Macro Pattern File Parsed Successfully. \n"), std::string::npos) << run.output;
+  }
+  ProgramResult run = RunMain(loads + cases[0].statement, "#a::STREAM, #b::STREAM", "a=x b=y -zop_overwrite=yes");
+  ExpectInOrder(run.output, {"\nCall     Outer(a, b)\n", "\nCall     Item(a)\n", "\nReturn   Item(#n::STREAM)\n",
+                             "\nCall     Item(b)\n", "\nReturn   Item(#n::STREAM)\n",
+                             "\nReturn   Outer(#a::STREAM, #b::STREAM)\n", "File: " + (dir / "out.txt")});
+
+  // Under the editor each trace line is a plain-text record in light cyan.
+  parent = "zopEdit";
+  run = RunMain(loads + cases[0].statement, "#a::STREAM, #b::STREAM", "a=x b=y -zop_overwrite=yes");
+  std::vector<test::Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+  std::vector<std::u16string> traces;
+  for (const test::Record& record : records)
+    if (record.text.find(u"Call ") != std::u16string::npos || record.text.find(u"Return ") != std::u16string::npos) {
+      EXPECT_EQ(record.fields[0], u"3");
+      EXPECT_EQ(record.fields[1], u"16776960");
+      traces.push_back(record.text);
+    }
+  EXPECT_EQ(traces, (std::vector<std::u16string>{u"\nCall     Outer(a, b)\n", u"\nCall     Item(a)\n",
+                                                 u"\nReturn   Item(#n::STREAM)\n", u"\nCall     Item(b)\n",
+                                                 u"\nReturn   Item(#n::STREAM)\n",
+                                                 u"\nReturn   Outer(#a::STREAM, #b::STREAM)\n"}));
+}
+
+// A SCRIPT with '&' and '#' parameters changes the caller's stream and drops its own
+// text; a pattern loaded from a stream; list members passed inside a loop arrive with
+// the current element. Decorate's constant with a placeholder needs the term pass also
+// when the script comes from a stream.
+TEST_F(ZopGenMacros, ScriptsStreamPatternsAndListMembers) {
+  const std::string decorate = Source("SCRIPT", "Decorate(&s::STREAM, #tag::STREAM)",
+                                      "this text is dropped\n$t :: STREAM = \"[$tag$] \"$\n$t += s$\n"
+                                      "$s = ZOP:STREAM:REPLACE_STREAM(t, \"o\", \"0\")$");
+  Write("Decorate.zsc", decorate);
+  Write("Case.zpt", Source("PATTERN", "Case(#c::IDENTIFIER)", "    case $c$: return \"$c$\";"));
+  const std::string rest =
+      "$Case() :: ZOP:PATTERN = d:FILE(\"Case.zpt\")$\n"
+      "$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n$colors :: Colors = d:FILE(\"colors.txt\")$\n"
+      "$src :: STREAM = \"$$BEGIN ZOP VERSION=\"\"1.0.0\"\"$$\\n$$BEGIN PATTERN Greet(#n::STREAM)$$\\nHi $$n$$!\\n"
+      "$$END PATTERN Greet(#n::STREAM)$$\\n$$END ZOP VERSION=\"\"1.0.0\"\"$$\\n\"$\n"
+      "$Greet() :: ZOP:PATTERN = src$\n$name :: STREAM = who$\n$Decorate(name, \"hello\")$\n"
+      "$out :: STREAM = Greet(name)$\n$BEGIN ALL colors$\n$out += Case(colors:name)$\n$END ALL colors$\n"
+      "$d:FILE(\"out.txt\") = out$";
+  const std::string fromFile = "$Decorate() :: ZOP:SCRIPT = d:FILE(\"Decorate.zsc\")$\n";
+  const std::string fromStream =
+      "$decorate :: STREAM = d:FILE(\"Decorate.zsc\")$\n$Decorate() :: ZOP:SCRIPT = decorate$\n";
+  for (const std::string& load : {fromFile, fromStream}) {
+    SCOPED_TRACE(load);
+    ProgramResult run = RunMain(kDirectory + load + rest, "#who::STREAM", "who=world -zop_overwrite=yes");
+    ExpectOutcome(run, "",
+                  "Hi [hell0] w0rld!\r\n    case Red: return \"Red\";\r\n    case Green: return \"Green\";\r\n"
+                  "    case Blue: return \"Blue\";\r\n");
+    EXPECT_EQ(run.output.find("this text is dropped"), std::string::npos) << run.output;
+    ExpectInOrder(run.output, {"Parsing Stream src\n", "Macro Pattern Parsed Successfully. \n",
+                               "\nCall     Decorate(name, \"hello\")\n",
+                               "\nReturn   Decorate(&s::STREAM, #tag::STREAM)\n"});
+    EXPECT_NE(run.output.find("Macro Script " + std::string(load == fromFile ? "File " : "") +
+                              "Parsed Successfully. \n"),
+              std::string::npos)
+        << run.output;
+  }
+}
+
+// A macro term decides an IF by the text the pattern writes; each call is traced.
+TEST_F(ZopGenMacros, PatternAsCondition) {
+  Write("Opt.zpt", Source("PATTERN", "Opt(#x::STREAM)", "$x$"));
+  const std::string body = kDirectory + "$Opt() :: ZOP:PATTERN = d:FILE(\"Opt.zpt\")$\n$out :: STREAM = \"-\"$\n"
+                                        "$v :: STREAM = \"z\"$\n$BEGIN IF Opt(v)$\n$out += \"1\"$\n$END IF Opt(v)$\n"
+                                        "$v = \"\"$\n$BEGIN IF Opt(v)$\n$out += \"2\"$\n$END IF Opt(v)$\n"
+                                        "$d:FILE(\"out.txt\") = out$";
+  ProgramResult run = RunMain(body);
+  ExpectOutcome(run, "", "-1");
+  ExpectInOrder(run.output, {"\nCall     Opt(v)\n", "\nReturn   Opt(#x::STREAM)\n", "\nCall     Opt(v)\n",
+                             "\nReturn   Opt(#x::STREAM)\n"});
+}
+
+// What stays as it always was: a pattern called from a SCRIPT loses its last line end; a
+// SCRIPT's own output is dropped while the texts around its declaration reach the caller,
+// also as a value; a text parameter rewritten to a STREAM takes a copy, '&' or not.
+// Also: a macro the running SCRIPT declares is found there, not in MAIN.
+TEST_F(ZopGenMacros, KeptRulesAndMacrosOfTheRunningScript) {
+  Write("Lib.zsc", Source("SCRIPT", "Lib(&out::STREAM, #d::ZOP:DIRECTORY)",
+                          "$lib:Item() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$\n$out = lib:Item(\"x\")$"));
+  Write("Noisy.zsc", Source("SCRIPT", "Noisy()", "body text", "before\n", "after  \n"));
+  Write("Set.zsc", Source("SCRIPT", "Set(&s::IDENTIFIER)", "$s = \"changed\"$"));
+  const std::string lib = kDirectory + "$Lib() :: ZOP:SCRIPT = d:FILE(\"Lib.zsc\")$\n";
+  const std::string noisy = kDirectory + "$Noisy() :: ZOP:SCRIPT = d:FILE(\"Noisy.zsc\")$\n";
+  const std::string set = kDirectory + "$Set() :: ZOP:SCRIPT = d:FILE(\"Set.zsc\")$\n";
+  const struct {
+    std::string body;
+    const char* text;
+  } cases[] = {
+      {lib + "$s :: STREAM$\n$Lib(s, d)$\n$d:FILE(\"out.txt\") = s$", "<x>"},
+      {noisy + "$s :: STREAM = Noisy()$\n$d:FILE(\"out.txt\") = s$", "before\r\nafter"},
+      {set + "$i :: IDENTIFIER = \"abc\"$\n$Set(i)$\n$s :: STREAM = i$\n$d:FILE(\"out.txt\") = s$", "abc"},
+      {set + "$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n$colors :: Colors = d:FILE(\"colors.txt\")$\n"
+             "$s :: STREAM$\n$BEGIN ALL colors$\n$Set(colors:name)$\n$s += colors:name$\n$END ALL colors$\n"
+             "$d:FILE(\"out.txt\") = s$",
+       "RedGreenBlue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    ExpectOutcome(RunMain(c.body), "", c.text);
+  }
+}
+
+// Each call of a pattern made in one run sees the run's state: GUIDs count on, and the
+// overwrite answer given in MAIN holds in a SCRIPT.
+TEST_F(ZopGenMacros, RunWideStateReachesMacros) {
+  Write("G.zpt", Source("PATTERN", "G()", "$ZOP:GENERATION:GUID()$"));
+  ExpectOutcome(RunMain(kDirectory + "$G() :: ZOP:PATTERN = d:FILE(\"G.zpt\")$\n$s :: STREAM = G()$\n$s += G()$\n"
+                                     "$d:FILE(\"out.txt\") = s$"),
+                "",
+                "4F511F9E_EBD6_4CE9_8938_000000000001\r\n4F511F9E_EBD6_4CE9_8938_000000000002\r\n");
+
+  Write("W.zsc", Source("SCRIPT", "W(#d::ZOP:DIRECTORY)", "$s :: STREAM = \"new\"$\n$d:FILE(\"out.txt\") = s$"));
+  const std::string body = kDirectory + "$W() :: ZOP:SCRIPT = d:FILE(\"W.zsc\")$\n$W(d)$";
+  const struct {
+    const char* input; // ask for each file, then the answer for out.txt
+    const char* text;
+  } cases[] = {{"an", "old"}, {"ay", "new"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Write("out.txt", "old");
+    ProgramResult run = RunMain(body, "", "-zop_overwrite=no", "none", c.input);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Read("out.txt"), c.text) << run.output;
+  }
+}
+
+// A pattern's output in a file has the pattern file's encoding and byte-order mark; a
+// stream written to a file is ANSI. Only the cast ZOP:FILE may stand before the pattern.
+TEST_F(ZopGenMacros, PatternOutputToFile) {
+  const std::string greet = Source("PATTERN", "Greet(#n::STREAM)", "Hi $n$!");
+  const std::string load = kDirectory + "$Greet() :: ZOP:PATTERN = d:FILE(\"Greet.zpt\")$\n";
+  const struct {
+    bool byteOrderMark;
+    const char* statement;
+    const char* text;
+    const char* symbol;
+  } cases[] = {
+      {true, "$d:FILE(\"out.txt\") = Greet(who)$", "\xEF\xBB\xBFHi world!\r\n", ""},
+      {true, "$d:FILE(\"out.txt\") = (::ZOP:FILE) Greet(who)$", "\xEF\xBB\xBFHi world!\r\n", ""},
+      {false, "$d:FILE(\"out.txt\") = Greet(who)$", "Hi world!\r\n", ""},
+      {true, "$s :: STREAM = Greet(who)$\n$d:FILE(\"out.txt\") = s$", "Hi world!\r\n", ""},
+      {true, "$d:FILE(\"out.txt\") = (::FILE) Greet(who)$", "", "ERR_DECL_SCRIPT_VAR_8"},
+      {true, "$d:FILE(\"out.txt\") = (::STREAM) Greet(who)$", "", "ERR_DECL_SCRIPT_VAR_8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    Write("Greet.zpt", (c.byteOrderMark ? "\xEF\xBB\xBF" : "") + greet);
+    ExpectOutcome(RunMain(load + c.statement, "#who::STREAM", "who=world -zop_overwrite=yes"), c.symbol, c.text,
+                  "Illegal cast");
+  }
+}
+
+// Loads and calls that end the run with exactly one message.
+TEST_F(ZopGenMacros, LoadAndCallErrors) {
+  Write("Two.zsc", Source("SCRIPT", "Two(#p::STREAM, #q::STREAM)", ""));
+  Write("Other.zsc", Source("SCRIPT", "Other(#p::STREAM)", ""));
+  Write("Str.zpt", Source("PATTERN", "Str(#x::STRING)", "$x$"));
+  Write("Decorate.zsc", Source("SCRIPT", "Decorate(&s::STREAM, #tag::STREAM)", ""));
+  Write("Date.zsc", Source("SCRIPT", "Date()", "$ZOP:GENERATION:DATE()$"));
+  Write("Bad.zpt", Source("PATTERN", "Item(#n::STREAM)", "<$n$>\n$BEGIN IF$"));
+  const std::string loads = kDirectory + "$a :: STREAM = \"x\"$\n$b :: STREAM = \"y\"$\n"
+                                         "$Item() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$\n"
+                                         "$Two() :: ZOP:SCRIPT = d:FILE(\"Two.zsc\")$\n"
+                                         "$Str() :: ZOP:PATTERN = d:FILE(\"Str.zpt\")$\n"
+                                         "$Decorate() :: ZOP:SCRIPT = d:FILE(\"Decorate.zsc\")$\n"
+                                         "$Date() :: ZOP:SCRIPT = d:FILE(\"Date.zsc\")$\n";
+  const struct {
+    const char* statement;
+    const char* symbol;
+    const char* detail;
+    std::size_t successes = 6; // the main script and the five macros; a failed parse adds none
+  } cases[] = {
+      {"$Item(a, b)$", "ERR_DECL_PATTERN_MACRO_2", "$Item(a, b)$"},
+      {"$Two(a)$", "ERR_DECL_SCRIPT_MACRO_2", "$Two(a)$"},
+      {"$Decorate(\"lit\", \"t\")$", "ERR_DECL_SCRIPT_MACRO_5", "Const value lit"},
+      {"$Str(a)$", "ERR_DECL_PATTERN_MACRO_3", "Type ::STREAM of parameter a"},
+      {"$Item(zz)$", "ERR_DECL_SCRIPT_VAR_5", "Variable zz not declared"},
+      {"$Nope(a)$", "ERR_DECL_SCRIPT_MACRO_1", "Macro Nope not declared"},
+      {"$Date()$", "ERR_DECL_SCRIPT_MACRO_4", "Macro ZOP:GENERATION:DATE must be assigned"},
+      {"$s :: STREAM = \"a $Decorate(x, \"\"t\"\")$ b\"$", "ERR_DECL_SCRIPT_LIT_4", "Macro call within placeholder"},
+      {"$P() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$", "ERR_DECL_SCRIPT_VAR_13", "variable name P must be identical", 7},
+      {"$Other() :: ZOP:SCRIPT = d:FILE(\"Two.zsc\")$", "ERR_DECL_SCRIPT_VAR_12",
+       "variable name Other must be identical", 7},
+      {"$P() :: ZOP:PATTERN$\n$s :: STREAM = P()$", "ERR_DECL_PATTERN_HEADER_6", "Missing $BEGIN PATTERN P(...)$"},
+      {"$S() :: ZOP:SCRIPT$\n$S()$", "ERR_DECL_SCRIPT_HEADER_6", "Missing $BEGIN SCRIPT S( ... )$"},
+      {"$Item() = d:FILE(\"Bad.zpt\")$", "ERR_DECL_PATTERN_SYNTAX_1", "syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    ProgramResult run = RunMain(loads + c.statement);
+    ExpectOutcome(run, c.symbol, "", c.detail);
+    std::size_t successes = 0;
+    for (std::size_t at = 0; (at = run.output.find("Parsed Successfully. ", at)) != std::string::npos; ++at)
+      ++successes;
+    EXPECT_EQ(successes, c.successes) << run.output;
+  }
+}
+
+// A script calling itself: 1000 nested bodies run; the call that would start one more
+// ends the run with one message.
+TEST_F(ZopGenMacros, CallDepthIsLimited) {
+  Write("R.zsc", Source("SCRIPT", "R(&n::INTEGER)", "$BEGIN IF n > 0$\n$n -= 1$\n$R(n)$\n$END IF n > 0$"));
+  const std::string body = kDirectory + "$R() :: ZOP:SCRIPT = d:FILE(\"R.zsc\")$\n$n :: INTEGER = k$\n$R(n)$";
+  ProgramResult deepest = RunMain(body, "#k::INTEGER", "k=999");
+  EXPECT_EQ(deepest.exitCode, 0) << deepest.output.substr(deepest.output.size() - 2000);
+  EXPECT_TRUE(Messages(deepest.output).empty());
+
+  ProgramResult beyond = RunMain(body, "#k::INTEGER", "k=1000");
+  EXPECT_EQ(beyond.exitCode, 1);
+  EXPECT_EQ(Messages(beyond.output), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_1"});
+  EXPECT_NE(beyond.output.find("Fatal error: Macro call depth limit 1000 reached at R(n)\n"), std::string::npos)
+      << beyond.output.substr(beyond.output.size() - 2000);
+}
+
+} // namespace
+} // namespace zop
