@@ -159,8 +159,14 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
     return true;
 
   std::u16string text = declaration.commandText;
+  // From the declared name on: the name with its '(', so that a name that also stands
+  // in the keyword ("R" in "SCRIPT") is not found there.
   for (const std::u16string* name : {&declaration.mainName, &declaration.scriptName, &declaration.patternName}) {
-    const std::size_t at = name->empty() ? std::u16string::npos : text.find(*name);
+    if (name->empty())
+      continue;
+    std::size_t at = text.find(*name + u"(");
+    if (at == std::u16string::npos)
+      at = text.find(*name);
     if (at != std::u16string::npos)
       text.erase(0, at);
   }

@@ -182,6 +182,70 @@ TEST_F(ZopGenMacros, ScriptsStreamPatternsAndListMembers) {
   }
 }
 
+// Type instances and lists go into macros and come back: a pattern loops over an instance
+// parameter, which MAIN finds under its own name afterwards; a script assigns one list
+// parameter from another; '#', overlapping arguments and a nested list outside its loop
+// are refused.
+TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
+  Write("Enum.zpt", Source("PATTERN", "Enum(#ename::STREAM, #colors::Colors)",
+                           "enum $ename$ {\n$BEGIN ALL colors$\n    $colors:name$$BEGIN SEPARATOR$,$END SEPARATOR$\n"
+                           "$END ALL colors$\n};"));
+  const std::string colors =
+      kDirectory + "$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n$Enum() :: ZOP:PATTERN = d:FILE(\"Enum.zpt\")$\n"
+                   "$colors :: Colors = d:FILE(\"colors.txt\")$\n$d:FILE(\"$ename$.h\") = Enum(ename, colors)$\n"
+                   "$out :: STREAM$\n$BEGIN ALL colors$\n$out += colors:name$\n$END ALL colors$\n"
+                   "$d:FILE(\"out.txt\") = out$";
+  ProgramResult run = RunMain(colors, "#ename::STREAM", "ename=Color -zop_overwrite=yes");
+  ExpectOutcome(run, "", "RedGreenBlue");
+  EXPECT_EQ(Read("Color.h"), "enum Color {\r\n    Red,\r\n    Green,\r\n    Blue\r\n};\r\n");
+  ExpectInOrder(run.output, {"Macro Pattern File Parsed Successfully. \n", "\nCall     Enum(ename, colors)\n",
+                             "\nReturn   Enum(#ename::STREAM, #colors::Colors)\n",
+                             "File: " + dir.path() + "/Color.h"});
+
+  Write("Names.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Names = ::LIST{ n::IDENTIFIER }\n$\n"
+                     "$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("a.txt", "Ann Bob");
+  Write("b.txt", "Cy Dee Eve");
+  const std::string names = kDirectory + "$::Names :: ZOP:TYPE = d:FILE(\"Names.zdt\")$\n"
+                                         "$Copy() :: ZOP:SCRIPT = d:FILE(\"Copy.zsc\")$\n"
+                                         "$a :: Names = d:FILE(\"a.txt\")$\n$b :: Names = d:FILE(\"b.txt\")$\n";
+  const std::string writeBoth = "\n$out :: STREAM$\n$BEGIN ALL a$\n$out += \"$a:n$;\"$\n$END ALL a$\n"
+                                "$BEGIN ALL b$\n$out += \"[$b:n$]\"$\n$END ALL b$\n$d:FILE(\"out.txt\") = out$";
+  Write("Groups.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                      "::Groups = ::LIST{ '[' g::IDENTIFIER members::LIST{ m::IDENTIFIER ',' } ']' }\n$\n"
+                      "$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("groups.txt", "[x p,q,][y r,]");
+  Write("Count.zsc", Source("SCRIPT", "Count(&n::STREAM, #members::LIST)", "$n += \"+\"$"));
+  const std::string groups = kDirectory + "$::Groups :: ZOP:TYPE = d:FILE(\"Groups.zdt\")$\n"
+                                          "$groups :: Groups = d:FILE(\"groups.txt\")$\n"
+                                          "$Count() :: ZOP:SCRIPT = d:FILE(\"Count.zsc\")$\n$out :: STREAM$\n";
+  const struct {
+    const char* copy; // Copy.zsc's declaration; null for the groups
+    std::string statements;
+    const char* text;
+    const char* symbol;
+    const char* detail;
+  } cases[] = {
+      {"Copy(&dst::Names, #src::Names)", names + "$Copy(a, b)$" + writeBoth, "Cy;Dee;Eve;[Cy][Dee][Eve]", "", ""},
+      {"Copy(#dst::Names, #src::Names)", names + "$Copy(a, b)$" + writeBoth, "", "ERR_DECL_SCRIPT_PARAM_10",
+       "Parameter  dst is a const reference (#) and therefore can not be changed."},
+      {"Copy(&dst::Names, #src::Names)", names + "$Copy(a, a)$" + writeBoth, "", "ERR_DECL_SCRIPT_MACRO_8",
+       "value of a"},
+      {nullptr, groups + "$Count(out, groups:members)$", "", "ERR_DECL_SCRIPT_LIST_5",
+       "Variable groups:members is a list or element of a list and therefore only available within $BEGIN ALL "
+       "groups:members$"},
+      {nullptr,
+       groups + "$BEGIN ALL groups$\n$Count(out, groups:members)$\n$END ALL groups$\n$d:FILE(\"out.txt\") = out$", "++",
+       "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statements);
+    if (c.copy)
+      Write("Copy.zsc", Source("SCRIPT", c.copy, "$dst = src$"));
+    ExpectOutcome(RunMain(c.statements), c.symbol, c.text, c.detail);
+  }
+}
+
 // A macro term decides an IF by the text the pattern writes; each call is traced.
 TEST_F(ZopGenMacros, PatternAsCondition) {
   Write("Opt.zpt", Source("PATTERN", "Opt(#x::STREAM)", "$x$"));
@@ -329,6 +393,8 @@ TEST_F(ZopGenMacros, CallDepthIsLimited) {
   ProgramResult deepest = RunMain(body, "#k::INTEGER", "k=999");
   EXPECT_EQ(deepest.exitCode, 0) << deepest.output.substr(deepest.output.size() - 2000);
   EXPECT_TRUE(Messages(deepest.output).empty());
+  // The name starts where the declared name does, not at its letter inside "SCRIPT".
+  EXPECT_NE(deepest.output.find("\nReturn   R(&n::INTEGER)\n"), std::string::npos);
 
   ProgramResult beyond = RunMain(body, "#k::INTEGER", "k=1000");
   EXPECT_EQ(beyond.exitCode, 1);
