@@ -77,6 +77,25 @@ bool IsBlankOnly(std::u16string_view value) {
   return true;
 }
 
+// A list parameter is the caller's list copied with the caller's member variables: a
+// member of it belongs to the caller's list, but the body's loop walks the copy. The
+// list whose loop reads member: its own, else the innermost walked list that holds it.
+CVariableZOPCategoryList* ListWalkedFor(const CVariable& member, CVariableZOPCategoryList* list,
+                                        const LoopStack& loops) {
+  if (!list || FindLoopForList(*list, loops))
+    return list;
+  for (auto it = loops.rbegin(); it != loops.rend(); ++it) {
+    if (!*it)
+      continue;
+    for (CVariableZOPCategoryList* walked : {(*it)->firstList, (*it)->secondList}) {
+      const ElementMember* held = walked ? walked->GetMembers().Find(member) : nullptr;
+      if (held && held->variable == &member)
+        return walked;
+    }
+  }
+  return list;
+}
+
 } // namespace
 
 bool ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache, bool rightSide,
@@ -208,7 +227,7 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
     return false;
   }
 
-  CVariableZOPCategoryList* list = variable->GetParent();
+  CVariableZOPCategoryList* list = ListWalkedFor(*variable, variable->GetParent(), run.loops);
   if (!list) {
     kind = variable->GetKind();
     const CVariable* source = variable;
@@ -275,7 +294,7 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
 }
 
 bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
-  CVariableZOPCategoryList* list = variable.GetParent();
+  CVariableZOPCategoryList* list = ListWalkedFor(variable, variable.GetParent(), loops);
   if (!list) {
     variable.SetValue(value);
     if (variable.GetKind() == VariableKind::TypeInstance)

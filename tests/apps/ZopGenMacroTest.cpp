@@ -216,9 +216,15 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
                       "$END ZOP VERSION=\"1.0.0\"$\n");
   Write("groups.txt", "[x p,q,][y r,]");
   Write("Count.zsc", Source("SCRIPT", "Count(&n::STREAM, #members::LIST)", "$n += \"+\"$"));
+  Write("Show.zpt", Source("PATTERN", "Show(#l::LIST)", "$BEGIN ALL l$<$l:m$>$END ALL l$"));
+  Write("Upd.zsc", Source("SCRIPT", "Upd(&l::LIST)", "$BEGIN ALL l$\n$l:m = \"z\"$\n$END ALL l$"));
   const std::string groups = kDirectory + "$::Groups :: ZOP:TYPE = d:FILE(\"Groups.zdt\")$\n"
                                           "$groups :: Groups = d:FILE(\"groups.txt\")$\n"
-                                          "$Count() :: ZOP:SCRIPT = d:FILE(\"Count.zsc\")$\n$out :: STREAM$\n";
+                                          "$Count() :: ZOP:SCRIPT = d:FILE(\"Count.zsc\")$\n"
+                                          "$Show() :: ZOP:PATTERN = d:FILE(\"Show.zpt\")$\n"
+                                          "$Upd() :: ZOP:SCRIPT = d:FILE(\"Upd.zsc\")$\n$out :: STREAM$\n";
+  const std::string eachGroup = "$BEGIN ALL groups$\n$out += \"$groups:g$:\"$\n$BEGIN ALL groups:members$\n"
+                                "$out += groups:members:m$\n$END ALL groups:members$\n$END ALL groups$\n";
   const struct {
     const char* copy; // Copy.zsc's declaration; null for the groups
     std::string statements;
@@ -237,6 +243,13 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
       {nullptr,
        groups + "$BEGIN ALL groups$\n$Count(out, groups:members)$\n$END ALL groups$\n$d:FILE(\"out.txt\") = out$", "++",
        "", ""},
+      // The body loops over a list parameter: its own copy, or the caller's list again.
+      {nullptr,
+       groups + "$BEGIN ALL groups$\n$out += Show(groups:members)$\n$END ALL groups$\n$d:FILE(\"out.txt\") = out$",
+       "<p><q>\r\n<r>\r\n", "", ""},
+      {nullptr, groups + "$BEGIN ALL groups$\n$Upd(groups:members)$\n$END ALL groups$\n" + eachGroup +
+                    "$d:FILE(\"out.txt\") = out$",
+       "x:zzy:z", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statements);
