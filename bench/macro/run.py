@@ -98,8 +98,9 @@ CASE_D = main_script('blanks', LOAD_ITEMS + '$Blanks() :: ZOP:PATTERN = d:FILE("
                      '$s :: STREAM = " "$\n$out :: STREAM = Blanks(items, s)$\n'
                      '$d:FILE("blanks.txt") = out$\n')
 
+# jinja2 turns the template's line ends into LF; the CR comes from an expression.
 JINJA_ROW = ('{% macro row(n, v) %}' + ''.join(
-    line.replace('$n$', '{{ n }}').replace('$v$', '{{ v }}') + '\r\n' for line in ROW_LINES)
+    line.replace('$n$', '{{ n }}').replace('$v$', '{{ v }}') + '{{ "\\r" }}\n' for line in ROW_LINES)
     + '{% endmacro %}{% for name, value in items %}{{ row(name, value) }}{% endfor %}')
 
 # Run with -P: the builtins are m4_*, and no record name starts with m4_ or __.
@@ -162,6 +163,7 @@ class Case:
         self.name, self.argv, self.output, self.expected = name, argv, output, expected
         self.to_stdout = to_stdout
         self.failure = None
+        self.samples = {}  # N -> [(ms, KiB)] of the timed runs
         self.ms = {}
         self.kib = {}
 
@@ -187,15 +189,13 @@ def run_once(measure, case, folder, env):
 
 def measure(measure_exe, cases, folder, n, runs, env):
     for round_ in range(runs + 1):  # the first run is checked, not timed
-        samples = {}
         for case in cases:
             if not case.failure:
                 result = run_once(measure_exe, case, folder, env)
                 if result and round_ > 0:
-                    case.samples = getattr(case, 'samples', {})
                     case.samples.setdefault(n, []).append(result)
     for case in cases:
-        if case.failure or n not in getattr(case, 'samples', {}):
+        if case.failure or n not in case.samples:
             continue
         case.ms[n] = statistics.median(s[0] for s in case.samples[n])
         case.kib[n] = statistics.median(s[1] for s in case.samples[n])
