@@ -88,10 +88,18 @@ TEST_F(MacroCalls, CallsLeaveNothingBehind) {
     Output();
     return static_cast<long>(test::AllocatedBytes()) - static_cast<long>(before);
   };
+#ifndef NDEBUG
+  const long copiesBefore = CopyCounter::count;
+#endif
   const long few = growth(100);
   const long many = growth(3000);
   EXPECT_LT(many - few, 1024) << few << " " << many;
   EXPECT_EQ(calls.size(), 1u);
+#ifndef NDEBUG
+  // Every call runs the macro's own commands: none is copied (the calling command is the
+  // test's, built once).
+  EXPECT_EQ(CopyCounter::count - copiesBefore, 0);
+#endif
 }
 
 // A failing body pops its frame as well, and a pattern's value is the text its body
