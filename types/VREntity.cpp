@@ -46,7 +46,14 @@ std::u16string ShownFileName(int id, const std::u16string& fileName) {
 
 } // namespace
 
-CVREntity::CVREntity() : uniqueId_(NewUuidText()) {}
+CVREntity::CVREntity() = default;
+
+const std::u16string& CVREntity::GetUniqueId() const {
+  // Made on first use: a macro call's entity is made per call, and few ever ask.
+  if (uniqueId_.empty())
+    uniqueId_ = NewUuidText();
+  return uniqueId_;
+}
 
 CVREntity::~CVREntity() = default;
 
@@ -58,7 +65,7 @@ CVREntity::CVREntity(const CVREntity& other)
       sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
       traceOn_(other.traceOn_), currentFilePath_(other.currentFilePath_),
       currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
-      currentLine_(other.currentLine_), uniqueId_(other.uniqueId_), name_(other.name_),
+      currentLine_(other.currentLine_), uniqueId_(other.GetUniqueId()), name_(other.name_),
       instanceName_(other.instanceName_), dataStreamName_(other.dataStreamName_),
       dataFilePath_(other.dataFilePath_), dataFileName_(other.dataFileName_),
       folder_(other.folder_) {
@@ -86,7 +93,7 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   currentFileName_ = other.currentFileName_;
   currentStreamName_ = other.currentStreamName_;
   currentLine_ = other.currentLine_;
-  uniqueId_ = other.uniqueId_;
+  uniqueId_ = other.GetUniqueId();
   name_ = other.name_;
   instanceName_ = other.instanceName_;
   dataStreamName_ = other.dataStreamName_;

@@ -74,7 +74,8 @@ public:
   std::u16string GetDataFilePath() const { return dataFilePath_; }
   std::u16string GetDataFileName() const { return dataFileName_; }
   std::u16string GetCurrentSourceName() const;
-  const std::u16string& GetUniqueId() const { return uniqueId_; }
+  // Copies share it.
+  const std::u16string& GetUniqueId() const;
   const std::u16string& GetFolder() const { return folder_; }
   bool IsScriptEntity() const { return IsScriptEntityKind(entityKind_); }
   // Line `line` of the entity's file; "" for a stream or line -1.
@@ -138,7 +139,7 @@ private:
   std::u16string currentFileName_;
   std::u16string currentStreamName_;
   std::int32_t currentLine_ = -1;
-  std::u16string uniqueId_;
+  mutable std::u16string uniqueId_;
   std::u16string name_;
   std::u16string instanceName_;
   std::u16string dataStreamName_;

@@ -108,8 +108,20 @@ CVariable* VariableTable::GetByIndex(const CachedIndex& cached) const {
 }
 
 std::u16string VariableTable::MakeQualifiedKey(const std::u16string& name) const {
-  std::u16string prefix = owner_ ? DeclarationPrefix(*owner_) : std::u16string();
-  return prefix + u"@" + name;
+  if (!owner_)
+    return u"@" + name;
+  std::u16string path = owner_->GetFilePath();
+  std::u16string stream = owner_->GetStreamName();
+  if (!prefixMade_ || path != prefixPath_ || stream != prefixStream_) {
+    prefix_ = DeclarationPrefix(*owner_);
+    prefixPath_ = std::move(path);
+    prefixStream_ = std::move(stream);
+    prefixMade_ = true;
+  }
+  std::u16string key;
+  key.reserve(prefix_.size() + 1 + name.size());
+  key.append(prefix_).append(1, u'@').append(name);
+  return key;
 }
 
 CVariable* VariableTable::FindVariable(CachedIndex& cached, bool& ambiguous, const std::u16string& name) {

@@ -142,6 +142,12 @@ private:
   std::vector<Slot> slots_;
   std::map<std::u16string, std::int32_t> index_; // ordinal order of UTF-16 units
   CVariableOwner* owner_ = nullptr;
+  // The owner's declaration prefix and the file path and stream name it was made from:
+  // every lookup needs it, and it changes only when the owner's source does.
+  mutable std::u16string prefixPath_;
+  mutable std::u16string prefixStream_;
+  mutable std::u16string prefix_;
+  mutable bool prefixMade_ = false;
   std::uint64_t generation_;
 };
 

@@ -202,6 +202,16 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
                              "\nReturn   Enum(#ename::STREAM, #colors::Colors)\n",
                              "File: " + dir.path() + "/Color.h"});
 
+  // Two members of one element, each to a parameter of its own kind.
+  Write("Items.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Items = ::LIST{ name::IDENTIFIER value::INTEGER }\n"
+                     "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("items.txt", "b 10 a -9");
+  Write("Pair.zpt", Source("PATTERN", "Pair(#n::IDENTIFIER, #v::INTEGER)", "$n$=$v$;"));
+  run = RunMain(kDirectory + "$::Items :: ZOP:TYPE = d:FILE(\"Items.zdt\")$\n$items :: Items = d:FILE(\"items.txt\")$\n"
+                             "$Pair() :: ZOP:PATTERN = d:FILE(\"Pair.zpt\")$\n$out :: STREAM$\n$BEGIN ALL items$\n"
+                             "$out += Pair(items:name, items:value)$\n$END ALL items$\n$d:FILE(\"out.txt\") = out$");
+  ExpectOutcome(run, "", "b=10;\r\na=-9;\r\n");
+
   Write("Names.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Names = ::LIST{ n::IDENTIFIER }\n$\n"
                      "$END ZOP VERSION=\"1.0.0\"$\n");
   Write("a.txt", "Ann Bob");
