@@ -320,6 +320,11 @@ TEST_F(ZopGenMacros, RunWideStateReachesMacros) {
                                      "$d:FILE(\"out.txt\") = s$"),
                 "",
                 "4F511F9E_EBD6_4CE9_8938_000000000001\r\n4F511F9E_EBD6_4CE9_8938_000000000002\r\n");
+  // A value-yielding built-in as a statement: a pattern writes its value (a script refuses it).
+  Write("D.zpt", Source("PATTERN", "D()", "$ZOP:GENERATION:DATE()$"));
+  ExpectOutcome(RunMain(kDirectory + "$D() :: ZOP:PATTERN = d:FILE(\"D.zpt\")$\n$s :: STREAM = D()$\n"
+                                     "$d:FILE(\"out.txt\") = s$"),
+                "", "2100.01.01\r\n");
 
   Write("W.zsc", Source("SCRIPT", "W(#d::ZOP:DIRECTORY)", "$s :: STREAM = \"new\"$\n$d:FILE(\"out.txt\") = s$"));
   const std::string body = kDirectory + "$W() :: ZOP:SCRIPT = d:FILE(\"W.zsc\")$\n$W(d)$";
