@@ -17,6 +17,8 @@
 #include <malloc.h>
 #include <stdexcept>
 #include <string>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <type_traits>
@@ -209,6 +211,44 @@ inline long ResidentKiB() {
     if (line.compare(0, 6, "VmRSS:") == 0)
       return std::strtol(line.c_str() + 6, nullptr, 10);
   Fail("no VmRSS in /proc/self/status");
+}
+
+// One finished child: wall time, its peak resident memory (ru_maxrss) and its wait status.
+struct ChildRun {
+  double ms = 0;
+  long peakKiB = 0;
+  int status = 0;
+};
+
+// Runs argv (null-terminated) in folder with env, standard input on /dev/null and standard
+// output into console, in a session of its own (without a terminal, a run that ends with
+// messages cannot wait for a key), and waits for it with wait4 for its own resource use.
+// Throws when it cannot start.
+inline ChildRun RunChild(char* const* argv, char* const* env, const std::string& folder, const std::string& console) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  const Clock::time_point start = Clock::now();
+  pid_t pid;
+  const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv, env);
+  ChildRun run;
+  struct rusage usage {};
+  if (error == 0)
+    while (::wait4(pid, &run.status, 0, &usage) < 0)
+      if (errno != EINTR)
+        Fail("wait4 failed");
+  run.ms = MsSince(start);
+  run.peakKiB = usage.ru_maxrss;
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    Fail(std::string("cannot start ") + argv[0]);
+  return run;
 }
 
 // main's frame: run's exit code, or 1 with the message when it throws.

@@ -32,11 +32,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -287,30 +285,9 @@ GenRun SortWithZopGen(int count) {
   std::string regression = "zop_regression_test=yes";
   env.insert(env.end() - 1, regression.data());
   const std::string console = folder / "console.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string where = folder / "";
-  ::posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-  const Clock::time_point start = Clock::now();
-  pid_t pid;
-  const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
-  int status = 0;
-  struct rusage usage {};
-  if (error == 0)
-    while (::wait4(pid, &status, 0, &usage) < 0)
-      if (errno != EINTR)
-        Fail("wait4 failed");
-  GenRun run{MsSince(start), usage.ru_maxrss};
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0)
-    Fail(std::string("cannot start ") + ZOP_GEN_PATH);
+  const ChildRun child = RunChild(argv.data(), env.data(), folder / "", console);
+  const GenRun run{child.ms, child.peakKiB};
+  const int status = child.status;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     Fail("zopGen failed to sort " + std::to_string(count) + " records; it printed:\n" +
          ReadFile(console).substr(0, 3000));

@@ -26,10 +26,8 @@
 #include <malloc.h>
 #include <memory>
 #include <new>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -157,42 +155,18 @@ struct GenRun {
   long peakKiB = 0; // the child's ru_maxrss
 };
 
-// Starts zopGen on script in folder, standard input on /dev/null and standard output into
-// console, and waits for it with wait4 for its own resource use. In a session of its own:
-// without a terminal, a run that ends with messages cannot wait for a key. Throws unless
-// it exits 0 after a clean parse.
+// Runs zopGen on script in folder with its console into console. Throws unless it exits 0
+// after a clean parse.
 GenRun RunZopGen(const std::string& folder, const std::string& script, const std::string& console,
                  const std::vector<char*>& env) {
   std::string program = ZOP_GEN_PATH;
   std::string argument = script;
   std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, console.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-  const Clock::time_point start = Clock::now();
-  pid_t pid;
-  const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
-  int status = 0;
-  struct rusage usage {};
-  if (error == 0)
-    while (::wait4(pid, &status, 0, &usage) < 0)
-      if (errno != EINTR)
-        Fail("wait4 failed");
+  const ChildRun child = RunChild(argv.data(), env.data(), folder, console);
+  const int status = child.status;
   GenRun run;
-  run.ms = MsSince(start);
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-
-  if (error != 0)
-    Fail(std::string("cannot start ") + ZOP_GEN_PATH);
+  run.ms = child.ms;
   const std::string output = ReadFile(console);
   // The script is made to parse; running it stops at its first placeholder, whose
   // variable it never declares. Only the parse has to be clean.
@@ -201,7 +175,7 @@ GenRun RunZopGen(const std::string& folder, const std::string& script, const std
     Fail("zopGen " + script + " did not parse cleanly (exit " +
          (WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : std::string("abnormal")) +
          "); it printed:\n" + output.substr(0, 3000));
-  run.peakKiB = usage.ru_maxrss;
+  run.peakKiB = child.peakKiB;
   return run;
 }
 

@@ -27,18 +27,27 @@ private:
 
 bool IsText(const PatternElement& command) { return command.command == CommandKind::cmd_stream; }
 
-CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals, ExecutionContext& callerRun) {
-  CPatternSchema& caller = callerRun.schema;
+} // namespace
+
+CallFrame FrameFor(const CPatternSchema& callee) {
   CallFrame frame;
-  frame.actualOperands = std::move(actuals);
   frame.mainName = callee.GetMainNames().full;
   frame.mainShortName = callee.GetMainNames().shortName;
   frame.scriptName = callee.GetScriptNames().full;
   frame.scriptShortName = callee.GetScriptNames().shortName;
   frame.patternName = callee.GetPatternNames().full;
   frame.patternShortName = callee.GetPatternNames().shortName;
-  frame.caller = &caller;
   frame.calleeSource = callee.GetCurrentSourceName();
+  return frame;
+}
+
+namespace {
+
+CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals, ExecutionContext& callerRun) {
+  CPatternSchema& caller = callerRun.schema;
+  CallFrame frame = FrameFor(callee);
+  frame.actualOperands = std::move(actuals);
+  frame.caller = &caller;
   frame.callerSource = caller.GetCurrentSourceName();
   frame.callerLine = caller.GetCurrentLine();
   if (callerRun.callerLine != frame.callerLine || frame.callerLine < 0) {

@@ -22,6 +22,9 @@ struct MacroBodyResult {
   std::u16string runName;
 };
 
+// A frame with the six names and the source of the schema that runs in it.
+CallFrame FrameFor(const CPatternSchema& callee);
+
 // Runs callee (a running instance of a prepared macro) with its bound actual operands for
 // the command that callerRun executes: the frame pushed and popped, the callee's texts
 // and (for a pattern) its output appended to the caller's output, then the results

@@ -112,14 +112,7 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
   }
   const PatternElement& declaration = schema.GetCommands()[first];
 
-  CallFrame frame;
-  frame.mainName = schema.GetMainNames().full;
-  frame.mainShortName = schema.GetMainNames().shortName;
-  frame.scriptName = schema.GetScriptNames().full;
-  frame.scriptShortName = schema.GetScriptNames().shortName;
-  frame.patternName = schema.GetPatternNames().full;
-  frame.patternShortName = schema.GetPatternNames().shortName;
-  frame.calleeSource = schema.GetCurrentSourceName();
+  CallFrame frame = FrameFor(schema);
 
   // Parameters take the command-line values by position; names are not compared.
   const std::vector<ArgumentRecord>& arguments = generation.arguments;
