@@ -1,5 +1,6 @@
 #include "platform/ScratchFolder.h"
 
+#include "platform/Process.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -46,6 +47,7 @@ ScratchPath GetScratchFolder() {
     return {false, {}, errno};
   state.folder = std::move(pattern);
   state.owner = ::getpid();
+  RegisterInterruptedScratchFolder(state.folder.c_str());
   if (!state.hookRegistered) {
     // Registered after State()'s static was made, so it runs before that is destroyed.
     std::atexit(&RemoveAtExit);
@@ -75,6 +77,7 @@ void RemoveScratchFolder() {
   if (state.folder.empty() || state.owner != ::getpid())
     return;
   // remove_all deletes symbolic links themselves, never what they name.
+  ForgetInterruptedScratchFolder();
   std::error_code ignored;
   std::filesystem::remove_all(state.folder, ignored);
   state.folder.clear();

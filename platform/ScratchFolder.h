@@ -1,7 +1,8 @@
 // The run's private scratch folder: "zopgen-XXXXXX" (mkdtemp, mode 0700) under $TMPDIR,
 // else /tmp. It is made on first use and removed with everything in it when the process
-// ends through exit() or a return from main, a failed run's exit(1) included. Nothing
-// outside it is ever deleted.
+// ends through exit() or a return from main, a failed run's exit(1) included, and on
+// SIGINT or SIGTERM once InstallInterruptCleanup (Process.h) ran. Nothing outside it is
+// ever deleted.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 #include "platform/ScratchFolder.h"
+#include "platform/Process.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -75,6 +77,39 @@ TEST(ScratchFolder, IsPrivateAndGoneWhenTheProcessEnds) {
     EXPECT_EQ(run.output.rfind(tmp.path() + "/zopgen-", 0), 0u) << run.output;
     EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{"keep.txt"});
     EXPECT_EQ(test::ReadBytes(tmp / "keep.txt"), "outside");
+  }
+}
+
+// An interrupted run removes the folder too, without following a link out of it.
+TEST(ScratchFolder, IsGoneAfterAnInterrupt) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    TempDir tmp;
+    test::WriteBytes(tmp / "keep.txt", "outside");
+    test::EnvironmentGuard base("TMPDIR", tmp.path().c_str());
+    bool sent = false;
+    const test::ChildResult run = test::RunInChild(
+        [&] {
+          InstallInterruptCleanup();
+          const std::string native = test::Utf8(GetScratchFolder().path);
+          for (int n = 0; n < 300; ++n) // more names than one read of the folder holds
+            test::WriteBytes(test::Utf8(NewScratchFilePath(u"member-with-a-longer-name.txt").path), "m");
+          ::mkdir((native + "/sub").c_str(), 0700);
+          ::symlink(tmp.path().c_str(), (native + "/up").c_str());
+          std::printf("%s\n", native.c_str());
+          std::fflush(stdout);
+          for (;;)
+            ::pause();
+          return 0;
+        },
+        [&](pid_t child) {
+          if (!sent)
+            sent = ::kill(child, signalNumber) == 0;
+        });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(run.exitCode, -1) << run.output;
+    EXPECT_EQ(run.output.rfind(tmp.path() + "/zopgen-", 0), 0u) << run.output;
+    EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{"keep.txt"});
   }
 }
 
