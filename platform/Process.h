@@ -20,8 +20,8 @@ bool WaitForCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
 
-// SIGINT and SIGTERM remove the registered temporary file and scratch folder, then end the process as the
-// signal does by default (exit status 128 + signal in a shell).
+// SIGINT and SIGTERM remove the registered temporary file and scratch folder, then end
+// the process as the signal does by default (exit status 128 + signal in a shell).
 void InstallInterruptCleanup();
 // The temporary file being written, which an interrupt removes; one at a time. The path
 // is copied into a buffer allocated beforehand, so the handler only calls unlink and

@@ -79,9 +79,12 @@ bool IsRefused(const std::string& name) {
 }
 
 bool EqualInAsciiCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
 }
 
 // The stored names of an open archive in '/' form; refused ones are left empty.
@@ -220,7 +223,8 @@ ZipResult ZipArchive::Extract(const std::u16string& member, const std::u16string
     return Failure(archive);
 
   const std::string nativeTarget = ToNativePath(target);
-  const int fd = ::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  const int fd =
+      ::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0)
     return SystemFailure(errno);
   ZipResult result;
@@ -264,7 +268,8 @@ ZipResult ZipArchive::Add(const std::u16string& member, const std::u16string& so
   if (index != kNoMember) {
     if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), data.get(), 0) != 0)
       return Failure(archive);
-  } else if (zip_file_add(archive, wanted.c_str(), data.get(), ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+  } else if (zip_file_add(archive, wanted.c_str(), data.get(),
+                          ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
     return Failure(archive);
   }
   data.release(); // the archive owns it now

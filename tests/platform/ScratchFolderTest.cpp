@@ -93,7 +93,8 @@ TEST(ScratchFolder, IsGoneAfterAnInterrupt) {
           InstallInterruptCleanup();
           const std::string native = test::Utf8(GetScratchFolder().path);
           for (int n = 0; n < 300; ++n) // more names than one read of the folder holds
-            test::WriteBytes(test::Utf8(NewScratchFilePath(u"member-with-a-longer-name.txt").path), "m");
+            test::WriteBytes(test::Utf8(NewScratchFilePath(u"a-longer-member-name.txt").path),
+                             "m");
           ::mkdir((native + "/sub").c_str(), 0700);
           ::symlink(tmp.path().c_str(), (native + "/up").c_str());
           std::printf("%s\n", native.c_str());

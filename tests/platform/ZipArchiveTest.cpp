@@ -197,7 +197,8 @@ TEST_F(ZipArchiveTest, AddReplacesOrAddsAMemberAndLeavesTheRestAlone) {
   ::chmod(archive.c_str(), 0644);
   const std::string before = Python(dir, archive, kDump);
   WriteBytes(dir / "text", "READ ME\n");
-  for (const std::u16string member : {u"docs/readme.txt", u"new\\n.txt", u"SUB/b.txt"}) {
+  for (const std::u16string member :
+       {u"docs/readme.txt", u"new\\n.txt", u"SUB/b.txt", u"neu/\u00e4.txt"}) {
     SCOPED_TRACE(test::Utf8(member));
     const ZipResult result = zip.Add(member, dir.utf16("text"));
     ASSERT_TRUE(result.ok()) << result.detail;
@@ -211,7 +212,7 @@ TEST_F(ZipArchiveTest, AddReplacesOrAddsAMemberAndLeavesTheRestAlone) {
   };
   replace("docs/readme.txt=b'read me\\n'", "docs/readme.txt=b'READ ME\\n'");
   replace("sub/B.TXT=b'beta\\n'", "sub/B.TXT=b'READ ME\\n'");
-  replace("testzip None", "new/n.txt=b'READ ME\\n'\ntestzip None");
+  replace("testzip None", "new/n.txt=b'READ ME\\n'\nneu/\xC3\xA4.txt=b'READ ME\\n'\ntestzip None");
   EXPECT_EQ(Python(dir, archive, kDump), expected);
 
   // The archive keeps its mode, and no temporary file stays beside it.
