@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <string_view>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -53,10 +54,47 @@ char gInterruptedTemporary[PATH_MAX];
 std::atomic<bool> gInterruptedTemporaryArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the flag");
 
+// The scratch folder an interrupt empties and removes, kept the same way.
+char gInterruptedFolder[PATH_MAX];
+std::atomic<bool> gInterruptedFolderArmed{false};
+pid_t gInterruptedFolderOwner = 0; // a forked child leaves its parent's folder alone
+
+// Empties a folder with system calls only (no allocation, no stdio), as a signal handler
+// may: getdents64 on the open folder, unlinkat for files and empty folders. Entries are
+// read again from the start until a pass removes nothing, because removal shifts them.
+void RemoveFolderFromHandler(const char* folder) {
+  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    for (int pass = 0; pass < 64; ++pass) {
+      bool removed = false;
+      ::lseek(fd, 0, SEEK_SET);
+      long length;
+      while ((length = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < length;) {
+          // struct linux_dirent64: ino (8), off (8), reclen (2), type (1), name.
+          unsigned short recordLength = 0;
+          std::memcpy(&recordLength, buffer + at + 16, sizeof recordLength);
+          const char* name = buffer + at + 19;
+          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            removed |= ::unlinkat(fd, name, 0) == 0 || ::unlinkat(fd, name, AT_REMOVEDIR) == 0;
+          at += recordLength;
+        }
+      }
+      if (!removed)
+        break;
+    }
+    ::close(fd);
+  }
+  ::rmdir(folder);
+}
+
 void RemoveTemporaryAndReraise(int signalNumber) {
   const int savedErrno = errno;
   if (gInterruptedTemporaryArmed.load())
     ::unlink(gInterruptedTemporary);
+  if (gInterruptedFolderArmed.load() && ::getpid() == gInterruptedFolderOwner)
+    RemoveFolderFromHandler(gInterruptedFolder);
   std::signal(signalNumber, SIG_DFL);
   ::raise(signalNumber);
   errno = savedErrno;
@@ -149,5 +187,17 @@ void BeepOnTerminal() {
   (void)ignored;
   ::close(fd);
 }
+
+void RegisterInterruptedScratchFolder(const char* path) {
+  gInterruptedFolderArmed.store(false);
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof gInterruptedFolder)
+    return;
+  std::memcpy(gInterruptedFolder, path, length + 1);
+  gInterruptedFolderOwner = ::getpid();
+  gInterruptedFolderArmed.store(true);
+}
+
+void ForgetInterruptedScratchFolder() { gInterruptedFolderArmed.store(false); }
 
 } // namespace zop

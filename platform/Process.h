@@ -20,8 +20,8 @@ bool WaitForCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
 
-// SIGINT and SIGTERM remove the registered temporary file, then end the process as the
-// signal does by default (exit status 128 + signal in a shell).
+// SIGINT and SIGTERM remove the registered temporary file and scratch folder, then end
+// the process as the signal does by default (exit status 128 + signal in a shell).
 void InstallInterruptCleanup();
 // The temporary file being written, which an interrupt removes; one at a time. The path
 // is copied into a buffer allocated beforehand, so the handler only calls unlink and
@@ -29,6 +29,11 @@ void InstallInterruptCleanup();
 void RegisterInterruptedTemporaryFile(const char* path);
 // Drops the registration when path is the registered file (after renaming or removing it).
 void ForgetInterruptedTemporaryFile(const char* path);
+
+// The run's scratch folder (ScratchFolder.h), which an interrupt empties and removes
+// with system calls only; one at a time, copied like the temporary file.
+void RegisterInterruptedScratchFolder(const char* path);
+void ForgetInterruptedScratchFolder();
 
 // Writing to a closed pipe gives EPIPE instead of ending the process.
 void IgnoreBrokenPipe();

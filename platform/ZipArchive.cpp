@@ -1,0 +1,285 @@
+#include "platform/ZipArchive.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <zip.h>
+
+namespace zop {
+namespace {
+
+struct ArchiveDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct MemberClose {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+struct SourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ArchiveHandle = std::unique_ptr<zip_t, ArchiveDiscard>;
+using MemberHandle = std::unique_ptr<zip_file_t, MemberClose>;
+using SourceHandle = std::unique_ptr<zip_source_t, SourceFree>;
+
+ZipResult Failure(const char* reason) {
+  return {ZipStatus::Failed, Utf8ToUtf16(reason ? reason : "unknown zip error")};
+}
+
+ZipResult Failure(zip_t* archive) { return Failure(zip_strerror(archive)); }
+
+ZipResult SystemFailure(int error) { return Failure(std::strerror(error)); }
+
+struct OpenedArchive {
+  ArchiveHandle handle;
+  ZipResult result;
+};
+
+OpenedArchive OpenArchive(const std::u16string& path, int flags) {
+  OpenedArchive opened;
+  int code = 0;
+  opened.handle.reset(zip_open(ToNativePath(path).c_str(), flags, &code));
+  if (!opened.handle) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    opened.result = Failure(zip_error_strerror(&error));
+    zip_error_fini(&error);
+  }
+  return opened;
+}
+
+// Names inside the archive are handled as UTF-8 bytes in '/' form.
+std::string NormalName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+bool IsRefused(const std::string& name) {
+  if (!name.empty() && name[0] == '/')
+    return true;
+  const auto letter = static_cast<unsigned char>(name.size() >= 2 ? name[0] : 0);
+  if (name.size() >= 2 && name[1] == ':' && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z'))
+    return true;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = name.find('/', start);
+    const std::size_t end = slash == std::string::npos ? name.size() : slash;
+    if (name.compare(start, end - start, "..") == 0)
+      return true;
+    if (slash == std::string::npos)
+      return false;
+    start = slash + 1;
+  }
+}
+
+bool EqualInAsciiCase(const std::string& a, const std::string& b) {
+  auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
+// The stored names of an open archive in '/' form; refused ones are left empty.
+std::vector<std::string> ReadNames(zip_t* archive) {
+  std::vector<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+    std::string name = raw ? NormalName(raw) : std::string();
+    names.push_back(IsRefused(name) ? std::string() : std::move(name));
+  }
+  return names;
+}
+
+constexpr zip_int64_t kNoMember = -1;
+
+// The index of the file member named so: the exact name, else the only one equal in
+// ASCII case.
+zip_int64_t FindMember(const std::vector<std::string>& names, const std::string& wanted) {
+  zip_int64_t blind = kNoMember;
+  int blindCount = 0;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const std::string& name = names[index];
+    if (name.empty() || name.back() == '/')
+      continue;
+    if (name == wanted)
+      return static_cast<zip_int64_t>(index);
+    if (EqualInAsciiCase(name, wanted)) {
+      blind = static_cast<zip_int64_t>(index);
+      ++blindCount;
+    }
+  }
+  return blindCount == 1 ? blind : kNoMember;
+}
+
+struct Folder {
+  std::map<std::string, Folder> children; // byte order
+  bool isFile = false;
+  bool isFolder = false;
+};
+
+void AddToTree(Folder& root, const std::string& name) {
+  Folder* folder = &root;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    std::size_t slash = name.find('/', start);
+    const bool last = slash == std::string::npos;
+    if (last)
+      slash = name.size();
+    if (slash > start) {
+      Folder& child = folder->children[name.substr(start, slash - start)];
+      if (last)
+        child.isFile = true;
+      else
+        child.isFolder = true;
+      folder = &child;
+    }
+    start = slash + 1;
+  }
+}
+
+void FlattenTree(const Folder& folder, const std::string& prefix, std::vector<ZipEntry>& entries) {
+  for (const auto& [name, child] : folder.children) {
+    const std::string path = prefix + name;
+    if (child.isFile)
+      entries.push_back({Utf8ToUtf16(path), false});
+    if (child.isFolder) {
+      entries.push_back({Utf8ToUtf16(path), true});
+      FlattenTree(child, path + "/", entries);
+    }
+  }
+}
+
+} // namespace
+
+bool ZipArchive::IsArchive(const std::u16string& path) {
+  const FileFacts facts = StatPath(path);
+  if (!facts.isRegular || facts.size <= 0)
+    return false;
+  return OpenArchive(path, ZIP_RDONLY).handle != nullptr;
+}
+
+bool ZipArchive::IsRefusedName(const std::u16string& name) {
+  return IsRefused(NormalName(Utf16ToUtf8(name)));
+}
+
+ZipListing ZipArchive::List() const {
+  ZipListing listing;
+  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  if (!opened.handle) {
+    listing.result = opened.result;
+    return listing;
+  }
+  Folder root;
+  for (const std::string& name : ReadNames(opened.handle.get()))
+    AddToTree(root, name);
+  FlattenTree(root, std::string(), listing.entries);
+  return listing;
+}
+
+ZipLookup ZipArchive::Find(const std::u16string& member) const {
+  ZipLookup lookup;
+  const std::string wanted = NormalName(Utf16ToUtf8(member));
+  if (IsRefused(wanted)) {
+    lookup.result.status = ZipStatus::RefusedName;
+    return lookup;
+  }
+  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  if (!opened.handle) {
+    lookup.result = opened.result;
+    return lookup;
+  }
+  const std::vector<std::string> names = ReadNames(opened.handle.get());
+  const zip_int64_t index = FindMember(names, wanted);
+  if (index == kNoMember) {
+    lookup.result.status = ZipStatus::MissingMember;
+    return lookup;
+  }
+  lookup.name = Utf8ToUtf16(names[static_cast<std::size_t>(index)]);
+  return lookup;
+}
+
+ZipResult ZipArchive::Extract(const std::u16string& member, const std::u16string& target) const {
+  const std::string wanted = NormalName(Utf16ToUtf8(member));
+  if (IsRefused(wanted))
+    return {ZipStatus::RefusedName, {}};
+  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  if (!opened.handle)
+    return opened.result;
+  zip_t* archive = opened.handle.get();
+  const zip_int64_t index = FindMember(ReadNames(archive), wanted);
+  if (index == kNoMember)
+    return {ZipStatus::MissingMember, {}};
+  MemberHandle file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
+  if (!file)
+    return Failure(archive);
+
+  const std::string nativeTarget = ToNativePath(target);
+  const int fd =
+      ::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0)
+    return SystemFailure(errno);
+  ZipResult result;
+  std::unique_ptr<char[]> buffer(new char[1 << 16]);
+  for (;;) {
+    const zip_int64_t n = zip_fread(file.get(), buffer.get(), 1 << 16);
+    if (n < 0) {
+      result = Failure(zip_file_strerror(file.get()));
+      break;
+    }
+    if (n == 0)
+      break;
+    if (!WriteAllBytes(fd, buffer.get(), static_cast<std::size_t>(n))) {
+      result = SystemFailure(errno);
+      break;
+    }
+  }
+  if (::close(fd) != 0 && result.ok())
+    result = SystemFailure(errno);
+  if (!result.ok())
+    ::unlink(nativeTarget.c_str());
+  return result;
+}
+
+ZipResult ZipArchive::Add(const std::u16string& member, const std::u16string& source) const {
+  const std::string wanted = NormalName(Utf16ToUtf8(member));
+  if (IsRefused(wanted) || wanted.empty() || wanted.back() == '/')
+    return {ZipStatus::RefusedName, {}};
+  const FileFacts facts = StatPath(path_);
+  if (facts.isRegular && !facts.isWritable)
+    return {ZipStatus::ReadOnly, {}};
+  OpenedArchive opened = OpenArchive(path_, 0);
+  if (!opened.handle)
+    return opened.result;
+  zip_t* archive = opened.handle.get();
+
+  SourceHandle data(zip_source_file(archive, ToNativePath(source).c_str(), 0, -1));
+  if (!data)
+    return Failure(archive);
+  const zip_int64_t index = FindMember(ReadNames(archive), wanted);
+  if (index != kNoMember) {
+    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), data.get(), 0) != 0)
+      return Failure(archive);
+  } else if (zip_file_add(archive, wanted.c_str(), data.get(),
+                          ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    return Failure(archive);
+  }
+  data.release(); // the archive owns it now
+
+  // libzip writes the whole archive to a temporary file beside it and renames it over
+  // the old one; only a successful close means the archive on disk holds the member.
+  if (zip_close(archive) != 0)
+    return Failure(archive);
+  opened.handle.release(); // zip_close freed it
+  return {};
+}
+
+} // namespace zop
