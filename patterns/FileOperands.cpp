@@ -187,10 +187,9 @@ Outcome FillList(CPatternSchema& schema, const PatternElement& command, const Fi
 Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                        const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
-  if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern)
-    return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run,
-                                     in.rightVariable ? in.rightVariable->GetName() : std::u16string());
   const std::u16string streamName = in.rightVariable ? in.rightVariable->GetName() : std::u16string();
+  if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern)
+    return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run, streamName);
   if (leftKind == VariableKind::Type)
     return LoadTypeTextIntoVariable(source, *in.leftVariable, run, streamName);
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {

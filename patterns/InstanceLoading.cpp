@@ -39,10 +39,6 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
   return instance;
 }
 
-} // namespace
-
-namespace {
-
 // The TYPE typeName: inside a macro its own table first (a TYPE loaded into a '&'
 // parameter sits there), then the main script's. Null after reporting.
 CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16string& typeName, bool ownTableFirst) {

@@ -522,6 +522,13 @@ TEST_F(ZopGenRun, ListsDeclaredAndLoadedFromText) {
                                "$$END ZOP VERSION=\"\"1.0.0\"\"$$\\n\"$\n";
   const std::string setup = kColors + "$out :: STREAM$\n";
   const std::string writeL = "\n$BEGIN ALL l$\n$out += \"$l:l$;\"$\n$END ALL l$";
+  test::WriteBytes(dir / "Item.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                     "::Item = ::SEQUENCE{ name::IDENTIFIER '=' value::INTEGER }\n$\n"
+                                     "$END ZOP VERSION=\"1.0.0\"$\n");
+  const std::string extend = "$::Item :: ZOP:TYPE = d:FILE(\"Item.zdt\")$\n$items :: Item[]$\n$s :: STREAM$\n"
+                             "$BEGIN ALL colors EXTEND items$\n";
+  const std::string extendEnd = "\n$END ALL colors EXTEND items$\n$BEGIN ALL items$\n"
+                                "$out += \"$items:name$=$items:value$;\"$\n$END ALL items$";
   const struct {
     std::string lines; // the first at the line after the setup
     const char* text;
@@ -547,6 +554,9 @@ TEST_F(ZopGenRun, ListsDeclaredAndLoadedFromText) {
        "", 0},
       {pairType + "$::Other :: ZOP:TYPE = tsrc$", "", "ERR_DECL_SCRIPT_VAR_11", 1},
       {"$e :: Colors = d:FILE(\"empty.txt\")$", "", "ERR_EXEC_SCRIPT_FILE_8", 0},
+      // Each step of a double loop appends what the load parsed to the second list.
+      {extend + "$s = \"$colors:name$ = 1\"$\n$items = s$" + extendEnd, "Red=1;Green=1;Blue=1;", "", 0},
+      {extend + "$items = d:FILE(\"pair.txt\")$" + extendEnd, "x=5;x=5;x=5;", "", 0},
   };
   const int first = 3 + static_cast<int>(std::count(setup.begin(), setup.end(), '\n'));
   for (const auto& c : cases) {
