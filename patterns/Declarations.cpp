@@ -5,6 +5,7 @@
 #include "patterns/Assignments.h"
 #include "patterns/CommandKind.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/ListDeclarations.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -151,10 +152,8 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::u16string& name, const std::u16string& typeName) {
   CPatternSchema& schema = run.schema;
-  if (listKind == VariableKind::List) {
-    schema.ReportMissingImplementation(name + u"::" + typeName + u"[]");
-    return nullptr;
-  }
+  if (listKind == VariableKind::List)
+    return DeclareListVariable(cache, typeCache, enterMembers, run, name, typeName);
   if (!FindKindByName(typeName))
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName, enterMembers);
   const bool mainOnly =
@@ -173,11 +172,6 @@ CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKin
 }
 
 CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run) {
-  if (command.declaredListKind != VariableKind::Unknown) {
-    // Lists of a declared type or size come with the list built-ins.
-    run.schema.ReportMissingImplementation(command.commandText);
-    return nullptr;
-  }
   return DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
                               command.declaredListKind, true, false, run, command.leftOperandName,
                               command.declaredTypeText);
@@ -193,6 +187,13 @@ bool ExecuteDeclaration(int index, ExecutionContext& run) {
   case VariableKind::Float: variable->ClearValue(); break;
   case VariableKind::Bool: variable->SetValue(u"FALSE"); break;
   default: break;
+  }
+  const bool sized = !command.listDeclarationText1.empty() || !command.listDeclarationText2.empty();
+  if (command.declaredListKind != VariableKind::Unknown && sized) {
+    int size = 0;
+    if (!GetDeclaredListSize(command, run, size))
+      return false;
+    AppendDefaultListElements(*variable, size);
   }
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.
   if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {

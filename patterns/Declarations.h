@@ -15,8 +15,7 @@ class CVariable;
 // when enterMembers. The caches are the table slots of the name and the type name.
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::u16string& name, const std::u16string& typeName);
-// The variable a declaring command names, declared with its type; null after reporting
-// (lists of a declared type or size are not built yet).
+// The variable a declaring command names, declared with its type; null after reporting.
 CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run);
 // "#name :: TYPE", with or without a value.
 bool ExecuteDeclaration(int index, ExecutionContext& run);

@@ -9,6 +9,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/ListDeclarations.h"
 #include "patterns/MacroLoading.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
@@ -113,14 +114,15 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
     return !path.empty() && LoadTypeFileIntoVariable(left, run, path);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
-    switch (ClassifyInstanceTarget(in, run.loops)) {
-    case InstanceTarget::LoopList: return ReportMissing(schema, command.commandText);
-    case InstanceTarget::NotLoadable: return ReportMissing(schema, u"");
-    case InstanceTarget::Instance: break;
-    }
+    const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);
+    if (target == InstanceTarget::NotLoadable)
+      return ReportMissing(schema, u"");
     const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
+    if (target == InstanceTarget::LoopList)
+      return LoadFileIntoLoopList(CacheCell(run, command.workCaches[kTypeNameCache]), *in.leftList, run, path,
+                                  left.GetKindName(), left.GetName());
     return LoadFileIntoInstance(CacheCell(run, command.workCaches[kTypeNameCache]),
                                        CacheCell(run, command.workCaches[kVariableNameCache]), run, path,
                                        left.GetKindName(), left.GetName());
@@ -173,19 +175,35 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
   return list && FindLoopForList(*list, loops);
 }
 
+// A list of an elementary kind refilled from a text.
+Outcome FillList(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+                 const std::u16string& text, ExecutionContext& run) {
+  if (!in.leftList)
+    return ReportMissing(schema, command.commandText);
+  return FillListFromText(schema, run.generation.mainSchema, *in.leftList, in.leftContentKind, text);
+}
+
 // A stream-like right operand whose text is source.
 Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                        const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
+  const std::u16string streamName = in.rightVariable ? in.rightVariable->GetName() : std::u16string();
   if (leftKind == VariableKind::Script || leftKind == VariableKind::Pattern)
-    return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run,
-                                     in.rightVariable ? in.rightVariable->GetName() : std::u16string());
+    return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run, streamName);
   if (leftKind == VariableKind::Type)
-    return ReportMissing(schema, command.commandText);
+    return LoadTypeTextIntoVariable(source, *in.leftVariable, run, streamName);
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
-    if (ClassifyInstanceTarget(in, run.loops) == InstanceTarget::NotLoadable)
-      return ReportMissing(schema, u"");
-    return ReportMissing(schema, command.commandText);
+    CVariable& left = *in.leftVariable;
+    switch (ClassifyInstanceTarget(in, run.loops)) {
+    case InstanceTarget::NotLoadable: return ReportMissing(schema, u"");
+    case InstanceTarget::LoopList:
+      return LoadTextIntoLoopList(source, CacheCell(run, command.workCaches[kTypeNameCache]), *in.leftList, run,
+                                  streamName, left.GetKindName(), left.GetName());
+    case InstanceTarget::Instance: break;
+    }
+    return LoadTextIntoInstance(source, CacheCell(run, command.workCaches[kTypeNameCache]),
+                                CacheCell(run, command.workCaches[kVariableNameCache]), run, streamName,
+                                left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
     bool failed = false;
@@ -198,7 +216,7 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
   if (IsElementaryKind(in.leftContentKind)) {
     if (LoopWalksList(in.leftList, run.loops))
       return std::nullopt;
-    return ReportMissing(schema, command.commandText); // list filled from the text
+    return FillList(schema, command, in, source, run);
   }
   return std::nullopt;
 }
@@ -234,7 +252,7 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
     return std::nullopt;
   if (in.rightKind == VariableKind::ConstantString) {
     if (IsElementaryKind(in.leftContentKind) && !LoopWalksList(in.leftList, loops))
-      return ReportMissing(schema, command.commandText);
+      return FillList(schema, command, in, in.RightText(), run);
     return std::nullopt;
   }
   if (in.rightKind == VariableKind::Pattern && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))

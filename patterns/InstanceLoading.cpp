@@ -5,6 +5,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
+#include "foundation/Uuid.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -13,6 +14,7 @@
 #include "variables/ListVariable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zop {
 namespace {
@@ -37,40 +39,122 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
   return instance;
 }
 
+// The TYPE typeName: inside a macro its own table first (a TYPE loaded into a '&'
+// parameter sits there), then the main script's. Null after reporting.
+CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16string& typeName, bool ownTableFirst) {
+  CPatternSchema& schema = run.schema;
+  CPatternSchema* main = run.generation.mainSchema;
+  std::u16string name = typeName;
+  CVariable* typeVariable = nullptr;
+  if (ownTableFirst && &schema != main) {
+    // The own table is not the main one that declarations search with the same cache.
+    int ownCache = -1;
+    schema.LookupVariable(name, ownCache, typeVariable, true, u"ZOP:TYPE");
+    name = typeName;
+  }
+  if (!typeVariable && !schema.LookupMainVariable(main, name, typeCache, typeVariable, u"ZOP:TYPE"))
+    return nullptr;
+  CTypeSchema* type = typeVariable ? TypeSchemaOf(*typeVariable) : nullptr;
+  if (!type)
+    ReportMissingSchema(schema, typeName);
+  return type;
+}
+
+// A data file read whole for type: its text and name, the dumps written and the data
+// source named on the TYPE's schema.
+struct DataFile {
+  CTypeSchema* type = nullptr;
+  std::u16string text;
+  std::u16string fileName;
+};
+
+std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, const std::u16string& path,
+                                     const std::u16string& typeName) {
+  CPatternSchema& schema = run.schema;
+  DataFile data;
+  data.type = FindDataType(run, typeCache, typeName, true);
+  if (!data.type)
+    return std::nullopt;
+  int status = 0;
+  if (!CTextFileRead(path).ReadAll(data.text, status, &schema))
+    return std::nullopt;
+  if (data.text.empty()) {
+    schema.ReportFileError(kMsgFileEmpty, path);
+    return std::nullopt;
+  }
+  if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
+    WriteWhitespaceDump(schema, path);
+  data.fileName = GetPathPart(path, PathPart::FileName);
+  data.type->SetDataSource(data.type->GetDataStreamName(), path, data.fileName);
+  return data;
+}
+
+// text parsed by type into a temporary instance whose data list takes over; the
+// instance lives only for the call.
+bool ParseIntoLoopList(CTypeSchema& type, std::u16string text, CVariableZOPCategoryList& list, ExecutionContext& run,
+                       const std::u16string& sourceName, const std::u16string& typeName,
+                       const std::u16string& variableName) {
+  CPatternSchema& schema = run.schema;
+  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
+  if (!instance)
+    return false;
+  instance->GetInput().SetText(std::move(text), 0);
+  const bool parsed = instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName);
+  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
+  if (!parsed)
+    return false;
+  std::unique_ptr<CVariable> holder = schema.CreateVariable(VariableKind::TypeInstance, NewUuidText(), typeName);
+  if (!holder)
+    return false;
+  holder->SetCreatedNow(true);
+  holder->DeleteValue();
+  holder->SetTypeSchema(std::move(instance));
+  const bool ok = list.AssignFromInstance(*holder, &run.loops);
+  holder->ReleaseValue();
+  return ok;
+}
+
 } // namespace
 
 bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
                           const std::u16string& typeName, const std::u16string& variableName) {
-  CPatternSchema& schema = run.schema;
-  // The own table of a macro is not the main table that the declaration searches with
-  // the same cache, so the lookup here keeps its slot to itself.
-  int ownTypeCache = -1;
-  int& lookupCache = &schema == run.generation.mainSchema ? typeCache : ownTypeCache;
-  std::u16string name = typeName;
-  CVariable* typeVariable = nullptr;
-  if (!schema.LookupVariable(name, lookupCache, typeVariable, false, u"ZOP:TYPE"))
+  std::optional<DataFile> data = ReadDataFile(typeCache, run, path, typeName);
+  if (!data)
     return false;
-  CTypeSchema* type = TypeSchemaOf(*typeVariable);
-  if (!type) {
-    ReportMissingSchema(schema, typeName);
-    return false;
-  }
+  return BuildInstanceFromText(*data->type, std::move(data->text), typeCache, variableCache, false, run,
+                               data->fileName, typeName, variableName);
+}
 
-  std::u16string text;
-  int status = 0;
-  if (!CTextFileRead(path).ReadAll(text, status, &schema))
+bool LoadTextIntoInstance(const std::u16string& source, int& typeCache, int& variableCache, ExecutionContext& run,
+                          const std::u16string& streamName, const std::u16string& typeName,
+                          const std::u16string& variableName) {
+  std::u16string text = source;
+  CTypeSchema* type = FindDataType(run, typeCache, typeName, false);
+  if (!type)
     return false;
-  if (text.empty()) {
-    schema.ReportFileError(kMsgFileEmpty, path);
-    return false;
-  }
-  if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
-    WriteWhitespaceDump(schema, path);
-
-  const std::u16string fileName = GetPathPart(path, PathPart::FileName);
-  type->SetDataSource(type->GetDataStreamName(), path, fileName);
-  return BuildInstanceFromText(*type, std::move(text), typeCache, variableCache, false, run, fileName, typeName,
+  type->SetDataSource(streamName, type->GetDataFilePath(), type->GetDataFileName());
+  return BuildInstanceFromText(*type, std::move(text), typeCache, variableCache, false, run, streamName, typeName,
                                variableName);
+}
+
+bool LoadFileIntoLoopList(int& typeCache, CVariableZOPCategoryList& list, ExecutionContext& run,
+                          const std::u16string& path, const std::u16string& typeName,
+                          const std::u16string& variableName) {
+  std::optional<DataFile> data = ReadDataFile(typeCache, run, path, typeName);
+  if (!data)
+    return false;
+  return ParseIntoLoopList(*data->type, std::move(data->text), list, run, data->fileName, typeName, variableName);
+}
+
+bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariableZOPCategoryList& list,
+                          ExecutionContext& run, const std::u16string& streamName, const std::u16string& typeName,
+                          const std::u16string& variableName) {
+  std::u16string text = source;
+  CTypeSchema* type = FindDataType(run, typeCache, typeName, false);
+  if (!type)
+    return false;
+  type->SetDataSource(streamName, type->GetDataFilePath(), streamName);
+  return ParseIntoLoopList(*type, std::move(text), list, run, streamName, typeName, variableName);
 }
 
 bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
@@ -176,7 +260,7 @@ void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
 }
 
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
-                                      const std::u16string& typeName, bool enterMembers) {
+                                      const std::u16string& typeName, bool enterMembers, bool asList) {
   CPatternSchema& schema = run.schema;
   std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
@@ -187,10 +271,26 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
     ReportMissingSchema(schema, typeName);
     return nullptr;
   }
-  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
-  if (!instance)
+  if (!asList) {
+    std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
+    if (!instance)
+      return nullptr;
+    return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run,
+                                   enterMembers, name, typeName);
+  }
+  // A list of lists would need a second level of elements that the loops cannot walk.
+  if (CVariable* root = type->GetRootVariable(); root && root->GetKind() == VariableKind::List) {
+    schema.ReportMissingImplementation(u"CreateInstanceOfLoadedType " + root->GetName());
     return nullptr;
-  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run, enterMembers,
+  }
+  auto instance = std::make_shared<CTypeSchema>();
+  instance->CopyFrom(*type);
+  instance->SetName(type->GetName());
+  instance->SetInstanceName(name);
+  instance->WrapRootInList();
+  if (!instance->CreateInstance(name))
+    return nullptr;
+  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Type, true, run, enterMembers,
                                  name, typeName);
 }
 

@@ -13,12 +13,28 @@ namespace zop {
 class CPatternSchema;
 class CTypeSchema;
 class CVariable;
+class CVariableZOPCategoryList;
 
 // A TYPE file loaded, checked and held by variable, whose name it must declare.
 bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path);
 // The data file at path parsed by the TYPE typeName into the instance variableName.
 bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
                           const std::u16string& typeName, const std::u16string& variableName);
+// The text of the stream streamName parsed by the TYPE typeName into variableName.
+bool LoadTextIntoInstance(const std::u16string& source, int& typeCache, int& variableCache, ExecutionContext& run,
+                          const std::u16string& streamName, const std::u16string& typeName,
+                          const std::u16string& variableName);
+// A data file or a stream's text parsed by the TYPE typeName and handed to list, the
+// list a running double loop walks.
+bool LoadFileIntoLoopList(int& typeCache, CVariableZOPCategoryList& list, ExecutionContext& run,
+                          const std::u16string& path, const std::u16string& typeName,
+                          const std::u16string& variableName);
+bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariableZOPCategoryList& list,
+                          ExecutionContext& run, const std::u16string& streamName, const std::u16string& typeName,
+                          const std::u16string& variableName);
+// A TYPE source held by a stream, parsed, checked and held by variable.
+bool LoadTypeTextIntoVariable(const std::u16string& text, CVariable& variable, ExecutionContext& run,
+                              const std::u16string& streamName);
 // text parsed by type into a new instance declared as variableName (sourceName names
 // the data in messages).
 bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
@@ -41,9 +57,9 @@ InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& inst
 bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix);
 void EnterInstanceVariable(CPatternSchema& schema, CVariable& member);
-// A declaration of a user TYPE's instance (without the list form), its members entered
+// A declaration of a user TYPE's instance, or of a list of them, its members entered
 // when asked.
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
-                                      const std::u16string& typeName, bool enterMembers = true);
+                                      const std::u16string& typeName, bool enterMembers = true, bool asList = false);
 
 } // namespace zop

@@ -4,16 +4,17 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "types/TypeSchema.h"
 
 namespace zop {
 
-bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path) {
+namespace {
+
+// A parsed TYPE checked and bound to variable, whose name it must declare.
+bool BindTypeSource(std::unique_ptr<CTypeSchema> type, ParseTarget& target, CVariable& variable,
+                    ExecutionContext& run, bool fromStream) {
   CPatternSchema& schema = run.schema;
-  ParseTarget target;
-  std::unique_ptr<CTypeSchema> type;
-  if (!schema.LoadTypeFile(type, target, path))
-    return false;
   std::u16string declaredName;
   if (!type->Check(declaredName, run.generation.mainSchema))
     return false;
@@ -26,9 +27,30 @@ bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const 
     return false;
   }
   type->SetName(variable.GetName());
+  if (fromStream)
+    WriteLogLine(u"\nType Schema:\n");
   variable.DeleteValue();
   variable.SetTypeSchema(std::shared_ptr<CTypeSchema>(std::move(type)));
   return true;
+}
+
+} // namespace
+
+bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path) {
+  ParseTarget target;
+  std::unique_ptr<CTypeSchema> type;
+  if (!run.schema.LoadTypeFile(type, target, path))
+    return false;
+  return BindTypeSource(std::move(type), target, variable, run, false);
+}
+
+bool LoadTypeTextIntoVariable(const std::u16string& text, CVariable& variable, ExecutionContext& run,
+                              const std::u16string& streamName) {
+  ParseTarget target;
+  std::unique_ptr<CTypeSchema> type;
+  if (!run.schema.LoadTypeText(text, type, target, streamName))
+    return false;
+  return BindTypeSource(std::move(type), target, variable, run, true);
 }
 
 } // namespace zop

@@ -174,6 +174,7 @@ using Loc = MessageLocation;
 constexpr ParameterFill<Loc> kFills[] = {
     {{msg::ERR_EXEC_ENVIRON_VAR_1}, {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_VAR_VALUE, &Loc::value}}},
     {{msg::ERR_EXEC_ENVIRON_FATAL_1}, {{ERRSTR_FATAL_REASON, &Loc::commandText}}},
+    {{msg::ERR_DECL_SCRIPT_ELSE_2, msg::ERR_DECL_PATTERN_ELSE_2}, {{ERRSTR_FEATURE, &Loc::feature}}},
     {{msg::ERR_EXEC_COMMAND_ARG_1, msg::ERR_EXEC_COMMAND_ARG_11, msg::ERR_EXEC_COMMAND_ARG_12,
       msg::ERR_EXEC_COMMAND_ARG_13, msg::ERR_EXEC_COMMAND_ARG_14},
      {{ERRSTR_ARGUMENT, &Loc::argument}}},

@@ -38,6 +38,7 @@ struct MessageLocation {
   std::u16string folderPath;
   std::u16string character;
   std::u16string argument;
+  std::u16string feature;
 };
 
 // The scanners' and parsers' position in the text they read; the pattern parser keeps

@@ -269,6 +269,33 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
   }
 }
 
+// A data file loaded into a '&' parameter finds its TYPE in MAIN, and the caller sees the
+// data; a list parameter of a built-in kind is declared as its argument is.
+TEST_F(ZopGenMacros, ParametersLoadedInsideScripts) {
+  Write("Names.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Names = ::LIST{ n::IDENTIFIER }\n$\n"
+                     "$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("a.txt", "Ann Bob");
+  Write("b.txt", "Cy Dee Eve");
+  Write("Reload.zsc", Source("SCRIPT", "Reload(&c::Names, #d::ZOP:DIRECTORY)", "$c = d:FILE(\"b.txt\")$"));
+  Write("Fill.zsc", Source("SCRIPT", "Fill(&l::INTEGER[])", "$l = \"4 5\"$"));
+  const struct {
+    std::string statements;
+    const char* text;
+  } cases[] = {
+      {"$::Names :: ZOP:TYPE = d:FILE(\"Names.zdt\")$\n$Reload() :: ZOP:SCRIPT = d:FILE(\"Reload.zsc\")$\n"
+       "$a :: Names = d:FILE(\"a.txt\")$\n$Reload(a, d)$\n$BEGIN ALL a$\n$out += \"$a:n$;\"$\n$END ALL a$",
+       "Cy;Dee;Eve;"},
+      {"$Fill() :: ZOP:SCRIPT = d:FILE(\"Fill.zsc\")$\n$l :: INTEGER[3]$\n$Fill(l)$\n$BEGIN ALL l$\n"
+       "$out += \"$l:l$;\"$\n$END ALL l$",
+       "4;5;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statements);
+    ExpectOutcome(RunMain(kDirectory + "$out :: STREAM$\n" + c.statements + "\n$d:FILE(\"out.txt\") = out$"), "",
+                  c.text);
+  }
+}
+
 // A macro term decides an IF by the text the pattern writes; each call is traced.
 TEST_F(ZopGenMacros, PatternAsCondition) {
   Write("Opt.zpt", Source("PATTERN", "Opt(#x::STREAM)", "$x$"));

@@ -511,6 +511,77 @@ TEST_F(ZopGenRun, ListsAndInstancesAssigned) {
   }
 }
 
+// Lists declared with an element kind and a size, refilled from text; instances and
+// TYPEs loaded from streams.
+TEST_F(ZopGenRun, ListsDeclaredAndLoadedFromText) {
+  WriteColorTypes();
+  test::WriteBytes(dir / "pair.txt", "x = 5");
+  test::WriteBytes(dir / "empty.txt", "");
+  const std::string pairType = "$tsrc :: STREAM = \"$$BEGIN ZOP VERSION=\"\"1.0.0\"\"$$\\n$$TYPE\\n"
+                               "::Pair = ::SEQUENCE{ a::IDENTIFIER '=' b::INTEGER }\\n$$\\n"
+                               "$$END ZOP VERSION=\"\"1.0.0\"\"$$\\n\"$\n";
+  const std::string setup = kColors + "$out :: STREAM$\n";
+  const std::string writeL = "\n$BEGIN ALL l$\n$out += \"$l:l$;\"$\n$END ALL l$";
+  test::WriteBytes(dir / "Item.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                     "::Item = ::SEQUENCE{ name::IDENTIFIER '=' value::INTEGER }\n$\n"
+                                     "$END ZOP VERSION=\"1.0.0\"$\n");
+  const std::string extend = "$::Item :: ZOP:TYPE = d:FILE(\"Item.zdt\")$\n$items :: Item[]$\n$s :: STREAM$\n"
+                             "$BEGIN ALL colors EXTEND items$\n";
+  const std::string extendEnd = "\n$END ALL colors EXTEND items$\n$BEGIN ALL items$\n"
+                                "$out += \"$items:name$=$items:value$;\"$\n$END ALL items$";
+  const struct {
+    std::string lines; // the first at the line after the setup
+    const char* text;
+    const char* symbol;
+    int line; // counted from the first of lines
+    const char* detail = "";
+  } cases[] = {
+      {"$l :: INTEGER[3]$" + writeL, "0;0;0;", "", 0},
+      {"$n :: INTEGER = 2$\n$l :: BOOL[n]$" + writeL, "FALSE;FALSE;", "", 0},
+      {"$s :: STRING = \"2\"$\n$l :: BOOL[s]$", "", "ERR_DECL_SCRIPT_VAR_14", 1, "Variable s must be of type ::INTEGER"},
+      {"$l :: INTEGER[]$\n$l = \"3 1 2\"$" + writeL, "3;1;2;", "", 0},
+      {"$l :: STREAM[]$\n$s :: STREAM = \"\"$\n$l = s$" + writeL, ";", "", 0},
+      {"$l :: SEQUENCE[]$", "", "ERR_DECL_SCRIPT_ELSE_2", 0,
+       "Feature \"SEQUENCE[]\" not available within this version of zopGen.exe"},
+      {"$l :: ZOP:DIRECTORY[]$", "", "ERR_DECL_SCRIPT_ELSE_2", 0, "Feature \"ZOP:DIRECTORY[]\" not available"},
+      {"$l :: Colors[]$", "", "ERR_EXEC_SCRIPT_MACRO_9", 0,
+       "Missing further implementation for command CreateInstanceOfLoadedType "},
+      {"$l :: Nope[]$", "", "ERR_DECL_SCRIPT_VAR_3", 0},
+      {"$src :: STREAM = \"Cyan Magenta\"$\n$more :: Colors = src$\n$BEGIN ALL more$\n$out += \"$more:name$;\"$\n"
+       "$END ALL more$",
+       "Cyan;Magenta;", "", 0},
+      {pairType + "$::Pair :: ZOP:TYPE = tsrc$\n$p :: Pair = d:FILE(\"pair.txt\")$\n$out += \"$p:a$=$p:b$\"$", "x=5",
+       "", 0},
+      {pairType + "$::Other :: ZOP:TYPE = tsrc$", "", "ERR_DECL_SCRIPT_VAR_11", 1},
+      {"$e :: Colors = d:FILE(\"empty.txt\")$", "", "ERR_EXEC_SCRIPT_FILE_8", 0},
+      // Each step of a double loop appends what the load parsed to the second list.
+      {extend + "$s = \"$colors:name$ = 1\"$\n$items = s$" + extendEnd, "Red=1;Green=1;Blue=1;", "", 0},
+      {extend + "$items = d:FILE(\"pair.txt\")$" + extendEnd, "x=5;x=5;x=5;", "", 0},
+  };
+  const int first = 3 + static_cast<int>(std::count(setup.begin(), setup.end(), '\n'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramResult run = RunMain(setup + c.lines + "\n$d:FILE(\"out.txt\") = out$", "", "-zop_overwrite=yes", "out.txt");
+    ExpectOutcome(run, c.symbol, first + c.line, c.text);
+    EXPECT_NE(run.output.find(c.detail), std::string::npos) << run.output;
+  }
+
+  // A refill that leaves input unread fails the run.
+  ProgramResult run = RunMain(setup + "$l :: INTEGER[]$\n$l = \"3 1 2\"$\n$l = \"1 x\"$");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_PARSE_TYPE_CAT_3"}) << run.output;
+
+  // A TYPE from a stream is reported as parsed and named in the run log.
+  test::WriteBytes(dir / "m.zop", Main(setup + pairType + "$::Pair :: ZOP:TYPE = tsrc$"));
+  run = test::RunShell("cd " + Quote(dir.path()) + " && env -u TZ zopgen_logfile=yes zop_regression_test=yes " +
+                       Quote(ZopGenPath()) + " m.zop -zop_overwrite=yes </dev/null");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Parsing Stream tsrc\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Type Parsed Successfully. \n"), std::string::npos) << run.output;
+  const std::string log = Read("LogFiles/m.zop.log.txt");
+  EXPECT_NE(log.find("\r\nType Schema:\r\n"), std::string::npos) << log;
+}
+
 // A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
 // structure, recursions included. Each row loads its files in order and parses v.txt by
 // the last one.
