@@ -7,6 +7,7 @@
 #include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
+#include "tests/support/DirectoryFolders.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,10 @@ protected:
     auto variable = std::make_unique<Variable>(name);
     Variable& added = *variable;
     added.CreateValue();
-    added.SetValue(value);
+    if constexpr (std::is_same_v<Variable, CVariableZOPDirectory>)
+      EXPECT_TRUE(SetDirectoryFolders(added, value));
+    else
+      added.SetValue(value);
     schema.GetVariables().Add(schema.GetVariables().MakeQualifiedKey(name), std::move(variable));
     return added;
   }
@@ -167,7 +172,7 @@ TEST_F(BuiltinCommands, UnbuiltBuiltinsNameTheirKeyword) {
   struct Case {
     int kind;
     const char* keyword;
-  } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {89, "ZOP:DIRECTORY:MKDIR"}, {93, "FILENAMES"}};
+  } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {73, "ZOP:STREAM:MERGE_STREAM"}, {100, "ZOP:FILE:FILE_NAME"}};
   for (const Case& c : cases) {
     EXPECT_FALSE(Run(c.kind)) << c.kind;
     EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_MACRO_9);
