@@ -86,7 +86,7 @@ bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
 bool MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
   if (const char16_t bad = InvalidFolderCharacter(typedPath)) {
     MessageLocation location = schema.GetSourceLocation();
-    location.path = typedPath;
+    location.folderPath = typedPath;
     location.character = std::u16string(1, bad);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
     return false;
@@ -97,8 +97,8 @@ bool MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std
 void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path) {
   MessageLocation location = schema.GetSourceLocation();
   std::u16string full;
-  location.path = !path.empty() && path[0] == u'/' && GetFullPath(path, full) ? full : path;
-  ToForwardSlashes(location.path);
+  location.folderPath = !path.empty() && path[0] == u'/' && GetFullPath(path, full) ? full : path;
+  ToForwardSlashes(location.folderPath);
   CMessage(msg::ERR_EXEC_SCRIPT_FILE_6, location).Report();
 }
 

@@ -214,8 +214,7 @@ bool CVariableZOPDirectory::Prepare(CVariableOwner& user) {
   if (archive_)
     return true;
   MessageLocation location = user.GetSourceLocation();
-  location.path = ToForwardSlashPath(first);
-  location.folderPath = location.path;
+  location.folderPath = ToForwardSlashPath(first);
   CMessage(msg::ERR_EXEC_SCRIPT_FILE_5, location).Report();
   return true;
 }
