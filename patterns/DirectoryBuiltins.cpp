@@ -64,7 +64,8 @@ char16_t InvalidFolderCharacter(const std::u16string& path) {
   return 0;
 }
 
-// The folder a directory value stands for when one is made below it: its first entry.
+// The folder a directory value stands for when one is made below it: its first entry,
+// so a directory of several folders makes the new one once, below the first.
 bool FirstFolder(const std::u16string& directoryValue, std::u16string& folder) {
   std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
@@ -83,15 +84,15 @@ bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
   return true;
 }
 
-bool MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
+MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
   if (const char16_t bad = InvalidFolderCharacter(typedPath)) {
     MessageLocation location = schema.GetSourceLocation();
     location.folderPath = typedPath;
     location.character = std::u16string(1, bad);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
-    return false;
+    return MakeDirectoryResult::InvalidName;
   }
-  return MakeFolders(path);
+  return MakeFolders(path) ? MakeDirectoryResult::Made : MakeDirectoryResult::NotMade;
 }
 
 void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path) {
@@ -124,13 +125,10 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
   std::u16string full;
   const bool haveFull = GetReportedFullPath(joined, full);
   const std::u16string& target = call.kind == CommandKind::cmd_static_make_directory || !haveFull ? joined : full;
-  if (InvalidFolderCharacter(argument)) {
-    MakeDirectory(schema, target, argument);
-    return false;
-  }
-  if (!MakeDirectory(schema, target, argument)) {
-    ReportDirectoryNotCreated(schema, target);
-    return false;
+  switch (MakeDirectory(schema, target, argument)) {
+  case MakeDirectoryResult::Made: break;
+  case MakeDirectoryResult::InvalidName: return false;
+  case MakeDirectoryResult::NotMade: ReportDirectoryNotCreated(schema, target); return false;
   }
   result.text = haveFull ? full : std::u16string();
   return true;

@@ -26,10 +26,11 @@ bool AnyPathExists(const std::u16string& paths);
 // Puts prefix in front of a path that starts with '/' or '\'; whether it did.
 bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path);
 
-// Checks the typed name (ERR_EXEC_SCRIPT_FILE_7 for an invalid character) and makes
-// every missing folder of path. False after reporting the bad character; a failed
-// creation is left to the caller.
-bool MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath);
+enum class MakeDirectoryResult { Made, InvalidName, NotMade };
+// Checks the typed name (ERR_EXEC_SCRIPT_FILE_7 for an invalid character, reported) and
+// makes every missing folder of path; an existing folder counts as made. A failed
+// creation is left to the caller to report.
+MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath);
 // ERR_EXEC_SCRIPT_FILE_6 "Can not create directory" with path in full, forward-slash form.
 void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path);
 

@@ -132,16 +132,9 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
                                                  true, u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
-    const std::u16string value = i < arguments.size() ? arguments[i].value : std::u16string();
-    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable)) {
-      // A directory argument is its folder path.
+    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
       directory->SetDefaultFolder(generation.mainScriptFolder);
-      directory->SetFolderPath(value);
-      if (!directory->Prepare(schema))
-        return false;
-    } else {
-      variable->SetValue(value);
-    }
+    variable->SetValue(i < arguments.size() ? arguments[i].value : std::u16string());
     PatternOperand& operand = frame.actualOperands.emplace_back();
     operand.kind = kind;
     operand.kindName = variable->GetKindName();

@@ -129,6 +129,9 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
        "", "TRUE body", ""},
       {both + "$b :: BOOL = two:FILE(\"none.txt\")$\n$out :: STREAM = \"$b$\"$", "", "FALSE", ""},
       {both + ListNames("two", "\"*.txt\""), "", "<P>/one/a.txt\n<P>/two/x.txt\n", ""},
+      {"$h :: ZOP:DIRECTORY$\n$::Names :: ZOP:TYPE = h:FILE(\"Names.zdt\")$\n$names :: Names = h:FILE(\"names.txt\")$\n"
+       "$BEGIN ALL names$\n$names = d:FILENAMES(\"*\")$\n$END ALL names$",
+       "ERR_DECL_SCRIPT_VAR_9", "Operand types are not compatible with this operation\n", ""},
       {both + "$two:sub :: ZOP:DIRECTORY$\n$two:sub:SET_PATH(\"s\")$\n$out :: STREAM = two:sub:MKDIR()$", "",
        "<P>/one/s", "one/s"},
   };
