@@ -2,7 +2,6 @@
 // the interpreter's operand resolution.
 #include "patterns/ConditionPreparation.h"
 
-#include "foundation/FileFacts.h"
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/Expressions.h"
