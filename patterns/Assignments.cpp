@@ -183,6 +183,25 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   return in;
 }
 
+// The texts as the list's new elements, one per text in every member. Refused while a
+// loop walks the list.
+bool AssignTextsToList(CVariableZOPCategoryList& list, const std::vector<std::u16string>& texts,
+                       ExecutionContext& run) {
+  std::int32_t index = 0;
+  if (list.FindLoopPositionByList(run.loops, index)) {
+    ReportPatternExecError309(&run.schema);
+    return false;
+  }
+  CVariableZOPCategoryList fresh;
+  fresh.CreateValue();
+  fresh.CopyMembers(list);
+  for (const std::u16string& text : texts)
+    fresh.AppendElementFromMembers(false, text);
+  const bool assigned = list.AssignList(fresh, &run.loops);
+  fresh.ReleaseValue();
+  return assigned;
+}
+
 // "=" between lists, instances and list records: the members assigned pairwise, or the
 // forms still to come reported. Empty when the sides are plain values.
 std::optional<bool> AssignStructure(const PatternElement& command, const LeftSide& left, const RightSide& right,
@@ -231,8 +250,11 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
   if ((leftKind == kInstance && leftKindName == rightLabel && source) ||
       (source && leftLabel == rightKindName && rightKind == kInstance))
     return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
-  if (left.list && !right.list && rightKind == VariableKind::Static && !right.valueList.empty())
-    return missing(u"");
+  // FILENAMES refills the list even when nothing matched.
+  const bool listsNames =
+      source && source->GetCommandKind() == ToInt(CommandKind::cmd_directory_method_filenames);
+  if (left.list && !right.list && rightKind == VariableKind::Static && (!right.valueList.empty() || listsNames))
+    return AssignTextsToList(*left.list, right.valueList, run);
   return std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 // the interpreter's operand resolution.
 #include "patterns/ConditionPreparation.h"
 
-#include "foundation/FileFacts.h"
 #include "patterns/CommandKind.h"
+#include "patterns/DirectoryBuiltins.h"
 #include "patterns/Expressions.h"
 #include "patterns/LoopPreparation.h"
 #include "patterns/MacroCalls.h"
@@ -153,7 +153,7 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there.
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
-      !QueryFileAccess(text).exists)
+      !AnyPathExists(text))
     text.clear();
   bool truth = !text.empty();
   if (negation == Negation::cmd_condition_negation_yes)

@@ -1,11 +1,14 @@
 #include "patterns/DirectoryBuiltins.h"
 
+#include "foundation/FileFacts.h"
+#include "foundation/FileSearch.h"
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "platform/FileSystem.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -51,7 +54,128 @@ bool OperandCountFits(CommandKind kind, std::size_t count) {
   }
 }
 
+// Characters that no folder name may hold; ':' only as a drive's.
+char16_t InvalidFolderCharacter(const std::u16string& path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c == u'<' || c == u'>' || c == u'"' || c == u'|' || c == u'?' || c == u'*' || (c == u':' && i != 1))
+      return c;
+  }
+  return 0;
+}
+
+// The folder a directory value stands for when one is made below it: its first entry,
+// so a directory of several folders makes the new one once, below the first.
+bool FirstFolder(const std::u16string& directoryValue, std::u16string& folder) {
+  std::vector<std::u16string> folders;
+  SplitBySemicolon(folders, directoryValue);
+  if (folders.empty())
+    return false;
+  folder = folders.front();
+  return true;
+}
+
 } // namespace
+
+bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
+  if (!StartsWithSeparator(path))
+    return false;
+  path.insert(0, prefix);
+  return true;
+}
+
+MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
+  if (const char16_t bad = InvalidFolderCharacter(typedPath)) {
+    MessageLocation location = schema.GetSourceLocation();
+    location.folderPath = typedPath;
+    location.character = std::u16string(1, bad);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
+    return MakeDirectoryResult::InvalidName;
+  }
+  return MakeFolders(path) ? MakeDirectoryResult::Made : MakeDirectoryResult::NotMade;
+}
+
+void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path) {
+  MessageLocation location = schema.GetSourceLocation();
+  std::u16string full;
+  location.folderPath = !path.empty() && path[0] == u'/' && GetFullPath(path, full) ? full : path;
+  ToForwardSlashes(location.folderPath);
+  CMessage(msg::ERR_EXEC_SCRIPT_FILE_6, location).Report();
+}
+
+bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
+  result.text.clear();
+  std::u16string directoryValue;
+  std::u16string argument;
+  if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+                                directoryValue, argument))
+    return false;
+  CPatternSchema& schema = call.run.schema;
+  std::u16string folder;
+  if (!FirstFolder(directoryValue, folder)) {
+    ReportDirectoryNotCreated(schema, argument);
+    return false;
+  }
+  std::u16string path = argument;
+  bool relative = IsRelativePath(path);
+  if (PrefixRootedPath(GetPathPart(folder, PathPart::Drive), path))
+    relative = false;
+  const std::u16string joined =
+      relative ? (path.empty() ? folder : folder + (EndsWithSeparator(folder) ? u"" : u"/") + path) : path;
+  std::u16string full;
+  const bool haveFull = GetReportedFullPath(joined, full);
+  const std::u16string& target = call.kind == CommandKind::cmd_static_make_directory || !haveFull ? joined : full;
+  switch (MakeDirectory(schema, target, argument)) {
+  case MakeDirectoryResult::Made: break;
+  case MakeDirectoryResult::InvalidName: return false;
+  case MakeDirectoryResult::NotMade: ReportDirectoryNotCreated(schema, target); return false;
+  }
+  result.text = haveFull ? full : std::u16string();
+  return true;
+}
+
+bool SetDirectoryPath(const BuiltinCall& call, BuiltinResult& result) {
+  result.text.clear();
+  std::u16string directoryValue;
+  std::u16string argument;
+  return CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+                                  directoryValue, argument);
+}
+
+bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
+  result.text.clear();
+  result.texts.clear();
+  std::u16string directoryValue;
+  std::u16string pattern;
+  if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+                                directoryValue, pattern))
+    return false;
+  CPatternSchema& schema = call.run.schema;
+  const auto* directory =
+      dynamic_cast<const CVariableZOPDirectory*>(schema.FindUsableVariable(result.keyword, result.secondKeyword));
+  if (directory && directory->IsArchive()) {
+    // The members of an archive come from the zip layer.
+    schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)));
+    return false;
+  }
+  std::vector<std::u16string> folders;
+  SplitBySemicolon(folders, directoryValue);
+  for (std::u16string& folder : folders) {
+    if (folder.size() > 1 && EndsWithSeparator(folder))
+      folder.pop_back();
+    FindFilesRecursive(result.texts, folder, pattern);
+  }
+  return true;
+}
+
+bool AnyPathExists(const std::u16string& paths) {
+  std::vector<std::u16string> candidates;
+  SplitBySemicolon(candidates, paths);
+  for (const std::u16string& candidate : candidates)
+    if (QueryFileAccess(candidate).exists)
+      return true;
+  return false;
+}
 
 bool ComposeDirectoryFilePaths(const std::u16string& directoryValue, const std::u16string& fileName,
                                std::u16string& paths) {

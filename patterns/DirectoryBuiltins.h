@@ -12,6 +12,28 @@ namespace zop {
 // d:FILE(name): the path of name in each folder of the directory d.
 bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result);
 
+// ZOP:DIRECTORY:MKDIR(d, path) and d:MKDIR(path): makes the folder, value its full form.
+bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result);
+// d:SET_PATH(path): sets the path and resolves the folders anew; value empty.
+bool SetDirectoryPath(const BuiltinCall& call, BuiltinResult& result);
+// d:FILENAMES(pattern): the full paths of the matching files below each folder, folder
+// by folder; value empty.
+bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result);
+
+// Whether a file exists at one of the ';'-separated paths.
+bool AnyPathExists(const std::u16string& paths);
+
+// Puts prefix in front of a path that starts with '/' or '\'; whether it did.
+bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path);
+
+enum class MakeDirectoryResult { Made, InvalidName, NotMade };
+// Checks the typed name (ERR_EXEC_SCRIPT_FILE_7 for an invalid character, reported) and
+// makes every missing folder of path; an existing folder counts as made. A failed
+// creation is left to the caller to report.
+MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath);
+// ERR_EXEC_SCRIPT_FILE_6 "Can not create directory" with path in full, forward-slash form.
+void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path);
+
 // The directory objectName (of kind objectKindName) and the argument of a directory
 // built-in of kind. False after reporting a wrong count, kind or directory.
 bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,

@@ -7,6 +7,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
+#include "patterns/DirectoryBuiltins.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
@@ -141,8 +142,10 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
     left.ClearValue();
     return ReadFileIntoStream(schema, left, path);
   }
-  if (in.leftKind == VariableKind::Bool) // existence test
-    return ReportMissing(schema, command.commandText);
+  if (in.leftKind == VariableKind::Bool) { // existence test: any of the candidate paths
+    left.SetValue(AnyPathExists(in.RightText()) ? u"TRUE" : u"FALSE");
+    return true;
+  }
   return std::nullopt;
 }
 

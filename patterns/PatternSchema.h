@@ -56,6 +56,8 @@ public:
   std::u16string GetCurrentSourceLine(std::int32_t line) const;
   void ReportDivisionByZero() override;
   void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) override;
+  // LookupVariable, reporting a miss.
+  CVariable* FindUsableVariable(const std::u16string& name, const std::u16string& kindName) override;
   // Releases the variables of the table and empties the commands, the block table and
   // the loaded types. The names and the origin stay.
   void Clear() override;

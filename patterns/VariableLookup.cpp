@@ -67,6 +67,13 @@ bool CPatternSchema::LookupVariable(std::u16string& name, int& cache, CVariable*
   return false;
 }
 
+CVariable* CPatternSchema::FindUsableVariable(const std::u16string& name, const std::u16string& kindName) {
+  std::u16string found = name;
+  int cache = -1;
+  CVariable* variable = nullptr;
+  return LookupVariable(found, cache, variable, false, kindName) ? variable : nullptr;
+}
+
 bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::u16string& name, int& cache, CVariable*& variable,
                                         const std::u16string& kindName) {
   variable = nullptr;

@@ -168,4 +168,26 @@ bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(in
   return false;
 }
 
+bool MakeFolders(const std::u16string& path) {
+  const std::string native = ToNativePath(path);
+  if (native.empty())
+    return false;
+  struct stat facts{};
+  // Each prefix that ends before a '/' and the whole path, in order.
+  for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
+    const std::string prefix = native.substr(0, end);
+    if (!prefix.empty() && prefix.back() != '/') {
+      if (stat(prefix.c_str(), &facts) == 0) {
+        if (!S_ISDIR(facts.st_mode))
+          return false;
+      } else if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+        return false;
+      }
+    }
+    if (end == std::string::npos)
+      break;
+  }
+  return stat(native.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
 } // namespace zop

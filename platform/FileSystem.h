@@ -35,6 +35,10 @@ struct FolderEntry {
 // folder cannot be listed.
 bool ListFolder(const std::u16string& folder, std::vector<FolderEntry>& entries);
 
+// Creates every missing folder of path (mode 0777 minus the umask). An existing folder
+// counts as made; a file in the way, or a folder that cannot be made, gives false.
+bool MakeFolders(const std::u16string& path);
+
 // The target of a symbolic link, however long; false when link is none.
 bool ReadLinkTarget(const std::string& link, std::string& target);
 

@@ -2,11 +2,6 @@
 
 namespace zop {
 
-const std::u16string& CVariableZOPDirectory::GetValue() const {
-  const std::u16string& own = GetFolderPath();
-  return own.empty() ? defaultFolder_ : own;
-}
-
 bool CVariableZOPStream::WriteTo(const std::vector<std::int32_t>&, std::u16string& out) {
   if (GetParent())
     return true;

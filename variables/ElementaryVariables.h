@@ -3,6 +3,7 @@
 // vector as first and last index.
 #pragma once
 
+#include "variables/DirectoryVariable.h"
 #include "variables/TextVariable.h"
 
 #include <cstdint>
@@ -86,22 +87,6 @@ public:
       : CTextVariable(VariableKind::RecursionId, std::move(name)) {}
   CVariableZOPRecursionIdentifier(std::int32_t group, std::int32_t first, std::int32_t last)
       : CTextVariable(VariableKind::RecursionId, TypeItemCode::RecursionIdentifier, group, first, last) {}
-};
-
-// A folder path, or several joined with ';'. Without a path of its own it stands for its
-// default folder, which the run gives it when it declares it: the folder of the running
-// main script.
-class CVariableZOPDirectory final : public CTextVariable {
-public:
-  explicit CVariableZOPDirectory(std::u16string name, std::u16string defaultFolder = {})
-      : CTextVariable(VariableKind::Directory, std::move(name)), defaultFolder_(std::move(defaultFolder)) {}
-  const std::u16string& GetValue() const override;
-  const std::u16string& GetFolderPath() const { return CTextVariable::GetValue(); }
-  void SetFolderPath(const std::u16string& path) { SetValue(path); }
-  void SetDefaultFolder(std::u16string folder) { defaultFolder_ = std::move(folder); }
-
-private:
-  std::u16string defaultFolder_;
 };
 
 } // namespace zop

@@ -10,6 +10,8 @@
 
 namespace zop {
 
+class CVariable;
+
 class CVariableOwner {
 public:
   virtual ~CVariableOwner() = default;
@@ -22,6 +24,13 @@ public:
   virtual EntityKind GetEntityKind() const = 0;
   // Where messages about the entity's variables are located.
   virtual MessageLocation GetSourceLocation() = 0;
+  // The variable name of kindName as the entity sees it; null (reported) when it has
+  // none. Without a table of its own the entity finds nothing.
+  virtual CVariable* FindUsableVariable(const std::u16string& name, const std::u16string& kindName) {
+    (void)name;
+    (void)kindName;
+    return nullptr;
+  }
   // A list or list member used where no loop walks listName; silent unless overridden.
   virtual void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) {
     (void)variableName;

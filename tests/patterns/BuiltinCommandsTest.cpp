@@ -7,14 +7,18 @@
 #include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
+#include "tests/support/DirectoryFolders.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -64,7 +68,10 @@ protected:
     auto variable = std::make_unique<Variable>(name);
     Variable& added = *variable;
     added.CreateValue();
-    added.SetValue(value);
+    if constexpr (std::is_same_v<Variable, CVariableZOPDirectory>)
+      EXPECT_TRUE(SetDirectoryFolders(added, value));
+    else
+      added.SetValue(value);
     schema.GetVariables().Add(schema.GetVariables().MakeQualifiedKey(name), std::move(variable));
     return added;
   }
@@ -167,7 +174,7 @@ TEST_F(BuiltinCommands, UnbuiltBuiltinsNameTheirKeyword) {
   struct Case {
     int kind;
     const char* keyword;
-  } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {89, "ZOP:DIRECTORY:MKDIR"}, {93, "FILENAMES"}};
+  } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {73, "ZOP:STREAM:MERGE_STREAM"}, {100, "ZOP:FILE:FILE_NAME"}};
   for (const Case& c : cases) {
     EXPECT_FALSE(Run(c.kind)) << c.kind;
     EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_MACRO_9);
@@ -356,6 +363,36 @@ TEST(DirectoryFilePaths, Table) {
   std::u16string paths;
   EXPECT_TRUE(ComposeDirectoryFilePaths(u"rel/", u"a.txt", paths));
   EXPECT_EQ(paths, full + u"/a.txt");
+}
+
+// The static MKDIR checks its operands before it makes anything; a pattern reports the
+// pattern twin of each message.
+TEST_F(BuiltinCommands, StaticMakeDirectoryChecksItsOperands) {
+  test::TempDir dir;
+  CVariableZOPDirectory& folder = Declare<CVariableZOPDirectory>(u"dir", dir.utf16());
+  CVariableZOPStream& stream = Declare<CVariableZOPStream>(u"s", u"x");
+  const struct {
+    EntityKind entity;
+    std::vector<PatternOperand> operands;
+    int id;
+  } cases[] = {
+      {EntityKind::MainScript, {Bound(folder)}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {EntityKind::MacroScript, {Bound(folder), Text(u"x"), Text(u"y")}, msg::ERR_DECL_SCRIPT_MACRO_2},
+      {EntityKind::MacroPattern, {Bound(folder)}, msg::ERR_DECL_PATTERN_MACRO_2},
+      {EntityKind::MainScript, {Bound(stream), Text(u"x")}, msg::ERR_DECL_SCRIPT_MACRO_3},
+      {EntityKind::MacroPattern, {Text(u"x"), Text(u"x")}, msg::ERR_DECL_PATTERN_MACRO_3},
+      {EntityKind::MainScript, {Bound(folder), Bound(folder)}, msg::ERR_DECL_SCRIPT_MACRO_3},
+  };
+  for (const auto& c : cases) {
+    schema.SetEntityKind(c.entity);
+    EXPECT_FALSE(Run(CommandKind::cmd_static_make_directory, c.operands));
+    EXPECT_EQ(LastId(), c.id) << c.operands.size();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  schema.SetEntityKind(EntityKind::MainScript);
+  ASSERT_TRUE(Run(CommandKind::cmd_static_make_directory, {Bound(folder), Bound(stream)}));
+  EXPECT_EQ(result.text, dir.utf16("x"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "x"));
 }
 
 class DirectoryFile : public BuiltinCommands {

@@ -219,7 +219,6 @@ TEST_F(FileOperands, TypeFileLoadsOnlyIntoItsNamesake) {
 // others are left to the ordinary assignment.
 TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   CVariableZOPStream stream{u"s"};
-  CVariableZOPBool flag{u"b"};
   CVariableZOPInteger number{u"i"};
   CVariableZOPString text{u"t"};
   CVariableZOPType type{u"T"};
@@ -248,7 +247,6 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   } cases[] = {
       {"SCRIPT from FILE (an empty search path)", &script, &file, kOwn, kAssign, false, true,
        {msg::ERR_EXEC_SCRIPT_FILE_1}},
-      {"BOOL from FILE", &flag, &file},
       {"FILE from FILE", &file, &file},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
       {"INTEGER from LENGTH_STREAM", &number, &length},
@@ -277,6 +275,34 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
     loops.clear();
   }
+}
+
+// BOOL = FILE tests whether a file exists in one of the directory's folders, silently.
+TEST_F(FileOperands, BoolTellsWhetherAnyCandidateExists) {
+  Write("one/only-one.txt", "1");
+  Write("two/x.txt", "2");
+  std::filesystem::create_directories(dir / "empty");
+  CVariable& flag = Declare(VariableKind::Bool, u"b");
+  const struct {
+    std::u16string searchPath;
+    const char16_t* expected;
+  } cases[] = {
+      {u"%/two/x.txt", u"TRUE"},
+      {u"%/one/x.txt;%/two/x.txt", u"TRUE"},
+      {u"%/one/only-one.txt;%/two/only-one.txt", u"TRUE"},
+      {u"%/one/none.txt;%/two/none.txt", u"FALSE"},
+      {u"%/empty/x.txt", u"FALSE"},
+      {u"%/missing/x.txt", u"FALSE"},
+      {u"", u"FALSE"},
+  };
+  for (const auto& c : cases) {
+    flag.SetValue(c.expected == std::u16string(u"TRUE") ? u"FALSE" : u"TRUE");
+    bool handled = false;
+    EXPECT_TRUE(Execute(FileToLeft(flag, Expand(c.searchPath)), handled)) << Expand(c.searchPath);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(flag.GetValue(), c.expected) << Expand(c.searchPath);
+  }
+  EXPECT_TRUE(symbols.empty()) << output;
 }
 
 // A pattern's output goes to the file in the encoding of the pattern's source; only the

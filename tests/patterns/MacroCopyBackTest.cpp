@@ -1,6 +1,7 @@
 #include "patterns/MacroCopyBack.h"
 #include "runtime/MessageIds.h"
 #include "tests/patterns/MacroCallFixture.h"
+#include "tests/support/DirectoryFolders.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +34,15 @@ TEST_F(MacroCopyBack, DirectoryParameterHandsBackItsMembers) {
     CVariable* before = nullptr;
     if (present) {
       before = &Declare(main, VariableKind::Directory, u"d:a");
-      before->SetValue(u"/kept");
+      ASSERT_TRUE(SetDirectoryFolders(*before, u"/kept"));
       before->SetOwnsValue(false);
     }
     CPatternSchema callee;
     callee.SetEntityKind(EntityKind::MacroScript);
     CVariable& out = Declare(callee, VariableKind::Directory, u"out");
     Declare(callee, VariableKind::Stream, u"output").SetValue(u"text");
-    Declare(callee, VariableKind::Directory, u"out:a").SetValue(u"/x/a");
-    Declare(callee, VariableKind::Directory, u"out:b").SetValue(u"/x/b");
+    ASSERT_TRUE(SetDirectoryFolders(Declare(callee, VariableKind::Directory, u"out:a"), u"/x/a"));
+    ASSERT_TRUE(SetDirectoryFolders(Declare(callee, VariableKind::Directory, u"out:b"), u"/x/b"));
 
     CallFrame frame;
     MacroParameter parameter;
