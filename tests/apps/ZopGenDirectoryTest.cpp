@@ -89,14 +89,20 @@ TEST_F(ZopGenDirectories, FolderListedIntoAFile) {
       {"?.DAT", "<P>/in/x.dat\n"},
       {"*.none", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    const ProgramResult run = RunMain(body, "#pat::STREAM", std::string("'pat=") + c.pattern + "'");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
-    EXPECT_EQ(Read("gen/list/list.txt"), Expand(c.list)) << run.output;
-    EXPECT_EQ(Read("gen/list/flags.txt"), "TRUE FALSE\n");
-  }
+  // The same into a declared STRING list.
+  std::string declared = body;
+  declared.replace(declared.find("$::Names"), declared.find("$names = ") - declared.find("$::Names"),
+                   "$names :: STRING[]$\n");
+  declared.replace(declared.find("$names:n$"), 9, "$names:names$");
+  for (const std::string* script : {&body, static_cast<const std::string*>(&declared)})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(*script + c.pattern);
+      const ProgramResult run = RunMain(*script, "#pat::STREAM", std::string("'pat=") + c.pattern + "'");
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+      EXPECT_EQ(Read("gen/list/list.txt"), Expand(c.list)) << run.output;
+      EXPECT_EQ(Read("gen/list/flags.txt"), "TRUE FALSE\n");
+    }
 }
 
 // Each case's statements follow kDirectory; out.txt is written through e, a directory
