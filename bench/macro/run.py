@@ -14,9 +14,8 @@ Cases, each at two sizes (N and 4N):
 
 Usage: run.py ZOPGEN [--runs R] [--build-dir DIR]
 
-Exits non-zero when a tool fails or writes other bytes, when zopGen's time (the fastest
-of its runs, which other load on the machine disturbs least) or peak memory grows by more
-than 4.5x from N to 4N, or when 4N calls that write nothing add more
+Exits non-zero when a tool fails or writes other bytes, when zopGen's time or peak
+memory grows by more than 4.5x from N to 4N, or when 4N calls that write nothing add more
 than 2 MiB of peak memory over what N such calls add.
 """
 import argparse
@@ -165,8 +164,7 @@ class Case:
         self.to_stdout = to_stdout
         self.failure = None
         self.samples = {}  # N -> [(ms, KiB)] of the timed runs
-        self.ms = {}       # N -> median ms
-        self.fastest = {}  # N -> least ms: the gate's measure, least disturbed by other load
+        self.ms = {}
         self.kib = {}
 
 
@@ -200,7 +198,6 @@ def measure(measure_exe, cases, folder, n, runs, env):
         if case.failure or n not in case.samples:
             continue
         case.ms[n] = statistics.median(s[0] for s in case.samples[n])
-        case.fastest[n] = min(s[0] for s in case.samples[n])
         case.kib[n] = statistics.median(s[1] for s in case.samples[n])
 
 
@@ -209,11 +206,10 @@ def row(case, n):
 
 
 def growth(case, small, large):
-    t, m = case.fastest[large] / case.fastest[small], case.kib[large] / case.kib[small]
-    median = case.ms[large] / case.ms[small]
+    t, m = case.ms[large] / case.ms[small], case.kib[large] / case.kib[small]
     ok = t <= GROWTH_LIMIT and m <= GROWTH_LIMIT
-    print(f'  {case.name}: time x{t:.2f} (medians x{median:.2f}), peak RSS x{m:.2f} '
-          f'(limit x{GROWTH_LIMIT}): {"ok" if ok else "FAILED"}')
+    print(f'  {case.name}: time x{t:.2f}, peak RSS x{m:.2f} (limit x{GROWTH_LIMIT}): '
+          f'{"ok" if ok else "FAILED"}')
     return ok
 
 
