@@ -33,7 +33,7 @@ import run as gen  # noqa: E402  (the measure helper, the peers' lookups)
 
 SIZES = (10_000, 40_000)
 TYPE_SIZES = (2_000, 8_000)
-RUNS = 5
+RUNS = 7
 GROWTH_LIMIT = 4.5
 FLAT_LIMIT_KIB = 2048
 
