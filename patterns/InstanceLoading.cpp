@@ -89,19 +89,29 @@ std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, cons
   return data;
 }
 
+// text parsed by type into a new instance; null when it does not parse. A viewer sees
+// every parsed instance, a failed one too.
+std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string text, ExecutionContext& run,
+                                              const std::u16string& sourceName, const std::u16string& typeName,
+                                              const std::u16string& variableName) {
+  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
+  if (!instance)
+    return nullptr;
+  instance->GetInput().SetText(std::move(text), 0);
+  const bool parsed = instance->ParseCreateInstanceFromType(run.schema, sourceName, typeName, variableName);
+  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
+  return parsed ? instance : nullptr;
+}
+
 // text parsed by type into a temporary instance whose data list takes over; the
 // instance lives only for the call.
 bool ParseIntoLoopList(CTypeSchema& type, std::u16string text, CVariableZOPCategoryList& list, ExecutionContext& run,
                        const std::u16string& sourceName, const std::u16string& typeName,
                        const std::u16string& variableName) {
   CPatternSchema& schema = run.schema;
-  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
+  std::shared_ptr<CTypeSchema> instance = ParseNewInstance(type, std::move(text), run, sourceName, typeName,
+                                                           variableName);
   if (!instance)
-    return false;
-  instance->GetInput().SetText(std::move(text), 0);
-  const bool parsed = instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName);
-  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
-  if (!parsed)
     return false;
   std::unique_ptr<CVariable> holder = schema.CreateVariable(VariableKind::TypeInstance, NewUuidText(), typeName);
   if (!holder)
@@ -160,15 +170,9 @@ bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariabl
 bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
                            ExecutionContext& run, const std::u16string& sourceName, const std::u16string& typeName,
                            const std::u16string& variableName) {
-  CPatternSchema& schema = run.schema;
-  std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(type, variableName);
+  std::shared_ptr<CTypeSchema> instance = ParseNewInstance(type, std::move(text), run, sourceName, typeName,
+                                                           variableName);
   if (!instance)
-    return false;
-  instance->GetInput().SetText(std::move(text), 0);
-  const bool parsed = instance->ParseCreateInstanceFromType(schema, sourceName, typeName, variableName);
-  // A viewer sees every parsed instance, a failed one too.
-  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
-  if (!parsed)
     return false;
   return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), VariableKind::Unknown, errorIfExists,
                                  run, true,
