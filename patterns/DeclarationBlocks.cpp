@@ -286,14 +286,19 @@ bool BindDeclaredParameters(ExecutionContext& run) {
         return false;
     }
     if (variable->GetKind() == VariableKind::Directory) {
+      CVariable* shared = nullptr;
       if (frame.caller) {
         std::u16string name = actual.text;
         int cache = -1;
-        if (CVariable* shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName)) {
-          variable->DeleteValue();
-          variable->ShareValueOf(*shared);
-          variable->SetOwnsValue(false);
-        }
+        shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName);
+      } else if (bound && bound->GetKind() == VariableKind::Directory) {
+        // MAIN's parameter: the directory its command-line value made.
+        shared = bound;
+      }
+      if (shared) {
+        variable->DeleteValue();
+        variable->ShareValueOf(*shared);
+        variable->SetOwnsValue(false);
       }
       continue;
     }

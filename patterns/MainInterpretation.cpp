@@ -125,9 +125,18 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
                                                  true, u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
-    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
+    const std::u16string value = i < arguments.size() ? arguments[i].value : std::u16string();
+    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable)) {
+      // A folder path from the command line, as SET_PATH would take it.
       directory->SetDefaultFolder(generation.mainScriptFolder);
-    variable->SetValue(i < arguments.size() ? arguments[i].value : std::u16string());
+      if (!value.empty()) {
+        directory->SetFolderPath(value);
+        if (!directory->Prepare(schema))
+          return false;
+      }
+    } else {
+      variable->SetValue(value);
+    }
     PatternOperand& operand = frame.actualOperands.emplace_back();
     operand.kind = kind;
     operand.kindName = variable->GetKindName();

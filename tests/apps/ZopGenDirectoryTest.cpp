@@ -170,5 +170,16 @@ TEST_F(ZopGenDirectories, DirectoryParameterGetsASubDirectory) {
   EXPECT_EQ(Read("gen/x.txt"), "x");
 }
 
+// MAIN's directory parameter takes its folder from the command line, as SET_PATH does.
+TEST_F(ZopGenDirectories, MainDirectoryParameterTakesItsFolder) {
+  std::filesystem::create_directories(dir / "gen");
+  const ProgramResult run =
+      RunMain("$t :: STREAM = \"x\"$\n$out:FILE(\"x.txt\") = t$", "#out::ZOP:DIRECTORY", "out=gen");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  EXPECT_EQ(Read("gen/x.txt"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+}
+
 } // namespace
 } // namespace zop
