@@ -241,7 +241,8 @@ MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOper
   }
   CopyTrailingText(callee, layout.end + 1, static_cast<int>(callee.GetCommands().size()) - 1, rule, callerOutput);
 
-  CallFrame frame = calls.back();
+  // The frame stays on the stack until this returns: the copy-back reads it in place.
+  CallFrame& frame = calls.back();
   result.runName = frame.runName;
   result.ok = CopyBackMacroResults(callee, frame, callerRun);
   return result;
