@@ -40,8 +40,6 @@ std::size_t StreamOperandCount(CommandKind kind) {
   }
 }
 
-bool IsStreamBlank(char16_t c) { return IsSpaceOrControl(c); }
-
 void ReportTooLong(CPatternSchema& schema, CommandKind kind) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = u"Text too long for " + std::u16string(GetCommandKeyword(kind));
@@ -234,15 +232,15 @@ std::u16string MergeStreams(const std::u16string& text, const std::u16string& ot
 std::u16string CollapseWhiteSpace(const std::u16string& text) {
   std::size_t first = 0;
   std::size_t last = text.size();
-  while (first < last && IsStreamBlank(text[first]))
+  while (first < last && IsSpaceOrControl(text[first]))
     ++first;
-  while (last > first && IsStreamBlank(text[last - 1]))
+  while (last > first && IsSpaceOrControl(text[last - 1]))
     --last;
   std::u16string result;
   result.reserve(last - first);
   bool inRun = false;
   for (std::size_t i = first; i < last; ++i) {
-    const bool blank = IsStreamBlank(text[i]);
+    const bool blank = IsSpaceOrControl(text[i]);
     if (!blank || !inRun)
       result += text[i];
     inRun = blank;
