@@ -12,6 +12,7 @@
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
 #include "patterns/MacroLoading.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -275,7 +276,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   if (IsFileBuiltin(in.rightVariable, in.rightKind, in.op))
     outcome = LoadFromFile(schema, command, in, run);
   if (!outcome && IsStreamValueBuiltin(in))
-    outcome = ReportMissing(schema, command.commandText);
+    outcome = SetVariableValue(schema, *in.leftVariable, run.loops, in.RightText());
   if (!outcome)
     if (const std::u16string* source = StreamSource(in))
       outcome = LoadFromStream(schema, command, in, *source, run);

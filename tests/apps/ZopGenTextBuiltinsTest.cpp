@@ -70,10 +70,9 @@ TEST_F(ZopGenTextBuiltins, Streams) {
       {"", R"(ZOP:STREAM:MERGE_STREAM("A<<xy>>C", "A<<user>>B", "<<", ">>"))", "[AxyC]"},
       {"", R"(ZOP:STREAM:MERGE_STREAM("A<<x>>", "A<<user>>Z", "<<", ">>"))", "[A]"},
       {"", R"(ZOP:STREAM:MERGE_STREAM("abc", "x", "", ""))", "[abc]"},
-      // Through a STRING: a STREAM on the left takes DELETE_STREAM's value by the
-      // file-operand rules of "=", which do not yet hand it over.
-      {"$s :: STRING = ZOP:STREAM:DELETE_STREAM(\"a-b-c\", \"-\")$\n", "s", "[abc]"},
-      {"$s :: STRING = ZOP:STREAM:DELETE_STREAM(\"a1b1\", 1)$\n", "s", "[ab]"},
+      {"", R"(ZOP:STREAM:DELETE_STREAM("a-b-c", "-"))", "[abc]"},
+      {"", R"(ZOP:STREAM:DELETE_STREAM("a1b1", 1))", "[ab]"},
+      {"$n :: INTEGER = ZOP:STREAM:LENGTH_STREAM(\"abcd\")$\n", "n", "[4]"},
       {"$t :: STREAM = \" a\\t\\t b\\n \\n c \"$\n", "ZOP:STREAM:CLEAR_STREAM(t)", "[a\tb\nc]"},
       {"", R"(ZOP:STREAM:UPPERCASE_STREAM("abc-ä-ā"))", "[ABC-ä-Ā]"},
       {"", R"(ZOP:STREAM:LOWERCASE_STREAM("ABC-Ä-Ā"))", "[abc-Ä-ā]"},
