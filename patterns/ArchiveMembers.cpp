@@ -110,6 +110,7 @@ bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, con
 }
 
 bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member) {
+  stream.ClearValue();
   if (ZipArchive::IsRefusedName(member.name)) {
     ReportRefusedName(schema, member.name);
     return false;
@@ -123,7 +124,6 @@ bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveM
   if (!ReportZipResult(schema, ZipArchive(member.archive).Extract(member.name, file.path()), member,
                        msg::ERR_EXEC_SCRIPT_FILE_11))
     return false;
-  stream.ClearValue();
   return ReadFileIntoStream(schema, stream, file.path());
 }
 

@@ -32,7 +32,8 @@ ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileO
 // exists: the member for an archive, else a file at any of the paths. No message.
 bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths);
 
-// The member's text, decoded as any text file, as the value of stream.
+// The member's text, decoded as any text file, as the value of stream; the stream is
+// empty after a failure.
 bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member);
 
 // Adds text in encoding (with a byte-order mark when asked) as the member, replacing an

@@ -20,10 +20,13 @@ using test::ProgramResult;
 using test::Quote;
 using test::ZopGenPath;
 
-std::string Main(const std::string& body) {
-  return "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN MAIN m()$\n$d :: ZOP:DIRECTORY$\n" + body +
-         "\n$END MAIN m()$\n$END ZOP VERSION=\"1.0.0\"$\n";
+// A source of kind declared as declaration with body.
+std::string Source(const std::string& kind, const std::string& declaration, const std::string& body) {
+  return "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + kind + " " + declaration + "$\n" + body + "\n$END " + kind + " " +
+         declaration + "$\n$END ZOP VERSION=\"1.0.0\"$\n";
 }
+
+std::string Main(const std::string& body) { return Source("MAIN", "m()", "$d :: ZOP:DIRECTORY$\n" + body); }
 
 // The MAIN of the archive round trip: a member read and copied out, one replaced, one
 // added, then the .TXT members listed.
@@ -187,6 +190,42 @@ TEST_F(ZopGenArchives, EmptyFileIsNoArchive) {
   EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_5"}) << run.output;
   EXPECT_NE(run.output.find(Expand("Directory <P>/empty.zip does not exist\n")), std::string::npos) << run.output;
   EXPECT_EQ(Read("p/empty.zip"), "");
+}
+
+// A pattern's output becomes a member in the pattern file's encoding and byte-order mark.
+TEST_F(ZopGenArchives, PatternOutputAsMember) {
+  MakeArchive("data.zip");
+  test::WriteBytes(dir / "p/Greet.zpt", "\xEF\xBB\xBF" + Source("PATTERN", "Greet()", "Hi!"));
+  const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
+                                    "$Greet() :: ZOP:PATTERN = d:FILE(\"Greet.zpt\")$\n$z:FILE(\"gen/g.txt\") = Greet()$");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  EXPECT_EQ(Python("data.zip", "print(repr(zipfile.ZipFile(path).read('gen/g.txt')))\n"),
+            "b'\\xef\\xbb\\xbfHi!\\r\\n'\n");
+}
+
+// A file that stopped being an archive during the run: libzip's failure names it.
+TEST_F(ZopGenArchives, BrokenArchiveIsNamed) {
+  const std::string broken = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n$g :: STREAM = \"no zip\"$\n"
+                             "$d:FILE(\"data.zip\") = g$\n";
+  const struct {
+    const char* lines;
+    const char* symbol;
+    const char* text;
+  } cases[] = {
+      {"$s :: STREAM = z:FILE(\"a.txt\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
+      {"$z:FILE(\"a.txt\") = g$", "ERR_EXEC_SCRIPT_FILE_12", "Writing file <P>/data.zip fails"},
+      {"$m :: STRING[]$\n$m = z:FILENAMES(\"*\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    MakeArchive("data.zip");
+    const ProgramResult run = RunMain(broken + c.lines);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+    EXPECT_NE(run.output.find(Expand(c.text)), std::string::npos) << run.output;
+    EXPECT_EQ(Read("p/data.zip"), "no zip");
+  }
 }
 
 // Two runs started together, sharing TMPDIR, each write the same 50 member names with
