@@ -60,8 +60,9 @@ protected:
   }
   void MakeArchive(const std::string& name) {
     Python(name, "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                 "    for n, b in [('a.txt', b'alpha\\n'), ('docs/readme.txt', b'read me\\n'), ('sub/B.TXT', b'beta\\n'),"
-                 " ('z.dat', b'zz'), ('../evil.txt', b'x')]: z.writestr(n, b)\n");
+                 "    for n, b in [('a.txt', b'alpha\\n'), ('docs/readme.txt', b'read me\\n'),\n"
+                 "                 ('sub/B.TXT', b'beta\\n'), ('z.dat', b'zz'), ('../evil.txt', b'x')]:\n"
+                 "        z.writestr(n, b)\n");
   }
   std::string Read(const std::string& name) const {
     return fs::exists(dir / name) ? test::ReadBytes(dir / name) : "(none)";
@@ -197,7 +198,8 @@ TEST_F(ZopGenArchives, PatternOutputAsMember) {
   MakeArchive("data.zip");
   test::WriteBytes(dir / "p/Greet.zpt", "\xEF\xBB\xBF" + Source("PATTERN", "Greet()", "Hi!"));
   const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
-                                    "$Greet() :: ZOP:PATTERN = d:FILE(\"Greet.zpt\")$\n$z:FILE(\"gen/g.txt\") = Greet()$");
+                                    "$Greet() :: ZOP:PATTERN = d:FILE(\"Greet.zpt\")$\n"
+                                    "$z:FILE(\"gen/g.txt\") = Greet()$");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Messages(run.output).empty()) << run.output;
   EXPECT_EQ(Python("data.zip", "print(repr(zipfile.ZipFile(path).read('gen/g.txt')))\n"),
