@@ -152,6 +152,7 @@ TEST_F(ZopGenArchives, UnsafeAndMissingMembers) {
       {"$z:MKDIR(\"../up\")$", "ERR_EXEC_SCRIPT_FILE_6", "Can not create directory ../up\n"},
       // Member folders follow from the names: nothing is made.
       {"$out :: STREAM = z:MKDIR(\"docs\")$", "", "<P>/data.zip/docs"},
+      {"$ZOP:DIRECTORY:MKDIR(z, \"new/x\")$\n$out :: STREAM = \"-\"$", "", "-"},
       {"$a :: BOOL = z:FILE(\"A.TXT\")$\n$b :: BOOL = z:FILE(\"docs\")$\n$out :: STREAM = \"$a$ $b$\"$\n"
        "$BEGIN IF z:FILE(\"sub/b.txt\")$\n$out += \" sub\"$\n$END IF z:FILE(\"sub/b.txt\")$",
        "", "TRUE FALSE sub"},
