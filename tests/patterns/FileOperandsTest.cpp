@@ -249,7 +249,6 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
        {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"FILE from FILE", &file, &file},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
-      {"INTEGER from LENGTH_STREAM", &number, &length},
       {"STRING from LENGTH_STREAM", &text, &length, kOwn, kAssign, false, false, {}},
       {"INTEGER list from a stream in a loop over it", &integers, &stream, kOwn, kAssign, true, false, {}},
       {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
@@ -275,6 +274,21 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
     loops.clear();
   }
+
+  // A value built-in's text becomes the left variable's value.
+  const std::u16string four = u"4";
+  FileOperandInputs in;
+  in.leftVariable = &number;
+  in.leftKind = number.GetKind();
+  in.op = kAssign;
+  in.rightVariable = &length;
+  in.rightKind = length.GetKind();
+  in.rightValue = &four;
+  bool handled = false;
+  EXPECT_TRUE(Execute(in, handled));
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(number.GetValue(), u"4");
+  EXPECT_EQ(symbols, Symbols({})) << output;
 }
 
 // BOOL = FILE tests whether a file exists in one of the directory's folders, silently.
