@@ -8,6 +8,7 @@
 #include "foundation/TextFileRead.h"
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
+#include "patterns/FileCopy.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
@@ -128,8 +129,8 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
                                        CacheCell(run, command.workCaches[kVariableNameCache]), run, path,
                                        left.GetKindName(), left.GetName());
   }
-  if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
-    return ReportMissing(schema, command.commandText);
+  if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
+    return CopyFileOperand(schema, in.leftText, in.RightText(), run.generation);
   if (in.leftKind == VariableKind::Stream) {
     bool failed = false;
     if (NamesArchiveMember(schema, *in.rightVariable, failed))

@@ -247,7 +247,8 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   } cases[] = {
       {"SCRIPT from FILE (an empty search path)", &script, &file, kOwn, kAssign, false, true,
        {msg::ERR_EXEC_SCRIPT_FILE_1}},
-      {"FILE from FILE", &file, &file},
+      {"FILE from FILE (an empty search path)", &file, &file, kOwn, kAssign, false, true,
+       {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
       {"INTEGER from LENGTH_STREAM", &number, &length},
       {"STRING from LENGTH_STREAM", &text, &length, kOwn, kAssign, false, false, {}},
