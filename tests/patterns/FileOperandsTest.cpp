@@ -402,6 +402,24 @@ TEST_F(InstanceFromFile, SecondLoadReplacesTheInstance) {
   EXPECT_EQ(Entered(*instance), instance);
 }
 
+// Reloading frees each replaced instance with its members: the tables do not grow (and
+// the sanitizers see no leak).
+TEST_F(InstanceFromFile, ReloadsKeepTheTablesFlat) {
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(Load("Red Green Blue", true), 3);
+  const std::size_t loadedTypes = schema.GetLoadedTypes().size();
+  const std::size_t entries = schema.GetVariables().GetEntryCount();
+  const std::int32_t slots = schema.GetVariables().GetSlotCount();
+  for (int load = 0; load < 1000; ++load) {
+    bool handled = false;
+    ASSERT_TRUE(Execute(FileToLeft(*instance, Path("data.txt")), handled)) << output;
+  }
+  EXPECT_EQ(schema.GetLoadedTypes().size(), loadedTypes);
+  EXPECT_EQ(schema.GetVariables().GetEntryCount(), entries);
+  EXPECT_EQ(schema.GetVariables().GetSlotCount(), slots);
+  EXPECT_EQ(instance->GetParent()->GetElements().size(), 3u);
+}
+
 TEST_F(InstanceFromFile, EmptyDataFileKeepsTheInstance) {
   ASSERT_NE(instance, nullptr);
   ASSERT_EQ(Load("Red Green Blue", true), 3);
