@@ -57,32 +57,33 @@ protected:
   test::TempDir dir;
 };
 
+// Each case copies source to target after making a.bin (the bytes, sourceMode) and
+// b.bin ("old", targetMode); a mode 0 makes no file.
 TEST_F(ZopGenFileCopy, CopiesBytesOrLeavesTheTarget) {
-  const std::string copy = "$d:FILE(\"b.bin\") = d:FILE(\"a.bin\")$";
   const std::string bytes = AllBytes();
   const struct {
     const char* what;
-    std::string body;
+    const char* target;
+    const char* source;
     const char* overwrite;
     const char* input;
-    mode_t sourceMode, targetMode; // 0: no such file
+    mode_t sourceMode, targetMode;
     std::vector<std::string> symbols;
-    std::string target; // b.bin afterwards
+    bool copied; // else b.bin stays as it was
   } cases[] = {
-      {"new target", copy, "yes", "", 0644, 0, {}, bytes},
-      {"longer target replaced", copy, "yes", "", 0644, 0600, {}, bytes},
-      {"into a new folder", "$d:FILE(\"sub/c.bin\") = d:FILE(\"a.bin\")$", "yes", "", 0644, 0, {}, "(none)"},
-      {"onto itself", "$d:FILE(\"a.bin\") = d:FILE(\"a.bin\")$", "yes", "", 0644, 0, {}, "(none)"},
-      {"onto itself, other spelling", "$d:FILE(\"./a.bin\") = d:FILE(\"a.bin\")$", "yes", "", 0644, 0, {}, "(none)"},
-      {"missing source", copy, "yes", "", 0, 0600, {"ERR_EXEC_SCRIPT_FILE_1"}, "old target"},
-      {"missing source folder", "$d:FILE(\"b.bin\") = d:FILE(\"none/a.bin\")$", "yes", "", 0644, 0600,
-       {"ERR_EXEC_SCRIPT_FILE_1", "ERR_EXEC_SCRIPT_FILE_5"}, "old target"},
-      {"write-only source", copy, "yes", "", 0200, 0600, {"ERR_EXEC_SCRIPT_FILE_14"}, "old target"},
-      {"folder as source", "$d:FILE(\"b.bin\") = d:FILE(\"sub\")$", "yes", "", 0644, 0600,
-       {"ERR_EXEC_SCRIPT_FILE_15"}, "old target"},
-      {"read-only target", copy, "yes", "", 0644, 0444, {"ERR_EXEC_SCRIPT_FILE_3"}, "old target"},
-      {"asked, then no", copy, "no", "an", 0644, 0600, {}, "old target"},
-      {"asked, then yes", copy, "no", "ay", 0644, 0600, {}, bytes},
+      {"new target", "b.bin", "a.bin", "yes", "", 0644, 0, {}, true},
+      {"longer target replaced", "b.bin", "a.bin", "yes", "", 0644, 0600, {}, true},
+      {"into a new folder", "sub/c.bin", "a.bin", "yes", "", 0644, 0600, {}, true},
+      {"onto itself", "a.bin", "a.bin", "yes", "", 0644, 0600, {}, false},
+      {"onto itself, other spelling", "./a.bin", "a.bin", "yes", "", 0644, 0600, {}, false},
+      {"missing source", "b.bin", "a.bin", "yes", "", 0, 0600, {"ERR_EXEC_SCRIPT_FILE_1"}, false},
+      {"missing source folder", "b.bin", "none/a.bin", "yes", "", 0644, 0600,
+       {"ERR_EXEC_SCRIPT_FILE_1", "ERR_EXEC_SCRIPT_FILE_5"}, false},
+      {"write-only source", "b.bin", "a.bin", "yes", "", 0200, 0600, {"ERR_EXEC_SCRIPT_FILE_14"}, false},
+      {"folder as source", "b.bin", "sub", "yes", "", 0644, 0600, {"ERR_EXEC_SCRIPT_FILE_15"}, false},
+      {"read-only target", "b.bin", "a.bin", "yes", "", 0644, 0444, {"ERR_EXEC_SCRIPT_FILE_3"}, false},
+      {"asked, then no", "b.bin", "a.bin", "no", "an", 0644, 0600, {}, false},
+      {"asked, then yes", "b.bin", "a.bin", "no", "ay", 0644, 0600, {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,34 +95,33 @@ TEST_F(ZopGenFileCopy, CopiesBytesOrLeavesTheTarget) {
       ::chmod((dir / "a.bin").c_str(), c.sourceMode);
     }
     if (c.targetMode) {
-      test::WriteBytes(dir / "b.bin", "old target");
+      test::WriteBytes(dir / "b.bin", "old");
       ::chmod((dir / "b.bin").c_str(), c.targetMode);
     }
-    struct stat source {};
-    ::stat((dir / "a.bin").c_str(), &source);
-    const ino_t sourceInode = source.st_ino;
-    if (c.body.find("d:FILE(\"sub\")") != std::string::npos)
+    if (std::string(c.source) == "sub")
       std::filesystem::create_directories(dir / "sub");
-    const ProgramResult run = Run(c.body, c.overwrite, c.input);
+    struct stat before {};
+    ::stat((dir / "a.bin").c_str(), &before);
+
+    const ProgramResult run =
+        Run(std::string("$d:FILE(\"") + c.target + "\") = d:FILE(\"" + c.source + "\")$", c.overwrite, c.input);
     EXPECT_EQ(run.exitCode, c.symbols.empty() ? 0 : 1) << run.output;
     EXPECT_EQ(Messages(run.output), c.symbols) << run.output;
-    EXPECT_EQ(Read("b.bin"), c.target);
+    if (c.copied) {
+      EXPECT_EQ(Read(c.target), bytes);
+      struct stat st {};
+      ASSERT_EQ(::stat((dir / c.target).c_str(), &st), 0);
+      if (c.targetMode && std::string(c.target) == "b.bin") { // a replaced target keeps its mode
+        EXPECT_EQ(st.st_mode & 0777, c.targetMode);
+      }
+    } else {
+      EXPECT_EQ(Read("b.bin"), c.targetMode ? "old" : "(none)");
+    }
     if (c.sourceMode & 0400) {
       EXPECT_EQ(Read("a.bin"), bytes);
-    }
-    if (c.body.find("sub/c.bin") != std::string::npos) {
-      EXPECT_EQ(Read("sub/c.bin"), bytes);
-    }
-    // The replaced target keeps its mode.
-    if (c.targetMode && c.target == bytes) {
-      struct stat st {};
-      ASSERT_EQ(::stat((dir / "b.bin").c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 0777, c.targetMode);
-    }
-    if (c.body.find("FILE(\"./a.bin\")") != std::string::npos || c.body.find("FILE(\"a.bin\") =") != std::string::npos) {
-      struct stat st {};
-      ASSERT_EQ(::stat((dir / "a.bin").c_str(), &st), 0);
-      EXPECT_EQ(st.st_ino, sourceInode) << "a copy onto itself replaced the file";
+      struct stat after {};
+      ::stat((dir / "a.bin").c_str(), &after);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the source was replaced";
     }
     for (const std::string& name : Names())
       EXPECT_NE(name.front(), '.') << "left behind: " << name;
