@@ -244,12 +244,13 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     bool inLoop = false;
     bool handled = true;
     std::vector<int> ids = {msg::ERR_EXEC_SCRIPT_MACRO_9};
+    bool ok = false;
   } cases[] = {
       {"SCRIPT from FILE (an empty search path)", &script, &file, kOwn, kAssign, false, true,
        {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"FILE from FILE", &file, &file},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
-      {"INTEGER from LENGTH_STREAM", &number, &length},
+      {"INTEGER from LENGTH_STREAM", &number, &length, kOwn, kAssign, false, true, {}, true},
       {"STRING from LENGTH_STREAM", &text, &length, kOwn, kAssign, false, false, {}},
       {"INTEGER list from a stream in a loop over it", &integers, &stream, kOwn, kAssign, true, false, {}},
       {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
@@ -270,7 +271,7 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     if (c.inLoop)
       loops.push_back(&loop);
     bool handled = !c.handled;
-    EXPECT_FALSE(Execute(in, handled)) << c.name;
+    EXPECT_EQ(Execute(in, handled), c.ok) << c.name;
     EXPECT_EQ(handled, c.handled) << c.name;
     EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
     loops.clear();
