@@ -158,6 +158,13 @@ TEST_F(ZopGenArchives, UnsafeAndMissingMembers) {
        "Fatal error: Archive member name /a.txt is refused\n"},
       {"$e :: STREAM = z:FILE(\"nope.txt\")$", "ERR_EXEC_SCRIPT_FILE_1",
        "File nope.txt can not be found within search path <P>/data.zip\n"},
+      // Sources loaded from members meet the same checks as the stream read.
+      {"$::T :: ZOP:TYPE = z:FILE(\"T.zdt\")$", "ERR_EXEC_SCRIPT_FILE_1",
+       "File T.zdt can not be found within search path <P>/data.zip\n"},
+      {"$S() :: ZOP:SCRIPT = z:FILE(\"../evil.txt\")$", "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name ../evil.txt is refused\n"},
+      {"$P() :: ZOP:PATTERN = z:FILE(\"/a.txt\")$", "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name /a.txt is refused\n"},
       {"$t :: STREAM = \"x\"$\n$z:FILE(\"a.txt\") = t$", "ERR_EXEC_SCRIPT_FILE_3",
        "File <P>/data.zip can not be overwritten, because properties are set to read only\n", 0444},
       {"$z:MKDIR(\"../up\")$", "ERR_EXEC_SCRIPT_FILE_6", "Can not create directory ../up\n"},
@@ -212,6 +219,14 @@ TEST_F(ZopGenArchives, SourcesLoadedFromMembers) {
     const char* text;             // out.txt
     const char* member = nullptr; // python3's repr of in/x.txt; none: the archive is unchanged
   } cases[] = {
+      {type + "$p :: Pair = z:FILE(\"pair.txt\")$\n$out :: STREAM = \"$p:a$=$p:b$\"$", "x=5"},
+      // Each step of the double loop appends the member's data to the second list.
+      {type + "$l :: INTEGER[]$\n$l = \"1 2\"$\n$items :: Pair[]$\n$BEGIN ALL l EXTEND items$\n"
+              "$items = z:FILE(\"pair.txt\")$\n$END ALL l EXTEND items$\n$out :: STREAM$\n$BEGIN ALL items$\n"
+              "$out += \"$items:a$=$items:b$;\"$\n$END ALL items$",
+       "x=5;x=5;"},
+      {"$Greet() :: ZOP:PATTERN = z:FILE(\"g.zpt\")$\n$out :: STREAM$\n$out += Greet()$", "Hi!\r\n"},
+      {"$Put() :: ZOP:SCRIPT = z:FILE(\"s.zsc\")$\n" + call, "put\n", "b'put\\n'\n"},
       // The '&' parameter shares the archive flag with the caller's directory.
       {"$Put() :: ZOP:SCRIPT = d:FILE(\"Put.zsc\")$\n" + call, "put\n", "b'put\\n'\n"},
   };
