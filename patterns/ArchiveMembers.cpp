@@ -14,28 +14,9 @@
 #include "runtime/MessageIds.h"
 #include "variables/DirectoryVariable.h"
 
-#include <filesystem>
 
 namespace zop {
 namespace {
-
-// A file of the scratch folder, deleted when the member work is done, whatever its
-// outcome.
-class ScratchFile {
-public:
-  explicit ScratchFile(std::u16string path) : path_(std::move(path)) {}
-  ~ScratchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(ToNativePath(path_), ignored);
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  const std::u16string& path() const { return path_; }
-
-private:
-  std::u16string path_;
-};
 
 void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
   MessageLocation location = schema.GetSourceLocation();
@@ -109,22 +90,27 @@ bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, con
   return ZipArchive(operand.member->archive).Find(operand.member->name).result.ok();
 }
 
-bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member) {
-  stream.ClearValue();
+std::unique_ptr<ScratchFile> ExtractArchiveMember(CPatternSchema& schema, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
     ReportRefusedName(schema, member.name);
-    return false;
+    return nullptr;
   }
   const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
   if (!scratch.ok) {
     schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, member.archive);
-    return false;
+    return nullptr;
   }
-  const ScratchFile file(scratch.path);
-  if (!ReportZipResult(schema, ZipArchive(member.archive).Extract(member.name, file.path()), member,
+  auto file = std::make_unique<ScratchFile>(scratch.path);
+  if (!ReportZipResult(schema, ZipArchive(member.archive).Extract(member.name, file->path()), member,
                        msg::ERR_EXEC_SCRIPT_FILE_11))
-    return false;
-  return ReadFileIntoStream(schema, stream, file.path());
+    return nullptr;
+  return file;
+}
+
+bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member) {
+  stream.ClearValue();
+  const std::unique_ptr<ScratchFile> file = ExtractArchiveMember(schema, member);
+  return file && ReadFileIntoStream(schema, stream, file->path());
 }
 
 bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,

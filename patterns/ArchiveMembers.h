@@ -3,6 +3,9 @@
 // which is deleted again once the member is read or added.
 #pragma once
 
+#include "platform/ScratchFolder.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +34,10 @@ ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileO
 // Whether the FILE built-in fileOperand with the value paths names something that
 // exists: the member for an archive, else a file at any of the paths. No message.
 bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths);
+
+// The member extracted into a scratch file, which is deleted with the result; null after
+// reporting a refused name, a missing member or a libzip failure.
+std::unique_ptr<ScratchFile> ExtractArchiveMember(CPatternSchema& schema, const ArchiveMember& member);
 
 // The member's text, decoded as any text file, as the value of stream; the stream is
 // empty after a failure.

@@ -24,6 +24,7 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
+#include <memory>
 #include <optional>
 
 namespace zop {
@@ -84,23 +85,46 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
   return InstanceTarget::Instance;
 }
 
+// The file a loader reads for a FILE operand: the one found in the search path, or an
+// archive member extracted to a scratch file that lives as long as this.
+struct LoadSource {
+  std::u16string path; // empty after a report
+  std::unique_ptr<ScratchFile> member;
+};
+
+LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
+  LoadSource source;
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  if (archive.failed)
+    return source;
+  if (!archive.member) {
+    source.path = FindFileInSearchPath(schema, in.RightText());
+    return source;
+  }
+  source.member = ExtractArchiveMember(schema, *archive.member);
+  if (source.member)
+    source.path = source.member->path();
+  return source;
+}
+
 // FILE on the right: its text is a search path.
 Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
-    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
-    return !path.empty() && LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, path);
+    const LoadSource source = FindLoadSource(schema, in);
+    return !source.path.empty() && LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path);
   }
   if (in.leftKind == VariableKind::Type) {
-    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
-    return !path.empty() && LoadTypeFileIntoVariable(left, run, path);
+    const LoadSource source = FindLoadSource(schema, in);
+    return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);
     if (target == InstanceTarget::NotLoadable)
       return ReportMissing(schema, u"");
-    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
+    const LoadSource source = FindLoadSource(schema, in);
+    const std::u16string& path = source.path;
     if (path.empty())
       return false;
     if (target == InstanceTarget::LoopList)

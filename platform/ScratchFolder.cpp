@@ -1,5 +1,6 @@
 #include "platform/ScratchFolder.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
 
@@ -70,6 +71,11 @@ ScratchPath NewScratchFilePath(std::u16string_view name) {
   if (!leaf.empty())
     folder.path += u'-' + leaf;
   return folder;
+}
+
+ScratchFile::~ScratchFile() {
+  std::error_code ignored;
+  std::filesystem::remove(ToNativePath(path_), ignored);
 }
 
 void RemoveScratchFolder() {

@@ -22,6 +22,20 @@ ScratchPath GetScratchFolder();
 // '/' and '\' in name replaced by '_'. The file itself is not created.
 ScratchPath NewScratchFilePath(std::u16string_view name);
 
+// A file of the folder, deleted when this object goes, whatever the work on it gave.
+class ScratchFile {
+public:
+  explicit ScratchFile(std::u16string path) : path_(std::move(path)) {}
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::u16string& path() const { return path_; }
+
+private:
+  std::u16string path_;
+};
+
 // Removes the folder and its content now (the end of a run); a later use makes a new
 // one. Only the process that made the folder removes it, never a forked child.
 void RemoveScratchFolder();

@@ -47,7 +47,7 @@ void CVariableZOPDirectory::CreateValue() {
   entries_ = std::make_shared<std::vector<std::u16string>>();
   if (!mainScriptFolder_.empty())
     entries_->push_back(mainScriptFolder_);
-  archive_ = false;
+  archive_ = std::make_shared<bool>(false);
 }
 
 void CVariableZOPDirectory::SetDefaultFolder(std::u16string folder) {
@@ -62,6 +62,7 @@ void CVariableZOPDirectory::SetDefaultFolder(std::u16string folder) {
 void CVariableZOPDirectory::DeleteValue() {
   path_.reset();
   entries_.reset();
+  archive_.reset();
 }
 
 void CVariableZOPDirectory::ClearValue() {
@@ -69,7 +70,8 @@ void CVariableZOPDirectory::ClearValue() {
     path_->clear();
   if (entries_)
     entries_->clear();
-  archive_ = false;
+  if (archive_)
+    *archive_ = false;
 }
 
 void CVariableZOPDirectory::SetValue(const std::u16string& text) { shown_ = text; }
@@ -107,14 +109,15 @@ bool CVariableZOPDirectory::AssignFrom(CVariable& other, LoopStack*) {
   }
   if (directory == this)
     return true;
-  if (!path_ || !entries_)
+  if (!path_ || !entries_ || !archive_)
     CreateValue();
   // Copies first: the other may share this one's storage.
   std::u16string path = directory->GetFolderPath();
   std::vector<std::u16string> entries = directory->GetEntries();
   *path_ = std::move(path);
+  const bool archive = directory->IsArchive();
   *entries_ = std::move(entries);
-  archive_ = directory->archive_;
+  *archive_ = archive;
   return true;
 }
 
@@ -122,11 +125,12 @@ void CVariableZOPDirectory::ShareValueOf(CVariable& other) {
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(&other)) {
     path_ = directory->path_;
     entries_ = directory->entries_;
+    archive_ = directory->archive_;
   }
 }
 
 bool CVariableZOPDirectory::ResolveFolders(const ParentLookup& parentEntries) {
-  if (!path_ || !entries_)
+  if (!path_ || !entries_ || !archive_)
     CreateValue();
   const std::vector<std::u16string> parts = SplitName(GetName());
   std::vector<Piece> pieces;
@@ -197,15 +201,15 @@ bool CVariableZOPDirectory::Prepare(CVariableOwner& user) {
   };
   if (!ResolveFolders(lookup))
     return false;
-  archive_ = false;
+  *archive_ = false;
   if (entries_->empty())
     return true;
   const std::u16string& first = entries_->front();
   bool isFolder = false;
   if (!PathExists(first, isFolder) || isFolder)
     return true;
-  archive_ = ZipArchive::IsArchive(first);
-  if (archive_)
+  *archive_ = ZipArchive::IsArchive(first);
+  if (*archive_)
     return true;
   MessageLocation location = user.GetSourceLocation();
   location.folderPath = ToForwardSlashPath(first);

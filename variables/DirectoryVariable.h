@@ -29,7 +29,8 @@ public:
   // Copies the other directory's path, entries and archive flag; any other kind gives
   // its value as the path.
   bool AssignFrom(CVariable& other, LoopStack* loops) override;
-  // Uses the other directory's path and entries; the archive flag stays this one's.
+  // Uses the other directory's path, entries and archive flag: a macro parameter bound to
+  // an archive directory reaches its members.
   void ShareValueOf(CVariable& other) override;
   // An empty path, resolved at once: the main script's folder is the one entry.
   void CreateValue() override;
@@ -49,7 +50,7 @@ public:
   void SetFolderPath(const std::u16string& path);
   const std::vector<std::u16string>& GetEntries() const;
   // The first entry is an archive file (classified by Prepare).
-  bool IsArchive() const { return archive_; }
+  bool IsArchive() const { return archive_ && *archive_; }
 
   // Rebuilds the entries from the path. False when a parent is missing, a full path
   // cannot be made (reported) or a qualified name ends with no entry.
@@ -60,7 +61,7 @@ private:
   mutable std::u16string shown_;
   std::shared_ptr<std::u16string> path_;
   std::shared_ptr<std::vector<std::u16string>> entries_;
-  bool archive_ = false;
+  std::shared_ptr<bool> archive_; // classified with the entries, so shared with them
 };
 
 } // namespace zop

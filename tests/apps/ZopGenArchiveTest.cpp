@@ -26,6 +26,17 @@ std::string Source(const std::string& kind, const std::string& declaration, cons
          declaration + "$\n$END ZOP VERSION=\"1.0.0\"$\n";
 }
 
+// bytes as a python3 expression.
+std::string PythonBytes(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return "bytes.fromhex('" + hex + "')";
+}
+
 std::string Main(const std::string& body) { return Source("MAIN", "m()", "$d :: ZOP:DIRECTORY$\n" + body); }
 
 // The MAIN of the archive round trip: a member read and copied out, one replaced, one
@@ -147,6 +158,13 @@ TEST_F(ZopGenArchives, UnsafeAndMissingMembers) {
        "Fatal error: Archive member name /a.txt is refused\n"},
       {"$e :: STREAM = z:FILE(\"nope.txt\")$", "ERR_EXEC_SCRIPT_FILE_1",
        "File nope.txt can not be found within search path <P>/data.zip\n"},
+      // Sources loaded from members meet the same checks as the stream read.
+      {"$::T :: ZOP:TYPE = z:FILE(\"T.zdt\")$", "ERR_EXEC_SCRIPT_FILE_1",
+       "File T.zdt can not be found within search path <P>/data.zip\n"},
+      {"$S() :: ZOP:SCRIPT = z:FILE(\"../evil.txt\")$", "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name ../evil.txt is refused\n"},
+      {"$P() :: ZOP:PATTERN = z:FILE(\"/a.txt\")$", "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name /a.txt is refused\n"},
       {"$t :: STREAM = \"x\"$\n$z:FILE(\"a.txt\") = t$", "ERR_EXEC_SCRIPT_FILE_3",
        "File <P>/data.zip can not be overwritten, because properties are set to read only\n", 0444},
       {"$z:MKDIR(\"../up\")$", "ERR_EXEC_SCRIPT_FILE_6", "Can not create directory ../up\n"},
@@ -179,6 +197,56 @@ TEST_F(ZopGenArchives, UnsafeAndMissingMembers) {
     EXPECT_EQ(Read("p/data.zip"), before);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path()))
       EXPECT_NE(entry.path().filename(), "evil.txt") << entry.path();
+  }
+}
+
+// TYPEs, data, loop lists and macros loaded from members as from files, and a directory
+// parameter bound to the archive directory: each case writes out to out.txt, and the
+// member in/x.txt ends as written (none: the archive stays as python3 made it).
+TEST_F(ZopGenArchives, SourcesLoadedFromMembers) {
+  const std::string put = "Put(&z::ZOP:DIRECTORY, #t::STREAM)";
+  const std::string putScript = Source("SCRIPT", put, "$z:FILE(\"in/x.txt\") = t$");
+  test::WriteBytes(dir / "p/Put.zsc", putScript);
+  const std::string pairType = "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                               "::Pair = ::SEQUENCE{ a::IDENTIFIER '=' b::INTEGER }\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  const std::string members = "[('T.zdt', " + PythonBytes(pairType) + "), ('pair.txt', b'x = 5'), ('s.zsc', " +
+                              PythonBytes(putScript) + "), ('g.zpt', " +
+                              PythonBytes(Source("PATTERN", "Greet()", "Hi!")) + ")]";
+  const std::string type = "$::Pair :: ZOP:TYPE = z:FILE(\"T.zdt\")$\n";
+  const std::string call = "$t :: STREAM = \"put\\n\"$\n$Put(z, t)$\n$out :: STREAM = z:FILE(\"in/x.txt\")$";
+  const struct {
+    std::string lines;
+    const char* text;             // out.txt
+    const char* member = nullptr; // python3's repr of in/x.txt; none: the archive is unchanged
+  } cases[] = {
+      {type + "$p :: Pair = z:FILE(\"pair.txt\")$\n$out :: STREAM = \"$p:a$=$p:b$\"$", "x=5"},
+      // Each step of the double loop appends the member's data to the second list.
+      {type + "$l :: INTEGER[]$\n$l = \"1 2\"$\n$items :: Pair[]$\n$BEGIN ALL l EXTEND items$\n"
+              "$items = z:FILE(\"pair.txt\")$\n$END ALL l EXTEND items$\n$out :: STREAM$\n$BEGIN ALL items$\n"
+              "$out += \"$items:a$=$items:b$;\"$\n$END ALL items$",
+       "x=5;x=5;"},
+      {"$Greet() :: ZOP:PATTERN = z:FILE(\"g.zpt\")$\n$out :: STREAM$\n$out += Greet()$", "Hi!\r\n"},
+      {"$Put() :: ZOP:SCRIPT = z:FILE(\"s.zsc\")$\n" + call, "put\n", "b'put\\n'\n"},
+      // The '&' parameter shares the archive flag with the caller's directory.
+      {"$Put() :: ZOP:SCRIPT = d:FILE(\"Put.zsc\")$\n" + call, "put\n", "b'put\\n'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fs::remove(dir / "p/data.zip");
+    fs::remove(dir / "p/out.txt");
+    MakeArchive("data.zip");
+    Python("data.zip", "with zipfile.ZipFile(path, 'a') as z:\n    for n, b in " + members +
+                           ": z.writestr(n, b)\n");
+    const std::string before = Read("p/data.zip");
+    const ProgramResult run =
+        RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n" + c.lines + "\n$d:FILE(\"out.txt\") = out$");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    EXPECT_EQ(Read("p/out.txt"), c.text);
+    if (!c.member)
+      EXPECT_EQ(Read("p/data.zip"), before);
+    else
+      EXPECT_EQ(Python("data.zip", "print(repr(zipfile.ZipFile(path).read('in/x.txt')))\n"), c.member);
   }
 }
 
