@@ -13,33 +13,7 @@ constexpr std::size_t kMaxPartLength = 259;
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
-struct PathParts {
-  std::u16string drive;
-  std::u16string folder;
-  std::u16string base;
-  std::u16string extension;
-};
-
-// Drive is "X:" when the second unit is a colon; the folder runs up to and including the
-// last separator; the extension starts at the file part's last dot.
-PathParts Split(const std::u16string& path) {
-  PathParts parts;
-  std::size_t folderStart = 0;
-  if (path.size() >= 2 && path[1] == u':') {
-    parts.drive = path.substr(0, 2);
-    folderStart = 2;
-  }
-  std::size_t fileStart = path.find_last_of(u"/\\");
-  fileStart = (fileStart == std::u16string::npos || fileStart < folderStart) ? folderStart
-                                                                           : fileStart + 1;
-  parts.folder = path.substr(folderStart, fileStart - folderStart);
-  std::size_t dot = path.rfind(u'.');
-  if (dot == std::u16string::npos || dot < fileStart)
-    dot = path.size();
-  parts.base = path.substr(fileStart, dot - fileStart);
-  parts.extension = path.substr(dot);
-  return parts;
-}
+bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 std::u16string WithSlashes(std::u16string text) {
   for (char16_t& c : text)
@@ -67,21 +41,40 @@ bool IsExhausted(const std::u16string& path, std::size_t at) {
 
 } // namespace
 
+PathParts SplitPathParts(const std::u16string& path) {
+  PathParts parts;
+  std::size_t folderStart = 0;
+  if (path.size() >= 2 && path[1] == u':' && IsAsciiLetter(path[0])) {
+    parts.drive = path.substr(0, 2);
+    folderStart = 2;
+  }
+  std::size_t fileStart = path.find_last_of(u"/\\");
+  fileStart = (fileStart == std::u16string::npos || fileStart < folderStart) ? folderStart
+                                                                           : fileStart + 1;
+  parts.folder = path.substr(folderStart, fileStart - folderStart);
+  std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos || dot < fileStart)
+    dot = path.size();
+  parts.name = path.substr(fileStart, dot - fileStart);
+  parts.extension = path.substr(dot);
+  return parts;
+}
+
 std::u16string GetPathPart(const std::u16string& path, PathPart part) {
   if (path.empty())
     return {};
-  PathParts parts = Split(path);
+  PathParts parts = SplitPathParts(path);
   switch (part) {
   case PathPart::DriveAndFolder:
     return WithSlashes(parts.drive + parts.folder);
   case PathPart::BaseName:
-    return parts.base;
+    return parts.name;
   case PathPart::Extension:
     return parts.extension;
   case PathPart::FileName:
-    return parts.base + parts.extension;
+    return parts.name + parts.extension;
   case PathPart::PathWithoutDrive:
-    return WithSlashes(parts.folder + parts.base + parts.extension);
+    return WithSlashes(parts.folder + parts.name + parts.extension);
   case PathPart::Drive:
     return parts.drive;
   }
@@ -94,13 +87,13 @@ bool SplitPath(const std::u16string& path, std::u16string& drive, std::u16string
   folder.clear();
   name.clear();
   extension.clear();
-  PathParts parts = Split(path);
-  if (parts.folder.size() > kMaxPartLength || parts.base.size() > kMaxPartLength ||
+  PathParts parts = SplitPathParts(path);
+  if (parts.folder.size() > kMaxPartLength || parts.name.size() > kMaxPartLength ||
       parts.extension.size() > kMaxPartLength)
     return false;
   drive = std::move(parts.drive);
   folder = std::move(parts.folder);
-  name = std::move(parts.base);
+  name = std::move(parts.name);
   extension = std::move(parts.extension);
   return true;
 }

@@ -23,11 +23,23 @@ struct PathSegment {
   int hasDot = 0;     // 1 when text contains a '.'
 };
 
+// A path's four parts, separators kept as they stand: the drive is a letter and ':'; the
+// folder runs up to and including the last separator; the extension starts at the file
+// part's last dot.
+struct PathParts {
+  std::u16string drive;
+  std::u16string folder;
+  std::u16string name;
+  std::u16string extension;
+};
+// The parts of a path of any length.
+PathParts SplitPathParts(const std::u16string& path);
+
 // One part of path; "" for an empty path or a value outside PathPart.
 std::u16string GetPathPart(const std::u16string& path, PathPart part);
 
-// Splits path into its four parts, separators kept as they stand. Fails, leaving all four
-// empty, when a part is longer than 259 units.
+// SplitPathParts into four texts. Fails, leaving all four empty, when a part is longer
+// than 259 units.
 bool SplitPath(const std::u16string& path, std::u16string& drive, std::u16string& folder,
                std::u16string& name, std::u16string& extension);
 

@@ -191,6 +191,12 @@ bool MakeLower(std::u16string& text) {
   return true;
 }
 
+bool MakeUpper(std::u16string& text) {
+  for (char16_t& c : text)
+    c = ToUpperUnit(c);
+  return true;
+}
+
 int LeadingInteger(const std::u16string& text) {
   return static_cast<int>(ParseCLong(text));
 }

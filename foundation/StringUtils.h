@@ -57,6 +57,8 @@ std::u16string MakePositionMark(int column, const std::u16string& line);
 
 // Lower case in place; below U+0100 only 'A'-'Z' change. Always true.
 bool MakeLower(std::u16string& text);
+// Upper case in place; below U+0100 only 'a'-'z' change. Always true.
+bool MakeUpper(std::u16string& text);
 
 // The leading decimal number of a text (after blanks, with a sign); 0 without one.
 int LeadingInteger(const std::u16string& text);

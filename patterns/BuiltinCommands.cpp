@@ -6,6 +6,7 @@
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/GenerationBuiltins.h"
 #include "patterns/ListBuiltins.h"
+#include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
 #include "runtime/Message.h"
@@ -36,12 +37,31 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_list_unify, &UnifyListCommand},
     {CommandKind::cmd_list_empty, &EmptyListCommand},
     {CommandKind::cmd_stream_replace, &ReplaceInStream},
+    {CommandKind::cmd_stream_merge, &MergeStreamsCommand},
     {CommandKind::cmd_stream_replace2, &ReplaceSpansInStream},
+    {CommandKind::cmd_stream_delete, &DeleteFromStream},
+    {CommandKind::cmd_stream_clear, &ClearStream},
+    {CommandKind::cmd_stream_uppercase, &ChangeStreamCase},
+    {CommandKind::cmd_stream_lowercase, &ChangeStreamCase},
+    {CommandKind::cmd_stream_left, &CutStream},
+    {CommandKind::cmd_stream_right, &CutStream},
+    {CommandKind::cmd_stream_length, &MeasureStream},
     {CommandKind::cmd_static_make_directory, &MakeDirectoryCommand},
     {CommandKind::cmd_directory_method_make_directory, &MakeDirectoryCommand},
     {CommandKind::cmd_directory_method_file, &ComposeDirectoryFile},
     {CommandKind::cmd_directory_method_set_path, &SetDirectoryPath},
     {CommandKind::cmd_directory_method_filenames, &ListDirectoryFileNames},
+    {CommandKind::cmd_static_file_unix_slash, &TakePathPart},
+    {CommandKind::cmd_static_file_dos_backslash, &TakePathPart},
+    {CommandKind::cmd_static_file_path_no_drive, &TakePathPart},
+    {CommandKind::cmd_static_file_path_drive_and_dir, &TakePathPart},
+    {CommandKind::cmd_static_file_path_drive_dir_no_last_dir, &TakePathPart},
+    {CommandKind::md_static_file_last_dir, &TakePathPart},
+    {CommandKind::cmd_static_file_name, &TakePathPart},
+    {CommandKind::cmd_static_file_ext, &TakePathPart},
+    {CommandKind::cmd_static_file_name_ext, &TakePathPart},
+    {CommandKind::cmd_static_file_drive, &TakePathPart},
+    {CommandKind::cmd_static_file_path_relative, &TakePathPart},
     {CommandKind::cmd_wrongdollar, &WriteCharacterOfCode},
     {CommandKind::cmd_newline, &WriteNewline},
     {CommandKind::cmd_continueline, &WriteContinueLine},

@@ -1,6 +1,6 @@
 // The built-in commands behind one dispatcher table. Each family of built-ins lives in
 // a file pair of its own (GenerationBuiltins, StreamBuiltins, DirectoryBuiltins,
-// ListBuiltins) and hands the table its handlers; the executor only calls
+// ListBuiltins, PathBuiltins) and hands the table its handlers; the executor only calls
 // ExecuteBuiltinCommand.
 #pragma once
 

@@ -2,8 +2,8 @@
 // the interpreter's operand resolution.
 #include "patterns/ConditionPreparation.h"
 
+#include "patterns/ArchiveMembers.h"
 #include "patterns/CommandKind.h"
-#include "patterns/DirectoryBuiltins.h"
 #include "patterns/Expressions.h"
 #include "patterns/LoopPreparation.h"
 #include "patterns/MacroCalls.h"
@@ -151,9 +151,10 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
   if (!ResolveOperand(command, macroName, CacheCell(run, command.macroCache), true, variable, arguments, run, text,
                       list, kind, false))
     return ConditionResult::condition_error;
-  // FILE yields a path: it counts only when something exists there.
+  // FILE yields a path: it counts only when something exists there (a member, for an
+  // archive).
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
-      !AnyPathExists(text))
+      !FileOperandExists(run.schema, *variable, text))
     text.clear();
   bool truth = !text.empty();
   if (negation == Negation::cmd_condition_negation_yes)

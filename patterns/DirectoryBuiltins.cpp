@@ -5,10 +5,12 @@
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "patterns/ArchiveMembers.h"
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -75,6 +77,29 @@ bool FirstFolder(const std::u16string& directoryValue, std::u16string& folder) {
   return true;
 }
 
+bool IsArchiveDirectory(const CVariable* variable) {
+  const auto* directory = dynamic_cast<const CVariableZOPDirectory*>(variable);
+  return directory && directory->IsArchive();
+}
+
+// The folders of an archive follow from its member names, so there is nothing to make;
+// the value is the folder's path below the archive. A name that no member could have
+// is refused.
+bool MakeArchiveFolder(CPatternSchema& schema, const std::u16string& directoryValue, const std::u16string& argument,
+                       BuiltinResult& result) {
+  std::u16string archive;
+  std::u16string name = argument;
+  ToForwardSlashes(name);
+  if (!FirstFolder(directoryValue, archive) || ZipArchive::IsRefusedName(name)) {
+    ReportDirectoryNotCreated(schema, argument);
+    return false;
+  }
+  while (!name.empty() && name.back() == u'/')
+    name.pop_back();
+  result.text = name.empty() ? archive : archive + u"/" + name;
+  return true;
+}
+
 } // namespace
 
 bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
@@ -111,6 +136,11 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
                                 directoryValue, argument))
     return false;
   CPatternSchema& schema = call.run.schema;
+  const CVariable* directory = call.kind == CommandKind::cmd_static_make_directory
+                                   ? result.arguments[0].variable
+                                   : schema.FindUsableVariable(result.keyword, result.secondKeyword);
+  if (IsArchiveDirectory(directory))
+    return MakeArchiveFolder(schema, directoryValue, argument, result);
   std::u16string folder;
   if (!FirstFolder(directoryValue, folder)) {
     ReportDirectoryNotCreated(schema, argument);
@@ -151,16 +181,17 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
                                 directoryValue, pattern))
     return false;
   CPatternSchema& schema = call.run.schema;
-  const auto* directory =
-      dynamic_cast<const CVariableZOPDirectory*>(schema.FindUsableVariable(result.keyword, result.secondKeyword));
-  if (directory && directory->IsArchive()) {
-    // The members of an archive come from the zip layer.
-    schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)));
-    return false;
-  }
+  const bool archive = IsArchiveDirectory(schema.FindUsableVariable(result.keyword, result.secondKeyword));
   std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
-  for (std::u16string& folder : folders) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    std::u16string& folder = folders[i];
+    // An archive lists its members relative to its root.
+    if (i == 0 && archive) {
+      if (!ListArchiveFileNames(schema, folder, pattern, result.texts))
+        return false;
+      continue;
+    }
     if (folder.size() > 1 && EndsWithSeparator(folder))
       folder.pop_back();
     FindFilesRecursive(result.texts, folder, pattern);

@@ -6,12 +6,14 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
+#include "patterns/ArchiveMembers.h"
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
 #include "patterns/MacroLoading.h"
+#include "patterns/OperandEvaluation.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -81,27 +83,6 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
   return InstanceTarget::Instance;
 }
 
-// Whether an operand is the FILE method of a directory that names a zip archive. False
-// with failed set when the directory cannot be found (reported).
-bool NamesArchiveMember(CPatternSchema& schema, const CVariable& operand, bool& failed) {
-  failed = false;
-  if (operand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
-    return false;
-  std::u16string name = operand.GetTypeKeyword();
-  int cache = -1;
-  CVariable* found = nullptr;
-  if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
-    failed = true;
-    return false;
-  }
-  const auto* directory = dynamic_cast<const CVariableZOPDirectory*>(found);
-  if (!directory || directory->GetFolderPath().empty())
-    return false;
-  // A directory path that names a file can only be an archive.
-  bool isFolder = false;
-  return PathExists(directory->GetFolderPath(), isFolder) && !isFolder;
-}
-
 // FILE on the right: its text is a search path.
 Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
@@ -131,19 +112,19 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
     return ReportMissing(schema, command.commandText);
   if (in.leftKind == VariableKind::Stream) {
-    bool failed = false;
-    if (NamesArchiveMember(schema, *in.rightVariable, failed))
-      return ReportMissing(schema, command.commandText);
-    if (failed)
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+    if (archive.failed)
       return false;
+    if (archive.member)
+      return ReadArchiveMember(schema, left, *archive.member);
     const std::u16string path = FindFileInSearchPath(schema, in.RightText());
     if (path.empty())
       return false;
     left.ClearValue();
     return ReadFileIntoStream(schema, left, path);
   }
-  if (in.leftKind == VariableKind::Bool) { // existence test: any of the candidate paths
-    left.SetValue(AnyPathExists(in.RightText()) ? u"TRUE" : u"FALSE");
+  if (in.leftKind == VariableKind::Bool) { // existence test: a member, or any candidate path
+    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.RightText()) ? u"TRUE" : u"FALSE");
     return true;
   }
   return std::nullopt;
@@ -209,11 +190,11 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
                                 left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
-    bool failed = false;
-    if (NamesArchiveMember(schema, *in.leftVariable, failed))
-      return ReportMissing(schema, command.commandText);
-    if (failed)
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftText);
+    if (archive.failed)
       return false;
+    if (archive.member)
+      return WriteArchiveMember(schema, source, 0, false, *archive.member, run.generation);
     return WriteTextToFile(schema, source, 0, false, in.leftText, run.generation);
   }
   if (IsElementaryKind(in.leftContentKind)) {
@@ -244,6 +225,11 @@ bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, c
     encoding = static_cast<int>(pattern->GetSourceEncoding());
     byteOrderMark = pattern->HasSourceByteOrderMark();
   }
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftText);
+  if (archive.failed)
+    return false;
+  if (archive.member)
+    return WriteArchiveMember(schema, in.RightText(), encoding, byteOrderMark, *archive.member, run.generation);
   return WriteTextToFile(schema, in.RightText(), encoding, byteOrderMark, in.leftText, run.generation);
 }
 
@@ -275,7 +261,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   if (IsFileBuiltin(in.rightVariable, in.rightKind, in.op))
     outcome = LoadFromFile(schema, command, in, run);
   if (!outcome && IsStreamValueBuiltin(in))
-    outcome = ReportMissing(schema, command.commandText);
+    outcome = SetVariableValue(schema, *in.leftVariable, run.loops, in.RightText());
   if (!outcome)
     if (const std::u16string* source = StreamSource(in))
       outcome = LoadFromStream(schema, command, in, *source, run);

@@ -12,6 +12,7 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunLogFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFolder.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
@@ -163,7 +164,10 @@ bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
   run.askBeforeOverwrite = state.AskBeforeOverwrite;
   // Generated files get a dump of their characters while the run keeps a log.
   run.whitespaceDumps = TheRunFileState().logFile != nullptr;
-  return GenerateMainFile(schema, resolvedPath, run);
+  const bool ok = GenerateMainFile(schema, resolvedPath, run);
+  // Members staged for archives are done with; the exit hook covers runs that end early.
+  RemoveScratchFolder();
+  return ok;
 }
 
 bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, GenerationRun& run) {

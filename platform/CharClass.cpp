@@ -13,7 +13,7 @@ struct LetterRange {
   std::uint16_t last;
 };
 
-struct LowerRun {
+struct CaseRun {
   std::uint16_t first;
   std::uint16_t last;
   std::uint8_t stride;
@@ -35,6 +35,15 @@ const Entry* FindEntry(const Entry (&table)[N], std::uint32_t value) {
     return end;
   const Entry* entry = next - 1;
   return value <= entry->last ? entry : end;
+}
+
+// unit moved by the run that covers it; unit itself when none does.
+template <std::size_t N> char16_t MapByRuns(const CaseRun (&runs)[N], char16_t unit) {
+  const std::uint32_t value = UnitValue(unit);
+  const CaseRun* run = FindEntry(runs, value);
+  if (run == std::end(runs) || (value - run->first) % run->stride != 0)
+    return unit;
+  return static_cast<char16_t>(static_cast<std::int32_t>(value) + run->delta);
 }
 
 } // namespace
@@ -72,12 +81,14 @@ char16_t ToLowerUnit(char16_t unit) {
   const std::uint32_t value = UnitValue(unit);
   if (value < 0x100)
     return value >= 'A' && value <= 'Z' ? static_cast<char16_t>(value + ('a' - 'A')) : unit;
-  if (value > 0xFFFF)
-    return unit;
-  const LowerRun* run = FindEntry(kLowerRuns, value);
-  if (run == std::end(kLowerRuns) || (value - run->first) % run->stride != 0)
-    return unit;
-  return static_cast<char16_t>(static_cast<std::int32_t>(value) + run->delta);
+  return MapByRuns(kLowerRuns, unit);
+}
+
+char16_t ToUpperUnit(char16_t unit) {
+  const std::uint32_t value = UnitValue(unit);
+  if (value < 0x100)
+    return value >= 'a' && value <= 'z' ? static_cast<char16_t>(value - ('a' - 'A')) : unit;
+  return MapByRuns(kUpperRuns, unit);
 }
 
 } // namespace zop

@@ -18,5 +18,7 @@ bool IsLetterUnit(char16_t unit);
 
 // Below U+0100 only 'A'-'Z' change; from U+0100 on the Unicode simple lower-case mapping.
 char16_t ToLowerUnit(char16_t unit);
+// Below U+0100 only 'a'-'z' change; from U+0100 on the Unicode simple upper-case mapping.
+char16_t ToUpperUnit(char16_t unit);
 
 } // namespace zop

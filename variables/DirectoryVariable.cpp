@@ -4,6 +4,7 @@
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
+#include "platform/ZipArchive.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -34,13 +35,6 @@ std::vector<std::u16string> SplitName(const std::u16string& name) {
     start = end + 1;
   }
   return parts;
-}
-
-// Archive classification belongs to the zip layer; until it is there a file that is
-// not a folder is no archive either.
-bool OpensAsArchive(const std::u16string& path) {
-  (void)path;
-  return false;
 }
 
 } // namespace
@@ -210,7 +204,7 @@ bool CVariableZOPDirectory::Prepare(CVariableOwner& user) {
   bool isFolder = false;
   if (!PathExists(first, isFolder) || isFolder)
     return true;
-  archive_ = OpensAsArchive(first);
+  archive_ = ZipArchive::IsArchive(first);
   if (archive_)
     return true;
   MessageLocation location = user.GetSourceLocation();

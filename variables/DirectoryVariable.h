@@ -21,8 +21,9 @@ public:
 
   explicit CVariableZOPDirectory(std::u16string name, std::u16string mainScriptFolder = {});
 
-  // Resolves the folders and classifies the first entry: a plain file is reported as a
-  // missing directory and still gives true; a missing folder is not reported (MKDIR
+  // Resolves the folders and classifies the first entry: a file that opens as a zip
+  // archive sets the archive flag; any other plain file (an empty one too) is reported as
+  // a missing directory and still gives true; a missing folder is not reported (MKDIR
   // makes it later). False when the resolution fails.
   bool Prepare(CVariableOwner& user) override;
   // Copies the other directory's path, entries and archive flag; any other kind gives

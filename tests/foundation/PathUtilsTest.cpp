@@ -38,6 +38,8 @@ TEST(PathUtilsGetPathPart, ReturnsEachPart) {
       {u"d.x\\file", 0, u"d.x/"},
       {u"C:name.txt", 4, u"name.txt"},
       {u"C:name.txt", 0, u"C:"},
+      {u"1:/x.txt", 5, u""}, // a drive is a letter and a colon
+      {u"1:/x.txt", 0, u"1:/"},
       {u"/dir/", 3, u""},
       {u"/dir/", 4, u"/dir/"},
       {u"a.", 2, u"."},
@@ -85,6 +87,15 @@ TEST(PathUtilsSplitPath, FailsWhenAPartIsTooLong) {
     }
     EXPECT_EQ(drive + folder + name + extension, u"");
   }
+}
+
+TEST(PathUtilsSplitPathParts, HasNoLengthLimit) {
+  const std::u16string tooLong(300, u'n');
+  const PathParts parts = SplitPathParts(u"z:\\" + tooLong + u"/" + tooLong + u".txt");
+  EXPECT_EQ(parts.drive, u"z:");
+  EXPECT_EQ(parts.folder, u"\\" + tooLong + u"/");
+  EXPECT_EQ(parts.name, tooLong);
+  EXPECT_EQ(parts.extension, u".txt");
 }
 
 TEST(PathUtilsToForwardSlashes, CollapsesEverySeparatorRun) {

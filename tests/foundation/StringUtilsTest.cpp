@@ -231,6 +231,22 @@ TEST(StringUtilsMakeLower, LowersFromFixedTables) {
   }
 }
 
+TEST(StringUtilsMakeUpper, RaisesFromFixedTables) {
+  struct Case {
+    std::u16string text, expected;
+  } cases[] = {
+      {u"abc-\x00E4-\x0101", u"ABC-\x00E4-\x0100"}, // Latin-1 small letters stay
+      {u"\x00DF\x0149\xFB00", u"\x00DF\x0149\xFB00"}, // no single-unit capital: unchanged
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::u16string text = c.text;
+    EXPECT_TRUE(MakeUpper(text));
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
 TEST(StringUtilsIntToText, WritesPlainDecimal) {
   struct Case {
     std::int32_t value;

@@ -102,7 +102,23 @@ TEST(CharClassUnits, ClassesAndLowerCase) {
   }
 }
 
-// Properties over the whole BMP that pin the fixed lists and the lower-case table.
+// The simple mapping, also where the full one gives several characters (U+1F80, U+FB00)
+// or the unit is title case (U+01C5).
+TEST(CharClassUnits, UpperCase) {
+  const struct {
+    char16_t unit, upper;
+  } cases[] = {
+      {u'a', u'A'},     {u'z', u'Z'},     {u'A', u'A'},     {u'{', u'{'},     {0x00DF, 0x00DF},
+      {0x00E4, 0x00E4}, {0x00FF, 0x00FF}, {0x00B5, 0x00B5}, {0x0101, 0x0100}, {0x0131, u'I'},
+      {0x017F, u'S'},   {0x01C5, 0x01C4}, {0x01C6, 0x01C4}, {0x0149, 0x0149}, {0x03C3, 0x03A3},
+      {0x03C2, 0x03A3}, {0x0451, 0x0401}, {0x1F80, 0x1F88}, {0x1F88, 0x1F88}, {0x1FB3, 0x1FBC},
+      {0xFB00, 0xFB00}, {0x2D00, 0x10A0}, {0xFF41, 0xFF21}, {0xD83D, 0xD83D},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToUpperUnit(c.unit), c.upper) << std::hex << int(c.unit);
+}
+
+// Properties over the whole BMP that pin the fixed lists and the case tables.
 TEST(CharClassUnits, WholeRangeProperties) {
   int controls = 0;
   int spaces = 0;
@@ -118,8 +134,13 @@ TEST(CharClassUnits, WholeRangeProperties) {
     if (unit < 0x100 && lower != unit) {
       ASSERT_TRUE(unit >= u'A' && unit <= u'Z') << std::hex << int(unit);
     }
+    const char16_t upper = ToUpperUnit(unit);
+    ASSERT_EQ(ToUpperUnit(upper), upper) << std::hex << int(unit);
+    if (unit < 0x100 && upper != unit) {
+      ASSERT_TRUE(unit >= u'a' && unit <= u'z') << std::hex << int(unit);
+    }
     if (unit >= 0xD800 && unit <= 0xDFFF) {
-      ASSERT_FALSE(IsLetterUnit(unit) || lower != unit) << std::hex << int(unit);
+      ASSERT_FALSE(IsLetterUnit(unit) || lower != unit || upper != unit) << std::hex << int(unit);
     }
   }
   EXPECT_EQ(controls, 32 + 33);
@@ -135,6 +156,7 @@ std::u32string Fingerprint() {
                            (IsDecimalDigitUnit(unit) ? 4 : 0) | (IsLetterUnit(unit) ? 8 : 0);
     result += flags;
     result += static_cast<char32_t>(ToLowerUnit(unit));
+    result += static_cast<char32_t>(ToUpperUnit(unit));
   }
   return result;
 }

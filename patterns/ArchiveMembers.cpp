@@ -1,0 +1,170 @@
+#include "patterns/ArchiveMembers.h"
+
+#include "foundation/FileFacts.h"
+#include "foundation/FileSearch.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StringUtils.h"
+#include "patterns/DirectoryBuiltins.h"
+#include "patterns/FileOperands.h"
+#include "patterns/PatternSchema.h"
+#include "platform/FileSystem.h"
+#include "platform/ScratchFolder.h"
+#include "platform/ZipArchive.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "variables/DirectoryVariable.h"
+
+#include <filesystem>
+
+namespace zop {
+namespace {
+
+// A file of the scratch folder, deleted when the member work is done, whatever its
+// outcome.
+class ScratchFile {
+public:
+  explicit ScratchFile(std::u16string path) : path_(std::move(path)) {}
+  ~ScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(ToNativePath(path_), ignored);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::u16string& path() const { return path_; }
+
+private:
+  std::u16string path_;
+};
+
+void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.commandText = u"Archive member name " + name + u" is refused";
+  CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
+}
+
+// The message of a failed zip operation; failedId (reading or writing) for a libzip
+// failure.
+bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
+  MessageLocation location = schema.GetSourceLocation();
+  switch (result.status) {
+  case ZipStatus::Done: return true;
+  case ZipStatus::RefusedName: ReportRefusedName(schema, member.name); break;
+  case ZipStatus::MissingMember:
+    location.fileName = member.name;
+    location.path = ToForwardSlashPath(member.archive);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
+    break;
+  case ZipStatus::ReadOnly:
+    location.fileName = ToForwardSlashPath(member.archive);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_3, location).Report();
+    break;
+  case ZipStatus::Failed: schema.ReportFileError(failedId, member.archive); break;
+  }
+  return false;
+}
+
+std::u16string LeafName(const std::u16string& name) {
+  const std::size_t slash = name.find_last_of(u"/\\");
+  return slash == std::u16string::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+                                  const std::u16string& paths) {
+  ArchiveOperand operand;
+  if (fileOperand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
+    return operand;
+  std::u16string name = fileOperand.GetTypeKeyword();
+  int cache = -1;
+  CVariable* found = nullptr;
+  if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
+    operand.failed = true;
+    return operand;
+  }
+  const auto* directory = dynamic_cast<const CVariableZOPDirectory*>(found);
+  if (!directory || !directory->IsArchive() || directory->GetEntries().empty())
+    return operand;
+  ArchiveMember member;
+  member.archive = directory->GetEntries().front();
+  // FILE joined the name to every entry; the first path is the one below the archive.
+  std::vector<std::u16string> candidates;
+  SplitBySemicolon(candidates, paths);
+  std::u16string path = candidates.empty() ? std::u16string() : candidates.front();
+  ToForwardSlashes(path);
+  std::u16string prefix = ToForwardSlashPath(member.archive);
+  if (prefix.empty() || prefix.back() != u'/')
+    prefix += u'/';
+  // A name from the root did not go below the archive; it stays as it is and is refused.
+  member.name = path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+  operand.member = std::move(member);
+  return operand;
+}
+
+bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths) {
+  const ArchiveOperand operand = FindArchiveOperand(schema, fileOperand, paths);
+  if (!operand.member)
+    return AnyPathExists(paths);
+  return ZipArchive(operand.member->archive).Find(operand.member->name).result.ok();
+}
+
+bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member) {
+  stream.ClearValue();
+  if (ZipArchive::IsRefusedName(member.name)) {
+    ReportRefusedName(schema, member.name);
+    return false;
+  }
+  const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
+  if (!scratch.ok) {
+    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, member.archive);
+    return false;
+  }
+  const ScratchFile file(scratch.path);
+  if (!ReportZipResult(schema, ZipArchive(member.archive).Extract(member.name, file.path()), member,
+                       msg::ERR_EXEC_SCRIPT_FILE_11))
+    return false;
+  return ReadFileIntoStream(schema, stream, file.path());
+}
+
+bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+                        const ArchiveMember& member, GenerationRun& run) {
+  if (ZipArchive::IsRefusedName(member.name)) {
+    ReportRefusedName(schema, member.name);
+    return false;
+  }
+  // A read-only archive is refused before anything is written.
+  const FileAccessInfo access = QueryFileAccess(member.archive);
+  if (access.exists && !access.writable)
+    return ReportZipResult(schema, {ZipStatus::ReadOnly, {}}, member, msg::ERR_EXEC_SCRIPT_FILE_12);
+  const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
+  if (!scratch.ok) {
+    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, member.archive);
+    return false;
+  }
+  const ScratchFile file(scratch.path);
+  if (!WriteTextToFile(schema, text, encoding, byteOrderMark, file.path(), run))
+    return false;
+  return ReportZipResult(schema, ZipArchive(member.archive).Add(member.name, file.path()), member,
+                         msg::ERR_EXEC_SCRIPT_FILE_12);
+}
+
+bool ListArchiveFileNames(CPatternSchema& schema, const std::u16string& archive, const std::u16string& pattern,
+                          std::vector<std::u16string>& names) {
+  const ZipListing listing = ZipArchive(archive).List();
+  if (!listing.result.ok())
+    return ReportZipResult(schema, listing.result, {archive, {}}, msg::ERR_EXEC_SCRIPT_FILE_11);
+  std::u16string lowerPattern = pattern;
+  MakeLower(lowerPattern);
+  for (const ZipEntry& entry : listing.entries) {
+    if (entry.isFolder)
+      continue;
+    std::u16string leaf = LeafName(entry.name);
+    MakeLower(leaf);
+    if (WildcardMatch(lowerPattern.c_str(), leaf.c_str()))
+      names.push_back(entry.name);
+  }
+  return true;
+}
+
+} // namespace zop

@@ -1,0 +1,49 @@
+// Members of the zip archive a directory variable stands for, as FILE operands and
+// FILENAMES reach them. A member travels through a file of the run's scratch folder,
+// which is deleted again once the member is read or added.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CPatternSchema;
+class CVariable;
+struct GenerationRun;
+
+struct ArchiveMember {
+  std::u16string archive; // the archive file
+  std::u16string name;    // the member's path below the archive root, '/' form
+};
+
+struct ArchiveOperand {
+  bool failed = false;                 // the directory could not be found (reported)
+  std::optional<ArchiveMember> member; // set when the directory is an archive
+};
+
+// What the FILE built-in fileOperand of a directory names when the directory's first
+// entry is an archive: paths is the FILE value, whose first path lies below the archive.
+ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+                                  const std::u16string& paths);
+
+// Whether the FILE built-in fileOperand with the value paths names something that
+// exists: the member for an archive, else a file at any of the paths. No message.
+bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths);
+
+// The member's text, decoded as any text file, as the value of stream; the stream is
+// empty after a failure.
+bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member);
+
+// Adds text in encoding (with a byte-order mark when asked) as the member, replacing an
+// existing one.
+bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+                        const ArchiveMember& member, GenerationRun& run);
+
+// Appends the archive's file members whose names match pattern (ignoring case), relative
+// to the archive root, in the archive's listing order.
+bool ListArchiveFileNames(CPatternSchema& schema, const std::u16string& archive, const std::u16string& pattern,
+                          std::vector<std::u16string>& names);
+
+} // namespace zop
