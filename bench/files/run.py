@@ -5,7 +5,8 @@ Scenarios, each at two sizes (N and 4N):
   (a) a STREAM loaded from a text file of N bytes (lines of 80 characters) and written to
       another file; python3 reads and writes the file;
   (b) the same through members of a zip archive, stored and deflated: the member is read
-      and another member written; python3 zipfile reads and writes them;
+      and another member written, deflated by both tools; python3 zipfile reads and
+      writes them;
   (c) FILE = FILE, a copy of N bytes; python3 shutil.copyfile;
   (d) FILENAMES("*.txt") over N files in 20 folders and over an archive of N members,
       the names written out; python3 os.walk + fnmatch and zipfile.namelist();
@@ -76,9 +77,9 @@ NUMBERS_ZOP = main_script('e', '$s :: STREAM = d:FILE("numbers.txt")$\n$l :: INT
 
 PY_STREAM = ('text = open("big.txt", encoding="ascii").read()\n'
              'open("out.txt", "w", encoding="ascii").write(text)\n')
+# Deflated whatever the source member is, as libzip adds members.
 PY_MEMBER = ('import zipfile\nwith zipfile.ZipFile("data.zip", "a") as z:\n'
-             '    info = z.getinfo("big.txt")\n'
-             '    z.writestr("out.txt", z.read(info), compress_type=info.compress_type)\n')
+             '    z.writestr("out.txt", z.read("big.txt"), compress_type=zipfile.ZIP_DEFLATED)\n')
 PY_COPY = 'import shutil\nshutil.copyfile("big.txt", "copy.txt")\n'
 PY_FOLDER_NAMES = ('import fnmatch, os\nnames = []\n'
                    'for top, folders, files in os.walk(os.path.abspath("tree")):\n'
