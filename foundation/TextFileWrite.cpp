@@ -17,40 +17,6 @@
 namespace zop {
 namespace {
 
-// The file a chain of symbolic links finally names (which need not exist yet).
-std::string ResolveLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-      return path;
-    std::string target;
-    if (!ReadLinkTarget(path, target))
-      return path;
-    if (target[0] == '/') {
-      path = target;
-      continue;
-    }
-    std::size_t slash = path.rfind('/');
-    path = slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-  }
-  return path;
-}
-
-mode_t CurrentUmask() {
-  // Read without changing it: umask() would race with other threads.
-  if (FILE* status = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, status))
-      found = std::sscanf(line, "Umask: %o", &mask) == 1;
-    std::fclose(status);
-    if (found)
-      return static_cast<mode_t>(mask);
-  }
-  return 022;
-}
-
 // Read-only means no write bit, even for root, for a folder as for a file.
 bool HasWriteBit(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 

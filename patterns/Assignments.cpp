@@ -16,6 +16,7 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zop {
@@ -163,6 +164,10 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   in.leftContentKind = target.GetDeclaredKind();
   in.leftList = left.list;
   in.leftText = left.text;
+  // FILE of a directory of several folders names the file in each of them, joined with
+  // ';': a write goes to the first.
+  if (target.GetKind() == VariableKind::Static && target.GetName() == u"FILE")
+    in.leftText.resize(std::min(in.leftText.size(), in.leftText.find(u';')));
   in.op = op;
   in.rightVariable = source;
   in.rightKind = right.macroValue && source ? source->GetKind() : right.kind;

@@ -9,6 +9,7 @@
 #include "patterns/ArchiveMembers.h"
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
+#include "patterns/FileCopy.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
@@ -109,8 +110,8 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
                                        CacheCell(run, command.workCaches[kVariableNameCache]), run, path,
                                        left.GetKindName(), left.GetName());
   }
-  if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op)) // file copy
-    return ReportMissing(schema, command.commandText);
+  if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
+    return CopyFileOperand(schema, in.leftText, in.RightText(), run.generation);
   if (in.leftKind == VariableKind::Stream) {
     const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
     if (archive.failed)

@@ -138,21 +138,35 @@ int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path) {
   return answer;
 }
 
+ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path) {
+  bool isFolder = false;
+  if (!run.askBeforeOverwrite || run.overwriteAnswer != kOverwriteAsk || !PathExists(path, isFolder))
+    return ReplaceAnswer::Replace;
+  const int answer = ConfirmOverwriteFile(run, path);
+  if (answer == kOverwriteAbort) {
+    std::fflush(nullptr);
+    std::exit(1);
+  }
+  if (answer == kOverwriteSkip) {
+    run.overwriteAnswer = kOverwriteAsk;
+    return ReplaceAnswer::Keep;
+  }
+  return answer == kOverwriteCanceled ? ReplaceAnswer::Canceled : ReplaceAnswer::Replace;
+}
+
+void AnnounceWrittenFile(const std::u16string& path) {
+  const std::u16string announcement =
+      u"\nFile: " + FullForwardSlashPath(path) + u"\n\nCreated Successfully. \n\n";
+  FlushStreamToConsole(announcement, kColourWhite, nullptr, kNoCommandKind);
+  WriteLogLine(announcement);
+}
+
 bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
                       const std::u16string& text, const std::u16string& path) {
-  bool isFolder = false;
-  if (run.askBeforeOverwrite && run.overwriteAnswer == kOverwriteAsk && PathExists(path, isFolder)) {
-    const int answer = ConfirmOverwriteFile(run, path);
-    if (answer == kOverwriteAbort) {
-      std::fflush(nullptr);
-      std::exit(1);
-    }
-    if (answer == kOverwriteSkip) {
-      run.overwriteAnswer = kOverwriteAsk;
-      return true;
-    }
-    if (answer == kOverwriteCanceled)
-      return false;
+  switch (AskBeforeReplacing(run, path)) {
+  case ReplaceAnswer::Keep: return true;
+  case ReplaceAnswer::Canceled: return false;
+  case ReplaceAnswer::Replace: break;
   }
 
   CTextFileWrite file(encoding, byteOrderMark, path);
@@ -168,11 +182,7 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
     warning.Report();
   }
 
-  const std::u16string announcement =
-      u"\nFile: " + FullForwardSlashPath(path) + u"\n\nCreated Successfully. \n\n";
-  FlushStreamToConsole(announcement, kColourWhite, nullptr, kNoCommandKind);
-  WriteLogLine(announcement);
-
+  AnnounceWrittenFile(path);
   if (run.whitespaceDumps)
     WriteWhitespaceDump(entity, path);
   return true;

@@ -22,6 +22,15 @@ int ConfirmOverwrite(GenerationRun& run);
 // returned; a cancel request while waiting returns 5.
 int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path);
 
+enum class ReplaceAnswer { Replace, Keep, Canceled };
+// Asks before an existing file at path is replaced when the run asks for each file. Esc
+// ends the process with exit code 1; Keep means the file stays as it is and the run goes
+// on.
+ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path);
+
+// Says on the console and in the log that path was written.
+void AnnounceWrittenFile(const std::u16string& path);
+
 // Writes text whole to path, asking first when the run asks for each existing file (Esc
 // ends the process with exit code 1; No keeps the old file and succeeds). Announces the
 // file on the console and in the log and writes the dump when the run writes dumps.

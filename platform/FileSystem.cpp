@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -93,6 +94,39 @@ bool ReadLinkTarget(const std::string& link, std::string& target) {
     }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string ResolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return path;
+    std::string target;
+    if (!ReadLinkTarget(path, target))
+      return path;
+    if (target[0] == '/') {
+      path = target;
+      continue;
+    }
+    std::size_t slash = path.rfind('/');
+    path = slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+  }
+  return path;
+}
+
+mode_t CurrentUmask() {
+  // Read without changing it: umask() would race with other threads.
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found)
+      return static_cast<mode_t>(mask);
+  }
+  return 022;
 }
 
 bool GetOwnExecutablePath(std::u16string& path) {

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace zop {
+
+// The process's file-creation mask, read without changing it (umask() would race with
+// other threads).
+mode_t CurrentUmask();
 
 // The native form of a path: '\' replaced by '/', converted to bytes.
 std::string ToNativePath(const std::u16string& path);
@@ -41,6 +46,10 @@ bool MakeFolders(const std::u16string& path);
 
 // The target of a symbolic link, however long; false when link is none.
 bool ReadLinkTarget(const std::string& link, std::string& target);
+
+// The file a chain of symbolic links at a native path finally names (which need not exist
+// yet); path itself when it is no link.
+std::string ResolveLinks(std::string path);
 
 // The running program's own file, from /proc/self/exe.
 bool GetOwnExecutablePath(std::u16string& path);

@@ -53,7 +53,7 @@ VariableTable::VariableTable() : generation_(NextGeneration()) {}
 VariableTable::~VariableTable() { Clear(); }
 
 VariableTable::VariableTable(const VariableTable& other)
-    : slots_(other.slots_), index_(other.index_), generation_(other.generation_) {}
+    : slots_(other.slots_), index_(other.index_), vacated_(other.vacated_), generation_(other.generation_) {}
 
 VariableTable& VariableTable::operator=(const VariableTable& other) {
   if (this == &other)
@@ -61,6 +61,7 @@ VariableTable& VariableTable::operator=(const VariableTable& other) {
   // Take the new contents before letting the old go: other may hold the same variables.
   std::vector<Slot> oldSlots = std::exchange(slots_, other.slots_);
   index_ = other.index_;
+  vacated_ = other.vacated_;
   generation_ = other.generation_;
   return *this;
 }
@@ -70,6 +71,13 @@ bool VariableTable::IsCurrent(const CachedIndex& cached) const {
 }
 
 std::int32_t VariableTable::Append(const std::u16string& key, Slot slot) {
+  if (auto vacated = vacated_.find(key); vacated != vacated_.end()) {
+    const std::int32_t number = vacated->second;
+    vacated_.erase(vacated);
+    slots_[number] = std::move(slot);
+    index_.insert_or_assign(key, number);
+    return number;
+  }
   auto number = static_cast<std::int32_t>(slots_.size());
   slots_.push_back(std::move(slot));
   index_.insert_or_assign(key, number);
@@ -272,6 +280,7 @@ template <typename Predicate> void VariableTable::DropEntriesIf(Predicate drop) 
       continue;
     }
     slots_[it->second] = Slot();
+    vacated_.insert_or_assign(it->first, it->second);
     it = index_.erase(it);
   }
 }
@@ -294,6 +303,7 @@ void VariableTable::Clear() {
   // Detach everything first: a variable let go here must find the table already empty.
   std::map<std::u16string, std::int32_t> index = std::exchange(index_, {});
   std::vector<Slot> slots = std::exchange(slots_, {});
+  vacated_.clear();
   generation_ = NextGeneration();
   for (const auto& [key, slot] : index)
     slots[slot] = Slot();

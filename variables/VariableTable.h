@@ -1,7 +1,9 @@
 // VariableTable: the variables of one declared entity, found by key (declaration source,
 // "@", name) and by shortcut.
 //
-// Slots are never reused until Clear; an emptied slot stays empty. Entries added with
+// A slot is never reused for another key until Clear; an emptied slot stays empty
+// until its own key is entered again, so that reloading an instance does not grow the
+// table and a cached index never finds another name's variable. Entries added with
 // Add are owned: copies of a table share them, and a variable is released and deleted
 // once, when the last table holding it lets it go (Clear, removal, destruction).
 // Instance variables (AddInstanceVariable, Replace; they carry the declared flag) belong
@@ -141,6 +143,7 @@ private:
 
   std::vector<Slot> slots_;
   std::map<std::u16string, std::int32_t> index_; // ordinal order of UTF-16 units
+  std::map<std::u16string, std::int32_t> vacated_; // emptied slots by their last key
   CVariableOwner* owner_ = nullptr;
   // The owner's declaration prefix and the file path and stream name it was made from:
   // every lookup needs it, and it changes only when the owner's source does.

@@ -159,6 +159,20 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
   }
 }
 
+// A directory of several folders reads from any of them and writes into the first.
+TEST_F(ZopGenDirectories, SeveralFoldersWriteIntoTheFirst) {
+  const ProgramResult run =
+      RunMain(kDirectory + "$two :: ZOP:DIRECTORY$\n$two:SET_PATH(\"one;two\")$\n$t :: STREAM = \"w\"$\n"
+                           "$two:FILE(\"w.txt\") = t$\n$two:FILE(\"copy.txt\") = two:FILE(\"x.txt\")$");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  EXPECT_EQ(Read("one/w.txt"), "w");
+  EXPECT_EQ(Read("one/copy.txt"), "");
+  EXPECT_EQ(Read("two/w.txt"), "(none)");
+  EXPECT_EQ(Read("two/copy.txt"), "(none)");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "one"), {}), 3);
+}
+
 // A SCRIPT makes a sub-directory of the caller's directory; the caller writes into it.
 TEST_F(ZopGenDirectories, DirectoryParameterGetsASubDirectory) {
   Write("Sub.zsc", Source("SCRIPT", "Sub(&out::ZOP:DIRECTORY)",

@@ -582,6 +582,25 @@ TEST_F(ZopGenRun, ListsDeclaredAndLoadedFromText) {
   EXPECT_NE(log.find("\r\nType Schema:\r\n"), std::string::npos) << log;
 }
 
+// An instance reloaded a thousand times, from a file and from a stream in turn: each
+// load replaces the last, and what the replaced ones held is freed (the sanitized build
+// fails the run on a leak).
+TEST_F(ZopGenRun, InstanceReloadedInALoop) {
+  test::WriteBytes(dir / "pair.txt", "x = 5");
+  const std::string body = "$d :: ZOP:DIRECTORY$\n$tsrc :: STREAM = \"$$BEGIN ZOP VERSION=\"\"1.0.0\"\"$$\\n$$TYPE\\n"
+                           "::Pair = ::SEQUENCE{ a::IDENTIFIER '=' b::INTEGER }\\n$$\\n"
+                           "$$END ZOP VERSION=\"\"1.0.0\"\"$$\\n\"$\n$::Pair :: ZOP:TYPE = tsrc$\n"
+                           "$p :: Pair = d:FILE(\"pair.txt\")$\n$src :: STREAM = \"y = 7\"$\n"
+                           "$l :: INTEGER[1000]$\n$n :: INTEGER = 0$\n$seen :: INTEGER = 0$\n"
+                           "$BEGIN ALL l$\n$p = src$\n$seen = seen + p:b$\n$p = d:FILE(\"pair.txt\")$\n"
+                           "$seen = seen + p:b$\n$n = n + 1$\n$END ALL l$\n"
+                           "$out :: STREAM = \"$p:a$=$p:b$ $n$ $seen$\"$\n$d:FILE(\"out.txt\") = out$";
+  const ProgramResult run = RunMain(body);
+  EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+  EXPECT_TRUE(Messages(run.output).empty());
+  EXPECT_EQ(Read("out.txt"), "x=5 1000 12000");
+}
+
 // A TYPE file uses the types that MAIN loaded before it; what it imports keeps its whole
 // structure, recursions included. Each row loads its files in order and parses v.txt by
 // the last one.

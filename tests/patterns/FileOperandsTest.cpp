@@ -247,9 +247,9 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
   } cases[] = {
       {"SCRIPT from FILE (an empty search path)", &script, &file, kOwn, kAssign, false, true,
        {msg::ERR_EXEC_SCRIPT_FILE_1}},
-      {"FILE from FILE", &file, &file},
+      {"FILE from FILE (an empty search path)", &file, &file, kOwn, kAssign, false, true,
+       {msg::ERR_EXEC_SCRIPT_FILE_1}},
       {"INTEGER from FILE", &number, &file, kOwn, kAssign, false, false, {}},
-      {"INTEGER from LENGTH_STREAM", &number, &length},
       {"STRING from LENGTH_STREAM", &text, &length, kOwn, kAssign, false, false, {}},
       {"INTEGER list from a stream in a loop over it", &integers, &stream, kOwn, kAssign, true, false, {}},
       {"INTEGER list from a constant in a loop over it", &integers, nullptr, kConstant, kAssign, true, false, {}},
@@ -275,6 +275,21 @@ TEST_F(FileOperands, FormsAreTakenOrLeftToTheAssignment) {
     EXPECT_EQ(symbols, Symbols(c.ids)) << c.name << "\n" << output;
     loops.clear();
   }
+
+  // A value built-in's text becomes the left variable's value.
+  const std::u16string four = u"4";
+  FileOperandInputs in;
+  in.leftVariable = &number;
+  in.leftKind = number.GetKind();
+  in.op = kAssign;
+  in.rightVariable = &length;
+  in.rightKind = length.GetKind();
+  in.rightValue = &four;
+  bool handled = false;
+  EXPECT_TRUE(Execute(in, handled));
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(number.GetValue(), u"4");
+  EXPECT_EQ(symbols, Symbols({})) << output;
 }
 
 // BOOL = FILE tests whether a file exists in one of the directory's folders, silently.
@@ -399,6 +414,24 @@ TEST_F(InstanceFromFile, SecondLoadReplacesTheInstance) {
     }
   }
   EXPECT_EQ(Entered(*instance), instance);
+}
+
+// Reloading frees each replaced instance with its members: the tables do not grow (and
+// the sanitizers see no leak).
+TEST_F(InstanceFromFile, ReloadsKeepTheTablesFlat) {
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(Load("Red Green Blue", true), 3);
+  const std::size_t loadedTypes = schema.GetLoadedTypes().size();
+  const std::size_t entries = schema.GetVariables().GetEntryCount();
+  const std::int32_t slots = schema.GetVariables().GetSlotCount();
+  for (int load = 0; load < 1000; ++load) {
+    bool handled = false;
+    ASSERT_TRUE(Execute(FileToLeft(*instance, Path("data.txt")), handled)) << output;
+  }
+  EXPECT_EQ(schema.GetLoadedTypes().size(), loadedTypes);
+  EXPECT_EQ(schema.GetVariables().GetEntryCount(), entries);
+  EXPECT_EQ(schema.GetVariables().GetSlotCount(), slots);
+  EXPECT_EQ(instance->GetParent()->GetElements().size(), 3u);
 }
 
 TEST_F(InstanceFromFile, EmptyDataFileKeepsTheInstance) {

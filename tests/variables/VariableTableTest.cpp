@@ -219,6 +219,33 @@ TEST_F(VariableTableTest, RemoveByPrefixTakesInstanceMembersOnly) {
   }
 }
 
+// A removed member entered again takes its old slot, so reloads do not grow the table; a
+// cached index then finds the new member, and never another name's variable.
+TEST_F(VariableTableTest, RemovedKeyEnteredAgainTakesItsOwnSlot) {
+  CVariableZOPString first(u"INST:A"), second(u"INST:A"), other(u"INST:B");
+  for (CVariableZOPString* member : {&first, &second, &other})
+    member->SetDeclared(true);
+  table.AddInstanceVariable(u"main.zop@INST:A", first);
+  CachedIndex cachedA;
+  ASSERT_EQ(table.Find(cachedA, u"main.zop@INST:A"), &first);
+  table.RemoveByPrefix(u"INST");
+  EXPECT_EQ(table.GetByIndex(cachedA), nullptr);
+
+  table.AddInstanceVariable(u"main.zop@INST:B", other);
+  CachedIndex cachedB;
+  EXPECT_EQ(table.Find(cachedB, u"main.zop@INST:B"), &other);
+  EXPECT_NE(cachedB.slot, cachedA.slot);
+  EXPECT_EQ(table.GetByIndex(cachedA), nullptr);
+
+  for (int reload = 0; reload < 3; ++reload) {
+    table.RemoveByPrefix(u"INST:A");
+    table.AddInstanceVariable(u"main.zop@INST:A", reload % 2 ? first : second);
+  }
+  EXPECT_EQ(table.GetByIndex(cachedA), &second);
+  EXPECT_EQ(table.GetSlotCount(), 2);
+  EXPECT_EQ(table.Find(cachedB, u"main.zop@INST:B"), &other);
+}
+
 TEST_F(VariableTableTest, ReplaceHandsBackTheOwnedVariable) {
   std::vector<std::u16string> log;
   table.Add(u"main.zop@T", std::make_unique<test::LoggingVariable>(u"T", log));

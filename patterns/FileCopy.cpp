@@ -1,0 +1,76 @@
+#include "patterns/FileCopy.h"
+
+#include "foundation/FileFacts.h"
+#include "foundation/PathUtils.h"
+#include "patterns/FileOperands.h"
+#include "patterns/GenerationRun.h"
+#include "patterns/OutputFiles.h"
+#include "patterns/PatternSchema.h"
+#include "platform/FileCopy.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+
+namespace zop {
+namespace {
+
+// A source the system would not read: by its bits write-only, or refused for another
+// reason (a folder, a file in use).
+void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source) {
+  const FileAccessInfo access = QueryFileAccess(source);
+  if (access.exists && !access.readable && access.writable) {
+    MessageLocation location = schema.GetSourceLocation();
+    location.fileName = ToForwardSlashPath(source);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_14, location).Report();
+    return;
+  }
+  schema.CheckFileAccess(source);
+}
+
+void ReportCopyFailure(CPatternSchema& schema, const FileCopyResult& result, const std::u16string& source,
+                       const std::u16string& target) {
+  switch (result.failure) {
+  case FileCopyFailure::None: return;
+  case FileCopyFailure::OpenSource: ReportUnreadableSource(schema, source); return;
+  case FileCopyFailure::ReadSource: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source); return;
+  case FileCopyFailure::TargetFull: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target); return;
+  case FileCopyFailure::TargetReadOnly:
+  case FileCopyFailure::OpenTarget:
+  case FileCopyFailure::WriteTarget: schema.OpenOutputFile(target, result.error); return;
+  }
+}
+
+} // namespace
+
+bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
+                     GenerationRun& run) {
+  const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
+  if (source.empty())
+    return false;
+  if (!QueryFileAccess(source).readable) {
+    ReportUnreadableSource(schema, source);
+    return false;
+  }
+  // Nothing to write, so nothing to ask.
+  if (IsSameFile(source, target))
+    return true;
+  std::u16string folder = GetPathPart(target, PathPart::DriveAndFolder);
+  if (!MakeAbsolutePath(schema, folder))
+    return false;
+  switch (AskBeforeReplacing(run, target)) {
+  case ReplaceAnswer::Keep: return true;
+  case ReplaceAnswer::Canceled: return false;
+  case ReplaceAnswer::Replace: break;
+  }
+  if (CancelRequested())
+    return false;
+  const FileCopyResult copied = CopyFileReplacing(source, target);
+  if (!copied) {
+    ReportCopyFailure(schema, copied, source, target);
+    return false;
+  }
+  AnnounceWrittenFile(target);
+  return true;
+}
+
+} // namespace zop
