@@ -3,8 +3,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
+#include <cstddef>
 #include <curl/curl.h>
 #include <memory>
+#include <string>
 
 namespace zop {
 namespace {
@@ -41,9 +43,11 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* fd
 
 // Runs the transfer into fd; the negated CURLcode or HTTP status, 0 on success.
 long Transfer(CURL* easy, const std::string& url, int fd) {
+  // A libcurl that does not take the protocol lists would fetch any scheme: nothing then.
+  for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR})
+    if (const CURLcode code = curl_easy_setopt(easy, option, "http,https"); code != CURLE_OK)
+      return -static_cast<long>(code);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
