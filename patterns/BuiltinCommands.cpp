@@ -9,6 +9,7 @@
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
+#include "patterns/WebBuiltins.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
@@ -62,6 +63,8 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_static_file_name_ext, &TakePathPart},
     {CommandKind::cmd_static_file_drive, &TakePathPart},
     {CommandKind::cmd_static_file_path_relative, &TakePathPart},
+    {CommandKind::cmd_internet_get_page_source, &DownloadWebPage},
+    {CommandKind::cmd_internet_send_email, &SendEmail},
     {CommandKind::cmd_wrongdollar, &WriteCharacterOfCode},
     {CommandKind::cmd_newline, &WriteNewline},
     {CommandKind::cmd_continueline, &WriteContinueLine},

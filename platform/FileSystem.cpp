@@ -185,9 +185,7 @@ bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(in
   const int fd = CreateTemporaryFileBeside(nativePath, temporary);
   if (fd < 0)
     return false;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  ::fchmod(fd, 0666 & ~CurrentUmask());
   bool ok = write(fd);
   if (::close(fd) != 0)
     ok = false;

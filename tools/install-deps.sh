@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, and only those missing:
 # as root directly, otherwise through sudo. Without either it names them and fails.
 set -eu
-packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev"
+packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev libcurl4-openssl-dev"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q "install ok installed"; then

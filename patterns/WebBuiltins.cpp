@@ -1,0 +1,63 @@
+#include "patterns/WebBuiltins.h"
+
+#include "foundation/Text16.h"
+#include "foundation/TextFileRead.h"
+#include "patterns/BuiltinOperands.h"
+#include "patterns/PatternSchema.h"
+#include "platform/WebDownload.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+
+#include <utility>
+
+namespace zop {
+namespace {
+
+// Relative, so the page lands in whatever folder is current.
+constexpr char16_t kDownloadFile[] = u"result.html";
+
+void ReportDownloadFailure(CPatternSchema& schema, long errorCode) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.errorCode = ToText(errorCode);
+  CMessage message(schema.Twin(msg::ERR_EXEC_SCRIPT_FUNC_1), std::move(location));
+  message.Report();
+}
+
+} // namespace
+
+bool EvaluateSingleTextOperand(const PatternElement& element, CommandKind kind,
+                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
+                               std::u16string& text) {
+  text.clear();
+  if (operands.size() != 1) {
+    ReportParameterCountMismatch(run.schema, run.schema.GetSourceLocation());
+    return false;
+  }
+  return EvaluateStreamOperand(element, operands[0], kind, run, text);
+}
+
+bool DownloadWebPage(const BuiltinCall& call, BuiltinResult& result) {
+  result.text.clear();
+  std::u16string url;
+  if (!EvaluateSingleTextOperand(call.element, call.kind, result.arguments, call.run, url))
+    return false;
+  const WebDownloadResult download = DownloadToFile(url, kDownloadFile);
+  if (!download.ok()) {
+    ReportDownloadFailure(call.run.schema, download.errorCode);
+    return false;
+  }
+  // A page that cannot be read (or is empty) yields no text; the download still counts.
+  std::u16string text;
+  int status = 0;
+  if (ReadWholeTextFile(text, status, kDownloadFile))
+    result.text = text.substr(0, text.find(u'\0'));
+  return true;
+}
+
+bool SendEmail(const BuiltinCall& call, BuiltinResult& result) {
+  result.text.clear();
+  call.run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)) + u"()");
+  return false;
+}
+
+} // namespace zop
