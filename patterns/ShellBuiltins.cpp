@@ -15,6 +15,7 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
