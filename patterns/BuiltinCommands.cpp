@@ -8,6 +8,7 @@
 #include "patterns/ListBuiltins.h"
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/ShellBuiltins.h"
 #include "patterns/StreamBuiltins.h"
 #include "patterns/WebBuiltins.h"
 #include "runtime/Message.h"
@@ -47,6 +48,10 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_stream_left, &CutStream},
     {CommandKind::cmd_stream_right, &CutStream},
     {CommandKind::cmd_stream_length, &MeasureStream},
+    {CommandKind::cmd_shell_execute_redirect_to_stream, &RunProgramWithText},
+    {CommandKind::cmd_shell_execute_redirect_to_file, &RunProgramWithFiles},
+    {CommandKind::cmd_shell_execute_cmdline_wait, &RunCommandLine},
+    {CommandKind::cmd_shell_execute_cmdline_no_wait, &RunCommandLine},
     {CommandKind::cmd_static_make_directory, &MakeDirectoryCommand},
     {CommandKind::cmd_directory_method_make_directory, &MakeDirectoryCommand},
     {CommandKind::cmd_directory_method_file, &ComposeDirectoryFile},

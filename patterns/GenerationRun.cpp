@@ -12,6 +12,7 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunLogFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/ChildProcess.h"
 #include "platform/ScratchFolder.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
@@ -167,6 +168,8 @@ bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
   const bool ok = GenerateMainFile(schema, resolvedPath, run);
   // Members staged for archives are done with; the exit hook covers runs that end early.
   RemoveScratchFolder();
+  // Programs started without waiting that have ended leave no zombie behind.
+  ReapEndedChildren();
   return ok;
 }
 
