@@ -9,6 +9,7 @@
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/StreamBuiltins.h"
+#include "patterns/UserIoBuiltins.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
@@ -31,6 +32,8 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_guid, &WriteGuid},
     {CommandKind::cmd_generation_trace_off, &SwitchTracing},
     {CommandKind::cmd_generation_trace_on, &SwitchTracing},
+    {CommandKind::cmd_generation_user_input, &AskUserInput},
+    {CommandKind::cmd_generation_user_output, &ShowUserOutput},
     {CommandKind::cmd_dump, &DumpStreams},
     {CommandKind::cmd_list_reverse, &ReverseListCommand},
     {CommandKind::cmd_list_sort, &SortListCommand},
