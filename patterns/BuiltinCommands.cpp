@@ -8,6 +8,7 @@
 #include "patterns/ListBuiltins.h"
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunFactBuiltins.h"
 #include "patterns/StreamBuiltins.h"
 #include "patterns/UserIoBuiltins.h"
 #include "runtime/Message.h"
@@ -34,6 +35,9 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_trace_on, &SwitchTracing},
     {CommandKind::cmd_generation_user_input, &AskUserInput},
     {CommandKind::cmd_generation_user_output, &ShowUserOutput},
+    {CommandKind::cmd_generation_zop_argument_value, &WriteArgumentValue},
+    {CommandKind::cmd_generation_duration, &WriteDuration},
+    {CommandKind::cmd_generation_install_dir, &WriteInstallFolder},
     {CommandKind::cmd_dump, &DumpStreams},
     {CommandKind::cmd_list_reverse, &ReverseListCommand},
     {CommandKind::cmd_list_sort, &SortListCommand},
