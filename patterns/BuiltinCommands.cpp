@@ -8,8 +8,10 @@
 #include "patterns/ListBuiltins.h"
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunFactBuiltins.h"
 #include "patterns/ShellBuiltins.h"
 #include "patterns/StreamBuiltins.h"
+#include "patterns/UserIoBuiltins.h"
 #include "patterns/WebBuiltins.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -33,6 +35,11 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_guid, &WriteGuid},
     {CommandKind::cmd_generation_trace_off, &SwitchTracing},
     {CommandKind::cmd_generation_trace_on, &SwitchTracing},
+    {CommandKind::cmd_generation_user_input, &AskUserInput},
+    {CommandKind::cmd_generation_user_output, &ShowUserOutput},
+    {CommandKind::cmd_generation_zop_argument_value, &WriteArgumentValue},
+    {CommandKind::cmd_generation_duration, &WriteDuration},
+    {CommandKind::cmd_generation_install_dir, &WriteInstallFolder},
     {CommandKind::cmd_dump, &DumpStreams},
     {CommandKind::cmd_list_reverse, &ReverseListCommand},
     {CommandKind::cmd_list_sort, &SortListCommand},

@@ -7,7 +7,7 @@
 #include "foundation/TextFileWrite.h"
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
-#include "platform/Terminal.h"
+#include "platform/StandardInput.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"

@@ -9,6 +9,7 @@
 #include "foundation/Uuid.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunFactBuiltins.h"
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
@@ -99,21 +100,6 @@ bool EvaluateShellOperands(const PatternElement& element, CommandKind kind, cons
   return true;
 }
 
-bool ReadInstallFolder(CPatternSchema& schema, std::u16string& folder) {
-  const std::u16string name = u"ZOP_INSTALL_DIR";
-  if (!FindEnvironmentVariable(name, folder) || folder.empty()) {
-    folder.clear();
-    MessageLocation location = schema.GetSourceLocation();
-    location.lineNumber = -1;
-    location.position = -1;
-    location.name = name;
-    CMessage(msg::ERR_EXEC_ENVIRON_VAR_1, location).Report();
-    return false;
-  }
-  ToForwardSlashes(folder);
-  return true;
-}
-
 bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   ReapEndedChildren();
   CPatternSchema& schema = call.run.schema;
@@ -121,7 +107,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
   std::u16string folder;
-  if (!ReadInstallFolder(schema, folder))
+  if (!ReadInstallFolder(schema, folder, true))
     return false;
   ChildProgram program = MakeProgram(call.kind, texts);
 

@@ -27,8 +27,4 @@ bool RunCommandLine(const BuiltinCall& call, BuiltinResult& result);
 bool EvaluateShellOperands(const PatternElement& element, CommandKind kind, const std::vector<PatternOperand>& operands,
                            ExecutionContext& run, std::array<std::u16string, 5>& texts);
 
-// ZOP_INSTALL_DIR in forward-slash form. Unset or empty reports ERR_EXEC_ENVIRON_VAR_1
-// and gives false.
-bool ReadInstallFolder(CPatternSchema& schema, std::u16string& folder);
-
 } // namespace zop

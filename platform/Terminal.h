@@ -1,7 +1,5 @@
-// The controlling terminal and key input, when the process has them.
+// The controlling terminal and the modes of a terminal that input is read from.
 #pragma once
-
-#include <functional>
 
 namespace zop {
 
@@ -9,10 +7,26 @@ namespace zop {
 // also when a signal ends the wait. Returns at once (false) without a terminal.
 bool WaitForKeyOnTerminal();
 
-// One byte from standard input; -1 at its end or once stop says so (asked every
-// pollMilliseconds). A terminal gives keys without echo or line editing, and its mode
-// comes back afterwards, also when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGTSTP ends the
-// wait (the handler installed before then runs as usual).
-int ReadKeyFromStandardInput(const std::function<bool()>& stop, int pollMilliseconds);
+enum class TerminalInputMode {
+  Keys,  // every key at once, without echo or line editing
+  Lines, // the normal line mode: echo and editing, a read ends at a line end
+};
+
+// The terminal on fd in a mode for one scope; its mode comes back at the end of the scope
+// and also when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGTSTP ends the wait (the handler
+// installed before then runs as usual). Inactive when fd is no terminal. One at a time.
+class TerminalModeScope {
+public:
+  TerminalModeScope(int fd, TerminalInputMode mode);
+  ~TerminalModeScope();
+  TerminalModeScope(const TerminalModeScope&) = delete;
+  TerminalModeScope& operator=(const TerminalModeScope&) = delete;
+  bool Active() const { return active_; }
+
+private:
+  void Restore();
+
+  bool active_ = false;
+};
 
 } // namespace zop

@@ -174,7 +174,7 @@ TEST_F(BuiltinCommands, UnbuiltBuiltinsNameTheirKeyword) {
   struct Case {
     int kind;
     const char* keyword;
-  } cases[] = {{54, "ZOP:GENERATION:USER_INPUT"}, {84, "ZOP:COMMUNICATION:EMAIL"}};
+  } cases[] = {{84, "ZOP:COMMUNICATION:EMAIL"}};
   for (const Case& c : cases) {
     EXPECT_FALSE(Run(c.kind)) << c.kind;
     EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_MACRO_9);

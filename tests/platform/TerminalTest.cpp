@@ -1,4 +1,4 @@
-#include "platform/Terminal.h"
+#include "platform/StandardInput.h"
 #include "tests/support/Text.h"
 
 #include <csignal>
@@ -17,10 +17,10 @@ struct PtyChild {
   pid_t pid = -1;
 };
 
-template <typename Body> PtyChild StartOnPty(Body body) {
+template <typename Body> PtyChild StartOnPty(Body body, const termios* mode = nullptr) {
   PtyChild child;
   int slave = -1;
-  if (::openpty(&child.master, &slave, nullptr, nullptr, nullptr) != 0)
+  if (::openpty(&child.master, &slave, nullptr, mode, nullptr) != 0)
     return child;
   child.pid = ::fork();
   if (child.pid == 0) {
@@ -42,6 +42,16 @@ bool LineMode(int fd) {
 bool WaitForKeyMode(int master) {
   for (int i = 0; i < 500; ++i) {
     if (!LineMode(master))
+      return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// Waits until the child has put the terminal into line mode.
+bool WaitForLineMode(int master) {
+  for (int i = 0; i < 500; ++i) {
+    if (LineMode(master))
       return true;
     ::usleep(10000);
   }
@@ -97,6 +107,25 @@ TEST(ReadKeyFromStandardInput, StopEndsTheWait) {
   ::close(fds[0]);
   EXPECT_EQ(ExitStatus(pid), 0); // the write end stays open: only stop ends the wait
   ::close(fds[1]);
+}
+
+// A terminal left in key mode is read in line mode, with its editing: the erase key takes
+// back the unit before it. The key mode comes back afterwards.
+TEST(ReadLineFromStandardInput, TerminalReadsInLineModeWithEditing) {
+  termios keys{};
+  ::cfmakeraw(&keys);
+  keys.c_cc[VERASE] = 0x7F;
+  PtyChild child = StartOnPty(
+      [] {
+        const StandardInputLine line = ReadLineFromStandardInput(nullptr, 20);
+        return line.bytes == "ab" && !line.ended && !LineMode(STDIN_FILENO) ? 0 : 1;
+      },
+      &keys);
+  ASSERT_GT(child.pid, 0);
+  ASSERT_TRUE(WaitForLineMode(child.master));
+  ASSERT_EQ(::write(child.master, "ax\x7f" "b\n", 5), 5);
+  EXPECT_EQ(ExitStatus(child.pid), 0);
+  ::close(child.master);
 }
 
 } // namespace

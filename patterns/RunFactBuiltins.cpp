@@ -1,0 +1,82 @@
+#include "patterns/RunFactBuiltins.h"
+
+#include "foundation/PathUtils.h"
+#include "foundation/Text16.h"
+#include "patterns/BuiltinOperands.h"
+#include "patterns/PatternSchema.h"
+#include "platform/Process.h"
+#include "runtime/CommandLine.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+namespace zop {
+namespace {
+
+// False after reporting a call that has operands.
+bool HasNoOperands(const BuiltinCall& call, const BuiltinResult& result) {
+  if (result.arguments.empty())
+    return true;
+  ReportParameterCountMismatch(call.run.schema, call.run.schema.GetSourceLocation());
+  return false;
+}
+
+} // namespace
+
+std::u16string FormatDuration(std::int64_t seconds) {
+  seconds = std::max<std::int64_t>(seconds, 0);
+  return FormatText("%02lld:%02d:%02d", static_cast<long long>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                    static_cast<int>(seconds % 60));
+}
+
+bool ReadInstallFolder(CPatternSchema& schema, std::u16string& folder, bool emptyIsUnset) {
+  folder.clear();
+  const std::u16string name = u"ZOP_INSTALL_DIR";
+  if (!FindEnvironmentVariable(name, folder) || (emptyIsUnset && folder.empty())) {
+    folder.clear();
+    MessageLocation location = schema.GetSourceLocation();
+    location.name = name;
+    location.value.clear();
+    location.lineNumber = -1;
+    location.position = -1;
+    CMessage(msg::ERR_EXEC_ENVIRON_VAR_1, location).Report();
+    return false;
+  }
+  ToForwardSlashes(folder);
+  return true;
+}
+
+bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result) {
+  CPatternSchema& schema = call.run.schema;
+  if (result.arguments.size() != 1) {
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    return false;
+  }
+  std::u16string text;
+  if (!EvaluateIntegerOperand(call.element, result.arguments.front(), call.kind, call.run, text))
+    return false;
+  const long number = std::clamp<long>(ParseCLong(text), INT_MIN, INT_MAX);
+  result.text = GetArgumentText(static_cast<int>(number));
+  return true;
+}
+
+bool WriteDuration(const BuiltinCall& call, BuiltinResult& result) {
+  if (!HasNoOperands(call, result))
+    return false;
+  RunState& state = TheRunState();
+  const std::time_t now = std::time(nullptr);
+  const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(state.DurationMark);
+  state.DurationMark = now;
+  result.text = FormatDuration(elapsed);
+  return true;
+}
+
+bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result) {
+  return HasNoOperands(call, result) && ReadInstallFolder(call.run.schema, result.text);
+}
+
+} // namespace zop

@@ -1,0 +1,79 @@
+#include "patterns/UserIoBuiltins.h"
+
+#include "patterns/PatternSchema.h"
+#include "platform/CharClass.h"
+#include "platform/StandardInput.h"
+#include "platform/Utf8.h"
+#include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
+#include "runtime/RunState.h"
+
+#include <algorithm>
+
+namespace zop {
+namespace {
+
+// How often a wait for the answer looks for a cancel request.
+constexpr int kCancelCheckMilliseconds = 100;
+
+// The one operand's text: a constant's as written, a variable's current value. False
+// after reporting a wrong count or an operand that is neither.
+bool TakeOperandText(const BuiltinCall& call, const BuiltinResult& result, std::u16string& text) {
+  CPatternSchema& schema = call.run.schema;
+  if (result.arguments.size() != 1) {
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    return false;
+  }
+  const PatternOperand& operand = result.arguments.front();
+  if (operand.variable)
+    return GetUserIoVariableText(schema, *operand.variable, call.run.loops, text);
+  if (!IsConstantKind(operand.kind)) {
+    ReportRefusedOperand(schema, operand, u"STREAM", std::u16string(GetCommandKeyword(call.kind)));
+    return false;
+  }
+  text = operand.text;
+  return true;
+}
+
+void WriteInPromptColour(const std::u16string& text, const MessageRecord* record, int commandKind) {
+  FlushStreamToConsole(text, kColourYellow, record, commandKind);
+}
+
+} // namespace
+
+std::u16string DecodeAnswerLine(std::string_view bytes) {
+  std::u16string text = Utf8ToUtf16(bytes);
+  text.erase(std::remove_if(text.begin(), text.end(), &IsControlUnit), text.end());
+  return text;
+}
+
+bool AskUserInput(const BuiltinCall& call, BuiltinResult& result) {
+  std::u16string prompt;
+  if (!TakeOperandText(call, result, prompt))
+    return false;
+  MessageRecord question; // every field zero: a prompt record
+  question.kind = kRecordInputPrompt;
+  WriteInPromptColour(u"\n" + prompt, &question, kNoCommandKind);
+
+  const StandardInputLine line = ReadLineFromStandardInput(&CancelRequested, kCancelCheckMilliseconds);
+  if (line.stopped)
+    return false;
+  // The console's next text starts on a line of its own; the editor reads records only.
+  if (!TheOutputState().recordMode)
+    WriteInPromptColour(u"\n", nullptr, kCommandUserOutput);
+  if (line.ended && line.bytes.empty())
+    WriteInPromptColour(u"No answer on standard input: an empty answer is taken.\n", nullptr, kNoCommandKind);
+  result.text = DecodeAnswerLine(line.bytes);
+  return true;
+}
+
+bool ShowUserOutput(const BuiltinCall& call, BuiltinResult& result) {
+  std::u16string text;
+  if (!TakeOperandText(call, result, text))
+    return false;
+  WriteInPromptColour(text, nullptr, kCommandUserOutput);
+  result.text.clear();
+  return true;
+}
+
+} // namespace zop
