@@ -1,36 +1,14 @@
 #include "platform/WebDownload.h"
 
+#include "platform/CurlLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <cstddef>
-#include <curl/curl.h>
-#include <memory>
 #include <string>
 
 namespace zop {
 namespace {
-
-// libcurl's global state, set up once by the first download and released at exit.
-class CurlLibrary {
-public:
-  CurlLibrary() : code_(curl_global_init(CURL_GLOBAL_DEFAULT)) {}
-  ~CurlLibrary() {
-    if (code_ == CURLE_OK)
-      curl_global_cleanup();
-  }
-  CurlLibrary(const CurlLibrary&) = delete;
-  CurlLibrary& operator=(const CurlLibrary&) = delete;
-  CURLcode code() const { return code_; }
-
-private:
-  CURLcode code_;
-};
-
-struct EasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 
 constexpr long kMaxRedirects = 10;
 constexpr long kConnectTimeoutSeconds = 10;
@@ -42,27 +20,27 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* fd
 }
 
 // Runs the transfer into fd; the negated CURLcode or HTTP status, 0 on success.
-long Transfer(CURL* easy, const std::string& url, int fd) {
+long Transfer(const CurlLibrary& curl, CURL* easy, const std::string& url, int fd) {
   // A libcurl that does not take the protocol lists would fetch any scheme: nothing then.
   for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR})
-    if (const CURLcode code = curl_easy_setopt(easy, option, "http,https"); code != CURLE_OK)
+    if (const CURLcode code = curl.SetOption(easy, option, "http,https"); code != CURLE_OK)
       return -static_cast<long>(code);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.SetOption(easy, CURLOPT_URL, url.c_str());
+  curl.SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.SetOption(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl.SetOption(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl.SetOption(easy, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  curl.SetOption(easy, CURLOPT_FAILONERROR, 1L);
+  curl.SetOption(easy, CURLOPT_NOSIGNAL, 1L);
   // Some servers refuse a request without one.
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "zopGen");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &fd);
-  const CURLcode code = curl_easy_perform(easy);
+  curl.SetOption(easy, CURLOPT_USERAGENT, "zopGen");
+  curl.SetOption(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl.SetOption(easy, CURLOPT_WRITEDATA, &fd);
+  const CURLcode code = curl.Perform(easy);
   if (code == CURLE_OK)
     return 0;
   long status = 0;
-  if (code == CURLE_HTTP_RETURNED_ERROR && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+  if (code == CURLE_HTTP_RETURNED_ERROR && curl.GetInfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
       status >= 400)
     return -status;
   return -static_cast<long>(code);
@@ -71,19 +49,20 @@ long Transfer(CURL* easy, const std::string& url, int fd) {
 } // namespace
 
 WebDownloadResult DownloadToFile(const std::u16string& url, const std::u16string& target) {
-  static const CurlLibrary library;
-  if (library.code() != CURLE_OK)
-    return {-static_cast<long>(library.code())};
+  // Loaded here, not at start-up; a missing libcurl fails like a failed set-up.
+  const CurlLibrary& curl = CurlLibrary::Instance();
+  if (curl.status() != CURLE_OK)
+    return {-static_cast<long>(curl.status())};
   // A NUL would cut the URL short in libcurl's hands.
   if (url.find(u'\0') != std::u16string::npos)
     return {-static_cast<long>(CURLE_URL_MALFORMAT)};
-  const EasyHandle easy(curl_easy_init());
+  const CurlLibrary::EasyHandle easy = curl.CreateEasy();
   if (!easy)
     return {-static_cast<long>(CURLE_FAILED_INIT)};
   const std::string bytes = Utf16ToUtf8(url);
   long errorCode = 0;
   const bool replaced = ReplaceFileWhole(ToNativePath(target), [&](int fd) {
-    errorCode = Transfer(easy.get(), bytes, fd);
+    errorCode = Transfer(curl, easy.get(), bytes, fd);
     return errorCode == 0;
   });
   // The body came whole but could not be put in place.

@@ -1,6 +1,7 @@
-// Web page download through libcurl, set up at the first download. Only http and https
-// are fetched, also after a redirect; at most 10 redirects are followed, a connection
-// must stand within 10 s and the whole transfer end within 120 s; TLS is verified.
+// Web page download through libcurl, loaded and set up at the first download. Only http
+// and https are fetched, also after a redirect; at most 10 redirects are followed, a
+// connection must stand within 10 s and the whole transfer end within 120 s; TLS is
+// verified.
 #pragma once
 
 #include <string>
@@ -9,8 +10,9 @@ namespace zop {
 
 struct WebDownloadResult {
   // 0 when the file holds the whole body. Otherwise negative: the negated CURLcode of a
-  // transport failure (-1 for a refused scheme, -7 no connection, -28 time-out), or the
-  // negated HTTP status of 400 or more (-404).
+  // transport failure (-1 for a refused scheme, -7 no connection, -28 time-out; -2 when
+  // libcurl is missing or cannot be set up), or the negated HTTP status of 400 or more
+  // (-404).
   long errorCode = 0;
   bool ok() const { return errorCode == 0; }
 };
