@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,7 +82,14 @@ TEST(ChildProcess, StartsCleanAndSignalDeathCountsAs128Plus) {
   // ignored; nothing else may be.
   const unsigned long long ignored = std::stoull(StatusLine(start.pid, "SigIgn"), nullptr, 16);
   EXPECT_EQ(ignored & ~0x180000000ull, 0u) << std::hex << ignored;
-  EXPECT_EQ(OpenDescriptors(start.pid), (std::set<std::string>{"0", "1", "2"}));
+  // sleep opens and closes locale files as it starts; an inherited descriptor stays.
+  const std::set<std::string> standard{"0", "1", "2"};
+  std::set<std::string> open = OpenDescriptors(start.pid);
+  for (int tries = 0; open != standard && tries < 300; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    open = OpenDescriptors(start.pid);
+  }
+  EXPECT_EQ(open, standard);
   EXPECT_EQ(::getsid(start.pid), start.pid); // a session of its own
   ::kill(start.pid, SIGKILL);
   const ChildEnd end = WaitForChildProcess(start.pid);
