@@ -12,12 +12,15 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace zop {
 namespace {
@@ -263,8 +266,10 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
   return std::nullopt;
 }
 
-// The operator on the left's current value and the right value, stored in the left.
-bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, ExecutionContext& run) {
+// The operator on the left's current value and the right value, stored in the left. "="
+// only needs the left's kind, and a text it takes unchanged is stored without a copy of
+// its own: moved from the right side's room, or copied once from the variable holding it.
+bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   CVariable& target = *left.variable;
   // The left is read at the current element; outside its loop an assigning operator
@@ -275,8 +280,10 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
   VariableKind leftValueKind = VariableKind::Unknown;
   std::int32_t leftCache = -1;
   const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
+  const bool assign = op == Operator::cmd_operator_assign;
+  std::u16string_view leftInPlace;
   if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, *leftValue, unused, leftValueKind, run, createElement,
-                       false, false))
+                       false, false, assign ? &leftInPlace : nullptr))
     return false;
   const std::u16string& rightValue = right.Value();
   VariableKind operationKind = right.constant ? right.kind : run.resolved.rightKind;
@@ -285,6 +292,9 @@ bool ApplyOperator(Operator op, const LeftSide& left, const RightSide& right, Ex
   const std::u16string& castName = *left.castName;
   if (left.castMatches && (castName == u"INTEGER" || castName == u"ZOP::INTEGER") && StartsWithInteger(rightValue))
     operationKind = VariableKind::Integer;
+  if (assign && TheMessageState().ErrorCount == 0 && AssignsTextUnchanged(leftValueKind, operationKind, rightValue))
+    return right.ownValue ? SetVariableValue(schema, target, run.loops, rightValue)
+                          : SetVariableValue(schema, target, run.loops, std::move(*right.value));
   ScratchText result(run);
   bool truth = false;
   if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result, truth))

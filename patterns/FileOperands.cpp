@@ -350,7 +350,7 @@ bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u1
   std::u16string text;
   int status = 0;
   const bool ok = CTextFileRead(path).ReadAll(text, status, &schema);
-  stream.SetValue(text);
+  stream.TakeValue(std::move(text));
   return ok;
 }
 

@@ -14,6 +14,7 @@
 #include "variables/PatternSchemaLoop.h"
 
 #include <optional>
+#include <utility>
 
 namespace zop {
 namespace {
@@ -319,6 +320,13 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
   }
   const PositionPath position = *own->PositionFor(list);
   return list->SetMemberTextAtPosition(position, variable, loops, value);
+}
+
+bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, std::u16string&& value) {
+  if (variable.GetKind() == VariableKind::TypeInstance || ListWalkedFor(variable, variable.GetParent(), loops))
+    return SetVariableValue(schema, variable, loops, std::as_const(value));
+  variable.TakeValue(std::move(value));
+  return true;
 }
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace zop {
 namespace {
@@ -286,8 +288,10 @@ bool ApplyFloatOperator(CPatternSchema& schema, const std::u16string& left, Oper
   return true;
 }
 
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
-                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
+namespace {
+
+// The kinds the operator works in: categories count as STREAM, then the pair's common kind.
+std::pair<VK, VK> OperationKinds(VK leftKind, VK rightKind) {
   if (IsCategoryKind(leftKind))
     leftKind = VK::Stream;
   if (IsCategoryKind(rightKind) || rightKind == VK::Pattern || rightKind == VK::Static)
@@ -295,6 +299,30 @@ bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, 
   VK common;
   if (CommonOperandKind(leftKind, rightKind, common))
     leftKind = rightKind = common;
+  return {leftKind, rightKind};
+}
+
+} // namespace
+
+bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const std::u16string& right) {
+  switch (OperationKinds(leftKind, rightKind).first) {
+  case VK::Stream:
+  case VK::ConstantString:
+    return true;
+  case VK::String:
+    return HasNoBlank(right);
+  case VK::Identifier:
+    return IsIdentifier(right);
+  case VK::WhiteSpaces:
+    return IsBlank(right);
+  default:
+    return false;
+  }
+}
+
+bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
+                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
+  std::tie(leftKind, rightKind) = OperationKinds(leftKind, rightKind);
   result.clear();
   truth = false;
 

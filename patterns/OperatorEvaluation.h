@@ -43,6 +43,9 @@ bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator o
 // has counted an error.
 bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
                             const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth);
+// Whether "=" between these kinds gives the right text as it stands, with no error: a
+// STREAM, or a STRING, IDENTIFIER or WHITESPACES that the text suits.
+bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const std::u16string& right);
 // The 32-bit INTEGER and the FLOAT operators; a division by zero is reported.
 bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
                           VariableKind rightKind, std::u16string& result, bool& truth);

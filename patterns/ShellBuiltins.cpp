@@ -120,7 +120,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   }
   program.output = output.Descriptor();
   ChildStreamFile input;
-  const std::u16string& inputText = texts[2];
+  std::u16string& inputText = texts[2];
   if (!inputText.empty()) {
     const std::u16string inputPath = TemporaryPath(folder, u"INPUT");
     input = ChildStreamFile::CreateTemporary(inputPath);
@@ -131,6 +131,8 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
     if (const TextFileSettings& settings = TheTextFileSettings(); settings.fileStat)
       settings.fileStat(AccessKind::WriteToFile, inputPath);
     program.input = input.Descriptor();
+    // The copy is in the file now: its room is free before the output is read.
+    std::u16string().swap(inputText);
   }
 
   pid_t pid = -1;

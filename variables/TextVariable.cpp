@@ -33,6 +33,13 @@ void CTextVariable::SetValue(const std::u16string& text) {
     *value_ = text;
 }
 
+void CTextVariable::TakeValue(std::u16string&& text) {
+  if (!value_)
+    value_ = std::make_shared<std::u16string>(std::move(text));
+  else
+    *value_ = std::move(text);
+}
+
 void CTextVariable::AssignValue(std::u16string_view text) {
   if (!value_)
     value_ = std::make_shared<std::u16string>(text);

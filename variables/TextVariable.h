@@ -22,6 +22,7 @@ public:
   // Makes the text empty.
   void ClearValue() override;
   void SetValue(const std::u16string& text) override;
+  void TakeValue(std::u16string&& text) override;
   void AssignValue(std::u16string_view text) override;
   void AppendValue(const std::u16string& text) override;
   const std::u16string& GetValue() const override;

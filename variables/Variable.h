@@ -47,6 +47,8 @@ public:
   virtual void ReleaseValue();
   virtual void ClearValue() = 0;
   virtual void SetValue(const std::u16string& text) = 0;
+  // SetValue from a text the caller gives up; a text kind keeps it without a copy.
+  virtual void TakeValue(std::u16string&& text) { SetValue(text); }
   // SetValue from a part of another text; a text kind copies it into its own storage.
   virtual void AssignValue(std::u16string_view text) { SetValue(std::u16string(text)); }
   // Appends text to the value; a text kind does it in place.

@@ -105,6 +105,44 @@ TEST_F(OperatorEvaluation, ComparisonsSetTheTruthFlag) {
   }
 }
 
+// "=" stored without the operator only where the operator would give the right text as
+// it stands: never past a kind's check or through a number or BOOL conversion.
+TEST_F(OperatorEvaluation, AssignsTextUnchangedOnlyWhereTheOperatorWould) {
+  struct Assign {
+    VK leftKind;
+    std::u16string right;
+    VK rightKind;
+    bool unchanged;
+  };
+  const Assign cases[] = {
+      {VK::Stream, u"a b\n", VK::Stream, true},
+      {VK::Stream, u"007", VK::Integer, true}, // no common kind: the text as it is
+      {VK::Sequence, u"x", VK::Static, true},  // a category counts as STREAM
+      {VK::ConstantString, u"x", VK::Pattern, true},
+      {VK::String, u"ab", VK::Stream, true},
+      {VK::String, u"a b", VK::Stream, false},
+      {VK::Identifier, u"Red", VK::ConstantString, true},
+      {VK::Identifier, u"9x", VK::Stream, false},
+      {VK::WhiteSpaces, u" \t", VK::Stream, true},
+      {VK::WhiteSpaces, u" x", VK::Stream, false},
+      {VK::Integer, u"5", VK::ConstantInteger, false},
+      {VK::Float, u"1.5", VK::Float, false},
+      {VK::Bool, u"TRUE", VK::Bool, false},
+      {VK::Unknown, u"x", VK::Stream, false},
+  };
+  for (const Assign& c : cases) {
+    SCOPED_TRACE(std::to_string(ToInt(c.leftKind)) + " = " + std::string(c.right.begin(), c.right.end()));
+    test::StateGuard fresh;
+    EXPECT_EQ(AssignsTextUnchanged(c.leftKind, c.rightKind, c.right), c.unchanged);
+    std::u16string result;
+    bool truth = false;
+    const bool ok = EvaluateBinaryOperator(schema, u"old", c.leftKind, kAssign, c.right, c.rightKind, result, truth);
+    if (c.unchanged) {
+      EXPECT_TRUE(ok && result == c.right);
+    }
+  }
+}
+
 TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   std::u16string result;
   bool truth = false;

@@ -150,6 +150,30 @@ TEST(Variable, AssignValueTakesAPartOfAnotherText) {
   EXPECT_EQ(owner.GetParsedText(), u"");
 }
 
+// A text given up becomes the value, in the text a sharer sees as well; any other kind
+// takes it through SetValue.
+TEST(Variable, TakeValueKeepsTheGivenText) {
+  CVariableZOPStream owner(u"owner");
+  CVariableZOPStream sharer(u"sharer");
+  owner.CreateValue();
+  sharer.ShareValueOf(owner);
+  sharer.SetOwnsValue(false);
+  std::u16string text(1000, u'x');
+  const char16_t* room = text.data();
+  owner.TakeValue(std::move(text));
+  EXPECT_EQ(owner.GetValue().data(), room); // moved, not copied
+  EXPECT_EQ(sharer.GetValue(), std::u16string(1000, u'x'));
+
+  CVariableZOPStream fresh(u"fresh"); // no value created yet
+  fresh.TakeValue(u"abc");
+  EXPECT_EQ(fresh.GetValue(), u"abc");
+
+  CVariableZOPCategoryList list(u"l");
+  list.CreateValue();
+  list.TakeValue(u"abc");
+  EXPECT_EQ(list.GetValue(), u"abc");
+}
+
 TEST(Variable, AssignFromCopiesAcrossKinds) {
   CVariableZOPInteger number(u"n");
   CVariableZOPString text(u"s");
