@@ -120,7 +120,7 @@ bool WriteFile(const std::u16string& path, const std::u16string& text) {
 }
 
 // The tool's output until it closes it, within the time limit; the tool is killed when
-// it runs longer.
+// it takes longer.
 ClipboardRead ReadTool(ClipboardBackendKind kind) {
   ClipboardRead read;
   Pipe pipe;
@@ -159,7 +159,8 @@ ClipboardRead ReadTool(ClipboardBackendKind kind) {
 
   ChildEnd end = WaitForChildProcess(start.pid, complete ? static_cast<int>(millisecondsLeft()) : 0);
   if (end.running) {
-    ::kill(start.pid, SIGKILL);
+    // The tool leads a process group of its own: its helpers go with it.
+    ::kill(-start.pid, SIGKILL);
     WaitForChildProcess(start.pid);
     return read;
   }

@@ -111,14 +111,16 @@ TEST_F(ZopGenClipboard, FileBackEndAndOperands) {
 }
 
 // Stand-ins for xclip, wl-paste and wl-copy: each logs its arguments; the pasting ones
-// print paste.txt or fail when there is none, the copying ones keep their input.
+// print paste.txt or fail when there is none (or never end when there is a file "hang"),
+// the copying ones keep their input.
 class ZopGenClipboardTools : public ZopGenClipboard {
 protected:
   void SetUp() override {
     std::filesystem::create_directories(dir / "bin");
     std::filesystem::create_directories(dir / "empty");
     const std::string log = "printf '%s\\n' \"${0##*/} $*\" >>" + Quote(dir / "calls.txt") + "\n";
-    const std::string paste = "[ -f " + Quote(dir / "paste.txt") + " ] || exit 1\ncat " + Quote(dir / "paste.txt") + "\n";
+    const std::string paste = "[ -f " + Quote(dir / "hang") + " ] && exec sleep 600\n[ -f " + Quote(dir / "paste.txt") +
+                              " ] || exit 1\ncat " + Quote(dir / "paste.txt") + "\n";
     const std::string copy = "cat >" + Quote(dir / "copied.txt") + "\n";
     WriteTool("xclip", log + "case \" $* \" in *' -o '*) " + paste + ";; *) " + copy + ";; esac\n");
     WriteTool("wl-paste", log + paste);
@@ -169,6 +171,14 @@ TEST_F(ZopGenClipboardTools, DisplayChoosesTheTool) {
   const std::string internalError = "Fatal error: Internal error. ";
   Check({"", "ZOP:CLIPBOARD:GET_TEXT()", "", missing, "ERR_EXEC_ENVIRON_FATAL_1", internalError});
   Check({kSetHello, "\"\"", "", missing, "ERR_EXEC_ENVIRON_FATAL_1", internalError});
+}
+
+// A tool that does not answer is given up after a while: the command fails.
+TEST_F(ZopGenClipboardTools, SilentToolIsGivenUp) {
+  test::WriteBytes(dir / "hang", "");
+  Check({"", "ZOP:CLIPBOARD:GET_TEXT()", "", Path() + " DISPLAY=:77", "ERR_EXEC_ENVIRON_FATAL_1",
+         "Fatal error: Internal error. "});
+  EXPECT_EQ(Calls(), "xclip -selection clipboard -t UTF8_STRING -o\n");
 }
 
 // A real X server: the text of another program comes in, and the text set stays on the
