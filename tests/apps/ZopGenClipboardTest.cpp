@@ -52,7 +52,8 @@ protected:
   ProgramResult RunRow(const Row& row) {
     std::filesystem::remove(dir / "out.txt");
     WriteScript(Body(row));
-    return test::RunShell("cd " + Quote(dir.path()) + " && " + ZopGenCommand(kCleanEnvironment + " " + row.environment));
+    const std::string environment = kCleanEnvironment + " " + row.environment;
+    return test::RunShell("cd " + Quote(dir.path()) + " && " + ZopGenCommand(environment));
   }
 
   void Check(const Row& row) {
