@@ -1,5 +1,6 @@
 // The built-ins that tell a script about its run: its arguments, the time since the last
-// look and the installation folder; and the clipboard's text. Handlers of the built-in dispatcher (BuiltinCommands.h).
+// look and the installation folder; and the clipboard's text. Handlers of the built-in
+// dispatcher (BuiltinCommands.h).
 #pragma once
 
 #include "patterns/BuiltinCommands.h"
