@@ -40,6 +40,8 @@ constexpr BuiltinRow kRows[] = {
     {CommandKind::cmd_generation_zop_argument_value, &WriteArgumentValue},
     {CommandKind::cmd_generation_duration, &WriteDuration},
     {CommandKind::cmd_generation_install_dir, &WriteInstallFolder},
+    {CommandKind::cmd_clipboard_get_text, &GetClipboardText},
+    {CommandKind::cmd_clipboard_set_text, &SetClipboardText},
     {CommandKind::cmd_dump, &DumpStreams},
     {CommandKind::cmd_list_reverse, &ReverseListCommand},
     {CommandKind::cmd_list_sort, &SortListCommand},

@@ -10,7 +10,7 @@
 namespace zop {
 namespace {
 
-enum class OperandRole { Stream, Text, Count };
+enum class OperandRole { Stream, StrictStream, Text, Count };
 
 bool IsTextValuedKind(VariableKind kind) {
   switch (kind) {
@@ -41,6 +41,9 @@ bool AcceptsVariable(OperandRole role, const CVariable& variable) {
   VariableKind content = variable.GetDeclaredKind();
   if (role == OperandRole::Count)
     return kind == VariableKind::Integer || (kind == VariableKind::TypeInstance && content == VariableKind::Integer);
+  if (role == OperandRole::StrictStream)
+    return kind == VariableKind::Stream || kind == VariableKind::Distance || kind == VariableKind::CategoryStream ||
+           (kind == VariableKind::TypeInstance && content == VariableKind::Stream);
   return kind == VariableKind::Stream || IsTextValuedKind(kind) ||
          (kind == VariableKind::TypeInstance && content == VariableKind::Stream);
 }
@@ -48,6 +51,7 @@ bool AcceptsVariable(OperandRole role, const CVariable& variable) {
 bool AcceptsConstant(OperandRole role, VariableKind constant) {
   switch (role) {
   case OperandRole::Stream:
+  case OperandRole::StrictStream:
     return constant == VariableKind::ConstantString;
   case OperandRole::Text:
     return IsConstantKind(constant);
@@ -85,6 +89,11 @@ bool EvaluateStreamOperand(const PatternElement& element, const PatternOperand& 
 bool EvaluateTextOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,
                          ExecutionContext& run, std::u16string& text) {
   return Evaluate(element, operand, OperandRole::Text, kind, run, text);
+}
+
+bool EvaluateStrictStreamOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,
+                                 ExecutionContext& run, std::u16string& text) {
+  return Evaluate(element, operand, OperandRole::StrictStream, kind, run, text);
 }
 
 bool EvaluateIntegerOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,

@@ -22,6 +22,10 @@ bool EvaluateStreamOperand(const PatternElement& element, const PatternOperand& 
 // As a stream operand, and every constant: a number or boolean as written.
 bool EvaluateTextOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,
                          ExecutionContext& run, std::u16string& text);
+// A STREAM, DISTANCE or STREAM-category variable or an instance of STREAM (no other
+// text-valued kind); of the constants only a string.
+bool EvaluateStrictStreamOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,
+                                 ExecutionContext& run, std::u16string& text);
 // An INTEGER variable or an instance of INTEGER, or an integer constant.
 bool EvaluateIntegerOperand(const PatternElement& element, const PatternOperand& operand, CommandKind kind,
                             ExecutionContext& run, std::u16string& text);

@@ -4,10 +4,12 @@
 #include "foundation/Text16.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "platform/Clipboard.h"
 #include "platform/Process.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
+#include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 
 #include <algorithm>
@@ -24,6 +26,9 @@ bool HasNoOperands(const BuiltinCall& call, const BuiltinResult& result) {
   ReportParameterCountMismatch(call.run.schema, call.run.schema.GetSourceLocation());
   return false;
 }
+
+// The clipboard counts two bytes per unit.
+std::int64_t ClipboardByteCount(const std::u16string& text) { return 2 * static_cast<std::int64_t>(text.size()); }
 
 } // namespace
 
@@ -77,6 +82,30 @@ bool WriteDuration(const BuiltinCall& call, BuiltinResult& result) {
 
 bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result) {
   return HasNoOperands(call, result) && ReadInstallFolder(call.run.schema, result.text);
+}
+
+bool GetClipboardText(const BuiltinCall&, BuiltinResult& result) {
+  ClipboardRead read = ReadClipboardText();
+  if (read.status == ClipboardStatus::Failed)
+    return false;
+  if (read.status == ClipboardStatus::Text) {
+    result.text = std::move(read.text);
+    WriteClipboardStat(AccessKind::GetFromClipboard, ClipboardByteCount(result.text));
+  }
+  return true;
+}
+
+bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
+  CPatternSchema& schema = call.run.schema;
+  if (result.arguments.size() != 1) {
+    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    return false;
+  }
+  std::u16string text;
+  if (!EvaluateStrictStreamOperand(call.element, result.arguments.front(), call.kind, call.run, text))
+    return false;
+  WriteClipboardStat(AccessKind::SetToClipboard, ClipboardByteCount(text));
+  return WriteClipboardText(text);
 }
 
 } // namespace zop

@@ -1,5 +1,6 @@
 // The built-ins that tell a script about its run: its arguments, the time since the last
-// look and the installation folder. Handlers of the built-in dispatcher (BuiltinCommands.h).
+// look and the installation folder; and the clipboard's text. Handlers of the built-in
+// dispatcher (BuiltinCommands.h).
 #pragma once
 
 #include "patterns/BuiltinCommands.h"
@@ -18,6 +19,12 @@ bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result);
 bool WriteDuration(const BuiltinCall& call, BuiltinResult& result);
 // ZOP_INSTALL_DIR: see ReadInstallFolder.
 bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result);
+
+// GET_TEXT: the clipboard's text; "" when it holds none. A clipboard out of reach fails
+// the command without a message.
+bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result);
+// SET_TEXT(text): puts the text on the clipboard.
+bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result);
 
 // "hh:mm:ss" with every digit of the hours (at least two); a negative time counts as 0.
 std::u16string FormatDuration(std::int64_t seconds);

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +193,40 @@ ChildEnd WaitForChildProcess(pid_t pid) {
     return end;
   end.ok = true;
   end.exitCode = ExitCodeOf(status);
+  return end;
+}
+
+ChildEnd WaitForChildProcess(pid_t pid, int milliseconds) {
+  ChildEnd end;
+  // A descriptor for the child becomes readable when it ends; without one, look again
+  // every few milliseconds.
+  const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    int status = 0;
+    const pid_t result = ::waitpid(pid, &status, WNOHANG);
+    if (result == pid) {
+      end.ok = true;
+      end.exitCode = ExitCodeOf(status);
+      break;
+    }
+    if (result < 0 && errno != EINTR)
+      break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      end.running = true;
+      break;
+    }
+    if (pidFd >= 0) {
+      pollfd watch{pidFd, POLLIN, 0};
+      ::poll(&watch, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+    } else {
+      ::usleep(static_cast<useconds_t>(std::min<long long>(left, 5) * 1000));
+    }
+  }
+  if (pidFd >= 0)
+    ::close(pidFd);
   return end;
 }
 

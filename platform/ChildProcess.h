@@ -70,10 +70,13 @@ ChildStart StartChildProcess(const ChildProgram& program);
 struct ChildEnd {
   bool ok = false;       // false when the child could not be waited for
   unsigned exitCode = 0; // the exit status, or 128 + n for a child ended by signal n
+  bool running = false;  // still running when a limited wait gave up
 };
 
 // Waits for the child's end, without a time limit.
 ChildEnd WaitForChildProcess(pid_t pid);
+// Waits at most milliseconds for the child's end.
+ChildEnd WaitForChildProcess(pid_t pid, int milliseconds);
 
 // A child that is not waited for: ReapEndedChildren collects it once it has ended.
 void KeepChildProcess(pid_t pid);

@@ -180,12 +180,13 @@ int CreateTemporaryFileBeside(const std::string& target, std::string& temporary)
   return -1;
 }
 
-bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write) {
+bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write, bool privateFile) {
   std::string temporary;
   const int fd = CreateTemporaryFileBeside(nativePath, temporary);
   if (fd < 0)
     return false;
-  ::fchmod(fd, 0666 & ~CurrentUmask());
+  if (!privateFile)
+    ::fchmod(fd, 0666 & ~CurrentUmask());
   bool ok = write(fd);
   if (::close(fd) != 0)
     ok = false;

@@ -64,9 +64,10 @@ bool WriteAllBytes(int fd, const char* bytes, std::size_t size);
 int CreateTemporaryFileBeside(const std::string& target, std::string& temporary);
 
 // Replaces the file at a native path only with a complete new content: write fills a
-// temporary file created beside it (mode 0666 minus the umask), which is renamed over it
-// when write returned true. Otherwise the temporary file goes and the target stays;
-// errno tells why.
-bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write);
+// temporary file created beside it (mode 0666 minus the umask, or 0600 when private),
+// which is renamed over it when write returned true. Otherwise the temporary file goes
+// and the target stays; errno tells why.
+bool ReplaceFileWhole(const std::string& nativePath, const std::function<bool(int fd)>& write,
+                      bool privateFile = false);
 
 } // namespace zop

@@ -1,8 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, and only those missing:
+# Installs the Debian packages the build and the programs need, and only those missing:
 # as root directly, otherwise through sudo. Without either it names them and fails.
+# With --test also those only the tests need.
 set -eu
-packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev libcurl4-openssl-dev"
+# xclip and wl-clipboard are run, not linked: the clipboard on X11 and Wayland.
+packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev libcurl4-openssl-dev xclip wl-clipboard"
+# An X server of its own for the clipboard test.
+[ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,13 +1,20 @@
-// The run-fact built-ins: the duration's text, and the mark each DURATION call moves.
+// The run-fact built-ins: the duration's text, the mark each DURATION call moves, and
+// which operands the clipboard takes.
 #include "patterns/CommandKind.h"
 #include "patterns/RunFactBuiltins.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
 #include "tests/patterns/BuiltinCallFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
+#include "variables/CategoryVariables.h"
+#include "variables/ElementaryVariables.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace zop {
 namespace {
@@ -36,6 +43,59 @@ TEST_F(RunFactBuiltins, DurationTakesTheMarkAndNeverGoesNegative) {
 
   EXPECT_FALSE(Run(CommandKind::cmd_generation_duration, {test::Number(u"1")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_MACRO_2);
+}
+
+// The clipboard forced onto a file for one test, the variable restored after it.
+class ClipboardFileGuard {
+public:
+  explicit ClipboardFileGuard(const std::string& path) {
+    if (const char* value = std::getenv(kName))
+      previous_ = value;
+    ::setenv(kName, path.c_str(), 1);
+  }
+  ~ClipboardFileGuard() {
+    if (previous_)
+      ::setenv(kName, previous_->c_str(), 1);
+    else
+      ::unsetenv(kName);
+  }
+  ClipboardFileGuard(const ClipboardFileGuard&) = delete;
+  ClipboardFileGuard& operator=(const ClipboardFileGuard&) = delete;
+
+private:
+  static constexpr const char* kName = "ZOP_CLIPBOARD_FILE";
+  std::optional<std::string> previous_;
+};
+
+// SET_TEXT takes the stream-valued variables and string constants only; GET_TEXT gives
+// back what it set.
+TEST_F(RunFactBuiltins, ClipboardTakesStreamValuesOnly) {
+  test::TempDir dir;
+  ClipboardFileGuard file(dir / "clip.txt");
+  const PatternOperand accepted[] = {
+      test::Bound(Declare<CVariableZOPStream>(u"s", u"stream")),
+      test::Bound(Declare<CVariableZOPCategoryDistance>(u"g", u"  ")),
+      test::Bound(Declare<CVariableZOPCategoryStream>(u"c", u"category")),
+      test::Text(u"constant"),
+  };
+  for (const PatternOperand& operand : accepted) {
+    ASSERT_TRUE(Run(CommandKind::cmd_clipboard_set_text, {operand})) << test::Utf8(operand.text);
+    ASSERT_TRUE(Run(CommandKind::cmd_clipboard_get_text, {}));
+    EXPECT_EQ(result.text, operand.variable ? operand.variable->GetValue() : operand.text);
+  }
+  const PatternOperand refused[] = {
+      test::Bound(Declare<CVariableZOPString>(u"t", u"string")),
+      test::Bound(Declare<CVariableZOPInteger>(u"n", u"1")),
+      test::Bound(Declare<CVariableZOPIdentifier>(u"i", u"name")),
+      test::Number(u"7"),
+  };
+  for (const PatternOperand& operand : refused) {
+    const int errors = Errors();
+    EXPECT_FALSE(Run(CommandKind::cmd_clipboard_set_text, {operand})) << test::Utf8(operand.text);
+    EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_MACRO_3);
+    EXPECT_EQ(Errors(), errors + 1);
+  }
+  EXPECT_EQ(test::ReadBytes(dir / "clip.txt"), "constant");
 }
 
 } // namespace

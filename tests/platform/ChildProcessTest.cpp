@@ -172,6 +172,27 @@ TEST(ChildStreamFile, TemporaryIsNewPrivateAndRemoved) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
 }
 
+// A limited wait leaves a running child running and collects one that ends.
+TEST(ChildProcess, LimitedWait) {
+  const ChildStart sleeper = StartChildProcess(Program(u"/bin/sleep", {u"600"}));
+  ASSERT_GT(sleeper.pid, 0);
+  ChildEnd end = WaitForChildProcess(sleeper.pid, 0);
+  EXPECT_TRUE(end.running);
+  EXPECT_FALSE(end.ok);
+  EXPECT_EQ(::kill(sleeper.pid, SIGKILL), 0); // still there to be killed
+  end = WaitForChildProcess(sleeper.pid, 600000);
+  EXPECT_FALSE(end.running);
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.exitCode, 128u + SIGKILL);
+
+  const ChildStart quitter = StartChildProcess(Program(u"/bin/sh", {u"-c", u"exit 4"}));
+  ASSERT_GT(quitter.pid, 0);
+  end = WaitForChildProcess(quitter.pid, 600000);
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.exitCode, 4u);
+  EXPECT_EQ(::waitpid(quitter.pid, nullptr, WNOHANG), -1); // collected
+}
+
 TEST(ChildProcess, KeptChildIsCollectedOnceEnded) {
   const ChildStart start = StartChildProcess(Program(u"/bin/true"));
   ASSERT_GT(start.pid, 0);
