@@ -2,6 +2,8 @@
 // many dependencies only when it downloads. Only the functions the downloads use are bound.
 #pragma once
 
+#include "platform/SharedLibrary.h"
+
 #include <curl/curl.h>
 #include <memory>
 #include <string>
@@ -29,7 +31,7 @@ public:
   // missing, or what curl_global_init returned.
   CURLcode status() const { return status_; }
   // Why loading failed, as dlerror put it; empty when it did not.
-  const std::string& loadError() const { return loadError_; }
+  const std::string& loadError() const { return library_.error(); }
 
   // Only when status() is CURLE_OK. A null handle when libcurl could not make one.
   EasyHandle CreateEasy() const;
@@ -49,16 +51,11 @@ private:
     CURLcode (*perform)(CURL*) = nullptr;
     CURLcode (*getInfo)(CURL*, CURLINFO, ...) = nullptr;
   };
-  struct CloseLibrary {
-    void operator()(void* library) const;
-  };
-
   bool BindFunctions();
 
-  std::unique_ptr<void, CloseLibrary> library_;
+  SharedLibrary library_;
   Functions functions_;
   CURLcode status_ = CURLE_FAILED_INIT;
-  std::string loadError_;
 };
 
 } // namespace zop

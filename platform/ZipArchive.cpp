@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "platform/ZipLibrary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,19 +11,23 @@
 #include <map>
 #include <memory>
 #include <unistd.h>
-#include <zip.h>
 
 namespace zop {
 namespace {
 
+using ZipFunctions = ZipLibrary::Functions;
+
 struct ArchiveDiscard {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  decltype(&zip_discard) discard = nullptr;
+  void operator()(zip_t* archive) const { discard(archive); }
 };
 struct MemberClose {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  decltype(&zip_fclose) fclose = nullptr;
+  void operator()(zip_file_t* file) const { fclose(file); }
 };
 struct SourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
+  decltype(&zip_source_free) sourceFree = nullptr;
+  void operator()(zip_source_t* source) const { sourceFree(source); }
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveDiscard>;
 using MemberHandle = std::unique_ptr<zip_file_t, MemberClose>;
@@ -32,7 +37,7 @@ ZipResult Failure(const char* reason) {
   return {ZipStatus::Failed, Utf8ToUtf16(reason ? reason : "unknown zip error")};
 }
 
-ZipResult Failure(zip_t* archive) { return Failure(zip_strerror(archive)); }
+ZipResult Failure(const ZipFunctions& zip, zip_t* archive) { return Failure(zip.strerror(archive)); }
 
 ZipResult SystemFailure(int error) { return Failure(std::strerror(error)); }
 
@@ -41,15 +46,21 @@ struct OpenedArchive {
   ZipResult result;
 };
 
-OpenedArchive OpenArchive(const std::u16string& path, int flags) {
+// A library that did not load fails every opening with the loader's reason.
+OpenedArchive OpenArchive(const ZipLibrary& library, const std::u16string& path, int flags) {
   OpenedArchive opened;
+  if (!library.loaded()) {
+    opened.result = Failure(library.loadError().c_str());
+    return opened;
+  }
+  const ZipFunctions& zip = library.functions();
   int code = 0;
-  opened.handle.reset(zip_open(ToNativePath(path).c_str(), flags, &code));
+  opened.handle = ArchiveHandle(zip.open(ToNativePath(path).c_str(), flags, &code), {zip.discard});
   if (!opened.handle) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    opened.result = Failure(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    zip.errorInitWithCode(&error, code);
+    opened.result = Failure(zip.errorStrerror(&error));
+    zip.errorFini(&error);
   }
   return opened;
 }
@@ -88,11 +99,11 @@ bool EqualInAsciiCase(const std::string& a, const std::string& b) {
 }
 
 // The stored names of an open archive in '/' form; refused ones are left empty.
-std::vector<std::string> ReadNames(zip_t* archive) {
+std::vector<std::string> ReadNames(const ZipFunctions& zip, zip_t* archive) {
   std::vector<std::string> names;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  const zip_int64_t count = zip.getNumEntries(archive, 0);
   for (zip_int64_t index = 0; index < count; ++index) {
-    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+    const char* raw = zip.getName(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
     std::string name = raw ? NormalName(raw) : std::string();
     names.push_back(IsRefused(name) ? std::string() : std::move(name));
   }
@@ -158,13 +169,20 @@ void FlattenTree(const Folder& folder, const std::string& prefix, std::vector<Zi
   }
 }
 
+// Loads the process's libzip when it is first needed.
+const ZipLibrary& OrProcessLibrary(const ZipLibrary* library) {
+  return library ? *library : ZipLibrary::Instance();
+}
+
 } // namespace
 
-bool ZipArchive::IsArchive(const std::u16string& path) {
+const ZipLibrary& ZipArchive::library() const { return OrProcessLibrary(library_); }
+
+bool ZipArchive::IsArchive(const std::u16string& path, const ZipLibrary* library) {
   const FileFacts facts = StatPath(path);
   if (!facts.isRegular || facts.size <= 0)
     return false;
-  return OpenArchive(path, ZIP_RDONLY).handle != nullptr;
+  return OpenArchive(OrProcessLibrary(library), path, ZIP_RDONLY).handle != nullptr;
 }
 
 bool ZipArchive::IsRefusedName(const std::u16string& name) {
@@ -173,13 +191,13 @@ bool ZipArchive::IsRefusedName(const std::u16string& name) {
 
 ZipListing ZipArchive::List() const {
   ZipListing listing;
-  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  OpenedArchive opened = OpenArchive(library(), path_, ZIP_RDONLY);
   if (!opened.handle) {
     listing.result = opened.result;
     return listing;
   }
   Folder root;
-  for (const std::string& name : ReadNames(opened.handle.get()))
+  for (const std::string& name : ReadNames(library().functions(), opened.handle.get()))
     AddToTree(root, name);
   FlattenTree(root, std::string(), listing.entries);
   return listing;
@@ -192,12 +210,12 @@ ZipLookup ZipArchive::Find(const std::u16string& member) const {
     lookup.result.status = ZipStatus::RefusedName;
     return lookup;
   }
-  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  OpenedArchive opened = OpenArchive(library(), path_, ZIP_RDONLY);
   if (!opened.handle) {
     lookup.result = opened.result;
     return lookup;
   }
-  const std::vector<std::string> names = ReadNames(opened.handle.get());
+  const std::vector<std::string> names = ReadNames(library().functions(), opened.handle.get());
   const zip_int64_t index = FindMember(names, wanted);
   if (index == kNoMember) {
     lookup.result.status = ZipStatus::MissingMember;
@@ -211,16 +229,17 @@ ZipResult ZipArchive::Extract(const std::u16string& member, const std::u16string
   const std::string wanted = NormalName(Utf16ToUtf8(member));
   if (IsRefused(wanted))
     return {ZipStatus::RefusedName, {}};
-  OpenedArchive opened = OpenArchive(path_, ZIP_RDONLY);
+  OpenedArchive opened = OpenArchive(library(), path_, ZIP_RDONLY);
   if (!opened.handle)
     return opened.result;
+  const ZipFunctions& zip = library().functions();
   zip_t* archive = opened.handle.get();
-  const zip_int64_t index = FindMember(ReadNames(archive), wanted);
+  const zip_int64_t index = FindMember(ReadNames(zip, archive), wanted);
   if (index == kNoMember)
     return {ZipStatus::MissingMember, {}};
-  MemberHandle file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
+  MemberHandle file(zip.fopenIndex(archive, static_cast<zip_uint64_t>(index), 0), {zip.fclose});
   if (!file)
-    return Failure(archive);
+    return Failure(zip, archive);
 
   const std::string nativeTarget = ToNativePath(target);
   const int fd =
@@ -230,9 +249,9 @@ ZipResult ZipArchive::Extract(const std::u16string& member, const std::u16string
   ZipResult result;
   std::unique_ptr<char[]> buffer(new char[1 << 16]);
   for (;;) {
-    const zip_int64_t n = zip_fread(file.get(), buffer.get(), 1 << 16);
+    const zip_int64_t n = zip.fread(file.get(), buffer.get(), 1 << 16);
     if (n < 0) {
-      result = Failure(zip_file_strerror(file.get()));
+      result = Failure(zip.fileStrerror(file.get()));
       break;
     }
     if (n == 0)
@@ -256,28 +275,28 @@ ZipResult ZipArchive::Add(const std::u16string& member, const std::u16string& so
   const FileFacts facts = StatPath(path_);
   if (facts.isRegular && !facts.isWritable)
     return {ZipStatus::ReadOnly, {}};
-  OpenedArchive opened = OpenArchive(path_, 0);
+  OpenedArchive opened = OpenArchive(library(), path_, 0);
   if (!opened.handle)
     return opened.result;
+  const ZipFunctions& zip = library().functions();
   zip_t* archive = opened.handle.get();
 
-  SourceHandle data(zip_source_file(archive, ToNativePath(source).c_str(), 0, -1));
+  SourceHandle data(zip.sourceFile(archive, ToNativePath(source).c_str(), 0, -1), {zip.sourceFree});
   if (!data)
-    return Failure(archive);
-  const zip_int64_t index = FindMember(ReadNames(archive), wanted);
+    return Failure(zip, archive);
+  const zip_int64_t index = FindMember(ReadNames(zip, archive), wanted);
   if (index != kNoMember) {
-    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), data.get(), 0) != 0)
-      return Failure(archive);
-  } else if (zip_file_add(archive, wanted.c_str(), data.get(),
-                          ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-    return Failure(archive);
+    if (zip.fileReplace(archive, static_cast<zip_uint64_t>(index), data.get(), 0) != 0)
+      return Failure(zip, archive);
+  } else if (zip.fileAdd(archive, wanted.c_str(), data.get(), ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    return Failure(zip, archive);
   }
   data.release(); // the archive owns it now
 
   // libzip writes the whole archive to a temporary file beside it and renames it over
   // the old one; only a successful close means the archive on disk holds the member.
-  if (zip_close(archive) != 0)
-    return Failure(archive);
+  if (zip.close(archive) != 0)
+    return Failure(zip, archive);
   opened.handle.release(); // zip_close freed it
   return {};
 }

@@ -1,6 +1,6 @@
-// Zip archives through libzip: classify a file, list its members, extract one member,
-// add or replace one member. Every call opens the archive, finishes its work and closes
-// it again, so a result says what the archive on disk holds.
+// Zip archives through libzip: classify a file, list its members, extract one member, add
+// or replace one member. Every call opens the archive, finishes its work and closes it
+// again, so a result says what the archive on disk holds.
 //
 // Member names travel as UTF-16 in '/' form; '\' in a name counts as '/'. A name that is
 // absolute ("/x", "\x", "C:x") or holds a ".." component is refused: listing skips it,
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace zop {
+
+class ZipLibrary;
 
 enum class ZipStatus {
   Done,
@@ -45,12 +47,17 @@ struct ZipLookup {
 
 class ZipArchive {
 public:
-  explicit ZipArchive(std::u16string path) : path_(std::move(path)) {}
+  // Works through library, which outlives this; null stands for the process's libzip,
+  // loaded by the first operation. When it cannot be loaded every operation fails with the
+  // loader's reason.
+  explicit ZipArchive(std::u16string path, const ZipLibrary* library = nullptr)
+      : path_(std::move(path)), library_(library) {}
 
   const std::u16string& path() const { return path_; }
 
-  // A non-empty regular file that libzip opens read-only, whatever its name.
-  static bool IsArchive(const std::u16string& path);
+  // A non-empty regular file that libzip opens read-only, whatever its name; none when
+  // libzip cannot be loaded.
+  static bool IsArchive(const std::u16string& path, const ZipLibrary* library = nullptr);
 
   // Whether a member name is refused (absolute or with a ".." component).
   static bool IsRefusedName(const std::u16string& name);
@@ -69,7 +76,10 @@ public:
   ZipResult Add(const std::u16string& member, const std::u16string& source) const;
 
 private:
+  const ZipLibrary& library() const;
+
   std::u16string path_;
+  const ZipLibrary* library_;
 };
 
 } // namespace zop

@@ -1,4 +1,5 @@
 #include "platform/ZipArchive.h"
+#include "platform/ZipLibrary.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -269,6 +270,34 @@ TEST_F(ZipArchiveTest, ListingANonArchiveFails) {
     EXPECT_FALSE(listing.result.detail.empty());
     EXPECT_TRUE(listing.entries.empty());
   }
+}
+
+// Without libzip no file is an archive, and every operation fails naming the reason while
+// the archive on disk stays as it was.
+TEST_F(ZipArchiveTest, WithoutLibzipNothingIsAnArchiveAndEachOperationFailsWithTheReason) {
+  const ZipLibrary missing("libzop-no-such-zip.so.4");
+  ASSERT_FALSE(missing.loaded());
+  EXPECT_FALSE(ZipArchive::IsArchive(dir.utf16("data/data.zip"), &missing));
+  WriteBytes(dir / "text", "new\n");
+  const std::string before = ReadBytes(archive);
+  const ZipArchive unusable(dir.utf16("data/data.zip"), &missing);
+  const ZipListing listing = unusable.List();
+  EXPECT_TRUE(listing.entries.empty());
+  const struct Case {
+    const char* operation;
+    ZipResult result;
+  } cases[] = {{"List", listing.result},
+               {"Find", unusable.Find(u"a.txt").result},
+               {"Extract", unusable.Extract(u"a.txt", dir.utf16("out"))},
+               {"Add", unusable.Add(u"a.txt", dir.utf16("text"))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_EQ(c.result.status, ZipStatus::Failed);
+    EXPECT_NE(test::Utf8(c.result.detail).find("libzop-no-such-zip.so.4"), std::string::npos)
+        << test::Utf8(c.result.detail);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  EXPECT_EQ(ReadBytes(archive), before);
 }
 
 } // namespace
