@@ -71,11 +71,12 @@ bool VariableTable::IsCurrent(const CachedIndex& cached) const {
 }
 
 std::int32_t VariableTable::Append(const std::u16string& key, Slot slot) {
-  if (auto vacated = vacated_.find(key); vacated != vacated_.end()) {
-    const std::int32_t number = vacated->second;
-    vacated_.erase(vacated);
+  // The emptied slot's index node moves back: no key copy, no allocation.
+  if (auto vacated = vacated_.extract(key)) {
+    const std::int32_t number = vacated.mapped();
     slots_[number] = std::move(slot);
-    index_.insert_or_assign(key, number);
+    if (auto placed = index_.insert(std::move(vacated)); !placed.inserted)
+      placed.position->second = number;
     return number;
   }
   auto number = static_cast<std::int32_t>(slots_.size());
@@ -273,6 +274,8 @@ bool VariableTable::IsInstanceEntry(const Slot& slot) {
 }
 
 template <typename Predicate> void VariableTable::DropEntriesIf(Predicate drop) {
+  // Dropped keys come in key order: each goes in right after the one before.
+  auto hint = vacated_.end();
   for (auto it = index_.begin(); it != index_.end();) {
     const Slot& slot = slots_[it->second];
     if (!slot.variable || !drop(it->first, slot)) {
@@ -280,8 +283,13 @@ template <typename Predicate> void VariableTable::DropEntriesIf(Predicate drop) 
       continue;
     }
     slots_[it->second] = Slot();
-    vacated_.insert_or_assign(it->first, it->second);
-    it = index_.erase(it);
+    // The index node itself is kept for the key's return.
+    const auto next = std::next(it);
+    const std::int32_t number = it->second;
+    const auto kept = vacated_.insert(hint, index_.extract(it));
+    kept->second = number;
+    hint = std::next(kept);
+    it = next;
   }
 }
 
