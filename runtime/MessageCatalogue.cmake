@@ -1,6 +1,7 @@
 # The message catalogue becomes constant tables at build time: zop_make_message_table
 # turns MessageCatalogue.txt into MessageCatalogueTable.inc, which MessageCatalogue.cpp
-# includes, and into the named ids of "runtime/MessageIds.h". Include this after
+# includes, into the named ids of "runtime/MessageIds.h", and into the Markdown table of
+# docs/messages.md (the target zop_update_message_docs puts it there). Include this after
 # zop_runtime is defined.
 add_executable(zop_make_message_table ${PROJECT_SOURCE_DIR}/tools/make_message_table.cpp)
 target_include_directories(zop_make_message_table PRIVATE ${PROJECT_SOURCE_DIR})
@@ -8,14 +9,21 @@ target_include_directories(zop_make_message_table PRIVATE ${PROJECT_SOURCE_DIR})
 set(zop_message_table ${CMAKE_CURRENT_BINARY_DIR}/MessageCatalogueTable.inc)
 set(zop_message_include_dir ${CMAKE_CURRENT_BINARY_DIR}/include)
 set(zop_message_ids ${zop_message_include_dir}/runtime/MessageIds.h)
+set(zop_message_markdown ${CMAKE_CURRENT_BINARY_DIR}/MessageTable.md CACHE INTERNAL "")
 add_custom_command(
-  OUTPUT ${zop_message_table} ${zop_message_ids}
+  OUTPUT ${zop_message_table} ${zop_message_ids} ${zop_message_markdown}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zop_message_include_dir}/runtime
   COMMAND zop_make_message_table ${CMAKE_CURRENT_LIST_DIR}/MessageCatalogue.txt
-          ${zop_message_table} ${zop_message_ids}
+          ${zop_message_table} ${zop_message_ids} ${zop_message_markdown}
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/MessageCatalogue.txt zop_make_message_table
   COMMENT "Generating the message catalogue table and ids"
   VERBATIM)
-target_sources(zop_runtime PRIVATE ${zop_message_table} ${zop_message_ids})
+target_sources(zop_runtime PRIVATE ${zop_message_table} ${zop_message_ids} ${zop_message_markdown})
 target_include_directories(zop_runtime PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 target_include_directories(zop_runtime PUBLIC ${zop_message_include_dir})
+
+add_custom_target(zop_update_message_docs
+  COMMAND zop_make_message_table --splice ${zop_message_markdown} ${PROJECT_SOURCE_DIR}/docs/messages.md
+  DEPENDS ${zop_message_markdown}
+  COMMENT "Putting the message table into docs/messages.md"
+  VERBATIM)

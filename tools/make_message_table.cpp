@@ -1,7 +1,11 @@
-// Turns runtime/MessageCatalogue.txt into the constant tables of MessageCatalogue.cpp
-// and the named ids of runtime/MessageIds.h.
+// Turns runtime/MessageCatalogue.txt into the constant tables of MessageCatalogue.cpp,
+// the named ids of runtime/MessageIds.h and the Markdown table of the user's guide.
 //
-//   zop_make_message_table <MessageCatalogue.txt> <MessageCatalogueTable.inc> <MessageIds.h>
+//   zop_make_message_table <MessageCatalogue.txt> <MessageCatalogueTable.inc> <MessageIds.h> <table.md>
+//   zop_make_message_table --splice <table.md> <guide.md>
+//
+// The second form puts the table into the guide page between its two marker lines; the
+// guide's test compares that part with the table of the build.
 //
 // Each text is split once into literal pieces and "<NAME>" placeholders. A malformed
 // line, a duplicate id or symbol, or a symbol off the naming rule stops the build. The
@@ -308,6 +312,65 @@ std::string WriteIds(std::vector<Row> rows) {
   return out.str();
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A message text as one table cell: the characters Markdown would take for markup or for
+// HTML are escaped, a line break becomes <br>, and parameters show as <NAME>.
+std::string MarkdownCell(const std::vector<Piece>& pieces) {
+  constexpr std::string_view kMarkup = "\\`*_[]<>|~&";
+  std::string cell;
+  auto literal = [&](const std::u32string& text) {
+    for (char32_t c : text) {
+      if (c == U'\n') {
+        cell += "<br>";
+        continue;
+      }
+      if (c < 0x80 && kMarkup.find(static_cast<char>(c)) != std::string_view::npos)
+        cell += '\\';
+      AppendUtf8(cell, c);
+    }
+  };
+  for (const Piece& piece : pieces) {
+    if (piece.parameter < 0)
+      literal(piece.text);
+    else
+      literal(U"<" + std::u32string(kParameterNames[piece.parameter],
+                                    kParameterNames[piece.parameter] +
+                                        std::char_traits<char>::length(kParameterNames[piece.parameter])) +
+              U">");
+  }
+  return cell;
+}
+
+std::string WriteMarkdown(std::vector<Row> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return std::abs(a.id) < std::abs(b.id);
+  });
+  std::string out = "| Id | Symbol | Text |\n|---:|---|---|\n";
+  for (const Row& row : rows)
+    out += "| " + std::to_string(row.id) + " | `" + row.symbol + "` | " + MarkdownCell(row.pieces) + " |\n";
+  return out;
+}
+
+constexpr std::string_view kTableBegin = "<!-- BEGIN generated message table -->\n";
+constexpr std::string_view kTableEnd = "<!-- END generated message table -->\n";
+
 bool IsIdentifier(const std::string& text) {
   auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (text.empty() || !alpha(text[0]))
@@ -367,11 +430,53 @@ bool HasText(const char* path, const std::string& text) {
   return old == text;
 }
 
+std::string ReadWhole(const char* path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Replaces what lies between the guide's marker lines with the table; the page is written
+// to a temporary name and renamed, so it is never left half written.
+int Splice(const char* tablePath, const char* guidePath) {
+  bool ok = false;
+  const std::string table = ReadWhole(tablePath, ok);
+  if (!ok) {
+    std::cerr << tablePath << ": cannot open\n";
+    return 1;
+  }
+  std::string guide = ReadWhole(guidePath, ok);
+  if (!ok) {
+    std::cerr << guidePath << ": cannot open\n";
+    return 1;
+  }
+  const std::size_t begin = guide.find(kTableBegin);
+  const std::size_t end = begin == std::string::npos ? begin : guide.find(kTableEnd, begin);
+  if (end == std::string::npos) {
+    std::cerr << guidePath << ": the marker lines " << kTableBegin.substr(0, kTableBegin.size() - 1)
+              << " and " << kTableEnd.substr(0, kTableEnd.size() - 1) << " are missing\n";
+    return 1;
+  }
+  guide.replace(begin + kTableBegin.size(), end - begin - kTableBegin.size(), table);
+  const std::string temporary = std::string(guidePath) + ".new";
+  if (!WriteFile(temporary.c_str(), guide))
+    return 1;
+  if (std::rename(temporary.c_str(), guidePath) != 0) {
+    std::cerr << guidePath << ": cannot replace\n";
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: " << argv[0] << " <catalogue.txt> <table.inc> <MessageIds.h>\n";
+  if (argc == 4 && std::string_view(argv[1]) == "--splice")
+    return Splice(argv[2], argv[3]);
+  if (argc != 5) {
+    std::cerr << "usage: " << argv[0] << " <catalogue.txt> <table.inc> <MessageIds.h> <table.md>\n"
+              << "       " << argv[0] << " --splice <table.md> <guide.md>\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -381,10 +486,12 @@ int main(int argc, char** argv) {
   }
   std::string table;
   std::string ids;
+  std::string markdown;
   try {
     std::vector<Row> rows = ReadRows(in);
     table = WriteTable(rows);
     ids = WriteIds(rows);
+    markdown = WriteMarkdown(rows);
   } catch (const Failure& failure) {
     std::cerr << argv[1] << ":" << failure.line << ": " << failure.message << "\n";
     return 1;
@@ -392,6 +499,8 @@ int main(int argc, char** argv) {
   if (!WriteFile(argv[2], table))
     return 1;
   if (!HasText(argv[3], ids) && !WriteFile(argv[3], ids))
+    return 1;
+  if (!WriteFile(argv[4], markdown))
     return 1;
   return 0;
 }

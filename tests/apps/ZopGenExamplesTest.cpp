@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProgramResult;
 using test::Quote;
+
+// Names in expected/ that stand for the run itself, not for files it writes.
+constexpr const char* kConsoleFile = "console.txt";
+constexpr const char* kExitCodeFile = "exit-code.txt";
 
 // The example folders, by name, so a new folder is a new case.
 std::vector<fs::path> ExampleFolders(const fs::path& examples) {
@@ -34,10 +39,35 @@ void CopyInputs(const fs::path& example, const test::TempDir& dir) {
       fs::copy(entry.path(), fs::path(dir.path()) / entry.path().filename(), fs::copy_options::recursive);
 }
 
-ProgramResult RunMain(const test::TempDir& dir) {
-  return test::RunShell("cd " + Quote(dir.path()) +
-                        " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
-                        Quote(test::ZopGenPath()) + " main.zop -zop_overwrite=yes </dev/null");
+// args.txt holds extra arguments, one a line, placed after main.zop.
+std::string ExtraArguments(const fs::path& example) {
+  std::istringstream lines(test::ReadBytes(example / "args.txt"));
+  std::string arguments;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty())
+      arguments += " " + Quote(line);
+  return arguments;
+}
+
+// The run folder stands for the install folder (CMD_EXEC's TEMP lies there) and holds the
+// clipboard file; stdin.txt, when given, is the standard input.
+ProgramResult RunMain(const fs::path& example, const test::TempDir& dir) {
+  const std::string run = dir.path();
+  fs::create_directories(fs::path(run) / "TEMP");
+  const std::string input = fs::is_regular_file(example / "stdin.txt") ? "stdin.txt" : "/dev/null";
+  return test::RunShell("cd " + Quote(run) + " && env -u TZ -u zopgen_logfile -u zopgen_statfile" +
+                        " zop_regression_test=yes ZOP_INSTALL_DIR=" + Quote(run) +
+                        " ZOP_CLIPBOARD_FILE=" + Quote(run + "/clipboard.txt") + " " +
+                        Quote(test::ZopGenPath()) + " main.zop" + ExtraArguments(example) +
+                        " -zop_overwrite=yes <" + input + " 2>&1");
+}
+
+// The console text with the run folder's path shown as '.', so it does not depend on
+// where the copy lies.
+std::string WithoutRunFolder(std::string text, const std::string& run) {
+  for (std::size_t at = 0; (at = text.find(run, at)) != std::string::npos; ++at)
+    text.replace(at, run.size(), ".");
+  return text;
 }
 
 TEST(ZopGenExamples, EveryExampleWritesItsExpectedFiles) {
@@ -63,16 +93,30 @@ TEST(ZopGenExamples, EveryExampleWritesItsExpectedFiles) {
 
     test::TempDir dir;
     CopyInputs(example, dir);
-    const ProgramResult run = RunMain(dir);
-    if (run.exitCode != 0) {
-      ADD_FAILURE() << "example " << name << ": zopGen main.zop exited with " << run.exitCode << "\n" << run.output;
+    const ProgramResult run = RunMain(example, dir);
+    const std::string console = WithoutRunFolder(run.output, dir.path());
+    const bool exitCodeGiven = fs::is_regular_file(expected / kExitCodeFile);
+    const int expectedExit = exitCodeGiven ? std::atoi(test::ReadBytes(expected / kExitCodeFile).c_str()) : 0;
+    if (run.exitCode != expectedExit) {
+      ADD_FAILURE() << "example " << name << ": zopGen main.zop exited with " << run.exitCode
+                    << ", expected " << expectedExit << "\n" << console;
       continue;
     }
-    EXPECT_TRUE(test::Messages(run.output).empty()) << "example " << name << " shows messages\n" << run.output;
+    if (exitCodeGiven)
+      EXPECT_EQ(std::to_string(run.exitCode) + "\n", test::ReadBytes(expected / kExitCodeFile))
+          << "example " << name << ": expected/" << kExitCodeFile << " is the exit status and a line break";
+    if (fs::is_regular_file(expected / kConsoleFile))
+      EXPECT_EQ(console, test::ReadBytes(expected / kConsoleFile))
+          << "example " << name << ": the console differs from expected/" << kConsoleFile;
+    else
+      EXPECT_TRUE(test::Messages(console).empty()) << "example " << name << " shows messages\n" << console;
+
     for (const fs::path& file : files) {
+      if (file == kConsoleFile || file == kExitCodeFile)
+        continue;
       const fs::path written = fs::path(dir.path()) / file;
       if (!fs::is_regular_file(written)) {
-        ADD_FAILURE() << "example " << name << " did not write " << file.string() << "\n" << run.output;
+        ADD_FAILURE() << "example " << name << " did not write " << file.string() << "\n" << console;
         continue;
       }
       EXPECT_EQ(test::ReadBytes(written), test::ReadBytes(expected / file))
