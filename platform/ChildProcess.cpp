@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -120,8 +121,11 @@ void ChildStreamFile::Release() {
   if (fd_ >= 0)
     ::close(fd_);
   fd_ = -1;
-  if (!removePath_.empty())
+  if (!removePath_.empty()) {
+    // Forgotten first: once the file is gone its name may be created again.
+    ForgetInterruptedExchangeFile(removePath_.c_str());
     ::unlink(removePath_.c_str());
+  }
   removePath_.clear();
 }
 
@@ -144,8 +148,10 @@ ChildStreamFile ChildStreamFile::CreateTemporary(const std::u16string& path) {
   const std::string native = ToNativePath(path);
   file.fd_ = OpenAboveStandardStreams(native, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   file.error_ = file.fd_ < 0 ? errno : 0;
-  if (file.fd_ >= 0)
+  if (file.fd_ >= 0) {
     file.removePath_ = native;
+    RegisterInterruptedExchangeFile(native.c_str());
+  }
   return file;
 }
 

@@ -25,7 +25,8 @@ public:
   // Created or truncated (mode 0666 minus the umask), for writing.
   static ChildStreamFile CreateForWriting(const std::u16string& path);
   // A new file for reading and writing: created exclusively with mode 0600, never
-  // through a symbolic link; removed when it goes.
+  // through a symbolic link; removed when it goes, or by an interrupt before then
+  // (Process.h).
   static ChildStreamFile CreateTemporary(const std::u16string& path);
 
   bool IsOpen() const { return fd_ >= 0; }

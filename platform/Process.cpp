@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <string_view>
 #include <sys/syscall.h>
@@ -59,6 +60,17 @@ char gInterruptedFolder[PATH_MAX];
 std::atomic<bool> gInterruptedFolderArmed{false};
 pid_t gInterruptedFolderOwner = 0; // a forked child leaves its parent's folder alone
 
+// The exchange files of running child programs. A place is free when it is not armed or
+// was taken by another process (a forked child's places are its own); the handler reads
+// only armed places of this process. The mutex orders registrations, never the handler.
+struct InterruptedExchangeFile {
+  char path[PATH_MAX];
+  pid_t owner = 0;
+  std::atomic<bool> armed{false};
+};
+InterruptedExchangeFile gInterruptedExchange[kInterruptedExchangeFiles];
+std::mutex gInterruptedExchangeMutex;
+
 // Empties a folder with system calls only (no allocation, no stdio), as a signal handler
 // may: getdents64 on the open folder, unlinkat for files and empty folders. Entries are
 // read again from the start until a pass removes nothing, because removal shifts them.
@@ -93,7 +105,11 @@ void RemoveTemporaryAndReraise(int signalNumber) {
   const int savedErrno = errno;
   if (gInterruptedTemporaryArmed.load())
     ::unlink(gInterruptedTemporary);
-  if (gInterruptedFolderArmed.load() && ::getpid() == gInterruptedFolderOwner)
+  const pid_t self = ::getpid();
+  for (const InterruptedExchangeFile& file : gInterruptedExchange)
+    if (file.armed.load() && file.owner == self)
+      ::unlink(file.path);
+  if (gInterruptedFolderArmed.load() && self == gInterruptedFolderOwner)
     RemoveFolderFromHandler(gInterruptedFolder);
   std::signal(signalNumber, SIG_DFL);
   ::raise(signalNumber);
@@ -175,6 +191,35 @@ void RegisterInterruptedTemporaryFile(const char* path) {
 void ForgetInterruptedTemporaryFile(const char* path) {
   if (gInterruptedTemporaryArmed.load() && std::strcmp(gInterruptedTemporary, path) == 0)
     gInterruptedTemporaryArmed.store(false);
+}
+
+bool RegisterInterruptedExchangeFile(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= PATH_MAX)
+    return false;
+  const pid_t self = ::getpid();
+  std::lock_guard<std::mutex> lock(gInterruptedExchangeMutex);
+  for (InterruptedExchangeFile& file : gInterruptedExchange) {
+    if (file.armed.load() && file.owner == self)
+      continue;
+    file.armed.store(false);
+    std::memcpy(file.path, path, length + 1);
+    file.owner = self;
+    file.armed.store(true);
+    return true;
+  }
+  return false;
+}
+
+void ForgetInterruptedExchangeFile(const char* path) {
+  const pid_t self = ::getpid();
+  std::lock_guard<std::mutex> lock(gInterruptedExchangeMutex);
+  for (InterruptedExchangeFile& file : gInterruptedExchange) {
+    if (file.armed.load() && file.owner == self && std::strcmp(file.path, path) == 0) {
+      file.armed.store(false);
+      return;
+    }
+  }
 }
 
 void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

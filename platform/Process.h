@@ -20,8 +20,9 @@ bool WaitForCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
 
-// SIGINT and SIGTERM remove the registered temporary file and scratch folder, then end
-// the process as the signal does by default (exit status 128 + signal in a shell).
+// SIGINT and SIGTERM remove the registered temporary file, exchange files and scratch
+// folder, then end the process as the signal does by default (exit status 128 + signal
+// in a shell).
 void InstallInterruptCleanup();
 // The temporary file being written, which an interrupt removes; one at a time. The path
 // is copied into a buffer allocated beforehand, so the handler only calls unlink and
@@ -29,6 +30,15 @@ void InstallInterruptCleanup();
 void RegisterInterruptedTemporaryFile(const char* path);
 // Drops the registration when path is the registered file (after renaming or removing it).
 void ForgetInterruptedTemporaryFile(const char* path);
+
+// The files a running child program exchanges texts through, which an interrupt removes
+// too; up to kInterruptedExchangeFiles at a time, copied like the temporary file. False
+// when every place is taken or the path is too long: that file is then not removed. A
+// forked child's interrupt leaves the files its parent registered alone.
+constexpr int kInterruptedExchangeFiles = 8;
+bool RegisterInterruptedExchangeFile(const char* path);
+// Drops the registration of path, if any (before removing the file).
+void ForgetInterruptedExchangeFile(const char* path);
 
 // The run's scratch folder (ScratchFolder.h), which an interrupt empties and removes
 // with system calls only; one at a time, copied like the temporary file.

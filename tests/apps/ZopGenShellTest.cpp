@@ -4,10 +4,14 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zop {
@@ -163,6 +167,40 @@ TEST_F(ZopGenShell, ExecuteLeavesTheProgramRunningAfterTheRun) {
     ::usleep(1000);
   EXPECT_EQ(name, "sleep\n");
   ::kill(sleeper, SIGKILL);
+}
+
+// An interrupt while CMD_EXEC waits for its program removes both exchange files and ends
+// zopGen as the signal does. The program, in a session of its own, is ended here.
+TEST_F(ZopGenShell, InterruptDuringExecRemovesTheExchangeFiles) {
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    std::filesystem::remove(work("pids.txt"));
+    std::atomic<bool> ended{false};
+    ProgramResult run;
+    // The shell records its pid and its parent's, zopGen's, then becomes the sleeper.
+    std::thread zopGen([&] {
+      run = RunMain("$r :: STREAM = " R"(ZOP:SHELL:CMD_EXEC("/bin/sh", )"
+                    R"("-c ""echo $$$$ $$PPID > pids.txt; exec /bin/sleep 30""", "input"))" "$\n");
+      ended = true;
+    });
+    std::string pids;
+    while (!ended && ((pids = test::ReadBytes(work("pids.txt"))).empty() || pids.back() != '\n'))
+      ::usleep(1000);
+    pid_t sleeper = -1, generator = -1;
+    std::istringstream(pids) >> sleeper >> generator;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "install/TEMP"))
+      names.push_back(entry.path().filename().string().substr(0, 7));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"INPUT-$", "OUTPUT-"}));
+    if (generator > 0)
+      ::kill(generator, signalNumber);
+    zopGen.join();
+    if (sleeper > 0)
+      ::kill(sleeper, SIGKILL);
+    EXPECT_EQ(run.exitCode, 128 + signalNumber) << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "install/TEMP"));
+  }
 }
 
 TEST_F(ZopGenShell, UnderTheEditorOnlyRecordsReachStandardOutput) {
