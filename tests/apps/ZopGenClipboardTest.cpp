@@ -2,6 +2,7 @@
 // running its setup lines, assigning one call to the STREAM r and writing "[r]" into
 // out.txt, or failing with one message. The back end comes from the row's environment:
 // a clipboard file, fake xclip / wl-clipboard tools, or a real X server under xvfb-run.
+#include "tests/support/CallRows.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -35,15 +36,10 @@ const std::string kCleanEnvironment = "env -u zopgen_logfile -u zopgen_statfile 
 class ZopGenClipboard : public ::testing::Test {
 protected:
   void WriteScript(const std::string& body) {
-    const std::string declaration = "MAIN m()$\n";
-    test::WriteBytes(dir / "m.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + declaration +
-                                        "$d :: ZOP:DIRECTORY$\n" + body + "$END " + declaration +
-                                        "$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "m.zop", test::CallScript(body));
   }
 
-  static std::string Body(const Row& row) {
-    return row.setup + "$r :: STREAM = " + row.call + "$\n$d:FILE(\"out.txt\") = \"[$r$]\"$\n";
-  }
+  static std::string Body(const Row& row) { return test::CallBody(row.setup, row.call); }
 
   static std::string ZopGenCommand(const std::string& environment) {
     return environment + " " + Quote(ZopGenPath()) + " m.zop -zop_overwrite=yes </dev/null";
@@ -60,10 +56,7 @@ protected:
     SCOPED_TRACE(row.environment + " " + row.setup + row.call);
     const ProgramResult run = RunRow(row);
     if (!row.symbol.empty()) {
-      EXPECT_EQ(run.exitCode, 1) << run.output;
-      EXPECT_EQ(Messages(run.output), std::vector<std::string>{row.symbol}) << run.output;
-      EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
-      EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+      test::ExpectFailedCall(run, row.symbol, row.message, dir / "out.txt");
       return;
     }
     EXPECT_EQ(run.exitCode, 0) << run.output;

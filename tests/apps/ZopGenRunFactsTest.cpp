@@ -1,6 +1,7 @@
 // zopGen telling a script about its run: "zopGen facts.zop who=World -zop_overwrite=yes",
 // each row assigning one call to the STREAM r and writing "[r]" into out.txt, or failing
 // with one message.
+#include "tests/support/CallRows.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -32,11 +33,7 @@ class ZopGenRunFacts : public ::testing::Test {
 protected:
   ProgramResult RunRow(const Row& row) {
     std::filesystem::remove(dir / "out.txt");
-    const std::string declaration = "MAIN m()$\n";
-    test::WriteBytes(dir / "facts.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + declaration +
-                                            "$d :: ZOP:DIRECTORY$\n" + row.setup + "$r :: STREAM = " + row.call +
-                                            "$\n$d:FILE(\"out.txt\") = \"[$r$]\"$\n$END " + declaration +
-                                            "$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "facts.zop", test::CallScript(test::CallBody(row.setup, row.call)));
     return test::RunShell("cd " + Quote(dir.path()) +
                           " && env -u zopgen_logfile -u zopgen_statfile -u ZOP_INSTALL_DIR zop_regression_test=yes " +
                           row.environment + " " + Quote(ZopGenPath()) +
@@ -47,10 +44,7 @@ protected:
     SCOPED_TRACE(row.environment + " " + row.setup + row.call);
     const ProgramResult run = RunRow(row);
     if (!row.symbol.empty()) {
-      EXPECT_EQ(run.exitCode, 1) << run.output;
-      EXPECT_EQ(Messages(run.output), std::vector<std::string>{row.symbol}) << run.output;
-      EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
-      EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+      test::ExpectFailedCall(run, row.symbol, row.message, dir / "out.txt");
       return;
     }
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -1,5 +1,6 @@
 // zopGen running the stream and file-path built-ins: each row assigns one call to the
 // STREAM r and writes "[r]" into out.txt, or fails with one message.
+#include "tests/support/CallRows.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -30,11 +31,7 @@ class ZopGenTextBuiltins : public ::testing::Test {
 protected:
   ProgramResult RunRow(const Row& row) {
     std::filesystem::remove(dir / "out.txt");
-    const std::string declaration = "MAIN m()$\n";
-    test::WriteBytes(dir / "m.zop", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN " + declaration +
-                                        "$d :: ZOP:DIRECTORY$\n" + row.setup + "$r :: STREAM = " + row.call +
-                                        "$\n$d:FILE(\"out.txt\") = \"[$r$]\"$\n$END " + declaration +
-                                        "$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "m.zop", test::CallScript(test::CallBody(row.setup, row.call)));
     return test::RunShell("cd " + Quote(dir.path()) +
                           " && env -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
                           Quote(ZopGenPath()) + " m.zop -zop_overwrite=yes </dev/null");
@@ -44,10 +41,7 @@ protected:
     SCOPED_TRACE(row.setup + row.call);
     const ProgramResult run = RunRow(row);
     if (!row.symbol.empty()) {
-      EXPECT_EQ(run.exitCode, 1) << run.output;
-      EXPECT_EQ(Messages(run.output), std::vector<std::string>{row.symbol}) << run.output;
-      EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
-      EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+      test::ExpectFailedCall(run, row.symbol, row.message, dir / "out.txt");
       return;
     }
     // A MAIN script writes its files in ANSI and says so when a text needs UTF-8.
