@@ -1,0 +1,5 @@
+CREATE TABLE shop_BOOKS (
+    id INTEGER,
+    title TEXT,
+    price REAL
+);
