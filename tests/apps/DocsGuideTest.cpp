@@ -96,7 +96,11 @@ void ScanPage(const std::string& page, const std::string& text, PageScan& scan) 
   }
 }
 
-bool HoldsRun(const std::vector<std::string>& file, const std::vector<std::string>& run) {
+// A CR before a line's LF is not shown in a block: generated files may end lines in CR LF.
+bool HoldsRun(std::vector<std::string> file, const std::vector<std::string>& run) {
+  for (std::string& line : file)
+    if (line.ends_with('\r'))
+      line.pop_back();
   return std::search(file.begin(), file.end(), run.begin(), run.end()) != file.end();
 }
 
@@ -171,6 +175,7 @@ TEST(DocsGuide, QuoteHoldsOnlyForARunOfWholeLines) {
   test::TempDir examples;
   fs::create_directories(fs::path(examples.path()) / "a");
   test::WriteBytes(fs::path(examples.path()) / "a" / "main.zop", "one\ntwo\nthree\n");
+  test::WriteBytes(fs::path(examples.path()) / "a" / "out.txt", "one\r\ntwo\r\n");
   struct Case {
     const char* name;
     std::string source;
@@ -184,6 +189,8 @@ TEST(DocsGuide, QuoteHoldsOnlyForARunOfWholeLines) {
       {"part of a line", "a/main.zop", {"tw"}, false},
       {"changed line", "a/main.zop", {"two "}, false},
       {"missing file", "a/other.zop", {"one"}, false},
+      {"CR LF lines", "a/out.txt", {"one", "two"}, true},
+      {"CR shown in the block", "a/out.txt", {"one\r"}, false},
       {"folder, not file", "a", {"one"}, false},
       {"path out of the examples", "../a/main.zop", {"one"}, false},
   };
@@ -241,8 +248,7 @@ std::vector<std::string> GuideKeywords() {
   return keywords;
 }
 
-// Off until the three language pages are in; run with --gtest_also_run_disabled_tests.
-TEST(DocsGuide, DISABLED_EveryKeywordAppearsInACheckedQuote) {
+TEST(DocsGuide, EveryKeywordAppearsInACheckedQuote) {
   const fs::path root = SourceRoot();
   ASSERT_FALSE(root.empty()) << "ZOP_TEST_SOURCE_DIR names the source folder";
   const PageScan scan = ScanGuide(root / "docs");
