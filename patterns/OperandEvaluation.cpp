@@ -178,7 +178,10 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
       if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
                            acceptInstanceElement, false))
         return false;
-    } else if (variable->GetParent() && (IsElementaryKind(kind) || IsCategoryKind(kind))) {
+    } else if (variable->GetParent() &&
+               (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId)) {
+      // A list member's text is the current element's; a recursion identifier's too (the
+      // text of the levels below it).
       if (variable->GetKind() == VariableKind::List)
         return true;
       evaluated = true;

@@ -29,7 +29,8 @@ std::u16string_view CDataParser::ReadRestOfInput(int start, bool dropTrailingWhi
 
 // Tries the inner items at tryPosition, then one character further, and so on. Each
 // try is an attempt of the lists inside: a failed try leaves none of its elements.
-// text receives the characters skipped before the winning try.
+// text receives the characters skipped before the winning try and the white space that
+// the inner match skipped first; a match at the first try leaves it empty.
 bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVariable& category, int& tryPosition,
                                    std::u16string_view& text, bool store) {
   text = {};
@@ -49,8 +50,13 @@ bool CDataParser::ScanToInnerMatch(std::int32_t first, std::int32_t last, CVaria
     if (matched) {
       for (CVariableZOPCategoryList* list : lists)
         list->AcceptAttempt();
-      if (tryPosition > start)
-        text = input_.SubstringView(start, tryPosition - 1);
+      if (tryPosition > start) {
+        const int end = input_.Cursor();
+        int last = tryPosition;
+        while (last + 1 < end && IsSpaceOrControl(input_.At(last)))
+          ++last;
+        text = input_.SubstringView(start, last - 1);
+      }
       return true;
     }
     for (CVariableZOPCategoryList* list : lists)

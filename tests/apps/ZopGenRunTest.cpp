@@ -660,5 +660,45 @@ TEST_F(ZopGenRun, TypesImportedFromMain) {
   }
 }
 
+// An element whose type is the root type reads as the text of the levels below it, in a
+// list element as well as outside lists; as a placeholder in a text it is no elementary
+// value.
+TEST_F(ZopGenRun, RecursiveElementsReadAsTheirText) {
+  const std::string inList = "::T = ::LIST{ label::IDENTIFIER sub::OPTION{ '[' inner::T ']' } }";
+  const std::string inNestedList =
+      "::T = ::SEQUENCE{ items::LIST{ label::IDENTIFIER sub::OPTION{ '[' inner::T ']' } } }";
+  const std::string outsideLists = "::T = ::SEQUENCE{ label::IDENTIFIER sub::OPTION{ '[' inner::T ']' } }";
+  const std::string call = "::T = ::CHOICE{ call::SEQUENCE{ fn::IDENTIFIER '(' arg::T ')' } word::IDENTIFIER }";
+  const struct {
+    std::string type;
+    const char* data;
+    std::string lines; // the first at line 8
+    const char* text;
+    const char* symbol = "";
+    int line = 0;
+  } cases[] = {
+      {outsideLists, "File [ New [ a ] ]", "$s = x:sub:inner$\n$out = s + \"|\" + x:sub:inner$",
+       "New [ a ]|New [ a ]"},
+      {inList, "File [ New [ a ] ] Two",
+       "$BEGIN ALL x$\n$s = x:sub:inner$\n$out += \"<$x:label$:$s$>\" + x:sub:inner + \";\"$\n$END ALL x$",
+       "<File:New [ a ]>New [ a ];<Two:>;"},
+      {inNestedList, "File [ New [ a ] ] Two [ b ]",
+       "$BEGIN ALL x:items$\n$s = x:items:sub:inner$\n$out += \"<$s$>\"$\n$END ALL x:items$",
+       "<New [ a ]><b>"},
+      {call, "f(g(h))", "$s = x:call:arg$\n$out = s$", "g(h)"},
+      {call, "f(g(h))", "$out = \"$x:call:arg$\"$", "", "WARN_DECL_SCRIPT_LIT_3", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type + " on " + c.data);
+    test::WriteBytes(dir / "T.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" + c.type + "\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "x.txt", c.data);
+    ProgramResult run = RunMain("$d :: ZOP:DIRECTORY$\n$::T :: ZOP:TYPE = d:FILE(\"T.zdt\")$\n"
+                                "$x :: T = d:FILE(\"x.txt\")$\n$out :: STREAM$\n$s :: STREAM$\n" +
+                                    c.lines + "\n$d:FILE(\"out.txt\") = out$",
+                                "", "-zop_overwrite=yes", "out.txt");
+    ExpectOutcome(run, c.symbol, c.line, c.text);
+  }
+}
+
 } // namespace
 } // namespace zop

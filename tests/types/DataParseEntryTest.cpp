@@ -85,7 +85,7 @@ TEST_F(DataParseEntry, FailuresInsideFallibleCategoriesAreSilent) {
       {u"{ c::CHOICE{ x::INTEGER w::IDENTIFIER } }", u"abc\n", true, {}, {{u"I:c", u"abc"}}},
       {u"{ l::LIST{ x::INTEGER } w::IDENTIFIER }", u"1 2 abc\n", true, {}, {{u"I:w", u"abc"}}},
       {u"{ p::PERMUTATION{ x::INTEGER w::IDENTIFIER } }", u"abc 5\n", true, {}, {{u"I:p:x", u"5"}}},
-      {u"{ d::DISTANCE{ x::INTEGER } }", u"abc 5\n", true, {}, {{u"I:d", u"abc"}, {u"I:d:x", u"5"}}},
+      {u"{ d::DISTANCE{ x::INTEGER } }", u"abc 5\n", true, {}, {{u"I:d", u"abc "}, {u"I:d:x", u"5"}}},
       {u"{ s::STREAM{ x::INTEGER } }", u"abc 5\n", true, {}, {{u"I:s", u"abc"}}},
       // One category further in.
       {u"{ o::OPTION{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", u"abc\n", true, {}, {{u"I:w", u"abc"}}},
@@ -96,7 +96,7 @@ TEST_F(DataParseEntry, FailuresInsideFallibleCategoriesAreSilent) {
       {u"{ l::LIST{ q::SEQUENCE{ x::INTEGER } } w::IDENTIFIER }", u"1 2 abc\n", true, {}, {{u"I:w", u"abc"}}},
       {u"{ p::PERMUTATION{ q::SEQUENCE{ x::INTEGER } w::IDENTIFIER } }", u"abc 5\n", true, {},
        {{u"I:p:q:x", u"5"}}},
-      {u"{ d::DISTANCE{ q::SEQUENCE{ x::INTEGER } } }", u"abc 5\n", true, {}, {{u"I:d", u"abc"}}},
+      {u"{ d::DISTANCE{ q::SEQUENCE{ x::INTEGER } } }", u"abc 5\n", true, {}, {{u"I:d", u"abc "}}},
       {u"{ s::STREAM{ q::SEQUENCE{ x::INTEGER } } }", u"abc 5\n", true, {}, {{u"I:s", u"abc"}}},
   });
 }

@@ -112,8 +112,12 @@ TEST_F(DataParseList, DistanceTakesTheTextBeforeItsInnerMatch) {
   const char16_t* kStream = u"{ s::STREAM{ ';' } r::STRING }";
   ExpectCases({
       {kDistance, u"abc;def\n", true, {}, {{u"I:d", u"abc"}, {u"I:r", u"def"}}},
-      // The blank before the terminator is not part of the text.
-      {kDistance, u"abc ;def\n", true, {}, {{u"I:d", u"abc"}, {u"I:r", u"def"}}},
+      // The white space that the inner match skips belongs to the text, all but what the
+      // match itself needs; at the first try there is no text.
+      {kDistance, u"abc ;def\n", true, {}, {{u"I:d", u"abc "}, {u"I:r", u"def"}}},
+      {kDistance, u" abc \t\n ;def\n", true, {}, {{u"I:d", u" abc \t\n "}, {u"I:r", u"def"}}},
+      {u"{ d::DISTANCE{ w::WHITESPACES } r::STRING }", u"ab  cd\n", true, {},
+       {{u"I:d", u"ab "}, {u"I:d:w", u"  "}, {u"I:r", u"cd"}}},
       {kDistance, u";def\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
       {kDistance, u"  ;x\n", false, {msg::ERR_PARSE_TYPE_CAT_5}, {}},
       {kDistance, u"abcdef\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {}},
@@ -130,7 +134,7 @@ TEST_F(DataParseList, DistanceTakesTheTextBeforeItsInnerMatch) {
 TEST_F(DataParseList, FailedTriesLeaveNoListElements) {
   ASSERT_TRUE(Declare(u"{ d::DISTANCE{ nums::LIST{ n::INTEGER ',' } ';' } }"));
   ASSERT_TRUE(Parse(u"1,2,x 3,4,;\n")) << output;
-  EXPECT_EQ(Value(u"I:d"), u"1,2,x");
+  EXPECT_EQ(Value(u"I:d"), u"1,2,x "); // with the blank that the INTEGER skips
   EXPECT_EQ(Texts(u"I:d:nums", u"I:d:nums:n"), (TextList{u"3", u"4"}));
 
   ASSERT_TRUE(Declare(u"{ d::DISTANCE{ rows::LIST{ '[' cells::LIST{ c::INTEGER ',' } ']' } } }"));
