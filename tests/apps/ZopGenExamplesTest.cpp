@@ -39,14 +39,19 @@ void CopyInputs(const fs::path& example, const test::TempDir& dir) {
       fs::copy(entry.path(), fs::path(dir.path()) / entry.path().filename(), fs::copy_options::recursive);
 }
 
-// args.txt holds extra arguments, one a line, placed after main.zop.
+// args.txt holds extra arguments, one a line, placed after main.zop. Existing files are
+// overwritten unless args.txt gives its own -zop_overwrite switch.
 std::string ExtraArguments(const fs::path& example) {
   std::istringstream lines(test::ReadBytes(example / "args.txt"));
   std::string arguments;
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty())
-      arguments += " " + Quote(line);
-  return arguments;
+  bool overwriteGiven = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty())
+      continue;
+    arguments += " " + Quote(line);
+    overwriteGiven = overwriteGiven || line.starts_with("-zop_overwrite=");
+  }
+  return overwriteGiven ? arguments : arguments + " -zop_overwrite=yes";
 }
 
 // The run folder stands for the install folder (CMD_EXEC's TEMP lies there) and holds the
@@ -58,8 +63,8 @@ ProgramResult RunMain(const fs::path& example, const test::TempDir& dir) {
   return test::RunShell("cd " + Quote(run) + " && env -u TZ -u zopgen_logfile -u zopgen_statfile" +
                         " zop_regression_test=yes ZOP_INSTALL_DIR=" + Quote(run) +
                         " ZOP_CLIPBOARD_FILE=" + Quote(run + "/clipboard.txt") + " " +
-                        Quote(test::ZopGenPath()) + " main.zop" + ExtraArguments(example) +
-                        " -zop_overwrite=yes <" + input + " 2>&1");
+                        Quote(test::ZopGenPath()) + " main.zop" + ExtraArguments(example) + " <" + input +
+                        " 2>&1");
 }
 
 // The console text with the run folder's path shown as '.', so it does not depend on
