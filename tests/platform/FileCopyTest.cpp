@@ -15,13 +15,7 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::FolderNames;
 
 // Several blocks and a partial one, every byte value.
 std::string ManyBlocks() {
@@ -41,7 +35,7 @@ TEST(FileCopy, CopiesEveryByteAndReplacesTheTarget) {
     ASSERT_TRUE(CopyFileReplacing(dir.utf16("a"), dir.utf16(target)));
     EXPECT_EQ(test::ReadBytes(dir / target), bytes);
   }
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a", "b", "new"}));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"a", "b", "new"}));
 }
 
 // A failure on either side leaves the target as it was and no temporary file behind.
@@ -67,7 +61,7 @@ TEST(FileCopy, FailuresLeaveTheTarget) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(CopyFileReplacing(c.source, c.target).failure, c.failure);
     EXPECT_EQ(test::ReadBytes(dir / "b"), "old");
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"b", "folder"}));
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"b", "folder"}));
   }
 }
 

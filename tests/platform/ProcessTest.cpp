@@ -18,13 +18,7 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::FolderNames;
 
 struct End {
   int signal = 0;    // the signal that ended the process, else 0
@@ -80,7 +74,7 @@ TEST(InterruptCleanup, RemovesTheRegisteredExchangeFiles) {
       return 6;
     });
     EXPECT_EQ(end.signal, signalNumber) << "failed step " << end.exitCode;
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"forgotten"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"forgotten"});
   }
 }
 
@@ -121,7 +115,7 @@ TEST(InterruptCleanup, AForkedChildLeavesItsParentsExchangeFilesAlone) {
     return 4;
   });
   EXPECT_EQ(end.signal, SIGTERM) << "failed step " << end.exitCode;
-  EXPECT_TRUE(Names(dir.path()).empty());
+  EXPECT_TRUE(FolderNames(dir.path()).empty());
 }
 
 } // namespace

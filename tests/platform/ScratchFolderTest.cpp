@@ -17,13 +17,7 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::FolderNames;
 
 // Each case runs as its own process under a fresh TMPDIR: the folder belongs to the process.
 // The child prints the folder's path, fills it, and ends as the case says.
@@ -75,7 +69,7 @@ TEST(ScratchFolder, IsPrivateAndGoneWhenTheProcessEnds) {
     });
     EXPECT_EQ(run.exitCode, c.end == End::ExitFailure ? 1 : 0) << run.output;
     EXPECT_EQ(run.output.rfind(tmp.path() + "/zopgen-", 0), 0u) << run.output;
-    EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(FolderNames(tmp.path()), std::vector<std::string>{"keep.txt"});
     EXPECT_EQ(test::ReadBytes(tmp / "keep.txt"), "outside");
   }
 }
@@ -110,7 +104,7 @@ TEST(ScratchFolder, IsGoneAfterAnInterrupt) {
     EXPECT_TRUE(sent);
     EXPECT_EQ(run.exitCode, -1) << run.output;
     EXPECT_EQ(run.output.rfind(tmp.path() + "/zopgen-", 0), 0u) << run.output;
-    EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(FolderNames(tmp.path()), std::vector<std::string>{"keep.txt"});
   }
 }
 
