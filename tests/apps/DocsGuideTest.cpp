@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zop {
@@ -259,6 +261,17 @@ TEST(DocsGuide, EveryKeywordAppearsInACheckedQuote) {
       quoted += line + "\n";
   for (const std::string& keyword : GuideKeywords())
     EXPECT_TRUE(HoldsWord(quoted, keyword)) << keyword << " appears in no checked quote of the guide";
+  // The four ways a loop walks its lists: one list, two read side by side, and two where
+  // the second one extends or changes.
+  const std::string name = R"([A-Za-z_][\w:]*)";
+  const std::pair<const char*, std::string> loops[] = {
+      {"one list", R"(\$BEGIN ALL )" + name + R"(\$)"},
+      {"two lists read together", R"(\$BEGIN ALL )" + name + " , " + name + R"(\$)"},
+      {"EXTEND", R"(\$BEGIN ALL )" + name + " EXTEND " + name + R"(\$)"},
+      {"CHANGE", R"(\$BEGIN ALL )" + name + " CHANGE " + name + R"(\$)"},
+  };
+  for (const auto& [mode, pattern] : loops)
+    EXPECT_TRUE(std::regex_search(quoted, std::regex(pattern))) << "no checked quote shows a loop over " << mode;
 }
 
 TEST(DocsGuide, HoldsWordKeepsWordBounds) {
