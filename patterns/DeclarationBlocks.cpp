@@ -200,6 +200,12 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
     MessageLocation location = schema.GetSourceLocation();
     location.lineText = frame.callerLineText;
+    // The message quotes the call's line, so it points at the call's place as well.
+    if (frame.caller && frame.callerLine >= 0) {
+      location.entityName = frame.callerSource;
+      location.lineNumber = frame.callerLine;
+      location.entityKind = static_cast<int>(frame.caller->GetEntityKind());
+    }
     CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
     message.Report();
     return false;

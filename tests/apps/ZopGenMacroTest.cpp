@@ -440,6 +440,49 @@ TEST_F(ZopGenMacros, LoadAndCallErrors) {
   }
 }
 
+// Where a call that does not fit its macro is shown: a wrong argument count at the call,
+// also inside a macro; a literal for a reference or a wrong type at the callee's header.
+TEST_F(ZopGenMacros, CallErrorLocations) {
+  Write("Two.zsc", Source("SCRIPT", "Two(#p::STREAM, #q::STREAM)", ""));
+  Write("Wrap.zsc", Source("SCRIPT", "Wrap(#v::STREAM)", "$s :: STREAM$\n$s = Item(v, v)$"));
+  Write("Decorate.zsc", Source("SCRIPT", "Decorate(&s::STREAM, #tag::STREAM)", ""));
+  Write("Str.zpt", Source("PATTERN", "Str(#x::STRING)", "$x$"));
+  const std::string loads = kDirectory + "$a :: STREAM = \"x\"$\n"
+                                         "$Item() :: ZOP:PATTERN = d:FILE(\"Item.zpt\")$\n"
+                                         "$Two() :: ZOP:SCRIPT = d:FILE(\"Two.zsc\")$\n"
+                                         "$Wrap() :: ZOP:SCRIPT = d:FILE(\"Wrap.zsc\")$\n"
+                                         "$Decorate() :: ZOP:SCRIPT = d:FILE(\"Decorate.zsc\")$\n"
+                                         "$Str() :: ZOP:PATTERN = d:FILE(\"Str.zpt\")$\n"; // the call: line 10
+  const std::string countText = "Number of parameters within Macro call are different to macro declaration\n";
+  const struct {
+    const char* statement;
+    const char* symbol;
+    std::string text;
+    const char* shownLine;
+    const char* place; // line, entity type and file
+  } cases[] = {
+      {"$Two(a)$", "ERR_DECL_SCRIPT_MACRO_2", countText + "$Two(a)$", "$Two(a)$", "10 of Script m.zop"},
+      {"$Wrap(a)$", "ERR_DECL_PATTERN_MACRO_2", countText + "$s = Item(v, v)$", "$s = Item(v, v)$",
+       "4 of Script Wrap.zsc"},
+      {"$Decorate(\"lit\", a)$", "ERR_DECL_SCRIPT_MACRO_5",
+       "Const value lit can not be given to macro call, because macro parameter is declared as changeable "
+       "reference (&).",
+       "$BEGIN SCRIPT Decorate(&s::STREAM, #tag::STREAM)$", "2 of Script Decorate.zsc"},
+      {"$Str(a)$", "ERR_DECL_PATTERN_MACRO_3",
+       "Type ::STREAM of parameter a within macro call differs from type ::STRING of parameter x within macro "
+       "declaration",
+       "$BEGIN PATTERN Str(#x::STRING)$", "2 of Pattern Str.zpt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const std::string place = c.place;
+    const std::size_t file = place.rfind(' ') + 1;
+    ExpectOutcome(RunMain(loads + c.statement), c.symbol, "",
+                  "ERROR: " + std::string(c.symbol) + "\n" + c.text + "\n\n" + c.shownLine + "\n^\nAt line " +
+                      place.substr(0, file) + (dir / place.substr(file)) + "\n");
+  }
+}
+
 // A script calling itself: 1000 nested bodies run; the call that would start one more
 // ends the run with one message.
 TEST_F(ZopGenMacros, CallDepthIsLimited) {
