@@ -1,0 +1,2 @@
+#define INSTALL_DIR "C:\Program Files\Demo\"
+#define SEPARATOR '\'
