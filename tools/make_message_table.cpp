@@ -93,6 +93,7 @@ struct Row {
   int id = 0;
   std::string symbol;
   std::vector<Piece> pieces;
+  std::string text; // as the catalogue writes it
   int line = 0;
 };
 
@@ -221,6 +222,7 @@ Row ParseRow(std::string_view line, int lineNumber) {
   if (row.symbol != expected)
     throw Failure{lineNumber, "symbol " + row.symbol + " should be " + expected};
   row.pieces = SplitPieces(DecodeText(fields[2], lineNumber));
+  row.text = fields[2];
   return row;
 }
 
@@ -312,48 +314,25 @@ std::string WriteIds(std::vector<Row> rows) {
   return out.str();
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// A message text as one table cell: the characters Markdown would take for markup or for
-// HTML are escaped, a line break becomes <br>, and parameters show as <NAME>.
-std::string MarkdownCell(const std::vector<Piece>& pieces) {
+// A message text as one table cell, from the catalogue's own UTF-8 field (already checked):
+// the ASCII characters Markdown would take for markup or HTML are escaped, "\n" becomes
+// <br> and "\\" a backslash. Bytes of other characters never match an ASCII one.
+std::string MarkdownCell(std::string_view text) {
   constexpr std::string_view kMarkup = "\\`*_[]<>|~&";
   std::string cell;
-  auto literal = [&](const std::u32string& text) {
-    for (char32_t c : text) {
-      if (c == U'\n') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      ++i;
+      if (text[i] == 'n') {
         cell += "<br>";
         continue;
       }
-      if (c < 0x80 && kMarkup.find(static_cast<char>(c)) != std::string_view::npos)
-        cell += '\\';
-      AppendUtf8(cell, c);
+      c = text[i];
     }
-  };
-  for (const Piece& piece : pieces) {
-    if (piece.parameter < 0)
-      literal(piece.text);
-    else
-      literal(U"<" + std::u32string(kParameterNames[piece.parameter],
-                                    kParameterNames[piece.parameter] +
-                                        std::char_traits<char>::length(kParameterNames[piece.parameter])) +
-              U">");
+    if (kMarkup.find(c) != std::string_view::npos)
+      cell += '\\';
+    cell += c;
   }
   return cell;
 }
@@ -364,7 +343,7 @@ std::string WriteMarkdown(std::vector<Row> rows) {
   });
   std::string out = "| Id | Symbol | Text |\n|---:|---|---|\n";
   for (const Row& row : rows)
-    out += "| " + std::to_string(row.id) + " | `" + row.symbol + "` | " + MarkdownCell(row.pieces) + " |\n";
+    out += "| " + std::to_string(row.id) + " | `" + row.symbol + "` | " + MarkdownCell(row.text) + " |\n";
   return out;
 }
 

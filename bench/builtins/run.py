@@ -45,13 +45,11 @@ GROWTH_LIMIT = 4.5
 RSS_LIMIT = 3.0  # added peak RSS per byte of text
 LINE = 80
 
-HEADER = '$BEGIN ZOP VERSION="1.0.0"$\n'
-FOOTER = '$END ZOP VERSION="1.0.0"$\n'
+HEADER = gen.SCRIPT_HEADER
+FOOTER = gen.SCRIPT_FOOTER
 
 
-def main_script(name, body):
-    return (HEADER + f'$BEGIN MAIN {name}()$\n$d :: ZOP:DIRECTORY$\n' + body
-            + f'$END MAIN {name}()$\n' + FOOTER)
+main_script = gen.main_script
 
 
 SCRIPTS = {
@@ -71,11 +69,7 @@ SCRIPTS = {
 
 
 def text_lines(size):
-    """ASCII lines of LINE characters with their LF, size bytes."""
-    rng = random.Random(4711)
-    alphabet = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-_'
-    pool = [''.join(rng.choices(alphabet, k=LINE - 1)) + '\n' for _ in range(4096)]
-    return ''.join(rng.choice(pool) for _ in range(size // LINE)).encode('ascii')
+    return gen.text_lines(size, LINE)
 
 
 def answer_line(size):

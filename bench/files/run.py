@@ -47,13 +47,11 @@ RUNS = 7
 GROWTH_LIMIT = 4.5
 LINE = 80
 
-HEADER = '$BEGIN ZOP VERSION="1.0.0"$\n'
-FOOTER = '$END ZOP VERSION="1.0.0"$\n'
+HEADER = gen.SCRIPT_HEADER
+FOOTER = gen.SCRIPT_FOOTER
 
 
-def main_script(name, body):
-    return (HEADER + f'$BEGIN MAIN {name}()$\n$d :: ZOP:DIRECTORY$\n' + body
-            + f'$END MAIN {name}()$\n' + FOOTER)
+main_script = gen.main_script
 
 
 def write_list(list_name, target):
@@ -94,12 +92,7 @@ PY_MEMBER_NAMES = ('import fnmatch, posixpath, zipfile\n'
 
 
 def text_lines(size):
-    """ASCII lines of LINE characters with their LF, about size bytes, drawn from a pool
-    large enough that deflate finds no line within its window."""
-    rng = random.Random(4711)
-    alphabet = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-_'
-    pool = [''.join(rng.choices(alphabet, k=LINE - 1)) + '\n' for _ in range(4096)]
-    return ''.join(rng.choice(pool) for _ in range(size // LINE)).encode('ascii')
+    return gen.text_lines(size, LINE)
 
 
 def write(folder, name, data):

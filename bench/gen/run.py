@@ -78,6 +78,26 @@ enum Items {
 '''
 
 
+# Shared by the other benchmark scripts, which import this module.
+SCRIPT_HEADER = '$BEGIN ZOP VERSION="1.0.0"$\n'
+SCRIPT_FOOTER = '$END ZOP VERSION="1.0.0"$\n'
+
+
+def main_script(name, body, parameters=''):
+    """A MAIN script name(parameters) around body, with d declared as its folder."""
+    return (SCRIPT_HEADER + f'$BEGIN MAIN {name}({parameters})$\n$d :: ZOP:DIRECTORY$\n' + body
+            + f'$END MAIN {name}({parameters})$\n' + SCRIPT_FOOTER)
+
+
+def text_lines(size, line=80):
+    """ASCII lines of line characters with their LF, about size bytes, drawn from a pool
+    large enough that deflate finds no line within its window."""
+    rng = random.Random(4711)
+    alphabet = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-_'
+    pool = [''.join(rng.choices(alphabet, k=line - 1)) + '\n' for _ in range(4096)]
+    return ''.join(rng.choice(pool) for _ in range(size // line)).encode('ascii')
+
+
 def notice(text):
     print(f'bench/gen: notice: {text}', file=sys.stderr)
 

@@ -37,8 +37,8 @@ RUNS = 7
 GROWTH_LIMIT = 4.5
 FLAT_LIMIT_KIB = 2048
 
-HEADER = '$BEGIN ZOP VERSION="1.0.0"$\n'
-FOOTER = '$END ZOP VERSION="1.0.0"$\n'
+HEADER = gen.SCRIPT_HEADER
+FOOTER = gen.SCRIPT_FOOTER
 
 ITEMS_ZDT = HEADER + '$TYPE\n::Items = ::LIST{ name::IDENTIFIER value::INTEGER }\n$\n' + FOOTER
 
@@ -62,9 +62,7 @@ SILENT_ZPT = (HEADER + f'$BEGIN PATTERN {ROW_DECLARATION}$\n'
               + f'$END PATTERN {ROW_DECLARATION}$\n' + FOOTER)
 
 
-def main_script(name, body, parameters=''):
-    return (HEADER + f'$BEGIN MAIN {name}({parameters})$\n$d :: ZOP:DIRECTORY$\n' + body
-            + f'$END MAIN {name}({parameters})$\n' + FOOTER)
+main_script = gen.main_script
 
 
 LOAD_ITEMS = ('$::Items :: ZOP:TYPE = d:FILE("Items.zdt")$\n'

@@ -20,14 +20,8 @@ using test::ProgramResult;
 using test::Quote;
 using test::ZopGenPath;
 
-struct Row {
-  std::string setup; // lines before the call
-  std::string call;
-  std::string expected;         // out.txt, when symbol is empty
-  std::string environment = ""; // "NAME=value ..."
-  std::string symbol = "";      // the one message of a failing run
-  std::string message = "";     // a part of its text
-};
+// expected is out.txt byte for byte.
+using Row = test::CallRow;
 
 // Every variable that chooses the back end is unset unless a row sets it.
 const std::string kCleanEnvironment = "env -u zopgen_logfile -u zopgen_statfile -u ZOP_CLIPBOARD_FILE "

@@ -20,14 +20,8 @@ using test::ProgramResult;
 using test::Quote;
 using test::ZopGenPath;
 
-struct Row {
-  std::string setup; // lines before the call
-  std::string call;
-  std::string expected;        // out.txt as a pattern, when symbol is empty
-  std::string environment = ""; // "NAME=value ..."
-  std::string symbol = "";      // the one message of a failing run
-  std::string message = "";     // a part of its text
-};
+// expected is a pattern that out.txt must match.
+using Row = test::CallRow;
 
 class ZopGenRunFacts : public ::testing::Test {
 protected:

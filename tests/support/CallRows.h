@@ -13,6 +13,17 @@
 
 namespace zop::test {
 
+// One call: its setup lines, the call, what out.txt must hold, the environment of the run
+// ("NAME=value ..."), and for a failing run its one message and a part of its text.
+struct CallRow {
+  std::string setup;
+  std::string call;
+  std::string expected;
+  std::string environment = "";
+  std::string symbol = "";
+  std::string message = "";
+};
+
 // A whole MAIN script "m()" around body, with d declared as the script's folder.
 inline std::string CallScript(const std::string& body) {
   const std::string declaration = "MAIN m()$\n";
