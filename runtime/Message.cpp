@@ -275,6 +275,7 @@ CMessage::CMessage(int id) : lock_(MessageLock()) {
     InitMessageParameters();
   ResetMessageParameters();
   state.CurrentMessageId = id;
+  state.failureReason.clear();
 }
 
 CMessage::~CMessage() = default;
@@ -332,6 +333,7 @@ CMessage::CMessage(int id, MessageLocation location) : CMessage(id) {
                     location.positionMark, location.position);
   Set(ERRSTR_ENTITYTYPE, EntityTypeText(location.entityKind));
   FillParameters(kFills, id, location);
+  TheMessageState().failureReason = location.reason;
 }
 
 CMessage::CMessage(int id, const std::u16string& reason) : CMessage(id) {

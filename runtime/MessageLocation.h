@@ -39,6 +39,10 @@ struct MessageLocation {
   std::u16string character;
   std::u16string argument;
   std::u16string feature;
+  // The system's reason for a failure (strerror's text, a library's error). When set it
+  // takes the place of the cause the catalogue text names: "..., because ..." becomes
+  // "...: <reason>", and a text without a cause gets ": <reason>" appended.
+  std::u16string reason;
 };
 
 // The scanners' and parsers' position in the text they read; the pattern parser keeps

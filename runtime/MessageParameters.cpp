@@ -106,6 +106,13 @@ std::u16string MessageIdToText(int id) {
   return text;
 }
 
+std::u16string WithFailureReason(const std::u16string& text, const std::u16string& reason) {
+  if (reason.empty())
+    return text;
+  const std::size_t cause = text.find(u", because ");
+  return text.substr(0, cause) + u": " + reason;
+}
+
 std::u16string MakeColumnMark(int n) {
   if (n <= 1)
     return u"^";
@@ -117,7 +124,7 @@ std::u16string ComposeMessageText() {
   std::u16string text = u"\n";
   text += MessageIdToSymbol(id);
   text += u'\n';
-  text += MessageIdToText(id);
+  text += WithFailureReason(MessageIdToText(id), TheMessageState().failureReason);
   text += u"\n\n";
 
   const std::u16string& position = Value(ERRSTR_ENTITYLINEPOSITION);

@@ -38,6 +38,11 @@ std::u16string MessageIdToSymbol(int id);
 // without a row "Wrong Error Identifier!" and the parameter values.
 std::u16string MessageIdToText(int id);
 
+// text with the system's reason in place of the cause it names: the part from ", because "
+// on is replaced by ": " + reason; without that part ": " + reason is appended. An empty
+// reason leaves text as it is.
+std::u16string WithFailureReason(const std::u16string& text, const std::u16string& reason);
+
 // n-1 blanks and "^"; "^" for n of 1 or less.
 std::u16string MakeColumnMark(int n);
 

@@ -64,6 +64,7 @@ RunState& TheRunState();
 struct MessageState {
   std::vector<std::u16string> vectorMessageParameters; // indexed by MessageParameter
   int CurrentMessageId = 0;
+  std::u16string failureReason; // MessageLocation::reason of the message being built
   int ErrorCount = 0;
   int WarningCount = 0;
   bool listenerOff = false; // set at exit: the cancel listener reports nothing more

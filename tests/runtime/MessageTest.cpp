@@ -147,6 +147,31 @@ TEST_F(MessageReport, ReasonMessages) {
             "\nERROR: ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Internal error. \n\n");
 }
 
+// The system's reason replaces the cause a catalogue text names, or follows a text
+// that names none; a later message without a reason is not touched by it.
+TEST_F(MessageReport, SystemReasonTakesThePlaceOfTheStatedCause) {
+  struct Case {
+    int id;
+    std::u16string reason;
+    const char* text;
+  };
+  const Case cases[] = {
+      {msg::ERR_EXEC_SCRIPT_FILE_12, u"No space left on device",
+       "Writing file /out/a.txt fails: No space left on device"},
+      {msg::ERR_EXEC_SCRIPT_FILE_10, u"Read-only file system",
+       "File /out/a.txt can not be overwritten: Read-only file system"},
+      {msg::ERR_EXEC_SCRIPT_FILE_8, u"Permission denied", "File /out/a.txt is empty: Permission denied"},
+      {msg::ERR_EXEC_SCRIPT_FILE_12, u"", "Writing file /out/a.txt fails, because of less memory or buffers"},
+  };
+  for (const Case& c : cases) {
+    MessageLocation location = ScriptLocation();
+    location.fileName = u"/out/a.txt";
+    location.reason = c.reason;
+    const std::string text = Report(c.id, location);
+    EXPECT_NE(text.find(std::string("\n") + c.text + "\n\n"), std::string::npos) << text;
+  }
+}
+
 TEST_F(MessageReport, UnknownIdDumpsParameters) {
   MessageLocation location;
   location.name = u"n";
