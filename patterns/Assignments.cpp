@@ -59,19 +59,31 @@ bool StartsWithInteger(const std::u16string& text) {
   return i < text.size() && IsCDigit(text[i]);
 }
 
-// The parameter of the running call that left is, or whose instance left belongs to,
-// when it was passed without '&'; null otherwise.
+// The parameter of the running call that left is, or whose instance left is a member
+// of, when it was passed without '&'; null otherwise. A member entered for a parameter
+// carries the parameter's name in front of its own, whatever the caller called it.
 const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& calls) {
   if (calls.empty())
     return nullptr;
+  const std::u16string& name = left.GetName();
   for (const MacroParameter& parameter : calls.back().parameters) {
     if (parameter.changeableReference)
       continue;
-    const auto* instance = left.IsDeclared() ? dynamic_cast<CVREntity*>(left.GetTypeSchema()) : nullptr;
-    if (parameter.name == left.GetName() || (instance && instance->GetInstanceName() == parameter.name))
+    if (name == parameter.name)
+      return &parameter;
+    if (left.IsDeclared() && name.size() > parameter.name.size() && name[parameter.name.size()] == u':' &&
+        name.starts_with(parameter.name))
       return &parameter;
   }
   return nullptr;
+}
+
+// A TYPE, PATTERN, SCRIPT or type instance that takes a stream's text parses it.
+bool LoadsFromStream(const CVariable& left, VariableKind rightKind) {
+  const VariableKind kind = left.GetKind();
+  const bool loads = kind == VariableKind::Type || kind == VariableKind::Pattern || kind == VariableKind::Script ||
+                     kind == VariableKind::TypeInstance;
+  return loads && rightKind == VariableKind::Stream && left.GetDeclaredKind() != VariableKind::Stream;
 }
 
 // The left side: a variable, or the value of a method such as FILE. References, not
@@ -336,6 +348,9 @@ bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionCont
   RightSide right(run);
   if (!EvaluateRightSide(command, run, left.list != nullptr, right))
     return false;
+  // A TYPE, macro or instance loaded from a stream is shown as a load from a file is.
+  if (!command.macroOperand && !command.macroCallForm && LoadsFromStream(*left.variable, right.kind))
+    schema.WriteTextLine(command.commandText, ToInt(command.command));
 
   bool handled = false;
   const bool fileResult = ExecuteFileOperand(command, MakeFileOperandInputs(command, op, left, right), run, handled);

@@ -251,6 +251,7 @@ bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int f
 
 void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
   member.SetOwner(schema);
+  member.SetDeclared(true);
   const std::u16string key = member.GetQualifiedName();
   int slot = -1;
   CVariable* entered = schema.GetVariables().Find(slot, key);

@@ -186,7 +186,9 @@ constexpr ParameterFill<Loc> kFills[] = {
       msg::ERR_DECL_SCRIPT_VAR_12, msg::ERR_DECL_SCRIPT_VAR_13, msg::ERR_DECL_SCRIPT_VAR_15,
       msg::ERR_DECL_PATTERN_VAR_15, msg::ERR_DECL_SCRIPT_MACRO_5},
      {{ERRSTR_VAR_NAME, &Loc::name}, {ERRSTR_VAR_TYPE, &Loc::type}}},
-    {{msg::ERR_DECL_SCRIPT_PARAM_10, msg::ERR_DECL_PATTERN_PARAM_10, msg::ERR_DECL_SCRIPT_VAR_5,
+    // The pattern twin names the parameter where its text has <VAR_TYPE>.
+    {{msg::ERR_DECL_PATTERN_PARAM_10}, {{ERRSTR_VAR_TYPE, &Loc::name}}},
+    {{msg::ERR_DECL_SCRIPT_PARAM_10, msg::ERR_DECL_SCRIPT_VAR_5,
       msg::ERR_DECL_PATTERN_VAR_5, msg::ERR_DECL_SCRIPT_VAR_14, msg::ERR_DECL_PATTERN_VAR_14,
       msg::ERR_DECL_SCRIPT_MACRO_8, msg::ERR_DECL_PATTERN_MACRO_8, msg::ERR_DECL_SCRIPT_MACRO_11,
       msg::ERR_DECL_PATTERN_MACRO_11, msg::WARN_DECL_SCRIPT_LIT_3, msg::WARN_DECL_PATTERN_LIT_3},
