@@ -69,6 +69,7 @@ protected:
     Write("m.zop", Source("MAIN", "m(" + parameters + ")", body));
     const std::string command = "cd " + Quote(dir.path()) +
                                 " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                                environment +
                                 (parent.empty() ? "" : Quote(std::string(LAUNCHER_DIR) + "/" + parent) + " ") +
                                 Quote(ZopGenPath()) + " m.zop " + arguments;
     return test::RunShell(input.empty() ? command + " </dev/null"
@@ -92,6 +93,7 @@ protected:
 
   test::TempDir dir;
   std::string parent; // the launcher zopGen runs under; none when empty
+  std::string environment; // further settings, each followed by a blank
 };
 
 // A pattern inside a pattern: the texts before and after the declaration, "$$" and the
@@ -267,6 +269,98 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
       Write("Copy.zsc", Source("SCRIPT", c.copy, "$dst = src$"));
     ExpectOutcome(RunMain(c.statements), c.symbol, c.text, c.detail);
   }
+}
+
+// A member of a '#' instance or list is refused where it is assigned, whatever the caller
+// calls its variable; through '&', or in the macro's own instance, it changes.
+TEST_F(ZopGenMacros, MembersOfConstInstancesAreRefused) {
+  Write("Order.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Order = ::SEQUENCE{ item::IDENTIFIER qty::INTEGER }\n"
+                     "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("order.txt", "apple 5");
+  Write("Up.zpt", Source("PATTERN", "Up(#colors::Colors)",
+                         "$BEGIN ALL colors$\n$colors:name = \"x\"$\n<$colors:name$>\n$END ALL colors$"));
+  const std::string loads =
+      kDirectory + "$::Order :: ZOP:TYPE = d:FILE(\"Order.zdt\")$\n$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n"
+                   "$Check() :: ZOP:SCRIPT = d:FILE(\"Check.zsc\")$\n$Up() :: ZOP:PATTERN = d:FILE(\"Up.zpt\")$\n"
+                   "$o :: Order = d:FILE(\"order.txt\")$\n$colors :: Colors = d:FILE(\"colors.txt\")$\n"
+                   "$note :: STREAM$\n";
+  const std::string writeOrder = "$Check(o, note)$\n$d:FILE(\"out.txt\") = \"$o:item$ $o:qty$ $note$\"$";
+  const std::string writeColors = "$s :: STREAM = Up(colors)$\n$BEGIN ALL colors$\n$s += colors:name$\n"
+                                  "$END ALL colors$\n$d:FILE(\"out.txt\") = s$";
+  const std::string refused = " is a const reference (#) and therefore can not be changed.\n\n";
+  const struct {
+    const char* check; // Check.zsc's declaration
+    const char* body;
+    std::string statements;
+    const char* text;
+    const char* symbol;
+    std::string shown; // the message's text, the line it shows and where
+  } cases[] = {
+      {"Check(#order::Order, &note::STREAM)", "$note = \"checked\"$\n$order:qty = 0$", writeOrder, "", 
+       "ERR_DECL_SCRIPT_PARAM_10",
+       "Parameter  order:qty" + refused + "$order:qty = 0$\n^\nAt line 4 of Script " + (dir / "Check.zsc")},
+      {"Check(&order::Order, &note::STREAM)", "$note = \"checked\"$\n$order:qty = 0$", writeOrder,
+       "apple 0 checked", "", ""},
+      {"Check(#order::Order, &note::STREAM)",
+       "$mine :: Order = order$\n$mine:qty = 0$\n$note = \"$mine:qty$ of $order:qty$\"$", writeOrder,
+       "apple 5 0 of 5", "", ""},
+      {"Check(#order::Order, &note::STREAM)", "", writeColors, "", "ERR_DECL_PATTERN_PARAM_10",
+       "Parameter colors:name is  const reference (#) and therefore can not be changed.\n\n"
+       "$colors:name = \"x\"$\n^\nAt line 4 of Pattern " + (dir / "Up.zpt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.check) + c.body + c.statements);
+    Write("Check.zsc", Source("SCRIPT", c.check, c.body));
+    ExpectOutcome(RunMain(loads + c.statements), c.symbol, c.text, c.shown);
+  }
+}
+
+// A TYPE, macro or instance loaded from a stream shows its command in light green and in
+// the log before the parse, as a load from a file does; once, also for a macro loaded by
+// its call form. A stream taking a stream is not shown.
+TEST_F(ZopGenMacros, LoadsFromStreamsAreEchoed) {
+  Write("P.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::P = ::SEQUENCE{ x::INTEGER y::INTEGER }\n$\n"
+                 "$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("S.zsc", Source("SCRIPT", "S(&v::STREAM)", "$v += \"!\"$"));
+  const std::string body =
+      kDirectory + "$t :: STREAM = d:FILE(\"P.zdt\")$\n$::P :: ZOP:TYPE$\n$::P = t$\n$v :: STREAM = \"4 5\"$\n"
+                   "$p :: P = v$\n$q :: P$\n$q = v$\n$src :: STREAM = d:FILE(\"S.zsc\")$\n$S() :: ZOP:SCRIPT = src$\n"
+                   "$w :: STREAM = v$\n$S(w)$\n$d:FILE(\"out.txt\") = \"$p:x$ $q:y$ $w$\"$";
+  const std::vector<std::string> echoes = {"P = t", "p::P = v", "q = v", "S()::ZOP:SCRIPT = src"};
+  const std::vector<std::string> parses = {"Parsing Stream t\n", "Parsing Stream v\n", "Parsing Stream v\n",
+                                           "Parsing Stream src\n"};
+  environment = "zopgen_logfile=yes ";
+  ProgramResult run = RunMain(body);
+  ExpectOutcome(run, "", "4 5 4 5!");
+  const std::string log = Read("LogFiles/m.zop.log.txt");
+  std::vector<std::string> inOrder;
+  for (std::size_t i = 0; i < echoes.size(); ++i) {
+    inOrder.push_back("\n" + echoes[i] + "\n");
+    inOrder.push_back(parses[i]);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = run.output.find("\n" + echoes[i] + "\n", at)) != std::string::npos; ++at)
+      ++count;
+    EXPECT_EQ(count, 1u) << echoes[i] << "\n" << run.output;
+    EXPECT_NE(log.find("\r\n" + echoes[i] + "\r\n"), std::string::npos) << echoes[i] << "\n" << log;
+  }
+  ExpectInOrder(run.output, inOrder);
+  EXPECT_EQ(run.output.find("\nw::STREAM = v\n"), std::string::npos) << run.output;
+
+  // Under the editor each echo is a plain-text record in light green.
+  environment.clear();
+  parent = "zopEdit";
+  run = RunMain(body);
+  std::vector<test::Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(run.output), records));
+  std::vector<std::u16string> shown;
+  for (const test::Record& record : records)
+    for (const std::string& echo : echoes)
+      if (test::Utf8(record.text) == "\n" + echo + "\n") {
+        EXPECT_EQ(record.fields[0], u"3");
+        EXPECT_EQ(record.fields[1], u"65280");
+        shown.push_back(record.text);
+      }
+  EXPECT_EQ(shown.size(), echoes.size());
 }
 
 // A data file loaded into a '&' parameter finds its TYPE in MAIN, and the caller sees the

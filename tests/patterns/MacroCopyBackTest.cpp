@@ -139,22 +139,32 @@ TEST_F(ListsOutOfAMacro, MemberPassedInALoopArrivesWithTheCurrentElement) {
   EXPECT_EQ(ListOf(u"a"), (std::vector<std::u16string>{u"Ann", u"Bob"}));
 }
 
-// What refuses a call or its body, and what it leaves of the caller's lists.
+// What refuses a call or its body, and what it leaves of the caller's lists: a '#'
+// list refuses its members as well as itself, in a SCRIPT and in a PATTERN.
 TEST_F(ListsOutOfAMacro, RefusedCallsLeaveTheCallerAsItWas) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
+  const std::u16string setMembers = u"$BEGIN ALL dst$\n$dst:n = \"z\"$\n$END ALL dst$";
   const struct {
+    EntityKind kind;
     const char16_t* header;
+    std::u16string body;
     std::vector<const char16_t*> arguments;
     int id;
     const char* named;
   } cases[] = {
-      {u"Copy(#dst::Names, #src::Names)", {u"a", u"b"}, msg::ERR_DECL_SCRIPT_PARAM_10, "dst"},
-      {u"Copy(&dst::Names, #src::Names)", {u"a", u"a"}, msg::ERR_DECL_SCRIPT_MACRO_8, "a"},
+      {EntityKind::MacroScript, u"Copy(#dst::Names, #src::Names)", u"$dst = src$", {u"a", u"b"},
+       msg::ERR_DECL_SCRIPT_PARAM_10, "dst is"},
+      {EntityKind::MacroScript, u"Copy(&dst::Names, #src::Names)", u"$dst = src$", {u"a", u"a"},
+       msg::ERR_DECL_SCRIPT_MACRO_8, "a"},
+      {EntityKind::MacroScript, u"Copy(#dst::Names, #src::Names)", setMembers, {u"a", u"b"},
+       msg::ERR_DECL_SCRIPT_PARAM_10, "dst:n is"},
+      {EntityKind::MacroPattern, u"Copy(#dst::Names, #src::Names)", setMembers, {u"a", u"b"},
+       msg::ERR_DECL_PATTERN_PARAM_10, "dst:n is"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(test::Utf8(c.header));
-    LoadMacro(EntityKind::MacroScript, c.header, u"$dst = src$");
+    SCOPED_TRACE(test::Utf8(c.header + c.body));
+    LoadMacro(c.kind, c.header, c.body);
     std::vector<PatternOperand> arguments;
     for (const char16_t* name : c.arguments)
       arguments.push_back(Name(name));
