@@ -186,7 +186,8 @@ TEST_F(ZopGenClipboardTools, DisplayChoosesTheTool) {
 
   // A tool that cannot be started, and one that fails while its display answers.
   const std::string missing = "PATH=" + Quote(dir / "empty") + " DISPLAY=" + xServer.Name();
-  const std::string notStarted = "Fatal error: The clipboard tool xclip can not be started: No such file or directory\n";
+  const std::string notStarted =
+      "Fatal error: The clipboard tool xclip can not be started: No such file or directory\n";
   Check({"", "ZOP:CLIPBOARD:GET_TEXT()", "", missing, "ERR_EXEC_ENVIRON_FATAL_1", notStarted});
   Check({kSetHello, "\"\"", "", missing, "ERR_EXEC_ENVIRON_FATAL_1", notStarted});
   test::WriteBytes(dir / "fail", "");

@@ -16,6 +16,7 @@ TEST(DisplayProbe, X11DisplayNames) {
   const test::FakeX11Display unserved(false, 5000);
   ASSERT_FALSE(served.Name().empty());
   ASSERT_FALSE(unserved.Name().empty());
+  const int unservedNumber = std::stoi(unserved.Name().substr(1));
   struct Row {
     std::string display;
     bool known;
@@ -28,7 +29,7 @@ TEST(DisplayProbe, X11DisplayNames) {
       {"box/unix" + served.Name(), true, true, served.SocketPath()},
       {unserved.Name(), true, false, unserved.SocketPath()},
       {unserved.Name() + ".1", true, false, unserved.SocketPath()},
-      {"localhost" + unserved.Name(), true, false, "localhost port " + std::to_string(6000 + std::stoi(unserved.Name().substr(1)))},
+      {"localhost" + unserved.Name(), true, false, "localhost port " + std::to_string(6000 + unservedNumber)},
       {"no-colon", false, false, ""},
       {":x", false, false, ""},
   };
