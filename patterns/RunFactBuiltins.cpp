@@ -30,6 +30,49 @@ bool HasNoOperands(const BuiltinCall& call, const BuiltinResult& result) {
 // The clipboard counts two bytes per unit.
 std::int64_t ClipboardByteCount(const std::u16string& text) { return 2 * static_cast<std::int64_t>(text.size()); }
 
+// Says why the clipboard could not be used: a file's trouble with the file messages, the
+// rest as a fatal error that names what is missing.
+void ReportClipboardError(CPatternSchema& schema, const ClipboardError& error) {
+  MessageLocation location = schema.GetSourceLocation();
+  location.reason = error.reason;
+  int id = msg::ERR_EXEC_ENVIRON_FATAL_1;
+  switch (error.kind) {
+  case ClipboardFailure::FileNotRead:
+    id = msg::ERR_EXEC_SCRIPT_FILE_15;
+    location.fileName = error.subject;
+    break;
+  case ClipboardFailure::FileNotWritten:
+    id = msg::ERR_EXEC_SCRIPT_FILE_12;
+    location.fileName = error.subject;
+    break;
+  case ClipboardFailure::FileRefused:
+    id = msg::ERR_EXEC_SCRIPT_FILE_10;
+    location.fileName = error.subject;
+    break;
+  case ClipboardFailure::NoClipboard:
+    location.commandText = u"There is no clipboard";
+    location.reason = u"none of ZOP_CLIPBOARD_FILE, WAYLAND_DISPLAY, DISPLAY and XDG_RUNTIME_DIR is set";
+    break;
+  case ClipboardFailure::ToolNotStarted:
+    location.commandText = u"The clipboard tool " + error.subject + u" can not be started";
+    break;
+  case ClipboardFailure::ToolFailed:
+    location.commandText = u"The clipboard tool " + error.subject + u" fails";
+    break;
+  case ClipboardFailure::ToolSilent:
+    location.commandText = u"The clipboard tool " + error.subject + u" gives no answer within 5 seconds";
+    break;
+  case ClipboardFailure::DisplayUnreachable:
+    location.commandText = u"The clipboard of display " + error.subject + u" can not be reached";
+    if (!error.place.empty())
+      location.commandText += u" at " + error.place;
+    break;
+  case ClipboardFailure::None:
+    return;
+  }
+  CMessage(id, location).Report();
+}
+
 } // namespace
 
 std::u16string FormatDuration(std::int64_t seconds) {
@@ -84,10 +127,12 @@ bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result) {
   return HasNoOperands(call, result) && ReadInstallFolder(call.run.schema, result.text);
 }
 
-bool GetClipboardText(const BuiltinCall&, BuiltinResult& result) {
+bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
   ClipboardRead read = ReadClipboardText();
-  if (read.status == ClipboardStatus::Failed)
+  if (read.status == ClipboardStatus::Failed) {
+    ReportClipboardError(call.run.schema, read.error);
     return false;
+  }
   if (read.status == ClipboardStatus::Text) {
     result.text = std::move(read.text);
     WriteClipboardStat(AccessKind::GetFromClipboard, ClipboardByteCount(result.text));
@@ -105,7 +150,9 @@ bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
   if (!EvaluateStrictStreamOperand(call.element, result.arguments.front(), call.kind, call.run, text))
     return false;
   WriteClipboardStat(AccessKind::SetToClipboard, ClipboardByteCount(text));
-  return WriteClipboardText(text);
+  const ClipboardError error = WriteClipboardText(text);
+  ReportClipboardError(schema, error);
+  return !error;
 }
 
 } // namespace zop

@@ -21,9 +21,9 @@ bool WriteDuration(const BuiltinCall& call, BuiltinResult& result);
 bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result);
 
 // GET_TEXT: the clipboard's text; "" when it holds none. A clipboard out of reach fails
-// the command without a message.
+// the command with a message that says what is missing and why.
 bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result);
-// SET_TEXT(text): puts the text on the clipboard.
+// SET_TEXT(text): puts the text on the clipboard; fails like GET_TEXT.
 bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result);
 
 // "hh:mm:ss" with every digit of the hours (at least two); a negative time counts as 0.
