@@ -37,6 +37,11 @@ bool FindInvalidNameCharacter(const std::u16string& path, char16_t& character) {
   return false;
 }
 
+bool IsSpecialFile(const std::u16string& path) {
+  const FileFacts facts = StatPath(path);
+  return facts.exists && !facts.isFolder && !facts.isRegular;
+}
+
 bool PathExists(const std::u16string& path, bool& isFolder) {
   FileFacts facts = StatPath(path);
   isFolder = facts.isFolder;

@@ -25,6 +25,9 @@ FileAccessInfo QueryFileAccess(const std::u16string& path);
 // The first of : * ? " < > found in a component of the path (the drive is left out).
 bool FindInvalidNameCharacter(const std::u16string& path, char16_t& character);
 
+// A device, pipe or socket (links followed): neither a file to read or write nor a folder.
+bool IsSpecialFile(const std::u16string& path);
+
 // True when the path exists; isFolder tells whether it is a folder.
 bool PathExists(const std::u16string& path, bool& isFolder);
 

@@ -114,11 +114,12 @@ void CollapseDoubleCarriageReturns(std::u16string& text) {
 CTextFileRead::CTextFileRead(const std::u16string& path)
     : CTextFileBase(path, TextEncoding::Ansi, false) {
   std::string native = ToNativePath(path);
-  fd_ = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Without blocking: opening a pipe waits for a writer.
+  fd_ = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat st;
   if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
-    if (S_ISDIR(st.st_mode))
-      CloseHandle(); // a folder is no text file
+    if (!S_ISREG(st.st_mode))
+      CloseHandle(); // a folder, device, pipe or socket is no text file
     else
       fileSize_ = static_cast<std::int64_t>(st.st_size);
   }

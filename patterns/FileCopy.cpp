@@ -11,6 +11,8 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
+#include <cerrno>
+
 namespace zop {
 namespace {
 
@@ -47,7 +49,7 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
   if (source.empty())
     return false;
-  if (!QueryFileAccess(source).readable) {
+  if (!QueryFileAccess(source).readable || IsSpecialFile(source)) {
     ReportUnreadableSource(schema, source);
     return false;
   }
@@ -55,8 +57,14 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   if (IsSameFile(source, target))
     return true;
   std::u16string folder = GetPathPart(target, PathPart::DriveAndFolder);
-  if (!MakeAbsolutePath(schema, folder))
+  CreatedFolders created;
+  if (!MakeAbsolutePath(schema, folder, &created))
     return false;
+  // Writing a device, pipe or socket may block.
+  if (IsSpecialFile(target)) {
+    schema.OpenOutputFile(target, ENOTSUP);
+    return false;
+  }
   switch (AskBeforeReplacing(run, target)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled: return false;
@@ -69,6 +77,7 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
     ReportCopyFailure(schema, copied, source, target);
     return false;
   }
+  created.Keep();
   AnnounceWrittenFile(target);
   return true;
 }

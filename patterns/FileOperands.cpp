@@ -357,10 +357,14 @@ bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u1
 bool WriteTextToFile(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                      const std::u16string& path, GenerationRun& run) {
   std::u16string folder = GetPathPart(path, PathPart::DriveAndFolder);
-  if (!MakeAbsolutePath(schema, folder))
+  CreatedFolders created;
+  if (!MakeAbsolutePath(schema, folder, &created))
     return false;
   // The file's dump comes with a successful write.
-  return CreateOutputFile(schema, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path);
+  if (!CreateOutputFile(schema, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path))
+    return false;
+  created.Keep();
+  return true;
 }
 
 } // namespace zop

@@ -56,23 +56,45 @@ std::u16string PrepareRunFolder(CPatternSchema& schema, const std::u16string& sc
 
 } // namespace
 
-bool CreateDirectories(const std::u16string& path) {
-  std::u16string folder = path;
-  while (!folder.empty() && (folder.back() == u'/' || folder.back() == u'\\'))
-    folder.pop_back();
-  if (folder.empty())
-    return true;
-  FileFacts facts = StatPath(folder);
-  if (facts.exists)
-    return facts.isFolder;
-  std::size_t separator = folder.find_last_of(u"/\\");
-  if (separator != std::u16string::npos)
-    CreateDirectories(folder.substr(0, separator));
-  std::string native = ToNativePath(folder);
-  return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && StatPath(folder).isFolder);
+CreatedFolders::~CreatedFolders() {
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+    RemoveEmptyFolder(*folder);
 }
 
-bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path) {
+DirectoriesMade CreateDirectories(const std::u16string& path, CreatedFolders* created) {
+  const auto trimmed = [](std::u16string folder) {
+    while (!folder.empty() && (folder.back() == u'/' || folder.back() == u'\\'))
+      folder.pop_back();
+    return folder;
+  };
+  const std::u16string folder = trimmed(path);
+  // The missing folders from the path upwards to the first that exists.
+  std::vector<std::u16string> missing;
+  for (std::u16string at = folder; !at.empty();) {
+    const FileFacts facts = StatPath(at);
+    if (facts.exists) {
+      if (!facts.isFolder)
+        return {false, at == folder ? EEXIST : ENOTDIR};
+      break;
+    }
+    missing.push_back(at);
+    const std::size_t separator = at.find_last_of(u"/\\");
+    at = separator == std::u16string::npos ? std::u16string() : trimmed(at.substr(0, separator));
+  }
+  for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+    if (::mkdir(ToNativePath(*next).c_str(), 0777) == 0) {
+      if (created)
+        created->Add(*next);
+      continue;
+    }
+    const int error = errno;
+    if (error != EEXIST || !StatPath(*next).isFolder)
+      return {false, error};
+  }
+  return {true, 0};
+}
+
+bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path, CreatedFolders* created) {
   std::u16string full;
   if (!GetReportedFullPath(path, full)) {
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, u"MakeAbsolutePath(" + path + u")");
@@ -87,9 +109,11 @@ bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path) {
     Report(msg::ERR_EXEC_SCRIPT_FILE_7, location);
     return false;
   }
-  if (!CreateDirectories(full)) {
+  const DirectoriesMade made = CreateDirectories(full, created);
+  if (!made.ok) {
     MessageLocation location = schema.GetSourceLocation();
     location.folderPath = ToForwardSlashPath(path);
+    location.reason = SystemErrorText(made.error);
     Report(msg::ERR_EXEC_SCRIPT_FILE_6, location);
     return false;
   }

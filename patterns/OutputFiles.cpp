@@ -163,6 +163,11 @@ void AnnounceWrittenFile(const std::u16string& path) {
 
 bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,
                       const std::u16string& text, const std::u16string& path) {
+  // A device, pipe or socket is refused before anyone is asked: writing one may block.
+  if (IsSpecialFile(path)) {
+    entity.OpenOutputFile(path, ENOTSUP);
+    return false;
+  }
   switch (AskBeforeReplacing(run, path)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled: return false;

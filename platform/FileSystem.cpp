@@ -70,15 +70,22 @@ bool ListFolder(const std::u16string& folder, std::vector<FolderEntry>& entries)
     } else if (S_ISLNK(st.st_mode)) {
       // A link counts by what it names; links to folders are not followed at all.
       struct stat target;
-      if (::stat(full.c_str(), &target) != 0 || S_ISDIR(target.st_mode))
+      if (::stat(full.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
         continue;
       item.isFile = true;
-    } else {
+    } else if (S_ISREG(st.st_mode)) {
       item.isFile = true;
+    } else {
+      continue; // devices, pipes and sockets are no files to list
     }
     entries.push_back(std::move(item));
   }
   return true;
+}
+
+bool RemoveEmptyFolder(const std::u16string& path) {
+  const std::string native = ToNativePath(path);
+  return !native.empty() && ::rmdir(native.c_str()) == 0;
 }
 
 bool ReadLinkTarget(const std::string& link, std::string& target) {

@@ -33,16 +33,20 @@ FileFacts StatPath(const std::u16string& path);
 struct FolderEntry {
   std::u16string name;
   bool isFolder = false;     // a real folder; symbolic links to folders are neither
-  bool isFile = false;       // anything else that stat() can see, links to files included
+  bool isFile = false;       // a regular file, or a link to one
 };
 
-// The entries of a folder without "." and "..", sorted by their bytes; false when the
-// folder cannot be listed.
+// The folders and regular files of a folder without "." and "..", sorted by their bytes;
+// devices, pipes, sockets and broken links are left out. False when the folder cannot be
+// listed.
 bool ListFolder(const std::u16string& folder, std::vector<FolderEntry>& entries);
 
 // Creates every missing folder of path (mode 0777 minus the umask). An existing folder
 // counts as made; a file in the way, or a folder that cannot be made, gives false.
 bool MakeFolders(const std::u16string& path);
+
+// Removes a folder when it is empty; false when it is not, or cannot be removed.
+bool RemoveEmptyFolder(const std::u16string& path);
 
 // The target of a symbolic link, however long; false when link is none.
 bool ReadLinkTarget(const std::string& link, std::string& target);

@@ -4,6 +4,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/Uuid.h"
+#include "platform/ChildProcess.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
@@ -192,9 +193,18 @@ void CVREntity::CheckFileAccess(const std::u16string& path) {
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return;
   }
-  // Readable by its bits, yet it could not be opened: a folder, or a file the system
-  // refuses.
-  ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
+  // Readable by its bits, yet it could not be opened: a folder, a device, pipe or socket,
+  // or a file the system refuses. The first two name their kind.
+  bool isFolder = false;
+  const bool special = IsSpecialFile(path);
+  if (!special && !(PathExists(path, isFolder) && isFolder)) {
+    ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
+    return;
+  }
+  MessageLocation location = GetSourceLocation();
+  location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_15, path);
+  location.reason = SystemErrorText(special ? ENOTSUP : EISDIR);
+  Report(msg::ERR_EXEC_SCRIPT_FILE_15, location);
 }
 
 void CVREntity::OpenOutputFile(const std::u16string& path, int error) {

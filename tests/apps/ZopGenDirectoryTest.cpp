@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zop {
@@ -66,7 +70,7 @@ protected:
     std::filesystem::remove(dir / "out.txt");
     Write("m.zop", Source("MAIN", "m(" + parameters + ")", body));
     return test::RunShell("cd " + Quote(dir.path()) + " && env -u zopgen_logfile -u zopgen_statfile " +
-                          "zop_regression_test=yes " + Quote(ZopGenPath()) + " m.zop " + arguments +
+                          "zop_regression_test=yes " + test::kEndHungRun + Quote(ZopGenPath()) + " m.zop " + arguments +
                           " -zop_overwrite=yes </dev/null");
   }
 
@@ -103,6 +107,30 @@ TEST_F(ZopGenDirectories, FolderListedIntoAFile) {
       EXPECT_EQ(Read("gen/list/list.txt"), Expand(c.list)) << run.output;
       EXPECT_EQ(Read("gen/list/flags.txt"), "TRUE FALSE\n");
     }
+}
+
+// A listing holds regular files and links to them; devices, pipes, sockets and broken
+// links are left out.
+TEST_F(ZopGenDirectories, ListingHoldsRegularFilesOnly) {
+  Write("special/a.txt", "a");
+  ASSERT_EQ(::mkfifo((dir / "special/fifo").c_str(), 0644), 0);
+  const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socketFd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "special/sock";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink("a.txt", dir / "special/link");
+  std::filesystem::create_symlink("/dev/null", dir / "special/null");
+  std::filesystem::create_symlink("missing", dir / "special/broken");
+  const ProgramResult run = RunMain(kDirectory + "$d:SET_PATH(\"special\")$\n" + ListNames("d", "\"*\"") +
+                                    "$e :: ZOP:DIRECTORY$\n$e:FILE(\"out.txt\") = out$");
+  ::close(socketFd);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+  EXPECT_EQ(Read("out.txt"), Expand("<P>/special/a.txt\n<P>/special/link\n"));
 }
 
 // Each case's statements follow kDirectory; out.txt is written through e, a directory

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,7 +41,7 @@ protected:
   ProgramResult Run(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
     const std::string command = "cd " + Quote(dir.path()) +
                                 " && env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
-                                environment + " " + Quote(ZopGenPath()) + " " + arguments;
+                                environment + " " + test::kEndHungRun + Quote(ZopGenPath()) + " " + arguments;
     return test::RunShell(input.empty() ? command + " </dev/null"
                                         : "printf '%s' " + Quote(input) + " | { " + command + "; }");
   }
@@ -165,6 +167,94 @@ TEST_F(ZopGenRunFiles, LongFileName) {
     EXPECT_EQ(Read(name), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
   }
+}
+
+// A write whose path the system refuses as too long removes the folders it made for it,
+// and only those: the folder that was there before stays.
+TEST_F(ZopGenRunFiles, FailedWriteRemovesTheFoldersItMade) {
+  std::string deep = "keep";
+  for (int level = 0; level < 25; ++level)
+    deep += "/" + std::string(200, 'd');
+  const std::string longName = "keep/new/sub/" + std::string(300, 'n');
+  const struct {
+    std::string statement;
+    const char* symbol;
+    const char* text;
+  } cases[] = {
+      {"$d:FILE(\"" + deep + "/out.txt\") = s$", "ERR_EXEC_SCRIPT_FILE_6", "/: File name too long\n"},
+      {"$d:FILE(\"" + longName + "\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", ", File name too long\n"},
+      {"$d:FILE(\"" + deep + "/out.txt\") = d:FILE(\"m.zop\")$", "ERR_EXEC_SCRIPT_FILE_6", "/: File name too long\n"},
+      {"$d:FILE(\"" + longName + "\") = d:FILE(\"m.zop\")$", "ERR_EXEC_ENVIRON_FATAL_1", ", File name too long\n"},
+  };
+  std::filesystem::create_directories(dir / "keep");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement.substr(0, 40));
+    test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n" + c.statement));
+    ProgramResult run = Run("m.zop -zop_overwrite=yes");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+    EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "keep"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "keep"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
+}
+
+// Devices, pipes and sockets are no files to read or write: each is refused at once with
+// a message that names it and says why, as a folder is, and stays as it was.
+TEST_F(ZopGenRunFiles, SpecialFilesAreRefused) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socketFd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "sock";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "null");
+  std::filesystem::create_directories(dir / "folder");
+  test::WriteBytes(dir / "T.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::LIST{ name::IDENTIFIER }\n"
+                                  "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  const std::string cannotRead = " can not be read: Operation not supported\n";
+  const std::string cannotWrite = ", Operation not supported\n";
+  const struct {
+    std::string statement;
+    const char* symbol;
+    std::string text; // <P>: the folder of the script
+  } cases[] = {
+      {"$r :: STREAM = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
+      {"$::L :: ZOP:TYPE = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
+      {"$::T :: ZOP:TYPE = d:FILE(\"T.zdt\")$\n$t :: T = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15",
+       "File <P>/fifo" + cannotRead},
+      {"$d:FILE(\"copy.txt\") = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
+      {"$d:FILE(\"fifo\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/fifo" + cannotWrite},
+      {"$d:FILE(\"fifo\") = d:FILE(\"T.zdt\")$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/fifo" + cannotWrite},
+      {"$r :: STREAM = d:FILE(\"sock\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/sock" + cannotRead},
+      {"$d:FILE(\"sock\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/sock" + cannotWrite},
+      {"$r :: STREAM = d:FILE(\"/dev/zero\")$", "ERR_EXEC_SCRIPT_FILE_15", "File /dev/zero" + cannotRead},
+      {"$d:FILE(\"null\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/null" + cannotWrite},
+      {"$r :: STREAM = d:FILE(\"folder\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/folder can not be read: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n" + c.statement));
+    ProgramResult run = Run("m.zop -zop_overwrite=no", "\n");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+    std::string text = c.text;
+    if (const std::size_t at = text.find("<P>"); at != std::string::npos)
+      text.replace(at, 3, dir.path());
+    EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Do you agree"), std::string::npos) << run.output;
+  }
+  ::close(socketFd);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat((dir / "sock").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_FALSE(Exists(dir / "copy.txt"));
 }
 
 // A cancel request while the run waits at the overwrite prompt ends the run there: the

@@ -102,11 +102,16 @@ TEST(FileSearch, FindsFilesSortedWithoutFollowingLinks) {
   test::WriteBytes(dir / "sub/c.txt", "c");
   ASSERT_EQ(::mkdir((dir / "x.txt").c_str(), 0755), 0);
   ASSERT_EQ(::symlink(".", (dir / "loop").c_str()), 0);
+  // Pipes and devices are no files; a link counts by what it names.
+  ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.txt", (dir / "broken.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/c.txt", (dir / "link.txt").c_str()), 0);
 
   for (int run = 0; run < 2; ++run) {
     std::vector<std::u16string> files;
     FindFilesRecursive(files, dir.utf16(), u"*.TXT");
-    EXPECT_EQ(files, (std::vector<std::u16string>{dir.utf16("A.txt"), dir.utf16("b.TXT"),
+    EXPECT_EQ(files, (std::vector<std::u16string>{dir.utf16("A.txt"), dir.utf16("b.TXT"), dir.utf16("link.txt"),
                                                 dir.utf16("sub/c.txt")}));
   }
   std::vector<std::u16string> none;

@@ -3,8 +3,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zop {
 namespace {
@@ -162,13 +167,24 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_EQ(reporter.calls.size(), 2u);
 }
 
-TEST_F(TextFileRead, FolderIsNoTextFile) {
-  RecordingReporter reporter;
-  std::u16string text;
-  int status = 0;
-  EXPECT_FALSE(CTextFileRead(dir.utf16()).ReadAll(text, status, &reporter));
-  ASSERT_EQ(reporter.calls.size(), 1u);
-  EXPECT_EQ(reporter.calls[0].what, "CheckFileAccess");
+// Folders, pipes and devices are refused as they are opened, under every policy.
+TEST_F(TextFileRead, OnlyRegularFilesAreText) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  // Held open for writing, so that no open of the pipe can wait for a writer.
+  const int writer = ::open((dir / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  for (TextFilePolicy policy : {TextFilePolicy::Generator, TextFilePolicy::Editor, TextFilePolicy::Clip}) {
+    SetPolicy(policy);
+    for (const std::u16string& path : {dir.utf16(), dir.utf16("fifo"), std::u16string(u"/dev/zero")}) {
+      SCOPED_TRACE(Utf16ToUtf8(path));
+      RecordingReporter reporter;
+      std::u16string text;
+      int status = 0;
+      EXPECT_FALSE(CTextFileRead(path).ReadAll(text, status, &reporter));
+      EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"CheckFileAccess", 0, path}}));
+    }
+  }
+  ::close(writer);
 }
 
 TEST_F(TextFileRead, StatisticsNameEachReadersOwnPath) {

@@ -21,6 +21,10 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
+// Put before a program on a shell command line: a run that hangs is ended after a
+// generous limit (exit code 124), so that it fails its test instead of blocking the suite.
+inline const std::string kEndHungRun = "timeout -k 10 300 ";
+
 #ifdef ZOPGEN_PATH
 // The zopGen under test, symbolic links resolved.
 inline std::string ZopGenPath() {
