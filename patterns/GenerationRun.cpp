@@ -19,6 +19,7 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
+#include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 
 #include <cerrno>
@@ -179,6 +180,7 @@ bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
     if (!folder.empty())
       OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
   }
+  ReleaseLogLines(); // after the header, what was said before the log opened
   if (state.StatFileSetting == kYes) {
     std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"StatFiles");
     if (!folder.empty())

@@ -91,6 +91,7 @@ void FinishRun() {
   RunState& state = TheRunState();
   const std::u16string elapsed =
       FormatText("elapsed time: %.0lf seconds.\n", std::difftime(std::time(nullptr), state.RunStartTime));
+  ReleaseLogLines(); // a run that stopped before its log drops what waited for it
   WriteLogLine(u"\n" + std::u16string(38, u'_') + u"\t" + elapsed + u"\n\n");
   CloseLogFile();
   WriteStatTotals();

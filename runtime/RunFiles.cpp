@@ -93,8 +93,30 @@ bool OpenStatFile(const std::u16string& path) {
 }
 
 void WriteLogLine(const std::u16string& text) {
+  Lock lock(MessageLock());
   RunFileState& files = TheRunFileState();
+  if (!files.logFile && files.holdingLogLines) {
+    files.heldLogLines.push_back(text);
+    return;
+  }
   WriteRunFileLine(files.logFile, files.LogLineCount, text, u"LogFile");
+}
+
+void HoldLogLines() {
+  Lock lock(MessageLock());
+  RunFileState& files = TheRunFileState();
+  files.holdingLogLines = true;
+  files.heldLogLines.clear();
+}
+
+void ReleaseLogLines() {
+  Lock lock(MessageLock());
+  RunFileState& files = TheRunFileState();
+  files.holdingLogLines = false;
+  std::vector<std::u16string> held;
+  held.swap(files.heldLogLines);
+  for (const std::u16string& text : held)
+    WriteLogLine(text);
 }
 
 void WriteStatLine(const std::u16string& text) {

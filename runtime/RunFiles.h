@@ -20,6 +20,13 @@ bool OpenStatFile(const std::u16string& path);
 void WriteLogLine(const std::u16string& text);
 void WriteStatLine(const std::u16string& text);
 
+// From the start of a run until the run has opened its log (or decided to keep none), log
+// lines wait in memory, so that a message said that early (a wrong environment value)
+// still reaches the log. Release writes them after the log's header, or drops them when
+// no log is open, and lets later lines go straight through.
+void HoldLogLines();
+void ReleaseLogLines();
+
 // One statistics line for a whole file read or written, sized from the file itself;
 // the byte totals grow whether or not the statistics file is open.
 void WriteFileStat(AccessKind kind, const std::u16string& path);

@@ -96,6 +96,8 @@ struct RunFileState {
   int StatLineCount = 0;
   std::int64_t TotalBytesIn = 0;
   std::int64_t TotalBytesOut = 0;
+  bool holdingLogLines = false;          // the run has not yet decided on its log
+  std::vector<std::u16string> heldLogLines; // written meanwhile, for the log once it is open
 };
 
 RunFileState& TheRunFileState();

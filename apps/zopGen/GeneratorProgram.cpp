@@ -13,6 +13,7 @@
 #include "runtime/Message.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/ParameterTable.h"
+#include "runtime/RunFiles.h"
 #include "runtime/RunState.h"
 #include "variables/HeldSchema.h"
 
@@ -76,6 +77,7 @@ bool RunGenerator(const std::vector<std::u16string>& arguments, const MainScript
   InitMessageParameters();
   state.RunStartTime = state.DurationMark = std::time(nullptr);
   // A terminal always counts as the console window, so the run always goes on.
+  HoldLogLines();
   ReadEnvironmentParameters();
   WriteConsoleColored(BannerText(), kColourWhite);
   bool result = RunFromCommandLine(arguments, run, location);

@@ -45,7 +45,8 @@ protected:
   ProgramResult Run(const std::string& arguments, const std::string& environment = "",
                     const std::string& launcher = "", const std::string& folder = "") {
     std::string command = "cd " + Quote(folder.empty() ? dir.path() : folder) + " && env -u TZ -u zopgen_logfile -u "
-                          "zopgen_statfile -u zop_regression_test " + environment + " ";
+                          "zopgen_statfile -u zop_regression_test -u zopgen_testdif -u zopgen_merge -u zopgen_first "
+                          "-u zopgen_ptype -u zopgen_runextended " + environment + " ";
     if (!launcher.empty())
       command += Quote(std::string(LAUNCHER_DIR) + "/" + launcher) + " ";
     return test::RunShell(command + Quote(ZopGenPath()) + " " + arguments);
@@ -156,6 +157,74 @@ TEST_F(ZopGen, EnvironmentParameters) {
   EXPECT_NE(ptype.output.find("ERR_EXEC_ENVIRON_VAR_1"), std::string::npos);
   for (const char* accepted : {"zopgen_ptype=vc6", "zopgen_first=xyz"})
     EXPECT_EQ(Run("m.zop", accepted).exitCode, 0) << accepted;
+}
+
+// Every setting read from the environment says a wrong value on the console before the
+// banner, fails the run, and the message reaches the run log although it came before it.
+TEST_F(ZopGen, EveryEnvironmentSettingSaysAWrongValue) {
+  struct Case {
+    const char* environment;
+    const char* name;
+    const char* shown; // yes/no values are shown lower-cased, choices as given
+  };
+  const Case cases[] = {
+      {"zopgen_testdif=maybe", "zopgen_testdif", "maybe"},
+      {"zopgen_merge=1", "zopgen_merge", "1"},
+      {"zopgen_ptype=VC6", "zopgen_ptype", "VC6"},
+      {"zopgen_ptype=./Run.log", "zopgen_ptype", "./Run.log"},
+      {"zopgen_runextended=on", "zopgen_runextended", "on"},
+      {"zopgen_logfile=./Run.log", "zopgen_logfile", "./run.log"},
+      {"ZOPGEN_LOGFILE=Maybe", "zopgen_logfile", "maybe"},
+      {"zopgen_logfile=", "zopgen_logfile", ""},
+      {"zopgen_statfile=./Run.log", "zopgen_statfile", "./run.log"},
+      {"zop_regression_test=True", "zop_regression_test", "true"},
+  };
+  const std::string log = dir / "LogFiles/m.zop.log.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    ::system(("rm -rf " + Quote(dir / "LogFiles") + " " + Quote(dir / "StatFiles")).c_str());
+    const std::string name = c.name;
+    // A wrong zopgen_logfile leaves the log on; the others ask for it.
+    ProgramResult run = Run("m.zop", std::string(c.environment) + (name == "zopgen_logfile" ? "" : " zopgen_logfile=yes"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(test::Messages(run.output), std::vector<std::string>{"ERR_EXEC_ENVIRON_VAR_1"}) << run.output;
+    const std::string message =
+        "\nERROR: ERR_EXEC_ENVIRON_VAR_1\nEnvironment Variable Has Wrong Value ( " + name + " = " + c.shown + " )\n";
+    EXPECT_EQ(run.output.compare(0, message.size(), message), 0) << run.output;
+    EXPECT_NE(run.output.find(Summary(0, 1)), std::string::npos) << run.output;
+
+    const std::string logText = test::ReadBytes(log);
+    std::string logged = "ERROR: ERR_EXEC_ENVIRON_VAR_1\r\nEnvironment Variable Has Wrong Value ( " + name + " = " +
+                         c.shown + " )\r\n";
+    const std::size_t at = logText.find(logged);
+    EXPECT_NE(at, std::string::npos) << logText;
+    EXPECT_LT(logText.find("Created: "), at);
+    EXPECT_LT(at, logText.find("Parsing File m.zop")) << logText;
+    struct stat st;
+    EXPECT_EQ(::stat((dir / "StatFiles/m.zop.stat.txt").c_str(), &st) == 0, name == "zopgen_statfile");
+    EXPECT_NE(::stat((dir / "Run.log").c_str(), &st), 0); // a value is never a file name
+  }
+
+  for (const char* accepted : {"zopgen_testdif=No zopgen_merge=YES zopgen_runextended=no zopgen_ptype=vc2008 "
+                               "zopgen_first=./Run.log zopgen_logfile=No zopgen_statfile=NO zop_regression_test=no",
+                               "zopgen_ptype=vc6 zopgen_first= zop_regression_test=YES"}) {
+    SCOPED_TRACE(accepted);
+    ProgramResult run = Run("m.zop", accepted);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(test::Messages(run.output).empty()) << run.output;
+  }
+
+  // To the editor: one error record, before the banner's.
+  ProgramResult edit = Run("m.zop", "zopgen_logfile=./Run.log", "zopEdit");
+  EXPECT_EQ(edit.exitCode, 1);
+  std::vector<Record> records;
+  ASSERT_TRUE(test::ParseRecords(test::DecodeUtf16Le(edit.output), records)) << edit.output;
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0].fields[0], u"1");
+  EXPECT_EQ(records[0].fields[3], u"-100101");
+  EXPECT_EQ(records[0].fields[4], u"ERR_EXEC_ENVIRON_VAR_1");
+  EXPECT_NE(records[0].text.find(u"Environment Variable Has Wrong Value ( zopgen_logfile = ./run.log )"),
+            std::u16string::npos);
 }
 
 TEST_F(ZopGen, LogAndStatisticsFiles) {
