@@ -24,8 +24,8 @@ void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
-// The message of a failed zip operation; failedId (reading or writing) for a libzip
-// failure.
+// The message of a failed zip operation; failedId (reading or writing) with libzip's or
+// the system's reason for a failure.
 bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
   MessageLocation location = schema.GetSourceLocation();
   switch (result.status) {
@@ -40,7 +40,11 @@ bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const Arch
     location.fileName = ToForwardSlashPath(member.archive);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_3, location).Report();
     break;
-  case ZipStatus::Failed: schema.ReportFileError(failedId, member.archive); break;
+  case ZipStatus::Failed:
+    location.fileName = ToForwardSlashPath(member.archive);
+    location.reason = result.detail;
+    CMessage(failedId, location).Report();
+    break;
   }
   return false;
 }

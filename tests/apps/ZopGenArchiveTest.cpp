@@ -4,11 +4,17 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zop {
@@ -327,6 +333,113 @@ TEST_F(ZopGenArchives, RunsTogetherKeepTheirOwnMembers) {
     EXPECT_EQ(Python("../p" + std::to_string(r) + "/own.zip", kDump),
               "first=b''\n" + expected[r] + "testzip None\n");
   }
+}
+
+// SIGINT or SIGTERM while a member goes into an archive removes the new archive's
+// temporary file and ends the run as the signal does; the archive stays as it was. A
+// stored member of 64 MiB keeps the rewrite going long enough to stop the run inside it.
+TEST_F(ZopGenArchives, InterruptWhileAddingRemovesTheTemporaryFile) {
+  Python("data.zip", "with zipfile.ZipFile(path, 'w') as z:\n    z.writestr('big.bin', bytes(64 << 20))\n");
+  // Rewritten, the archive would be a new file.
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "p/data.zip").c_str(), &before), 0);
+  test::WriteBytes(dir / "p/m.zop", Main("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
+                                         "$t :: STREAM = \"x\"$\n$z:FILE(\"new.txt\") = t$"));
+  // The shell that records its pid becomes zopGen.
+  std::string command = Command("p");
+  command.replace(command.find(" && env "), 8, " && echo $$ > ../pid.txt && exec env ");
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    fs::remove(dir / "pid.txt");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (dir / "p").c_str(), IN_CREATE), 0);
+    std::atomic<bool> ended{false};
+    ProgramResult run;
+    std::thread zopGen([&] {
+      run = test::RunShell("sh -c " + Quote(command));
+      ended = true;
+    });
+    // The first file made in <P> is the new archive's temporary file.
+    std::string created;
+    while (!ended && created.empty()) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 100) != 1)
+        continue;
+      alignas(inotify_event) char buffer[4096];
+      if (::read(watch, buffer, sizeof buffer) > 0)
+        created = reinterpret_cast<const inotify_event*>(buffer)->name;
+    }
+    ::close(watch);
+    const pid_t generator = std::atoi(Read("pid.txt").c_str());
+    if (!created.empty() && generator > 0) {
+      ::kill(generator, SIGSTOP);
+      EXPECT_TRUE(fs::exists(dir / ("p/" + created))) << created << " is gone before the interrupt";
+      ::kill(generator, signalNumber);
+      ::kill(generator, SIGCONT);
+    }
+    zopGen.join();
+    EXPECT_FALSE(created.empty()) << run.output;
+    EXPECT_EQ(run.exitCode, 128 + signalNumber) << run.output;
+    EXPECT_EQ(Names("p"), (std::set<std::string>{"data.zip", "m.zop"}));
+    struct stat after {};
+    EXPECT_EQ(::stat((dir / "p/data.zip").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ExpectNoScratchFolder();
+  }
+}
+
+// Two runs that add their own members to one archive at the same time take turns: every
+// member of both lands, in each of ten rounds, and nothing is left beside the archive.
+TEST_F(ZopGenArchives, RunsAddingToOneArchiveKeepEveryMember) {
+  std::string body[2];
+  for (int r = 0; r < 2; ++r) {
+    body[r] = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"../shared.zip\")$\n$t :: STREAM = \"run" + std::to_string(r) + "\"$\n";
+    for (int i = 0; i < 20; ++i)
+      body[r] += "$z:FILE(\"r" + std::to_string(r) + "/" + std::to_string(i) + ".txt\") = t$\n";
+    fs::create_directories(dir / ("p" + std::to_string(r)));
+    test::WriteBytes(dir / ("p" + std::to_string(r) + "/m.zop"), Main(body[r]));
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(dir / "shared.zip");
+    Python("../shared.zip", "zipfile.ZipFile(path, 'w').writestr('first', b'')\n");
+    const ProgramResult run = test::RunShell("(" + Command("p0") + ") > " + Quote(dir / "0.log") + " & first=$!; (" +
+                                             Command("p1") + ") > " + Quote(dir / "1.log") +
+                                             " & second=$!; wait $first && wait $second");
+    EXPECT_EQ(run.exitCode, 0) << Read("0.log") << Read("1.log");
+    EXPECT_EQ(Python("../shared.zip", "z = zipfile.ZipFile(path)\nprint(len(z.namelist()), z.testzip())\n"),
+              "41 None\n");
+    EXPECT_EQ(Names("."), (std::set<std::string>{"0.log", "1.log", "p", "p0", "p1", "script.py", "shared.zip", "tmp"}));
+  }
+}
+
+// A member written into an archive whose folder takes no new file: the write message
+// names the archive and the system's reason, and the archive stays as it was. Root
+// writes anywhere, so a root run goes without the right to pass over permissions.
+TEST_F(ZopGenArchives, ReadOnlyFolderNamesTheReason) {
+  MakeArchive("data.zip");
+  const std::string before = Read("p/data.zip");
+  test::WriteBytes(dir / "p/m.zop", Main("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
+                                         "$t :: STREAM = \"x\"$\n$z:FILE(\"new.txt\") = t$"));
+  std::string command = Command("p");
+  if (::geteuid() == 0) {
+    const std::string program = " " + Quote(ZopGenPath());
+    command.replace(command.find(program), program.size(),
+                    " setpriv --bounding-set=-dac_override,-dac_read_search" + program);
+  }
+  ::chmod((dir / "p").c_str(), 0555);
+  const ProgramResult run = test::RunShell(command);
+  ::chmod((dir / "p").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_12"}) << run.output;
+  EXPECT_NE(run.output.find(Expand("Writing file <P>/data.zip fails: Permission denied\n")), std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("p/data.zip"), before);
+  EXPECT_EQ(Names("p"), (std::set<std::string>{"data.zip", "m.zop"}));
+  ExpectNoScratchFolder();
 }
 
 } // namespace
