@@ -86,10 +86,10 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
 }
 
 // The file a loader reads for a FILE operand: the one found in the search path, or an
-// archive member extracted to a scratch file that lives as long as this.
+// archive member extracted to a scratch file that lives as long as this and what keeps it.
 struct LoadSource {
   std::u16string path; // empty after a report
-  std::unique_ptr<ScratchFile> member;
+  std::shared_ptr<const ScratchFile> member;
 };
 
 LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
@@ -113,11 +113,12 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
     const LoadSource source = FindLoadSource(schema, in);
-    return !source.path.empty() && LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path);
+    return !source.path.empty() &&
+           LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path, source.member);
   }
   if (in.leftKind == VariableKind::Type) {
     const LoadSource source = FindLoadSource(schema, in);
-    return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path);
+    return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path, source.member);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);

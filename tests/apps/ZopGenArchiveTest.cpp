@@ -442,5 +442,38 @@ TEST_F(ZopGenArchives, ReadOnlyFolderNamesTheReason) {
   ExpectNoScratchFolder();
 }
 
+// A message of a PATTERN or SCRIPT loaded from a member shows the source line above the
+// caret, as it does for the same source loaded from a file.
+TEST_F(ZopGenArchives, MessagesOfSourcesFromMembersShowTheLine) {
+  const std::string pattern = Source("PATTERN", "Greet()", "Hi $nope$!");
+  const std::string script = Source("SCRIPT", "Run()", "$x :: STREAM = nope$");
+  test::WriteBytes(dir / "p/g.zpt", pattern);
+  test::WriteBytes(dir / "p/s.zsc", script);
+  MakeArchive("data.zip");
+  Python("data.zip", "with zipfile.ZipFile(path, 'a') as z:\n    z.writestr('g.zpt', " + PythonBytes(pattern) +
+                         ")\n    z.writestr('s.zsc', " + PythonBytes(script) + ")\n");
+  const struct {
+    const char* lines;
+    const char* symbol;
+    const char* shown;
+  } cases[] = {
+      {"$Greet() :: ZOP:PATTERN = <D>:FILE(\"g.zpt\")$\n$out :: STREAM$\n$out += Greet()$", "ERR_DECL_PATTERN_VAR_5",
+       "\nHi $nope$!\n^\nAt line 3 of Pattern "},
+      {"$Run() :: ZOP:SCRIPT = <D>:FILE(\"s.zsc\")$\n$Run()$", "ERR_DECL_SCRIPT_VAR_5",
+       "\n$x :: STREAM = nope$\n^\nAt line 3 of Script "},
+  };
+  for (const auto& c : cases) {
+    for (const char* directory : {"d", "z"}) {
+      std::string lines = c.lines;
+      lines.replace(lines.find("<D>"), 3, directory);
+      SCOPED_TRACE(lines);
+      const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n" + lines);
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+      EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    }
+  }
+}
+
 } // namespace
 } // namespace zop
