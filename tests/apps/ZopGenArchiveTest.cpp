@@ -475,5 +475,50 @@ TEST_F(ZopGenArchives, MessagesOfSourcesFromMembersShowTheLine) {
   }
 }
 
+// FILE = FILE with a member on either side or both: the member is copied out, the file
+// copied in, or the member copied to another member; a missing or refused member fails
+// with its own message and nothing is written.
+TEST_F(ZopGenArchives, FilesCopiedToAndFromMembers) {
+  const struct {
+    const char* lines;
+    const char* copy;             // p/copy.txt
+    const char* member = nullptr; // python3's repr of in/x.txt; none: the archive is unchanged
+    const char* symbol = "";
+    const char* text = "";
+  } cases[] = {
+      {"$d:FILE(\"copy.txt\") = z:FILE(\"docs/readme.txt\")$", "read me\n"},
+      {"$z:FILE(\"in/x.txt\") = d:FILE(\"x.txt\")$", "(none)", "b'outside\\n'\n"},
+      {"$z:FILE(\"in/x.txt\") = z:FILE(\"A.TXT\")$", "(none)", "b'alpha\\n'\n"},
+      {"$d:FILE(\"copy.txt\") = z:FILE(\"nope.txt\")$", "(none)", nullptr, "ERR_EXEC_SCRIPT_FILE_1",
+       "File nope.txt can not be found within search path <P>/data.zip\n"},
+      {"$z:FILE(\"in/x.txt\") = d:FILE(\"nope.txt\")$", "(none)", nullptr, "ERR_EXEC_SCRIPT_FILE_1",
+       "File nope.txt can not be found within search path <P>/\n"},
+      {"$z:FILE(\"../evil.txt\") = d:FILE(\"x.txt\")$", "(none)", nullptr, "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name ../evil.txt is refused\n"},
+  };
+  test::WriteBytes(dir / "p/x.txt", "outside\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fs::remove(dir / "p/data.zip");
+    fs::remove(dir / "p/copy.txt");
+    MakeArchive("data.zip");
+    const std::string before = Read("p/data.zip");
+    const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n" + std::string(c.lines));
+    if (*c.symbol) {
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+      EXPECT_NE(run.output.find(Expand(c.text)), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    }
+    EXPECT_EQ(Read("p/copy.txt"), c.copy);
+    if (!c.member)
+      EXPECT_EQ(Read("p/data.zip"), before);
+    else
+      EXPECT_EQ(Python("data.zip", "print(repr(zipfile.ZipFile(path).read('in/x.txt')))\n"), c.member);
+  }
+}
+
 } // namespace
 } // namespace zop
