@@ -281,7 +281,8 @@ TEST_F(ZopGenArchives, PatternOutputAsMember) {
             "b'\\xef\\xbb\\xbfHi!\\r\\n'\n");
 }
 
-// A file that stopped being an archive during the run: libzip's failure names it.
+// A file that stopped being an archive during the run: the message names it and libzip's
+// reason.
 TEST_F(ZopGenArchives, BrokenArchiveIsNamed) {
   const std::string broken = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n$g :: STREAM = \"no zip\"$\n"
                              "$d:FILE(\"data.zip\") = g$\n";
@@ -290,9 +291,11 @@ TEST_F(ZopGenArchives, BrokenArchiveIsNamed) {
     const char* symbol;
     const char* text;
   } cases[] = {
-      {"$s :: STREAM = z:FILE(\"a.txt\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
-      {"$z:FILE(\"a.txt\") = g$", "ERR_EXEC_SCRIPT_FILE_12", "Writing file <P>/data.zip fails"},
-      {"$m :: STRING[]$\n$m = z:FILENAMES(\"*\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
+      {"$s :: STREAM = z:FILE(\"a.txt\")$", "ERR_EXEC_SCRIPT_FILE_11",
+       "Reading file <P>/data.zip fails: Not a zip archive\n"},
+      {"$z:FILE(\"a.txt\") = g$", "ERR_EXEC_SCRIPT_FILE_12", "Writing file <P>/data.zip fails: Not a zip archive\n"},
+      {"$m :: STRING[]$\n$m = z:FILENAMES(\"*\")$", "ERR_EXEC_SCRIPT_FILE_11",
+       "Reading file <P>/data.zip fails: Not a zip archive\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -396,7 +399,8 @@ TEST_F(ZopGenArchives, InterruptWhileAddingRemovesTheTemporaryFile) {
 TEST_F(ZopGenArchives, RunsAddingToOneArchiveKeepEveryMember) {
   std::string body[2];
   for (int r = 0; r < 2; ++r) {
-    body[r] = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"../shared.zip\")$\n$t :: STREAM = \"run" + std::to_string(r) + "\"$\n";
+    body[r] = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"../shared.zip\")$\n$t :: STREAM = \"run" +
+              std::to_string(r) + "\"$\n";
     for (int i = 0; i < 20; ++i)
       body[r] += "$z:FILE(\"r" + std::to_string(r) + "/" + std::to_string(i) + ".txt\") = t$\n";
     fs::create_directories(dir / ("p" + std::to_string(r)));
