@@ -24,8 +24,8 @@ void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
-// The message of a failed zip operation; failedId (reading or writing) for a libzip
-// failure.
+// The message of a failed zip operation; failedId (reading or writing) with libzip's or
+// the system's reason for a failure.
 bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
   MessageLocation location = schema.GetSourceLocation();
   switch (result.status) {
@@ -40,7 +40,11 @@ bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const Arch
     location.fileName = ToForwardSlashPath(member.archive);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_3, location).Report();
     break;
-  case ZipStatus::Failed: schema.ReportFileError(failedId, member.archive); break;
+  case ZipStatus::Failed:
+    location.fileName = ToForwardSlashPath(member.archive);
+    location.reason = result.detail;
+    CMessage(failedId, location).Report();
+    break;
   }
   return false;
 }
@@ -54,10 +58,15 @@ std::u16string LeafName(const std::u16string& name) {
 
 ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
                                   const std::u16string& paths) {
+  return FindArchiveOperand(schema, fileOperand, fileOperand.GetTypeKeyword(), paths);
+}
+
+ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+                                  const std::u16string& directoryName, const std::u16string& paths) {
   ArchiveOperand operand;
   if (fileOperand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
     return operand;
-  std::u16string name = fileOperand.GetTypeKeyword();
+  std::u16string name = directoryName;
   int cache = -1;
   CVariable* found = nullptr;
   if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
@@ -113,26 +122,40 @@ bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveM
   return file && ReadFileIntoStream(schema, stream, file->path());
 }
 
-bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
-                        const ArchiveMember& member, GenerationRun& run) {
+namespace {
+
+// A refused name or a read-only archive is reported before anything is written.
+bool CheckMemberWrite(CPatternSchema& schema, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
     ReportRefusedName(schema, member.name);
     return false;
   }
-  // A read-only archive is refused before anything is written.
   const FileAccessInfo access = QueryFileAccess(member.archive);
   if (access.exists && !access.writable)
     return ReportZipResult(schema, {ZipStatus::ReadOnly, {}}, member, msg::ERR_EXEC_SCRIPT_FILE_12);
+  return true;
+}
+
+} // namespace
+
+bool AddFileAsArchiveMember(CPatternSchema& schema, const std::u16string& source, const ArchiveMember& member) {
+  return CheckMemberWrite(schema, member) &&
+         ReportZipResult(schema, ZipArchive(member.archive).Add(member.name, source), member,
+                         msg::ERR_EXEC_SCRIPT_FILE_12);
+}
+
+bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+                        const ArchiveMember& member, GenerationRun& run) {
+  if (!CheckMemberWrite(schema, member))
+    return false;
   const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
   if (!scratch.ok) {
     schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, member.archive);
     return false;
   }
   const ScratchFile file(scratch.path);
-  if (!WriteTextToFile(schema, text, encoding, byteOrderMark, file.path(), run))
-    return false;
-  return ReportZipResult(schema, ZipArchive(member.archive).Add(member.name, file.path()), member,
-                         msg::ERR_EXEC_SCRIPT_FILE_12);
+  return WriteTextToFile(schema, text, encoding, byteOrderMark, file.path(), run) &&
+         AddFileAsArchiveMember(schema, file.path(), member);
 }
 
 bool ListArchiveFileNames(CPatternSchema& schema, const std::u16string& archive, const std::u16string& pattern,

@@ -30,6 +30,9 @@ struct ArchiveOperand {
 // entry is an archive: paths is the FILE value, whose first path lies below the archive.
 ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
                                   const std::u16string& paths);
+// The same for FILE called on the variable named directoryName.
+ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+                                  const std::u16string& directoryName, const std::u16string& paths);
 
 // Whether the FILE built-in fileOperand with the value paths names something that
 // exists: the member for an archive, else a file at any of the paths. No message.
@@ -47,6 +50,9 @@ bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveM
 // existing one.
 bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                         const ArchiveMember& member, GenerationRun& run);
+
+// Adds the bytes of the file source as the member, replacing an existing one.
+bool AddFileAsArchiveMember(CPatternSchema& schema, const std::u16string& source, const ArchiveMember& member);
 
 // Appends the archive's file members whose names match pattern (ignoring case), relative
 // to the archive root, in the archive's listing order.

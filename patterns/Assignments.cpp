@@ -91,6 +91,9 @@ bool LoadsFromStream(const CVariable& left, VariableKind rightKind) {
 struct LeftSide {
   CVariable* variable = nullptr;
   std::u16string text; // what a method gave back, such as FILE's path
+  // The object a method was called on (the directory of FILE), kept before the right
+  // side calls the same built-in on its own.
+  std::u16string objectName;
   CVariableZOPCategoryList* list = nullptr;
   // The name a cast must give: a built-in's own name, else the kind's.
   const std::u16string* castName = nullptr;
@@ -127,6 +130,7 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
                       operands, run, left.text, unusedList, kind, false))
     return false;
   CVariable& variable = *left.variable;
+  left.objectName = variable.GetTypeKeyword();
   run.resolved.left = &variable;
   left.list = GetListOfVariable(&variable);
   left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
@@ -179,6 +183,7 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   in.leftContentKind = target.GetDeclaredKind();
   in.leftList = left.list;
   in.leftText = left.text;
+  in.leftObjectName = left.objectName;
   // FILE of a directory of several folders names the file in each of them, joined with
   // ';': a write goes to the first.
   if (target.GetKind() == VariableKind::Static && target.GetName() == u"FILE")

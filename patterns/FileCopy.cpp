@@ -2,6 +2,7 @@
 
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
+#include "patterns/ArchiveMembers.h"
 #include "patterns/FileOperands.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/OutputFiles.h"
@@ -80,6 +81,17 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   created.Keep();
   AnnounceWrittenFile(target);
   return true;
+}
+
+bool CopyFileIntoMember(CPatternSchema& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath) {
+  const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
+  if (source.empty())
+    return false;
+  if (!QueryFileAccess(source).readable) {
+    ReportUnreadableSource(schema, source);
+    return false;
+  }
+  return AddFileAsArchiveMember(schema, source, target);
 }
 
 } // namespace zop

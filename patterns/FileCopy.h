@@ -1,5 +1,5 @@
 // FILE = FILE: a file copied onto another, byte for byte, through the run's way with
-// output files.
+// output files; either side may be a member of an archive.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 namespace zop {
 
 class CPatternSchema;
+struct ArchiveMember;
 struct GenerationRun;
 
 // Copies the one file sourceSearchPath names (a ';'-separated search path) to target.
@@ -15,5 +16,9 @@ struct GenerationRun;
 // reporting.
 bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
                      GenerationRun& run);
+
+// Copies the one file sourceSearchPath names into the archive member target, replacing
+// the member. False after reporting.
+bool CopyFileIntoMember(CPatternSchema& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath);
 
 } // namespace zop

@@ -86,10 +86,10 @@ InstanceTarget ClassifyInstanceTarget(const FileOperandInputs& in, const LoopSta
 }
 
 // The file a loader reads for a FILE operand: the one found in the search path, or an
-// archive member extracted to a scratch file that lives as long as this.
+// archive member extracted to a scratch file that lives as long as this and what keeps it.
 struct LoadSource {
   std::u16string path; // empty after a report
-  std::unique_ptr<ScratchFile> member;
+  std::shared_ptr<const ScratchFile> member;
 };
 
 LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
@@ -107,17 +107,37 @@ LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
   return source;
 }
 
+// FILE = FILE. A member source is copied through its scratch copy; a member target takes
+// the source's bytes.
+bool CopyFileOrMember(CPatternSchema& schema, const FileOperandInputs& in, GenerationRun& run) {
+  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+  if (target.failed)
+    return false;
+  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  if (source.failed)
+    return false;
+  if (!source.member)
+    return target.member ? CopyFileIntoMember(schema, *target.member, in.RightText())
+                         : CopyFileOperand(schema, in.leftText, in.RightText(), run);
+  const std::unique_ptr<ScratchFile> copy = ExtractArchiveMember(schema, *source.member);
+  if (!copy)
+    return false;
+  return target.member ? CopyFileIntoMember(schema, *target.member, copy->path())
+                       : CopyFileOperand(schema, in.leftText, copy->path(), run);
+}
+
 // FILE on the right: its text is a search path.
 Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
     const LoadSource source = FindLoadSource(schema, in);
-    return !source.path.empty() && LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path);
+    return !source.path.empty() &&
+           LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path, source.member);
   }
   if (in.leftKind == VariableKind::Type) {
     const LoadSource source = FindLoadSource(schema, in);
-    return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path);
+    return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path, source.member);
   }
   if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
     const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);
@@ -135,7 +155,7 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
                                        left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
-    return CopyFileOperand(schema, in.leftText, in.RightText(), run.generation);
+    return CopyFileOrMember(schema, in, run.generation);
   if (in.leftKind == VariableKind::Stream) {
     const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
     if (archive.failed)
@@ -215,7 +235,7 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
                                 left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftText);
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
     if (archive.failed)
       return false;
     if (archive.member)
@@ -250,7 +270,7 @@ bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, c
     encoding = static_cast<int>(pattern->GetSourceEncoding());
     byteOrderMark = pattern->HasSourceByteOrderMark();
   }
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftText);
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
   if (archive.failed)
     return false;
   if (archive.member)

@@ -22,6 +22,9 @@ struct FileOperandInputs {
   VariableKind leftContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* leftList = nullptr;
   std::u16string leftText; // for FILE on the left: the path
+  // For FILE on the left: the directory it was called on. The right side may call FILE
+  // too, which names its own directory in the same built-in variable.
+  std::u16string leftObjectName;
   Operator op = Operator::None;
   CVariable* rightVariable = nullptr;
   VariableKind rightKind = VariableKind::Unknown;

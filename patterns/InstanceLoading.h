@@ -11,12 +11,15 @@
 namespace zop {
 
 class CPatternSchema;
+class ScratchFile;
 class CTypeSchema;
 class CVariable;
 class CVariableZOPCategoryList;
 
-// A TYPE file loaded, checked and held by variable, whose name it must declare.
-bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path);
+// A TYPE file loaded, checked and held by variable, whose name it must declare. A scratch
+// copy the source was read from (an archive member) lives on with the TYPE.
+bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path,
+                              std::shared_ptr<const ScratchFile> scratchCopy = nullptr);
 // The data file at path parsed by the TYPE typeName into the instance variableName.
 bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
                           const std::u16string& typeName, const std::u16string& variableName);

@@ -22,11 +22,12 @@ bool PrepareAndAttach(CPatternSchema& schema, CVariable& variable, std::unique_p
 } // namespace
 
 bool LoadMacroFileIntoVariable(EntityKind kind, CVariable& variable, ExecutionContext& run,
-                               const std::u16string& path) {
+                               const std::u16string& path, std::shared_ptr<const ScratchFile> scratchCopy) {
   ParseTarget target;
   std::unique_ptr<CPatternSchema> macro;
   if (!run.schema.LoadPatternFile(static_cast<int>(kind), macro, target, path))
     return false;
+  macro->KeepSourceFile(std::move(scratchCopy));
   return PrepareAndAttach(run.schema, variable, std::move(macro), target);
 }
 

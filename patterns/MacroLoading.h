@@ -9,11 +9,14 @@
 namespace zop {
 
 class CPatternSchema;
+class ScratchFile;
 class CVariable;
 
 // The macro source at path (kind MacroPattern or MacroScript) parsed, prepared and held
-// by variable, whose unqualified name it must declare. False after reporting.
-bool LoadMacroFileIntoVariable(EntityKind kind, CVariable& variable, ExecutionContext& run, const std::u16string& path);
+// by variable, whose unqualified name it must declare. False after reporting. A scratch
+// copy the source was read from (an archive member) lives on with the macro.
+bool LoadMacroFileIntoVariable(EntityKind kind, CVariable& variable, ExecutionContext& run, const std::u16string& path,
+                               std::shared_ptr<const ScratchFile> scratchCopy = nullptr);
 // The same for the text of the stream streamName.
 bool LoadMacroTextIntoVariable(EntityKind kind, const std::u16string& text, CVariable& variable,
                                ExecutionContext& run, const std::u16string& streamName);

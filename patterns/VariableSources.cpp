@@ -36,11 +36,13 @@ bool BindTypeSource(std::unique_ptr<CTypeSchema> type, ParseTarget& target, CVar
 
 } // namespace
 
-bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path) {
+bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path,
+                              std::shared_ptr<const ScratchFile> scratchCopy) {
   ParseTarget target;
   std::unique_ptr<CTypeSchema> type;
   if (!run.schema.LoadTypeFile(type, target, path))
     return false;
+  type->KeepSourceFile(std::move(scratchCopy));
   return BindTypeSource(std::move(type), target, variable, run, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "platform/ZipArchiveFile.h"
 #include "platform/ZipLibrary.h"
 
 #include <algorithm>
@@ -275,11 +276,31 @@ ZipResult ZipArchive::Add(const std::u16string& member, const std::u16string& so
   const FileFacts facts = StatPath(path_);
   if (facts.isRegular && !facts.isWritable)
     return {ZipStatus::ReadOnly, {}};
-  OpenedArchive opened = OpenArchive(library(), path_, 0);
-  if (!opened.handle)
-    return opened.result;
+  if (!library().loaded())
+    return Failure(library().loadError().c_str());
   const ZipFunctions& zip = library().functions();
-  zip_t* archive = opened.handle.get();
+
+  // Locked until the new archive is renamed over it and this is gone.
+  ZipArchiveFile file(zip, ToNativePath(path_));
+  if (!file.Lock())
+    return SystemFailure(file.systemError());
+  // The system's reason when a call of ours failed, else libzip's.
+  auto failure = [&](const char* zipReason) {
+    return file.systemError() != 0 ? SystemFailure(file.systemError()) : Failure(zipReason);
+  };
+  zip_error_t error;
+  zip.errorInit(&error);
+  zip_source_t* archiveSource = file.NewSource(&error);
+  ArchiveHandle opened(archiveSource ? zip.openFromSource(archiveSource, 0, &error) : nullptr, {zip.discard});
+  if (!opened) {
+    if (archiveSource)
+      zip.sourceFree(archiveSource);
+    const ZipResult result = failure(zip.errorStrerror(&error));
+    zip.errorFini(&error);
+    return result;
+  }
+  zip.errorFini(&error);
+  zip_t* archive = opened.get();
 
   SourceHandle data(zip.sourceFile(archive, ToNativePath(source).c_str(), 0, -1), {zip.sourceFree});
   if (!data)
@@ -293,11 +314,11 @@ ZipResult ZipArchive::Add(const std::u16string& member, const std::u16string& so
   }
   data.release(); // the archive owns it now
 
-  // libzip writes the whole archive to a temporary file beside it and renames it over
-  // the old one; only a successful close means the archive on disk holds the member.
+  // The whole archive goes to a temporary file beside it, renamed over the old one on
+  // success; only a successful close means the archive on disk holds the member.
   if (zip.close(archive) != 0)
-    return Failure(zip, archive);
-  opened.handle.release(); // zip_close freed it
+    return failure(zip.strerror(archive));
+  opened.release(); // zip_close freed it
   return {};
 }
 

@@ -72,7 +72,8 @@ public:
   ZipResult Extract(const std::u16string& member, const std::u16string& target) const;
 
   // Adds the bytes of the file source as member, replacing the member that Find names;
-  // the archive is rewritten by libzip (a temporary file beside it, renamed over it).
+  // the archive is rewritten to a temporary file beside it, renamed over it, while an
+  // exclusive lock on it makes other processes that add to it wait their turn.
   ZipResult Add(const std::u16string& member, const std::u16string& source) const;
 
 private:

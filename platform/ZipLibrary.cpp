@@ -21,7 +21,13 @@ bool ZipLibrary::BindFunctions() {
          library_.Bind("zip_source_file", functions_.sourceFile) &&
          library_.Bind("zip_source_free", functions_.sourceFree) &&
          library_.Bind("zip_file_add", functions_.fileAdd) &&
-         library_.Bind("zip_file_replace", functions_.fileReplace);
+         library_.Bind("zip_file_replace", functions_.fileReplace) &&
+         library_.Bind("zip_source_function_create", functions_.sourceFunctionCreate) &&
+         library_.Bind("zip_open_from_source", functions_.openFromSource) &&
+         library_.Bind("zip_error_init", functions_.errorInit) &&
+         library_.Bind("zip_error_set", functions_.errorSet) &&
+         library_.Bind("zip_error_to_data", functions_.errorToData) &&
+         library_.Bind("zip_stat_init", functions_.statInit);
 }
 
 const ZipLibrary& ZipLibrary::Instance() {

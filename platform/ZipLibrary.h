@@ -30,6 +30,12 @@ public:
     decltype(&zip_source_free) sourceFree = nullptr;
     decltype(&zip_file_add) fileAdd = nullptr;
     decltype(&zip_file_replace) fileReplace = nullptr;
+    decltype(&zip_source_function_create) sourceFunctionCreate = nullptr;
+    decltype(&zip_open_from_source) openFromSource = nullptr;
+    decltype(&zip_error_init) errorInit = nullptr;
+    decltype(&zip_error_set) errorSet = nullptr;
+    decltype(&zip_error_to_data) errorToData = nullptr;
+    decltype(&zip_stat_init) statInit = nullptr;
   };
 
   // Loads fileName and binds the functions; a failure is kept in loaded() and loadError().

@@ -63,7 +63,7 @@ CVREntity::CVREntity(const CVREntity& other)
       variables_(other.variables_), entityKind_(other.entityKind_), mainNames_(other.mainNames_),
       scriptNames_(other.scriptNames_), patternNames_(other.patternNames_),
       filePath_(other.filePath_), fileName_(other.fileName_), streamName_(other.streamName_),
-      sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
+      sourceFile_(other.sourceFile_), sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
       traceOn_(other.traceOn_), currentFilePath_(other.currentFilePath_),
       currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
       currentLine_(other.currentLine_), uniqueId_(other.GetUniqueId()), name_(other.name_),
@@ -87,6 +87,7 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   filePath_ = other.filePath_;
   fileName_ = other.fileName_;
   streamName_ = other.streamName_;
+  sourceFile_ = other.sourceFile_;
   sourceEncoding_ = other.sourceEncoding_;
   sourceByteOrderMark_ = other.sourceByteOrderMark_;
   traceOn_ = other.traceOn_;

@@ -6,12 +6,14 @@
 
 #include "foundation/TextFileBase.h"
 #include "foundation/TextFileReporter.h"
+#include "platform/ScratchFolder.h"
 #include "runtime/MessageLocation.h"
 #include "runtime/TextFileMessages.h"
 #include "variables/VariableOwner.h"
 #include "variables/VariableTable.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,9 @@ public:
   void SetCurrentSource(const std::u16string& filePath, const std::u16string& fileName,
                         const std::u16string& streamName);
   void SetCurrentLine(std::int32_t line) { currentLine_ = line; }
+  // The scratch copy of an archive member the entity was read from: it lives as long as
+  // the entity and its copies, so that messages show its lines as they do a file's.
+  void KeepSourceFile(std::shared_ptr<const ScratchFile> file) { sourceFile_ = std::move(file); }
   void SetSourceEncoding(TextEncoding encoding, bool byteOrderMark) {
     sourceEncoding_ = encoding;
     sourceByteOrderMark_ = byteOrderMark;
@@ -132,6 +137,7 @@ private:
   std::u16string filePath_;
   std::u16string fileName_;
   std::u16string streamName_;
+  std::shared_ptr<const ScratchFile> sourceFile_;
   TextEncoding sourceEncoding_ = TextEncoding::Ansi;
   bool sourceByteOrderMark_ = false;
   bool traceOn_ = true;

@@ -4,11 +4,17 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zop {
@@ -275,7 +281,8 @@ TEST_F(ZopGenArchives, PatternOutputAsMember) {
             "b'\\xef\\xbb\\xbfHi!\\r\\n'\n");
 }
 
-// A file that stopped being an archive during the run: libzip's failure names it.
+// A file that stopped being an archive during the run: the message names it and libzip's
+// reason.
 TEST_F(ZopGenArchives, BrokenArchiveIsNamed) {
   const std::string broken = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n$g :: STREAM = \"no zip\"$\n"
                              "$d:FILE(\"data.zip\") = g$\n";
@@ -284,9 +291,11 @@ TEST_F(ZopGenArchives, BrokenArchiveIsNamed) {
     const char* symbol;
     const char* text;
   } cases[] = {
-      {"$s :: STREAM = z:FILE(\"a.txt\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
-      {"$z:FILE(\"a.txt\") = g$", "ERR_EXEC_SCRIPT_FILE_12", "Writing file <P>/data.zip fails"},
-      {"$m :: STRING[]$\n$m = z:FILENAMES(\"*\")$", "ERR_EXEC_SCRIPT_FILE_11", "Reading file <P>/data.zip fails"},
+      {"$s :: STREAM = z:FILE(\"a.txt\")$", "ERR_EXEC_SCRIPT_FILE_11",
+       "Reading file <P>/data.zip fails: Not a zip archive\n"},
+      {"$z:FILE(\"a.txt\") = g$", "ERR_EXEC_SCRIPT_FILE_12", "Writing file <P>/data.zip fails: Not a zip archive\n"},
+      {"$m :: STRING[]$\n$m = z:FILENAMES(\"*\")$", "ERR_EXEC_SCRIPT_FILE_11",
+       "Reading file <P>/data.zip fails: Not a zip archive\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -326,6 +335,192 @@ TEST_F(ZopGenArchives, RunsTogetherKeepTheirOwnMembers) {
     EXPECT_TRUE(Messages(log).empty()) << log;
     EXPECT_EQ(Python("../p" + std::to_string(r) + "/own.zip", kDump),
               "first=b''\n" + expected[r] + "testzip None\n");
+  }
+}
+
+// SIGINT or SIGTERM while a member goes into an archive removes the new archive's
+// temporary file and ends the run as the signal does; the archive stays as it was. A
+// stored member of 64 MiB keeps the rewrite going long enough to stop the run inside it.
+TEST_F(ZopGenArchives, InterruptWhileAddingRemovesTheTemporaryFile) {
+  Python("data.zip", "with zipfile.ZipFile(path, 'w') as z:\n    z.writestr('big.bin', bytes(64 << 20))\n");
+  // Rewritten, the archive would be a new file.
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "p/data.zip").c_str(), &before), 0);
+  test::WriteBytes(dir / "p/m.zop", Main("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
+                                         "$t :: STREAM = \"x\"$\n$z:FILE(\"new.txt\") = t$"));
+  // The shell that records its pid becomes zopGen.
+  std::string command = Command("p");
+  command.replace(command.find(" && env "), 8, " && echo $$ > ../pid.txt && exec env ");
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    fs::remove(dir / "pid.txt");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (dir / "p").c_str(), IN_CREATE), 0);
+    std::atomic<bool> ended{false};
+    ProgramResult run;
+    std::thread zopGen([&] {
+      run = test::RunShell("sh -c " + Quote(command));
+      ended = true;
+    });
+    // The first file made in <P> is the new archive's temporary file.
+    std::string created;
+    while (!ended && created.empty()) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 100) != 1)
+        continue;
+      alignas(inotify_event) char buffer[4096];
+      if (::read(watch, buffer, sizeof buffer) > 0)
+        created = reinterpret_cast<const inotify_event*>(buffer)->name;
+    }
+    ::close(watch);
+    const pid_t generator = std::atoi(Read("pid.txt").c_str());
+    if (!created.empty() && generator > 0) {
+      ::kill(generator, SIGSTOP);
+      EXPECT_TRUE(fs::exists(dir / ("p/" + created))) << created << " is gone before the interrupt";
+      ::kill(generator, signalNumber);
+      ::kill(generator, SIGCONT);
+    }
+    zopGen.join();
+    EXPECT_FALSE(created.empty()) << run.output;
+    EXPECT_EQ(run.exitCode, 128 + signalNumber) << run.output;
+    EXPECT_EQ(Names("p"), (std::set<std::string>{"data.zip", "m.zop"}));
+    struct stat after {};
+    EXPECT_EQ(::stat((dir / "p/data.zip").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ExpectNoScratchFolder();
+  }
+}
+
+// Two runs that add their own members to one archive at the same time take turns: every
+// member of both lands, in each of ten rounds, and nothing is left beside the archive.
+TEST_F(ZopGenArchives, RunsAddingToOneArchiveKeepEveryMember) {
+  std::string body[2];
+  for (int r = 0; r < 2; ++r) {
+    body[r] = "$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"../shared.zip\")$\n$t :: STREAM = \"run" +
+              std::to_string(r) + "\"$\n";
+    for (int i = 0; i < 20; ++i)
+      body[r] += "$z:FILE(\"r" + std::to_string(r) + "/" + std::to_string(i) + ".txt\") = t$\n";
+    fs::create_directories(dir / ("p" + std::to_string(r)));
+    test::WriteBytes(dir / ("p" + std::to_string(r) + "/m.zop"), Main(body[r]));
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(dir / "shared.zip");
+    Python("../shared.zip", "zipfile.ZipFile(path, 'w').writestr('first', b'')\n");
+    const ProgramResult run = test::RunShell("(" + Command("p0") + ") > " + Quote(dir / "0.log") + " & first=$!; (" +
+                                             Command("p1") + ") > " + Quote(dir / "1.log") +
+                                             " & second=$!; wait $first && wait $second");
+    EXPECT_EQ(run.exitCode, 0) << Read("0.log") << Read("1.log");
+    EXPECT_EQ(Python("../shared.zip", "z = zipfile.ZipFile(path)\nprint(len(z.namelist()), z.testzip())\n"),
+              "41 None\n");
+    EXPECT_EQ(Names("."), (std::set<std::string>{"0.log", "1.log", "p", "p0", "p1", "script.py", "shared.zip", "tmp"}));
+  }
+}
+
+// A member written into an archive whose folder takes no new file: the write message
+// names the archive and the system's reason, and the archive stays as it was. Root
+// writes anywhere, so a root run goes without the right to pass over permissions.
+TEST_F(ZopGenArchives, ReadOnlyFolderNamesTheReason) {
+  MakeArchive("data.zip");
+  const std::string before = Read("p/data.zip");
+  test::WriteBytes(dir / "p/m.zop", Main("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n"
+                                         "$t :: STREAM = \"x\"$\n$z:FILE(\"new.txt\") = t$"));
+  std::string command = Command("p");
+  if (::geteuid() == 0) {
+    const std::string program = " " + Quote(ZopGenPath());
+    command.replace(command.find(program), program.size(),
+                    " setpriv --bounding-set=-dac_override,-dac_read_search" + program);
+  }
+  ::chmod((dir / "p").c_str(), 0555);
+  const ProgramResult run = test::RunShell(command);
+  ::chmod((dir / "p").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_12"}) << run.output;
+  EXPECT_NE(run.output.find(Expand("Writing file <P>/data.zip fails: Permission denied\n")), std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("p/data.zip"), before);
+  EXPECT_EQ(Names("p"), (std::set<std::string>{"data.zip", "m.zop"}));
+  ExpectNoScratchFolder();
+}
+
+// A message of a PATTERN or SCRIPT loaded from a member shows the source line above the
+// caret, as it does for the same source loaded from a file.
+TEST_F(ZopGenArchives, MessagesOfSourcesFromMembersShowTheLine) {
+  const std::string pattern = Source("PATTERN", "Greet()", "Hi $nope$!");
+  const std::string script = Source("SCRIPT", "Run()", "$x :: STREAM = nope$");
+  test::WriteBytes(dir / "p/g.zpt", pattern);
+  test::WriteBytes(dir / "p/s.zsc", script);
+  MakeArchive("data.zip");
+  Python("data.zip", "with zipfile.ZipFile(path, 'a') as z:\n    z.writestr('g.zpt', " + PythonBytes(pattern) +
+                         ")\n    z.writestr('s.zsc', " + PythonBytes(script) + ")\n");
+  const struct {
+    const char* lines;
+    const char* symbol;
+    const char* shown;
+  } cases[] = {
+      {"$Greet() :: ZOP:PATTERN = <D>:FILE(\"g.zpt\")$\n$out :: STREAM$\n$out += Greet()$", "ERR_DECL_PATTERN_VAR_5",
+       "\nHi $nope$!\n^\nAt line 3 of Pattern "},
+      {"$Run() :: ZOP:SCRIPT = <D>:FILE(\"s.zsc\")$\n$Run()$", "ERR_DECL_SCRIPT_VAR_5",
+       "\n$x :: STREAM = nope$\n^\nAt line 3 of Script "},
+  };
+  for (const auto& c : cases) {
+    for (const char* directory : {"d", "z"}) {
+      std::string lines = c.lines;
+      lines.replace(lines.find("<D>"), 3, directory);
+      SCOPED_TRACE(lines);
+      const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n" + lines);
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+      EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+    }
+  }
+}
+
+// FILE = FILE with a member on either side or both: the member is copied out, the file
+// copied in, or the member copied to another member; a missing or refused member fails
+// with its own message and nothing is written.
+TEST_F(ZopGenArchives, FilesCopiedToAndFromMembers) {
+  const struct {
+    const char* lines;
+    const char* copy;             // p/copy.txt
+    const char* member = nullptr; // python3's repr of in/x.txt; none: the archive is unchanged
+    const char* symbol = "";
+    const char* text = "";
+  } cases[] = {
+      {"$d:FILE(\"copy.txt\") = z:FILE(\"docs/readme.txt\")$", "read me\n"},
+      {"$z:FILE(\"in/x.txt\") = d:FILE(\"x.txt\")$", "(none)", "b'outside\\n'\n"},
+      {"$z:FILE(\"in/x.txt\") = z:FILE(\"A.TXT\")$", "(none)", "b'alpha\\n'\n"},
+      {"$d:FILE(\"copy.txt\") = z:FILE(\"nope.txt\")$", "(none)", nullptr, "ERR_EXEC_SCRIPT_FILE_1",
+       "File nope.txt can not be found within search path <P>/data.zip\n"},
+      {"$z:FILE(\"in/x.txt\") = d:FILE(\"nope.txt\")$", "(none)", nullptr, "ERR_EXEC_SCRIPT_FILE_1",
+       "File nope.txt can not be found within search path <P>/\n"},
+      {"$z:FILE(\"../evil.txt\") = d:FILE(\"x.txt\")$", "(none)", nullptr, "ERR_EXEC_ENVIRON_FATAL_1",
+       "Fatal error: Archive member name ../evil.txt is refused\n"},
+  };
+  test::WriteBytes(dir / "p/x.txt", "outside\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fs::remove(dir / "p/data.zip");
+    fs::remove(dir / "p/copy.txt");
+    MakeArchive("data.zip");
+    const std::string before = Read("p/data.zip");
+    const ProgramResult run = RunMain("$z :: ZOP:DIRECTORY$\n$z:SET_PATH(\"data.zip\")$\n" + std::string(c.lines));
+    if (*c.symbol) {
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(Messages(run.output), std::vector<std::string>{c.symbol}) << run.output;
+      EXPECT_NE(run.output.find(Expand(c.text)), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(Messages(run.output).empty()) << run.output;
+    }
+    EXPECT_EQ(Read("p/copy.txt"), c.copy);
+    if (!c.member)
+      EXPECT_EQ(Read("p/data.zip"), before);
+    else
+      EXPECT_EQ(Python("data.zip", "print(repr(zipfile.ZipFile(path).read('in/x.txt')))\n"), c.member);
   }
 }
 
