@@ -115,12 +115,16 @@ CTextFileRead::CTextFileRead(const std::u16string& path)
     : CTextFileBase(path, TextEncoding::Ansi, false) {
   std::string native = ToNativePath(path);
   fd_ = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0)
+    openError_ = native.empty() ? ENOENT : errno;
   struct stat st;
   if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) {
       CloseHandle(); // a folder is no text file
-    else
+      openError_ = EISDIR;
+    } else {
       fileSize_ = static_cast<std::int64_t>(st.st_size);
+    }
   }
   if (fd_ < 0)
     endOfFile_ = true;
@@ -360,7 +364,7 @@ bool CTextFileRead::ReadText(std::u16string& text, int& status, CTextFileReporte
   text.clear();
   if (fd_ < 0) {
     if (reporter)
-      reporter->CheckFileAccess(path_);
+      reporter->CheckFileAccess(path_, openError_);
     return false;
   }
   if (fileSize_ == 0) {
@@ -369,20 +373,24 @@ bool CTextFileRead::ReadText(std::u16string& text, int& status, CTextFileReporte
       return true;
     }
     if (reporter)
-      reporter->ReportFileFailure(TextFileFailure::Empty, path_);
+      reporter->ReportFileFailure(TextFileFailure::Empty, path_, 0);
     return false;
   }
   status = 0;
+  int error = 0;
   try {
     if (DecodeAll(text))
       return true;
-  } catch (const CTextFileException&) {
+  } catch (const CTextFileException& failure) {
+    error = static_cast<int>(failure.GetErrorCode());
   } catch (const std::bad_alloc&) {
+    error = ENOMEM;
   } catch (const std::length_error&) {
+    error = ENOMEM;
   }
   text.clear();
   if (reporter)
-    reporter->ReportFileFailure(TextFileFailure::Unreadable, path_);
+    reporter->ReportFileFailure(TextFileFailure::Unreadable, path_, error);
   return false;
 }
 

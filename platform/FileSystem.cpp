@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -15,6 +16,11 @@
 #include <unistd.h>
 
 namespace zop {
+
+std::u16string SystemErrorText(int error) {
+  char buffer[256];
+  return Utf8ToUtf16(::strerror_r(error, buffer, sizeof buffer));
+}
 
 std::string ToNativePath(const std::u16string& path) {
   std::u16string slashed = path;
@@ -26,8 +32,10 @@ FileFacts StatPath(const std::u16string& path) {
   FileFacts facts;
   std::string native = ToNativePath(path);
   struct stat st;
-  if (native.empty() || ::stat(native.c_str(), &st) != 0)
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+    facts.error = native.empty() ? ENOENT : errno;
     return facts;
+  }
   facts.exists = true;
   facts.isFolder = S_ISDIR(st.st_mode);
   facts.isRegular = S_ISREG(st.st_mode);

@@ -15,6 +15,9 @@ namespace zop {
 // other threads).
 mode_t CurrentUmask();
 
+// strerror's text for error, decoded.
+std::u16string SystemErrorText(int error);
+
 // The native form of a path: '\' replaced by '/', converted to bytes.
 std::string ToNativePath(const std::u16string& path);
 
@@ -25,6 +28,7 @@ struct FileFacts {
   bool isReadable = false;   // a folder, or a file with a read bit that passes access(R_OK)
   bool isWritable = false;   // a folder, or a file with a write bit that passes access(W_OK)
   std::int64_t size = -1;    // -1 when the path does not exist
+  int error = 0;             // errno of a failed stat()
 };
 
 // Facts from stat(), following symbolic links.

@@ -131,6 +131,60 @@ TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 2);
 }
 
+// A full disk names the file and the system's reason, and leaves no temporary file. The
+// disk is a small tmpfs in a mount namespace of the run's own; skipped where mounting is
+// not allowed.
+TEST_F(ZopGenRunFiles, FullDiskNamesTheReason) {
+  std::filesystem::create_directories(dir / "full");
+  std::string big;
+  while (big.size() < 200 * 1024)
+    big += "a line of text that fills the disk\n";
+  test::WriteBytes(dir / "big.txt", big);
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(\"big.txt\")$\n"
+                                       "$d:FILE(\"full/out.txt\") = s$"));
+  const std::string inner = "mount -t tmpfs -o size=64k zop-full full || exit 77; "
+                            "env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                            Quote(ZopGenPath()) + " m.zop -zop_overwrite=yes </dev/null; status=$?; "
+                                                  "ls -A full > listing.txt; exit $status";
+  ProgramResult run = test::RunShell("cd " + Quote(dir.path()) + " && unshare -m sh -c " + Quote(inner) + " 2>&1");
+  if (run.exitCode == 77)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_12"}) << run.output;
+  EXPECT_NE(run.output.find("\nWriting file " + dir.path() + "/full/out.txt fails: No space left on device\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("listing.txt"), "");
+}
+
+// A file the system refuses to read is reported as one that cannot be read, with the
+// system's reason: in a folder that may not be searched, or without a read bit. Root
+// reads past permission bits, so zopGen runs without that capability; skipped where it
+// cannot be dropped.
+TEST_F(ZopGenRunFiles, RefusedReadNamesTheReason) {
+  const std::string dropRead = "setpriv --bounding-set=-dac_override,-dac_read_search -- ";
+  if (test::RunShell(dropRead + "true").exitCode != 0)
+    GTEST_SKIP() << "setpriv cannot drop the capability to read past permission bits";
+  std::filesystem::create_directories(dir / "closed");
+  test::WriteBytes(dir / "closed/in.txt", "text");
+  test::WriteBytes(dir / "writeonly.txt", "text");
+  ::chmod((dir / "closed").c_str(), 0);
+  ::chmod((dir / "writeonly.txt").c_str(), 0200);
+  for (const char* name : {"closed/in.txt", "writeonly.txt"}) {
+    SCOPED_TRACE(name);
+    test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(\"" + std::string(name) +
+                                         "\")$\n$d:FILE(\"out.txt\") = s$"));
+    ProgramResult run = Run("m.zop -zop_overwrite=yes", "", dropRead);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_15"}) << run.output;
+    EXPECT_NE(run.output.find("\nFile " + dir.path() + "/" + name + " can not be read: Permission denied\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(Exists(dir / "out.txt"));
+  }
+  ::chmod((dir / "closed").c_str(), 0755);
+}
+
 // A name with a drive-like prefix lies in its directory's folder, whatever the current
 // folder is, and the announcement names the file written.
 TEST_F(ZopGenRunFiles, DriveLikeNamesLieInTheDirectorysFolder) {

@@ -4,7 +4,11 @@
 #include "tests/support/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zop {
 namespace {
@@ -150,7 +154,7 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(CTextFileRead(missing).ReadAll(text, status, &reporter));
   EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::Empty), empty},
-                                                       {"CheckFileAccess", 0, missing}}));
+                                                       {"CheckFileAccess", 0, missing, ENOENT}}));
   EXPECT_TRUE(stats.empty());
 
   for (TextFilePolicy policy : {TextFilePolicy::Editor, TextFilePolicy::Clip}) {
@@ -167,8 +171,33 @@ TEST_F(TextFileRead, FolderIsNoTextFile) {
   std::u16string text;
   int status = 0;
   EXPECT_FALSE(CTextFileRead(dir.utf16()).ReadAll(text, status, &reporter));
-  ASSERT_EQ(reporter.calls.size(), 1u);
-  EXPECT_EQ(reporter.calls[0].what, "CheckFileAccess");
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"CheckFileAccess", 0, dir.utf16(), EISDIR}}));
+}
+
+// A file the system refuses to open hands its error to the reporter. Root reads past
+// permission bits, so the reader runs as "nobody" in a child process.
+TEST_F(TextFileRead, RefusedOpenGivesTheSystemsError) {
+  test::WriteBytes(dir / "secret.txt", "x");
+  ASSERT_EQ(::chmod((dir / "secret.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::u16string path = dir.utf16("secret.txt");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(2);
+    RecordingReporter reporter;
+    std::u16string text;
+    int status = 0;
+    const bool read = CTextFileRead(path).ReadAll(text, status, &reporter);
+    ::_exit(!read && reporter.calls == std::vector<ReporterCall>{{"CheckFileAccess", 0, path, EACCES}} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2)
+    GTEST_SKIP() << "cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TextFileRead, StatisticsNameEachReadersOwnPath) {
