@@ -57,7 +57,7 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   std::u16string folder = GetPathPart(target, PathPart::DriveAndFolder);
   if (!MakeAbsolutePath(schema, folder))
     return false;
-  switch (AskBeforeReplacing(run, target)) {
+  switch (AskBeforeReplacing(run, target, schema)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled: return false;
   case ReplaceAnswer::Replace: break;

@@ -91,6 +91,13 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   test::WriteBytes(dir / "two.txt", "old");
   ProgramResult stale = Run("m.zop -zop_overwrite=no");
   EXPECT_EQ(stale.exitCode, 2) << stale.output;
+  EXPECT_EQ(Messages(stale.output), (std::vector<std::string>{"WARN_EXEC_SCRIPT_FILE_17", "WARN_EXEC_SCRIPT_FILE_17"}))
+      << stale.output;
+  for (const char* name : {"out.txt", "two.txt"})
+    EXPECT_NE(stale.output.find("\nOutput file " + dir.path() + "/" + name +
+                                " has not been overwritten, because there is no answer on standard input\n"),
+              std::string::npos)
+        << stale.output;
   EXPECT_NE(stale.output.find("Warnings: 2 Errors: 0 "), std::string::npos) << stale.output;
   EXPECT_EQ(Read("out.txt") + Read("two.txt") + Read("fresh.txt"), "oldoldnew");
   test::WriteBytes(dir / "m.zop", kWritesNew);
