@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <cerrno>
+
 namespace zop {
 
 std::int64_t GetFileSizeOf(const std::u16string& path) { return StatPath(path).size; }
@@ -10,6 +12,7 @@ FileAccessInfo QueryFileAccess(const std::u16string& path) {
   FileAccessInfo info;
   FileFacts facts = StatPath(path);
   info.exists = facts.exists;
+  info.refused = !facts.exists && facts.error != ENOENT && facts.error != ENOTDIR;
   info.readable = facts.exists && facts.isReadable;
   info.writable = facts.exists && facts.isWritable;
   info.readableAndWritable = info.readable && info.writable;

@@ -13,6 +13,9 @@ struct FileAccessInfo {
   bool readableAndWritable = false;
   bool hasInvalidCharacter = false;
   char16_t invalidCharacter = 0; // meaningful only with hasInvalidCharacter
+  // The system would not tell whether the path exists (a folder on its way may not be
+  // searched): reading or writing it will say why.
+  bool refused = false;
 };
 
 // The file's size; -1 when it cannot be read.

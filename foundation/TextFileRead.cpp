@@ -116,12 +116,18 @@ CTextFileRead::CTextFileRead(const std::u16string& path)
   std::string native = ToNativePath(path);
   // Without blocking: opening a pipe waits for a writer.
   fd_ = native.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0)
+    openError_ = native.empty() ? ENOENT : errno;
   struct stat st;
   if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
-    if (!S_ISREG(st.st_mode))
-      CloseHandle(); // a folder, device, pipe or socket is no text file
-    else
+    if (S_ISDIR(st.st_mode)) {
+      CloseHandle(); // a folder is no text file
+      openError_ = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+      CloseHandle(); // nor is a device, pipe or socket; the caller names its kind
+    } else {
       fileSize_ = static_cast<std::int64_t>(st.st_size);
+    }
   }
   if (fd_ < 0)
     endOfFile_ = true;
@@ -361,7 +367,7 @@ bool CTextFileRead::ReadText(std::u16string& text, int& status, CTextFileReporte
   text.clear();
   if (fd_ < 0) {
     if (reporter)
-      reporter->CheckFileAccess(path_);
+      reporter->CheckFileAccess(path_, openError_);
     return false;
   }
   if (fileSize_ == 0) {
@@ -370,20 +376,24 @@ bool CTextFileRead::ReadText(std::u16string& text, int& status, CTextFileReporte
       return true;
     }
     if (reporter)
-      reporter->ReportFileFailure(TextFileFailure::Empty, path_);
+      reporter->ReportFileFailure(TextFileFailure::Empty, path_, 0);
     return false;
   }
   status = 0;
+  int error = 0;
   try {
     if (DecodeAll(text))
       return true;
-  } catch (const CTextFileException&) {
+  } catch (const CTextFileException& failure) {
+    error = static_cast<int>(failure.GetErrorCode());
   } catch (const std::bad_alloc&) {
+    error = ENOMEM;
   } catch (const std::length_error&) {
+    error = ENOMEM;
   }
   text.clear();
   if (reporter)
-    reporter->ReportFileFailure(TextFileFailure::Unreadable, path_);
+    reporter->ReportFileFailure(TextFileFailure::Unreadable, path_, error);
   return false;
 }
 

@@ -37,6 +37,7 @@ private:
   bool ReadUtf8Char(char32_t& c);
 
   std::int64_t fileSize_ = -1;
+  int openError_ = 0; // why the file could not be opened (errno value)
   // Bytes given back after a broken multi-byte sequence; the last one is read first.
   unsigned char unread_[4];
   int unreadCount_ = 0;

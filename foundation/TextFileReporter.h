@@ -13,10 +13,12 @@ class CTextFileReporter {
 public:
   virtual ~CTextFileReporter() = default;
 
-  // A file could not be opened for reading: find out and report why.
-  virtual void CheckFileAccess(const std::u16string& path) = 0;
-  // Report the failure about the file.
-  virtual void ReportFileFailure(TextFileFailure failure, const std::u16string& path) = 0;
+  // A file could not be opened for reading: find out and report why; error is the system's
+  // error number of the failed open (0 when none is known).
+  virtual void CheckFileAccess(const std::u16string& path, int error) = 0;
+  // Report the failure about the file; error is the system's error number behind it (0
+  // when none is known).
+  virtual void ReportFileFailure(TextFileFailure failure, const std::u16string& path, int error) = 0;
   // A file could not be opened or written: find out and report why; error is the system's
   // error number of the failure.
   virtual void OpenOutputFile(const std::u16string& path, int error) = 0;

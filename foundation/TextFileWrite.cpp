@@ -291,7 +291,7 @@ bool CTextFileWrite::WriteAll(const std::u16string& text, bool& switchedToUtf8,
     if (!reporter || settings.CancelRequested())
       return false;
     if (IsSpaceError(error))
-      reporter->ReportFileFailure(TextFileFailure::WriteFailed, shownPath);
+      reporter->ReportFileFailure(TextFileFailure::WriteFailed, shownPath, static_cast<int>(error));
     else
       reporter->OpenOutputFile(shownPath, static_cast<int>(error));
     return false;

@@ -19,7 +19,7 @@ namespace {
 
 // A source the system would not read: by its bits write-only, or refused for another
 // reason (a folder, a file in use).
-void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source) {
+void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source, int error = 0) {
   const FileAccessInfo access = QueryFileAccess(source);
   if (access.exists && !access.readable && access.writable) {
     MessageLocation location = schema.GetSourceLocation();
@@ -27,16 +27,16 @@ void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_14, location).Report();
     return;
   }
-  schema.CheckFileAccess(source);
+  schema.CheckFileAccess(source, error);
 }
 
 void ReportCopyFailure(CPatternSchema& schema, const FileCopyResult& result, const std::u16string& source,
                        const std::u16string& target) {
   switch (result.failure) {
   case FileCopyFailure::None: return;
-  case FileCopyFailure::OpenSource: ReportUnreadableSource(schema, source); return;
-  case FileCopyFailure::ReadSource: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source); return;
-  case FileCopyFailure::TargetFull: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target); return;
+  case FileCopyFailure::OpenSource: ReportUnreadableSource(schema, source, result.error); return;
+  case FileCopyFailure::ReadSource: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source, result.error); return;
+  case FileCopyFailure::TargetFull: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target, result.error); return;
   case FileCopyFailure::TargetReadOnly:
   case FileCopyFailure::OpenTarget:
   case FileCopyFailure::WriteTarget: schema.OpenOutputFile(target, result.error); return;
@@ -63,10 +63,10 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
     return false;
   // Writing a device, pipe or socket may block.
   if (IsSpecialFile(target)) {
-    schema.OpenOutputFile(target, ENOTSUP);
+    schema.RefuseNotRegularOutput(target);
     return false;
   }
-  switch (AskBeforeReplacing(run, target)) {
+  switch (AskBeforeReplacing(run, target, schema)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled: return false;
   case ReplaceAnswer::Replace: break;

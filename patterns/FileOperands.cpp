@@ -339,7 +339,8 @@ std::u16string FindFileInSearchPath(CPatternSchema& schema, const std::u16string
       CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
       return {};
     }
-    if (access.exists)
+    // A file the system will not show is taken: reading it tells why it fails.
+    if (access.exists || access.refused)
       found.push_back(searched.back());
   }
   location.fileName = fileName;

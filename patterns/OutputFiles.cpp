@@ -115,7 +115,7 @@ int ConfirmOverwrite(GenerationRun& run) {
   return answer;
 }
 
-int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path) {
+int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path, CVREntity& entity) {
   WriteYellow(u"\n"
               u"Do you agree to overwrite this file?\n" +
               path +
@@ -129,20 +129,21 @@ int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path) {
   if (answer == kOverwriteCanceled)
     return answer;
   if (answer == 0) {
-    // The run must not pass for complete: each file left as it was counts as a warning.
+    // The run must not pass for complete: each file left as it was is a warning.
     answer = kOverwriteSkip;
-    WriteYellow(u"No answer on standard input: " + path + u" is not overwritten.\n");
-    CountWarning();
+    MessageLocation location = entity.GetSourceLocation();
+    location.fileName = path;
+    CMessage(msg::WARN_EXEC_SCRIPT_FILE_17, location).Report();
   }
   run.overwriteAnswer = answer;
   return answer;
 }
 
-ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path) {
+ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path, CVREntity& entity) {
   bool isFolder = false;
   if (!run.askBeforeOverwrite || run.overwriteAnswer != kOverwriteAsk || !PathExists(path, isFolder))
     return ReplaceAnswer::Replace;
-  const int answer = ConfirmOverwriteFile(run, path);
+  const int answer = ConfirmOverwriteFile(run, path, entity);
   if (answer == kOverwriteAbort) {
     std::fflush(nullptr);
     std::exit(1);
@@ -165,10 +166,10 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
                       const std::u16string& text, const std::u16string& path) {
   // A device, pipe or socket is refused before anyone is asked: writing one may block.
   if (IsSpecialFile(path)) {
-    entity.OpenOutputFile(path, ENOTSUP);
+    entity.RefuseNotRegularOutput(path);
     return false;
   }
-  switch (AskBeforeReplacing(run, path)) {
+  switch (AskBeforeReplacing(run, path, entity)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled: return false;
   case ReplaceAnswer::Replace: break;

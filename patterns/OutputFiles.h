@@ -18,15 +18,16 @@ class CVREntity;
 int ConfirmOverwrite(GenerationRun& run);
 
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
-// of standard input the answer is 3, said and counted as a warning. Stored in run and
-// returned; a cancel request while waiting returns 5.
-int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path);
+// of standard input the answer is 3 and the file kept is the warning
+// WARN_EXEC_SCRIPT_FILE_17 at entity's location. Stored in run and returned; a cancel
+// request while waiting returns 5.
+int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path, CVREntity& entity);
 
 enum class ReplaceAnswer { Replace, Keep, Canceled };
 // Asks before an existing file at path is replaced when the run asks for each file. Esc
 // ends the process with exit code 1; Keep means the file stays as it is and the run goes
-// on.
-ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path);
+// on. Messages carry entity's location.
+ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path, CVREntity& entity);
 
 // Says on the console and in the log that path was written.
 void AnnounceWrittenFile(const std::u16string& path);

@@ -90,7 +90,7 @@ bool KeepOldFile(CVREntity& entity, const std::u16string& path) {
 bool CopyFileContents(CVREntity& entity, const std::u16string& source, const std::u16string& target) {
   const int in = ::open(ToNativePath(source).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
-    entity.CheckFileAccess(source);
+    entity.CheckFileAccess(source, errno);
     return false;
   }
   // A temporary file beside the target replaces it only when the copy is complete.
@@ -123,9 +123,9 @@ bool CopyFileContents(CVREntity& entity, const std::u16string& source, const std
   if (!opened)
     ReportFileWriteFailure(entity, target);
   else if (failedId == msg::ERR_EXEC_SCRIPT_FILE_11)
-    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source);
+    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source, error);
   else
-    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target);
+    entity.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target, error);
   return false;
 }
 

@@ -11,12 +11,14 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunFactBuiltins.h"
 #include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <utility>
 
@@ -57,7 +59,8 @@ bool Start(CPatternSchema& schema, const ChildProgram& program, pid_t& pid) {
   if (pid >= 0)
     return true;
   MessageLocation location = schema.GetSourceLocation();
-  location.commandText = SystemErrorText(start.error) + u".";
+  location.commandText = program.path;
+  location.reason = SystemErrorText(start.error);
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
   return false;
 }
@@ -115,7 +118,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   const std::u16string outputPath = TemporaryPath(folder, u"OUTPUT");
   ChildStreamFile output = ChildStreamFile::CreateTemporary(outputPath);
   if (!output.IsOpen()) {
-    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdOutput - " + outputPath);
+    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdOutput - " + outputPath, output.Error());
     return false;
   }
   program.output = output.Descriptor();
@@ -125,7 +128,8 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
     const std::u16string inputPath = TemporaryPath(folder, u"INPUT");
     input = ChildStreamFile::CreateTemporary(inputPath);
     if (!input.IsOpen() || !WriteUtf8(input, inputText) || !input.Rewind()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdInput - " + inputPath);
+      const int error = input.IsOpen() ? errno : input.Error();
+      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdInput - " + inputPath, error);
       return false;
     }
     if (const TextFileSettings& settings = TheTextFileSettings(); settings.fileStat)
@@ -162,7 +166,7 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[2].empty()) {
     input = ChildStreamFile::OpenForReading(texts[2]);
     if (!input.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, shown(u"StdInput - ", texts[2]));
+      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, shown(u"StdInput - ", texts[2]), input.Error());
       return false;
     }
     program.input = input.Descriptor();
@@ -170,7 +174,7 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[3].empty()) {
     output = ChildStreamFile::CreateForWriting(texts[3]);
     if (!output.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdOutput - ", texts[3]));
+      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdOutput - ", texts[3]), output.Error());
       return false;
     }
     program.output = output.Descriptor();
@@ -178,7 +182,7 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[4].empty()) {
     error = ChildStreamFile::CreateForWriting(texts[4]);
     if (!error.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdError - ", texts[4]));
+      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdError - ", texts[4]), error.Error());
       return false;
     }
     program.error = error.Descriptor();

@@ -1,9 +1,12 @@
 #include "patterns/WebBuiltins.h"
 
+#include "foundation/FullPath.h"
+#include "foundation/PathUtils.h"
 #include "foundation/Text16.h"
 #include "foundation/TextFileRead.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "platform/FileSystem.h"
 #include "platform/WebDownload.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -16,9 +19,16 @@ namespace {
 // Relative, so the page lands in whatever folder is current.
 constexpr char16_t kDownloadFile[] = u"result.html";
 
-void ReportDownloadFailure(CPatternSchema& schema, long errorCode) {
+// A failed write of the page names the file and the system's reason.
+void ReportDownloadFailure(CPatternSchema& schema, const WebDownloadResult& download) {
   MessageLocation location = schema.GetSourceLocation();
-  location.errorCode = ToText(errorCode);
+  location.errorCode = ToText(download.errorCode);
+  if (download.writeError != 0) {
+    std::u16string path;
+    if (!GetFullPath(kDownloadFile, path))
+      path = kDownloadFile;
+    location.reason = ToForwardSlashPath(path) + u": " + SystemErrorText(download.writeError);
+  }
   CMessage message(schema.Twin(msg::ERR_EXEC_SCRIPT_FUNC_1), std::move(location));
   message.Report();
 }
@@ -43,7 +53,7 @@ bool DownloadWebPage(const BuiltinCall& call, BuiltinResult& result) {
     return false;
   const WebDownloadResult download = DownloadToFile(url, kDownloadFile);
   if (!download.ok()) {
-    ReportDownloadFailure(call.run.schema, download.errorCode);
+    ReportDownloadFailure(call.run.schema, download);
     return false;
   }
   // A page that cannot be read (or is empty) yields no text; the download still counts.

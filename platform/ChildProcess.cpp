@@ -252,9 +252,4 @@ void ReapEndedChildren() {
   });
 }
 
-std::u16string SystemErrorText(int error) {
-  char buffer[256];
-  return Utf8ToUtf16(::strerror_r(error, buffer, sizeof buffer));
-}
-
 } // namespace zop

@@ -84,7 +84,4 @@ void KeepChildProcess(pid_t pid);
 // Collects every kept child that has ended, without waiting for the others.
 void ReapEndedChildren();
 
-// strerror's text for error, decoded.
-std::u16string SystemErrorText(int error);
-
 } // namespace zop

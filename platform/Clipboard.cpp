@@ -105,15 +105,7 @@ ClipboardRead FailedRead(ClipboardError error) {
 }
 
 // What a file that is neither regular nor a device is, for the refusal.
-std::u16string OtherFileKind(mode_t mode) {
-  if (S_ISDIR(mode))
-    return SystemErrorText(EISDIR);
-  if (S_ISFIFO(mode))
-    return u"it is a named pipe";
-  if (S_ISSOCK(mode))
-    return u"it is a socket";
-  return u"it is no regular file";
-}
+std::u16string OtherFileKind(mode_t mode) { return NotRegularFileReason(static_cast<unsigned>(mode)); }
 
 bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode); }
 

@@ -1,6 +1,6 @@
 #include "platform/DisplayProbe.h"
 
-#include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -15,6 +16,32 @@
 #include <unistd.h>
 
 namespace zop {
+
+std::u16string SystemErrorText(int error) {
+  char buffer[256];
+  return Utf8ToUtf16(::strerror_r(error, buffer, sizeof buffer));
+}
+
+std::u16string NotRegularFileReason(unsigned mode) {
+  if (S_ISREG(mode))
+    return {};
+  if (S_ISDIR(mode))
+    return SystemErrorText(EISDIR);
+  if (S_ISFIFO(mode))
+    return u"it is a named pipe";
+  if (S_ISSOCK(mode))
+    return u"it is a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return u"it is a device";
+  return u"it is no regular file";
+}
+
+std::u16string NotRegularFileReason(const std::u16string& path) {
+  struct stat facts;
+  if (::stat(ToNativePath(path).c_str(), &facts) != 0)
+    return {};
+  return NotRegularFileReason(static_cast<unsigned>(facts.st_mode));
+}
 
 std::string ToNativePath(const std::u16string& path) {
   std::u16string slashed = path;
@@ -26,8 +53,10 @@ FileFacts StatPath(const std::u16string& path) {
   FileFacts facts;
   std::string native = ToNativePath(path);
   struct stat st;
-  if (native.empty() || ::stat(native.c_str(), &st) != 0)
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+    facts.error = native.empty() ? ENOENT : errno;
     return facts;
+  }
   facts.exists = true;
   facts.isFolder = S_ISDIR(st.st_mode);
   facts.isRegular = S_ISREG(st.st_mode);

@@ -15,6 +15,15 @@ namespace zop {
 // other threads).
 mode_t CurrentUmask();
 
+// strerror's text for error, decoded.
+std::u16string SystemErrorText(int error);
+
+// Why a file of this st_mode is not read or written as a text: "it is a named pipe", "it
+// is a socket", "it is a device", strerror's text for a folder; empty for a regular file.
+std::u16string NotRegularFileReason(unsigned mode);
+// The same for the file a path names (links followed); empty when it names none.
+std::u16string NotRegularFileReason(const std::u16string& path);
+
 // The native form of a path: '\' replaced by '/', converted to bytes.
 std::string ToNativePath(const std::u16string& path);
 
@@ -25,6 +34,7 @@ struct FileFacts {
   bool isReadable = false;   // a folder, or a file with a read bit that passes access(R_OK)
   bool isWritable = false;   // a folder, or a file with a write bit that passes access(W_OK)
   std::int64_t size = -1;    // -1 when the path does not exist
+  int error = 0;             // errno of a failed stat()
 };
 
 // Facts from stat(), following symbolic links.

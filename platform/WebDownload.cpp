@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -14,13 +15,23 @@ constexpr long kMaxRedirects = 10;
 constexpr long kConnectTimeoutSeconds = 10;
 constexpr long kTotalTimeoutSeconds = 120;
 
-std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* fd) {
+// The file the body goes to, and errno of a failed write to it.
+struct BodyFile {
+  int fd = -1;
+  int error = 0;
+};
+
+std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* file) {
+  BodyFile& body = *static_cast<BodyFile*>(file);
+  if (WriteAllBytes(body.fd, bytes, size * count))
+    return size * count;
   // A short count makes libcurl stop with CURLE_WRITE_ERROR.
-  return WriteAllBytes(*static_cast<int*>(fd), bytes, size * count) ? size * count : 0;
+  body.error = errno;
+  return 0;
 }
 
-// Runs the transfer into fd; the negated CURLcode or HTTP status, 0 on success.
-long Transfer(const CurlLibrary& curl, CURL* easy, const std::string& url, int fd) {
+// Runs the transfer into body's file; the negated CURLcode or HTTP status, 0 on success.
+long Transfer(const CurlLibrary& curl, CURL* easy, const std::string& url, BodyFile& body) {
   // A libcurl that does not take the protocol lists would fetch any scheme: nothing then.
   for (CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR})
     if (const CURLcode code = curl.SetOption(easy, option, "http,https"); code != CURLE_OK)
@@ -35,7 +46,7 @@ long Transfer(const CurlLibrary& curl, CURL* easy, const std::string& url, int f
   // Some servers refuse a request without one.
   curl.SetOption(easy, CURLOPT_USERAGENT, "zopGen");
   curl.SetOption(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl.SetOption(easy, CURLOPT_WRITEDATA, &fd);
+  curl.SetOption(easy, CURLOPT_WRITEDATA, &body);
   const CURLcode code = curl.Perform(easy);
   if (code == CURLE_OK)
     return 0;
@@ -61,14 +72,18 @@ WebDownloadResult DownloadToFile(const std::u16string& url, const std::u16string
     return {-static_cast<long>(CURLE_FAILED_INIT)};
   const std::string bytes = Utf16ToUtf8(url);
   long errorCode = 0;
+  BodyFile body;
   const bool replaced = ReplaceFileWhole(ToNativePath(target), [&](int fd) {
-    errorCode = Transfer(curl, easy.get(), bytes, fd);
+    body.fd = fd;
+    errorCode = Transfer(curl, easy.get(), bytes, body);
     return errorCode == 0;
   });
-  // The body came whole but could not be put in place.
-  if (!replaced && errorCode == 0)
+  // No file to write into, or the body came whole but could not be put in place.
+  if (!replaced && errorCode == 0) {
+    body.error = errno;
     errorCode = -static_cast<long>(CURLE_WRITE_ERROR);
-  return {errorCode};
+  }
+  return {errorCode, errorCode == -static_cast<long>(CURLE_WRITE_ERROR) ? body.error : 0};
 }
 
 } // namespace zop

@@ -14,6 +14,8 @@ struct WebDownloadResult {
   // libcurl is missing or cannot be set up), or the negated HTTP status of 400 or more
   // (-404).
   long errorCode = 0;
+  // errno of a failure to write the file (with -23, CURLE_WRITE_ERROR), else 0.
+  int writeError = 0;
   bool ok() const { return errorCode == 0; }
 };
 

@@ -228,7 +228,8 @@ constexpr ParameterFill<Loc> kFills[] = {
       {ERRSTR_PATH1, &Loc::path1},
       {ERRSTR_PATH2, &Loc::path2}}},
     {{msg::ERR_EXEC_SCRIPT_FILE_3, msg::ERR_EXEC_SCRIPT_FILE_8, msg::ERR_EXEC_SCRIPT_FILE_10,
-      msg::ERR_EXEC_SCRIPT_FILE_11, msg::ERR_EXEC_SCRIPT_FILE_12, msg::ERR_EXEC_SCRIPT_FILE_15},
+      msg::ERR_EXEC_SCRIPT_FILE_11, msg::ERR_EXEC_SCRIPT_FILE_12, msg::ERR_EXEC_SCRIPT_FILE_15,
+      msg::WARN_EXEC_SCRIPT_FILE_17},
      {{ERRSTR_FILE_NAME, &Loc::fileName}}},
     {{msg::ERR_EXEC_SCRIPT_FILE_4},
      {{ERRSTR_FILE_NAME, &Loc::fileName}, {ERRSTR_CHARACTER, &Loc::character}}},
@@ -264,11 +265,6 @@ int CountedMessages() {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());
   const MessageState& state = TheMessageState();
   return state.ErrorCount + state.WarningCount;
-}
-
-void CountWarning() {
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  ++TheMessageState().WarningCount;
 }
 
 CMessage::CMessage(int id) : lock_(MessageLock()) {

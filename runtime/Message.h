@@ -41,7 +41,5 @@ std::u16string EntityTypeText(int entityKind);
 int GeneratorExitCode();
 // Errors and warnings reported so far: a failure that added none still needs a message.
 int CountedMessages();
-// Counts a warning that the run has said in its own words, without a catalogue message.
-void CountWarning();
 
 } // namespace zop

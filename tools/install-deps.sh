@@ -26,6 +26,39 @@ else
   echo "Install them as root (apt-get install$missing), or run this again with sudo available." >&2
   exit 1
 fi
+
+# Another package install (unattended upgrades, a second run of this) may hold apt's or
+# dpkg's lock: wait for it, lock_wait seconds at most over both steps, then name the lock.
+lock_wait=300
+deadline=$(( $(date +%s) + lock_wait ))
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+exec 4>&1
+
+# Runs apt-get with the arguments; its errors are shown as they come and kept.
+apt_get() {
+  while :; do
+    left=$(( deadline - $(date +%s) ))
+    [ "$left" -gt 0 ] || left=1
+    { status=0
+      $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$left" "$@" 2>&1 1>&4 4>&- ||
+        status=$?
+      echo "$status" >"$scratch/status"; } | tee "$scratch/errors" >&2
+    [ "$(cat "$scratch/status")" -eq 0 ] && return 0
+    # apt-get update does not wait for the lock of the package lists by itself.
+    lock=$(sed -n -e 's/.*Could not get lock \([^ ]*\)\. .*/\1/p' \
+                  -e 's/.*Unable to acquire the dpkg frontend lock (\([^)]*\)).*/\1/p' "$scratch/errors" | head -n 1)
+    [ -n "$lock" ] || return 1
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "Another package manager still holds $lock after $lock_wait seconds." >&2
+      echo "Run this again once it has finished (see: ps -C apt-get,apt,dpkg,unattended-upgr)." >&2
+      return 1
+    fi
+    echo "Waiting for another package manager to release $lock..." >&2
+    sleep 5
+  done
+}
+
 echo "Installing:$missing"
-$as_root apt-get update
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+apt_get update
+apt_get install -y --no-install-recommends $missing

@@ -4,7 +4,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileRead.h"
 #include "foundation/Uuid.h"
-#include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
@@ -157,11 +157,13 @@ void CVREntity::SetPatternNames(std::u16string full, std::u16string shortName) {
   patternNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::ReportFileError(int id, const std::u16string& fileName) {
+void CVREntity::ReportFileError(int id, const std::u16string& fileName, int error) {
   MessageLocation location = GetSourceLocation();
   location.fileName = ShownFileName(id, fileName);
   if (!IsReportedFileError(id))
     return;
+  if (error != 0)
+    location.reason = SystemErrorText(error);
   Report(id, location);
   if (id != msg::ERR_EXEC_SCRIPT_FILE_1)
     return;
@@ -175,7 +177,13 @@ void CVREntity::ReportFileError(int id, const std::u16string& fileName) {
   Report(msg::ERR_EXEC_SCRIPT_FILE_5, location);
 }
 
-void CVREntity::CheckFileAccess(const std::u16string& path) {
+void CVREntity::CheckFileAccess(const std::u16string& path, int error) {
+  // The system refused the file (a folder on its way that may not be searched, no read
+  // permission): its reason says more than the file's bits.
+  if (error != 0 && error != ENOENT && error != ENOTDIR) {
+    ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path, error);
+    return;
+  }
   FileAccessInfo access = QueryFileAccess(path);
   if (!access.exists) {
     ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_1, path);
@@ -204,8 +212,15 @@ void CVREntity::CheckFileAccess(const std::u16string& path) {
   }
   MessageLocation location = GetSourceLocation();
   location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_15, path);
-  location.reason = SystemErrorText(special ? ENOTSUP : EISDIR);
+  location.reason = NotRegularFileReason(path);
   Report(msg::ERR_EXEC_SCRIPT_FILE_15, location);
+}
+
+void CVREntity::RefuseNotRegularOutput(const std::u16string& path) {
+  MessageLocation location = GetSourceLocation();
+  location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_10, path);
+  location.reason = NotRegularFileReason(path);
+  Report(msg::ERR_EXEC_SCRIPT_FILE_10, location);
 }
 
 void CVREntity::OpenOutputFile(const std::u16string& path, int error) {

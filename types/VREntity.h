@@ -53,17 +53,24 @@ public:
 
   // File reports: ERR_EXEC_SCRIPT_FILE_1 (with ERR_EXEC_SCRIPT_FILE_5 for a missing folder),
   // ERR_EXEC_SCRIPT_FILE_8, ERR_EXEC_SCRIPT_FILE_10, ERR_EXEC_SCRIPT_FILE_11,
-  // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing.
-  void ReportFileError(int id, const std::u16string& fileName);
+  // ERR_EXEC_SCRIPT_FILE_12 and ERR_EXEC_SCRIPT_FILE_15; other ids report nothing. A
+  // non-zero error puts the system's text for it in place of the cause the text names.
+  void ReportFileError(int id, const std::u16string& fileName, int error = 0);
   // The message of the failure (FileFailureMessage), as ReportFileError reports it.
-  void ReportFileFailure(TextFileFailure failure, const std::u16string& fileName) override {
-    ReportFileError(FileFailureMessage(failure), fileName);
+  void ReportFileFailure(TextFileFailure failure, const std::u16string& fileName, int error) override {
+    ReportFileError(FileFailureMessage(failure), fileName, error);
   }
   // Why a file could not be opened for reading: ERR_EXEC_SCRIPT_FILE_1, ERR_EXEC_SCRIPT_FILE_4 or
-  // ERR_EXEC_SCRIPT_FILE_15 (also for a folder); nothing for a file that can only be written.
-  void CheckFileAccess(const std::u16string& path) override;
+  // ERR_EXEC_SCRIPT_FILE_15 (also for a folder). A known error other than a missing file
+  // is ERR_EXEC_SCRIPT_FILE_15 with the system's reason; without one a file that can only
+  // be written gets no message.
+  void CheckFileAccess(const std::u16string& path, int error) override;
+  void CheckFileAccess(const std::u16string& path) { CheckFileAccess(path, 0); }
   // Why a file cannot be written.
   void OpenOutputFile(const std::u16string& path, int error) override;
+  // A device, pipe, socket or folder named as an output file: ERR_EXEC_SCRIPT_FILE_10
+  // with what it is.
+  void RefuseNotRegularOutput(const std::u16string& path);
 
   std::u16string GetName() const { return name_; }
   std::u16string GetInstanceName() const { return instanceName_; }

@@ -93,6 +93,13 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   test::WriteBytes(dir / "two.txt", "old");
   ProgramResult stale = Run("m.zop -zop_overwrite=no");
   EXPECT_EQ(stale.exitCode, 2) << stale.output;
+  EXPECT_EQ(Messages(stale.output), (std::vector<std::string>{"WARN_EXEC_SCRIPT_FILE_17", "WARN_EXEC_SCRIPT_FILE_17"}))
+      << stale.output;
+  for (const char* name : {"out.txt", "two.txt"})
+    EXPECT_NE(stale.output.find("\nOutput file " + dir.path() + "/" + name +
+                                " has not been overwritten, because there is no answer on standard input\n"),
+              std::string::npos)
+        << stale.output;
   EXPECT_NE(stale.output.find("Warnings: 2 Errors: 0 "), std::string::npos) << stale.output;
   EXPECT_EQ(Read("out.txt") + Read("two.txt") + Read("fresh.txt"), "oldoldnew");
   test::WriteBytes(dir / "m.zop", kWritesNew);
@@ -131,6 +138,60 @@ TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
   EXPECT_EQ(Read("locked/out"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "locked"), {}), 2);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 2);
+}
+
+// A full disk names the file and the system's reason, and leaves no temporary file. The
+// disk is a small tmpfs in a mount namespace of the run's own; skipped where mounting is
+// not allowed.
+TEST_F(ZopGenRunFiles, FullDiskNamesTheReason) {
+  std::filesystem::create_directories(dir / "full");
+  std::string big;
+  while (big.size() < 200 * 1024)
+    big += "a line of text that fills the disk\n";
+  test::WriteBytes(dir / "big.txt", big);
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(\"big.txt\")$\n"
+                                       "$d:FILE(\"full/out.txt\") = s$"));
+  const std::string inner = "mount -t tmpfs -o size=64k zop-full full || exit 77; "
+                            "env -u TZ -u zopgen_logfile -u zopgen_statfile zop_regression_test=yes " +
+                            Quote(ZopGenPath()) + " m.zop -zop_overwrite=yes </dev/null; status=$?; "
+                                                  "ls -A full > listing.txt; exit $status";
+  ProgramResult run = test::RunShell("cd " + Quote(dir.path()) + " && unshare -m sh -c " + Quote(inner) + " 2>&1");
+  if (run.exitCode == 77)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_12"}) << run.output;
+  EXPECT_NE(run.output.find("\nWriting file " + dir.path() + "/full/out.txt fails: No space left on device\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("listing.txt"), "");
+}
+
+// A file the system refuses to read is reported as one that cannot be read, with the
+// system's reason: in a folder that may not be searched, or without a read bit. Root
+// reads past permission bits, so zopGen runs without that capability; skipped where it
+// cannot be dropped.
+TEST_F(ZopGenRunFiles, RefusedReadNamesTheReason) {
+  const std::string dropRead = "setpriv --bounding-set=-dac_override,-dac_read_search -- ";
+  if (test::RunShell(dropRead + "true").exitCode != 0)
+    GTEST_SKIP() << "setpriv cannot drop the capability to read past permission bits";
+  std::filesystem::create_directories(dir / "closed");
+  test::WriteBytes(dir / "closed/in.txt", "text");
+  test::WriteBytes(dir / "writeonly.txt", "text");
+  ::chmod((dir / "closed").c_str(), 0);
+  ::chmod((dir / "writeonly.txt").c_str(), 0200);
+  for (const char* name : {"closed/in.txt", "writeonly.txt"}) {
+    SCOPED_TRACE(name);
+    test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = d:FILE(\"" + std::string(name) +
+                                         "\")$\n$d:FILE(\"out.txt\") = s$"));
+    ProgramResult run = Run("m.zop -zop_overwrite=yes", "", dropRead);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_15"}) << run.output;
+    EXPECT_NE(run.output.find("\nFile " + dir.path() + "/" + name + " can not be read: Permission denied\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(Exists(dir / "out.txt"));
+  }
+  ::chmod((dir / "closed").c_str(), 0755);
 }
 
 // A name with a drive-like prefix lies in its directory's folder, whatever the current
@@ -216,24 +277,27 @@ TEST_F(ZopGenRunFiles, SpecialFilesAreRefused) {
   std::filesystem::create_directories(dir / "folder");
   test::WriteBytes(dir / "T.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::T = ::LIST{ name::IDENTIFIER }\n"
                                   "$\n$END ZOP VERSION=\"1.0.0\"$\n");
-  const std::string cannotRead = " can not be read: Operation not supported\n";
-  const std::string cannotWrite = ", Operation not supported\n";
+  const std::string pipe = ": it is a named pipe\n";
+  const std::string socket = ": it is a socket\n";
+  const std::string device = ": it is a device\n";
+  const std::string read = " can not be read";
+  const std::string write = " can not be overwritten";
   const struct {
     std::string statement;
     const char* symbol;
     std::string text; // <P>: the folder of the script
   } cases[] = {
-      {"$r :: STREAM = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
-      {"$::L :: ZOP:TYPE = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
+      {"$r :: STREAM = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + read + pipe},
+      {"$::L :: ZOP:TYPE = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + read + pipe},
       {"$::T :: ZOP:TYPE = d:FILE(\"T.zdt\")$\n$t :: T = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15",
-       "File <P>/fifo" + cannotRead},
-      {"$d:FILE(\"copy.txt\") = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + cannotRead},
-      {"$d:FILE(\"fifo\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/fifo" + cannotWrite},
-      {"$d:FILE(\"fifo\") = d:FILE(\"T.zdt\")$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/fifo" + cannotWrite},
-      {"$r :: STREAM = d:FILE(\"sock\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/sock" + cannotRead},
-      {"$d:FILE(\"sock\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/sock" + cannotWrite},
-      {"$r :: STREAM = d:FILE(\"/dev/zero\")$", "ERR_EXEC_SCRIPT_FILE_15", "File /dev/zero" + cannotRead},
-      {"$d:FILE(\"null\") = s$", "ERR_EXEC_ENVIRON_FATAL_1", "Fatal error: <P>/null" + cannotWrite},
+       "File <P>/fifo" + read + pipe},
+      {"$d:FILE(\"copy.txt\") = d:FILE(\"fifo\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/fifo" + read + pipe},
+      {"$d:FILE(\"fifo\") = s$", "ERR_EXEC_SCRIPT_FILE_10", "File <P>/fifo" + write + pipe},
+      {"$d:FILE(\"fifo\") = d:FILE(\"T.zdt\")$", "ERR_EXEC_SCRIPT_FILE_10", "File <P>/fifo" + write + pipe},
+      {"$r :: STREAM = d:FILE(\"sock\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/sock" + read + socket},
+      {"$d:FILE(\"sock\") = s$", "ERR_EXEC_SCRIPT_FILE_10", "File <P>/sock" + write + socket},
+      {"$r :: STREAM = d:FILE(\"/dev/zero\")$", "ERR_EXEC_SCRIPT_FILE_15", "File /dev/zero" + read + device},
+      {"$d:FILE(\"null\") = s$", "ERR_EXEC_SCRIPT_FILE_10", "File <P>/null" + write + device},
       {"$r :: STREAM = d:FILE(\"folder\")$", "ERR_EXEC_SCRIPT_FILE_15", "File <P>/folder can not be read: Is a directory\n"},
   };
   for (const auto& c : cases) {

@@ -29,7 +29,7 @@ struct Row {
   std::string call;
   std::string expected;      // out.txt, when symbol is empty
   std::string symbol = "";   // the one message of a failing run
-  std::string message = "";  // a part of its text; "<install>" stands for the folder
+  std::string message = "";  // parts of its text in order, split at "*"; "<install>" stands for the folder
   Install install = Install::WithTemp;
   bool utf8 = false; // out.txt needs UTF-8, which the run warns about
 };
@@ -69,7 +69,13 @@ protected:
       std::string message = row.message;
       if (const std::size_t at = message.find("<install>"); at != std::string::npos)
         message.replace(at, 9, dir / "install");
-      EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+      std::size_t found = 0;
+      for (std::size_t from = 0; from <= message.size() && found != std::string::npos;) {
+        const std::size_t star = std::min(message.find('*', from), message.size());
+        found = run.output.find(message.substr(from, star - from), found);
+        from = star + 1;
+      }
+      EXPECT_NE(found, std::string::npos) << message << "\n" << run.output;
       EXPECT_FALSE(std::filesystem::exists(work("out.txt")));
     } else {
       // A MAIN script writes its files in ANSI and says so when a text needs UTF-8.
@@ -107,13 +113,22 @@ TEST_F(ZopGenShell, Calls) {
       {"", R"(ZOP:SHELL:CMD_EXEC("true", "", ""))", "[]"},
       {"", R"(ZOP:SHELL:CMD_EXEC("/bin/sh", "-c ""cat; exit 5""", 42))", "[42]"},
       {"", R"(ZOP:SHELL:CMD_EXEC("true", "", ""))", "", "ERR_EXEC_SCRIPT_FILE_10",
-       "File StdOutput - <install>/TEMP/OUTPUT-$", Install::WithoutTemp},
+       "\nFile StdOutput - <install>/TEMP/OUTPUT-$*$ can not be overwritten: No such file or directory\n",
+       Install::WithoutTemp},
       {"", R"(ZOP:SHELL:CMD_EXEC("true", "", ""))", "", "ERR_EXEC_ENVIRON_VAR_1",
        "Environment Variable Has Wrong Value ( ZOP_INSTALL_DIR =  )", Install::Unset},
       {"", R"(ZOP:SHELL:CMD_EXEC("/no/such/prog", "", "in"))", "", "ERR_EXEC_ENVIRON_FATAL_1",
-       "Fatal error: No such file or directory."},
+       "\nFatal error: /no/such/prog: No such file or directory\n"},
+      {"", R"(ZOP:SHELL:CMD_EXEC("no-such-prog", "", ""))", "", "ERR_EXEC_ENVIRON_FATAL_1",
+       "\nFatal error: no-such-prog: No such file or directory\n"},
       {"", R"(ZOP:SHELL:CMD_LINE("/no/such/prog", ""))", "", "ERR_EXEC_ENVIRON_FATAL_1",
-       "Fatal error: No such file or directory."},
+       "\nFatal error: /no/such/prog: No such file or directory\n"},
+      {"", R"(ZOP:SHELL:EXECUTE("\\no\\such\\prog", ""))", "", "ERR_EXEC_ENVIRON_FATAL_1",
+       "\nFatal error: /no/such/prog: No such file or directory\n"},
+      {"", R"(ZOP:SHELL:CMD_REDIRECT("/no/such/prog", "", "", "", ""))", "", "ERR_EXEC_ENVIRON_FATAL_1",
+       "\nFatal error: /no/such/prog: No such file or directory\n"},
+      {"", R"(ZOP:SHELL:CMD_REDIRECT("true", "", "", "nodir/o.txt", ""))", "", "ERR_EXEC_SCRIPT_FILE_10",
+       "\nFile StdOutput - nodir/o.txt can not be overwritten: No such file or directory\n"},
       {"", R"(ZOP:SHELL:CMD_LINE("a", "b", "c"))", "", "ERR_DECL_SCRIPT_MACRO_2"},
       {"", R"(ZOP:SHELL:CMD_EXEC("cat", ""))", "", "ERR_DECL_SCRIPT_MACRO_2"},
   };
@@ -141,9 +156,7 @@ TEST_F(ZopGenShell, RedirectConnectsTheNamedFiles) {
   run = RunMain("$" + call + R"("in.txt", "o2.txt", "e.txt")$)" + "\n");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_15"}) << run.output;
-  EXPECT_NE(run.output.find("File StdInput - in.txt can not be read, because it's possible in use by another "
-                            "application"),
-            std::string::npos)
+  EXPECT_NE(run.output.find("\nFile StdInput - in.txt can not be read: No such file or directory\n"), std::string::npos)
       << run.output;
   EXPECT_FALSE(std::filesystem::exists(work("o2.txt")));
   EXPECT_FALSE(std::filesystem::exists(work("e.txt")));

@@ -203,5 +203,22 @@ TEST_F(ZopGenWeb, DownloadsIntoResultHtml) {
   }
 }
 
+// A page that cannot be put in place names result.html and the system's reason; a
+// folder of that name stays as it was.
+TEST_F(ZopGenWeb, FailedWriteNamesResultHtml) {
+  PageServer server(site.path());
+  ASSERT_TRUE(server.ready());
+  std::filesystem::create_directory(run / "result.html");
+  const ProgramResult result = RunRow({"ZOP:COMMUNICATION:WWW(\"" + server.Url("page.html") + "\")", ""});
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_EQ(Messages(result.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FUNC_1"}) << result.output;
+  EXPECT_NE(result.output.find("\nFunction call fails with error code: -23: " + run.path() +
+                               "/result.html: Is a directory\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(std::filesystem::is_empty(run / "result.html"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.path()), {}), 2); // m.zop, result.html
+}
+
 } // namespace
 } // namespace zop

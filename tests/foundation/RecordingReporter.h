@@ -16,14 +16,17 @@ struct ReporterCall {
   std::string what; // "CheckFileAccess", "ReportFileFailure", "OpenOutputFile"
   int id = 0; // the TextFileFailure; for OpenOutputFile the error number
   std::u16string path;
+  int error = 0; // the error number of CheckFileAccess and ReportFileFailure
   bool operator==(const ReporterCall&) const = default;
 };
 
 class RecordingReporter : public CTextFileReporter {
 public:
-  void CheckFileAccess(const std::u16string& path) override { calls.push_back({"CheckFileAccess", 0, path}); }
-  void ReportFileFailure(TextFileFailure failure, const std::u16string& path) override {
-    calls.push_back({"ReportFileFailure", static_cast<int>(failure), path});
+  void CheckFileAccess(const std::u16string& path, int error) override {
+    calls.push_back({"CheckFileAccess", 0, path, error});
+  }
+  void ReportFileFailure(TextFileFailure failure, const std::u16string& path, int error) override {
+    calls.push_back({"ReportFileFailure", static_cast<int>(failure), path, error});
   }
   void OpenOutputFile(const std::u16string& path, int error) override {
     calls.push_back({"OpenOutputFile", error, path});
@@ -66,7 +69,8 @@ private:
 };
 
 inline void PrintTo(const ReporterCall& call, std::ostream* os) {
-  *os << call.what << "(" << call.id << ", " << std::string(call.path.begin(), call.path.end()) << ")";
+  *os << call.what << "(" << call.id << ", " << std::string(call.path.begin(), call.path.end()) << ", "
+      << call.error << ")";
 }
 
 } // namespace zop::test

@@ -6,9 +6,11 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zop {
@@ -155,7 +157,7 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(CTextFileRead(missing).ReadAll(text, status, &reporter));
   EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::Empty), empty},
-                                                       {"CheckFileAccess", 0, missing}}));
+                                                       {"CheckFileAccess", 0, missing, ENOENT}}));
   EXPECT_TRUE(stats.empty());
 
   for (TextFilePolicy policy : {TextFilePolicy::Editor, TextFilePolicy::Clip}) {
@@ -167,7 +169,7 @@ TEST_F(TextFileRead, EmptyAndMissingFilesUnderEachPolicy) {
   EXPECT_EQ(reporter.calls.size(), 2u);
 }
 
-// Folders, pipes and devices are refused as they are opened, under every policy.
+// Pipes and devices are refused as they are opened, under every policy.
 TEST_F(TextFileRead, OnlyRegularFilesAreText) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   // Held open for writing, so that no open of the pipe can wait for a writer.
@@ -175,7 +177,7 @@ TEST_F(TextFileRead, OnlyRegularFilesAreText) {
   ASSERT_GE(writer, 0);
   for (TextFilePolicy policy : {TextFilePolicy::Generator, TextFilePolicy::Editor, TextFilePolicy::Clip}) {
     SetPolicy(policy);
-    for (const std::u16string& path : {dir.utf16(), dir.utf16("fifo"), std::u16string(u"/dev/zero")}) {
+    for (const std::u16string& path : {dir.utf16("fifo"), std::u16string(u"/dev/zero")}) {
       SCOPED_TRACE(Utf16ToUtf8(path));
       RecordingReporter reporter;
       std::u16string text;
@@ -185,6 +187,40 @@ TEST_F(TextFileRead, OnlyRegularFilesAreText) {
     }
   }
   ::close(writer);
+}
+
+TEST_F(TextFileRead, FolderIsNoTextFile) {
+  RecordingReporter reporter;
+  std::u16string text;
+  int status = 0;
+  EXPECT_FALSE(CTextFileRead(dir.utf16()).ReadAll(text, status, &reporter));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"CheckFileAccess", 0, dir.utf16(), EISDIR}}));
+}
+
+// A file the system refuses to open hands its error to the reporter. Root reads past
+// permission bits, so the reader runs as "nobody" in a child process.
+TEST_F(TextFileRead, RefusedOpenGivesTheSystemsError) {
+  test::WriteBytes(dir / "secret.txt", "x");
+  ASSERT_EQ(::chmod((dir / "secret.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::u16string path = dir.utf16("secret.txt");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(2);
+    RecordingReporter reporter;
+    std::u16string text;
+    int status = 0;
+    const bool read = CTextFileRead(path).ReadAll(text, status, &reporter);
+    ::_exit(!read && reporter.calls == std::vector<ReporterCall>{{"CheckFileAccess", 0, path, EACCES}} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2)
+    GTEST_SKIP() << "cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TextFileRead, StatisticsNameEachReadersOwnPath) {

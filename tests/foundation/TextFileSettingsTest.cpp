@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace zop {
@@ -32,7 +33,7 @@ TEST(TextFileSettings, NothingInstalledIsTheEditorsWay) {
   bool switched;
   EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, u"/dev/full").WriteAll(u"x", switched, &reporter, u"shown.txt"));
   EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{
-                                {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"shown.txt"}}));
+                                {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"shown.txt", ENOSPC}}));
 }
 
 } // namespace

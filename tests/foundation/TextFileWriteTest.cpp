@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -197,7 +198,7 @@ TEST_F(TextFileWrite, FailedWriteLeavesTheOldFile) {
     bool ok = CTextFileWrite(TextEncoding::Utf8, false, dir.utf16("out.txt"))
                   .WriteAll(std::u16string(10000, u'x'), switched, &reporter);
     bool reported = reporter.calls == std::vector<ReporterCall>{
-                                          {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), dir.utf16("out.txt")}};
+                                          {"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), dir.utf16("out.txt"), EFBIG}};
     ::_exit(!ok && reported && !statsCalled ? 0 : 1);
   }
   int status = 0;
@@ -249,7 +250,7 @@ TEST_F(TextFileWrite, DeviceTargetIsWrittenInPlace) {
   bool switched;
   EXPECT_FALSE(CTextFileWrite(TextEncoding::Utf8, false, u"/dev/full")
                    .WriteAll(u"text", switched, &reporter));
-  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"/dev/full"}}));
+  EXPECT_EQ(reporter.calls, (std::vector<ReporterCall>{{"ReportFileFailure", static_cast<int>(TextFileFailure::WriteFailed), u"/dev/full", ENOSPC}}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));

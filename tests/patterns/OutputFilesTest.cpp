@@ -3,6 +3,7 @@
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
+#include "runtime/RunState.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -101,7 +102,7 @@ TEST_F(OutputFiles, FilePromptTakesOneAcceptedKey) {
                                      "Press key [Enter] to overwrite all files without being ask anymore.\n";
   for (const Case& c : cases) {
     StdinFeed feed(c.input);
-    EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt"), c.answer) << c.input;
+    EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt", schema), c.answer) << c.input;
     EXPECT_EQ(run.overwriteAnswer, c.answer) << c.input;
     EXPECT_EQ(Output(), expectedPrompt) << c.input;
   }
@@ -114,10 +115,14 @@ TEST_F(OutputFiles, EndOfInputTakesTheSafeAnswerAndSaysSo) {
     EXPECT_EQ(Output(), kStartPrompt + "No answer on standard input: existing files are not overwritten.\n");
   }
   StdinFeed feed("");
-  EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt"), 3);
+  EXPECT_EQ(ConfirmOverwriteFile(run, u"/w/f.txt", schema), 3);
   const std::string output = Output();
-  EXPECT_NE(output.find("\nNo answer on standard input: /w/f.txt is not overwritten.\n"), std::string::npos)
+  EXPECT_NE(output.find("\nWARNING: WARN_EXEC_SCRIPT_FILE_17\nOutput file /w/f.txt has not been overwritten, "
+                        "because there is no answer on standard input\n"),
+            std::string::npos)
       << output;
+  EXPECT_EQ(TheMessageState().WarningCount, 1);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(OutputFiles, WritesTheTextAsItIsAndAnnouncesTheFile) {
@@ -177,7 +182,8 @@ TEST_F(OutputFiles, EndOfInputAtTheFilePromptKeepsTheFile) {
   test::WriteBytes(dir / "a.txt", "old");
   EXPECT_TRUE(Create("a.txt", u"new"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
-  EXPECT_NE(Output().find("No answer on standard input: " + (dir / "a.txt") + " is not overwritten."),
+  EXPECT_NE(Output().find("\nWARNING: WARN_EXEC_SCRIPT_FILE_17\nOutput file " + (dir / "a.txt") +
+                          " has not been overwritten, because there is no answer on standard input\n"),
             std::string::npos);
   EXPECT_EQ(run.overwriteAnswer, 2);
   // Each file left unwritten is one warning; a new file needs no answer.

@@ -1,6 +1,7 @@
 // Child programs: what a child inherits, how its end is read, the files made for its
 // streams, and collecting children nobody waits for.
 #include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 

@@ -17,8 +17,8 @@ namespace {
 
 class FailureRecorder : public CTextFileReporter {
 public:
-  void CheckFileAccess(const std::u16string&) override {}
-  void ReportFileFailure(TextFileFailure failure, const std::u16string&) override { failures.push_back(failure); }
+  void CheckFileAccess(const std::u16string&, int) override {}
+  void ReportFileFailure(TextFileFailure failure, const std::u16string&, int) override { failures.push_back(failure); }
   void OpenOutputFile(const std::u16string&, int) override {}
   std::vector<TextFileFailure> failures;
 };

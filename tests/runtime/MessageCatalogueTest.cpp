@@ -47,12 +47,12 @@ int AbsoluteId(int id) {
 
 TEST(MessageCatalogueTable, HoldsAllRowsSortedByUniqueId) {
   std::vector<const CatalogueEntry*> rows = AllRows();
-  ASSERT_EQ(rows.size(), 248u);
+  ASSERT_EQ(rows.size(), 249u);
   for (std::size_t i = 1; i < rows.size(); ++i)
     EXPECT_LT(rows[i - 1]->id, rows[i]->id) << "at row " << i;
 }
 
-TEST(MessageCatalogueTable, HasExactlyEightWarnings) {
+TEST(MessageCatalogueTable, HasExactlyNineWarnings) {
   std::set<int> warnings;
   int errors = 0;
   for (const CatalogueEntry* entry : AllRows()) {
@@ -63,7 +63,7 @@ TEST(MessageCatalogueTable, HasExactlyEightWarnings) {
   }
   EXPECT_EQ(errors, 240);
   EXPECT_EQ(warnings, (std::set<int>{300604, 400103, 500113, 600403, 600804, 700402, 700416,
-                                     800403}));
+                                     700417, 800403}));
 }
 
 TEST(MessageCatalogueTable, SymbolsFollowSignAreaAndNumber) {

@@ -5,6 +5,7 @@
 #include "types/TypeSchema.h"
 #include "types/VREntity.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -99,13 +100,40 @@ TEST_F(Entity, TextFileFailuresBecomeTheirMessages) {
   test::TempDir dir;
   CVREntity schema;
   CTextFileReporter& reporter = schema;
-  const std::pair<TextFileFailure, int> cases[] = {{TextFileFailure::Empty, msg::ERR_EXEC_SCRIPT_FILE_8},
-                                                   {TextFileFailure::Unreadable, msg::ERR_EXEC_SCRIPT_FILE_11},
-                                                   {TextFileFailure::WriteFailed, msg::ERR_EXEC_SCRIPT_FILE_12}};
-  for (const auto& [failure, id] : cases) {
-    reporter.ReportFileFailure(failure, dir.utf16("x.txt"));
-    EXPECT_EQ(Ids(), std::vector<int>{id}) << static_cast<int>(failure);
+  const struct {
+    TextFileFailure failure;
+    int error;
+    int id;
+    std::string text;
+  } cases[] = {
+      {TextFileFailure::Empty, 0, msg::ERR_EXEC_SCRIPT_FILE_8, "is empty\n"},
+      {TextFileFailure::Unreadable, 0, msg::ERR_EXEC_SCRIPT_FILE_11, "fails, because of less memory or buffers\n"},
+      {TextFileFailure::Unreadable, EIO, msg::ERR_EXEC_SCRIPT_FILE_11, "fails: Input/output error\n"},
+      {TextFileFailure::WriteFailed, ENOSPC, msg::ERR_EXEC_SCRIPT_FILE_12, "fails: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    reporter.ReportFileFailure(c.failure, dir.utf16("x.txt"), c.error);
+    const std::string text = Output();
+    EXPECT_NE(text.find(dir.path() + "/x.txt " + c.text), std::string::npos) << text;
+    EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_" + std::to_string(-c.id - 700400) + "\n"), std::string::npos) << text;
   }
+}
+
+// An open the system refused says why, with the message of a file that cannot be read;
+// a missing file stays one that cannot be found.
+TEST_F(Entity, RefusedReadNamesTheSystemsReason) {
+  test::TempDir dir;
+  CVREntity schema;
+  schema.CheckFileAccess(dir.utf16("closed/a.txt"), EACCES);
+  std::string text = Output();
+  EXPECT_NE(text.find("ERR_EXEC_SCRIPT_FILE_15\nFile " + dir.path() + "/closed/a.txt can not be read: Permission denied\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(Errors(), 1);
+
+  schema.CheckFileAccess(dir.utf16("missing.txt"), ENOENT);
+  EXPECT_EQ(Ids(), std::vector<int>{msg::ERR_EXEC_SCRIPT_FILE_1});
 }
 
 } // namespace
