@@ -43,6 +43,10 @@ protected:
     test::WriteBytes(dir / "guessed.txt", kGuessedData);
     test::WriteBytes(dir / "ansi.txt", kAnswer);
     test::WriteBytes(dir / "answer.txt", kAnswer + "\n");
+    test::WriteBytes(dir / "Lines.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n"
+                                        "::Lines = ::LIST{ line::LINE{ name::IDENTIFIER '=' rest::STREAM{} } }\n"
+                                        "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    test::WriteBytes(dir / "lines.txt", "\xEF\xBB\xBFone = " + kAnswer + "\ntwo = " + kGuessedData + "\n");
   }
 
   ProgramResult Run(const std::string& body, const std::string& launcher = "") {
@@ -79,6 +83,10 @@ TEST_F(ZopGenUndecodableBytes, TextFromOutsideGoesOutByteForByte) {
       {"data file with a mark", "$r = d:FILE(\"marked.txt\")$\n$d:FILE(\"out.txt\") = r$", "out.txt", kAnswer, true},
       {"guessed data file", "$r = d:FILE(\"guessed.txt\")$\n$d:FILE(\"out.txt\") = r$", "out.txt", kGuessedData,
        true},
+      {"data file lines", "$::Lines :: ZOP:TYPE = d:FILE(\"Lines.zdt\")$\n$data :: Lines = d:FILE(\"lines.txt\")$\n"
+                          "$BEGIN ALL data$\n$r += \"$data:line:name$ [$data:line:rest$]\\n\"$\n$END ALL data$\n"
+                          "$d:FILE(\"out.txt\") = r$",
+       "out.txt", "one [" + kAnswer + "]\ntwo [" + kGuessedData + "]\n", true},
       // No UTF-8: ANSI on the way in, so the ANSI file has the bytes again.
       {"ANSI data file", "$r = d:FILE(\"ansi.txt\")$\n$d:FILE(\"out.txt\") = r$", "out.txt", kAnswer, false},
       {"clipboard in", "$r = ZOP:CLIPBOARD:GET_TEXT()$\n$d:FILE(\"out.txt\") = r$", "out.txt", kAnswer, true},
