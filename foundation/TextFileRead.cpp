@@ -5,6 +5,7 @@
 #include "foundation/TextFileSettings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +18,6 @@
 
 namespace zop {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 enum class Utf8Check { NotUtf8, AsciiOnly, Utf8 };
 enum class Utf16Check { None, LittleEndian, BigEndian };
@@ -188,54 +187,35 @@ void CTextFileRead::Rewind() {
   endOfFile_ = fd_ < 0;
 }
 
+// A valid sequence gives its character. Any other byte of 0x80 or above gives its escape
+// unit (platform/Utf8.h), and the bytes read after it are read again on their own: a broken
+// sequence never swallows a line end, and written as UTF-8 the text has every byte back.
 bool CTextFileRead::ReadUtf8Char(char32_t& c) {
-  unsigned char b;
-  if (!ReadByte(b))
+  unsigned char lead;
+  if (!ReadByte(lead))
     return false;
-  if (b < 0x80) {
-    c = b;
+  c = lead;
+  if (lead < 0x80)
+    return true;
+  char sequence[4] = {static_cast<char>(lead)};
+  std::size_t got = 1;
+  const std::size_t length = Utf8SequenceLength(lead);
+  while (got < length) {
+    unsigned char next;
+    if (!ReadByte(next))
+      break;
+    sequence[got++] = static_cast<char>(next);
+    if (next < 0x80 || next > 0xBF)
+      break;
+  }
+  const Utf8Sequence decoded = DecodeUtf8Sequence({sequence, got});
+  if (decoded.length != 0) {
+    c = decoded.codePoint;
     return true;
   }
-  int continuations = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
-  c = kReplacement;
-  if (continuations == 0)
-    return true; // a continuation byte in lead position, or no lead byte at all
-
-  // A byte that is no continuation breaks the sequence: only the lead byte is taken
-  // (as U+FFFD) and the bytes after it are read again on their own, so a broken
-  // sequence never swallows a line end.
-  unsigned char next[3];
-  int got = 0;
-  bool brokenByByte = false;
-  while (got < continuations) {
-    unsigned char x;
-    if (!ReadByte(x))
-      break;
-    next[got] = x;
-    if (x < 0x80 || x > 0xBF) {
-      brokenByByte = true;
-      break;
-    }
-    ++got;
-  }
-  if (got == continuations) {
-    char32_t value = b & (0x7F >> (continuations + 1));
-    for (int i = 0; i < got; ++i)
-      value = (value << 6) | (next[i] & 0x3F);
-    if (continuations < 3) {
-      c = value;
-      return true;
-    }
-    // Four bytes: one code point outside the BMP, or broken when out of range.
-    if (value >= 0x10000 && value <= 0x10FFFF) {
-      c = value;
-      return true;
-    }
-  } else if (!brokenByByte && continuations < 3) {
-    return false; // a two- or three-byte character cut off by the end is dropped
-  }
-  for (int i = got + (brokenByByte ? 1 : 0) - 1; i >= 0; --i)
-    UnreadByte(next[i]);
+  for (std::size_t i = got; i-- > 1;)
+    UnreadByte(static_cast<unsigned char>(sequence[i]));
+  c = ByteEscape(lead);
   return true;
 }
 

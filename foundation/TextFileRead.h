@@ -1,5 +1,8 @@
 // Reads a whole text file into UTF-16 and detects its encoding: a byte-order mark first,
 // else a guess over the whole file (UTF-8, UTF-16 by its zero bytes, else ANSI).
+// In a UTF-8 file every byte that is not part of a valid sequence (a broken or cut-off
+// sequence, an overlong form, an encoded surrogate) reads as its escape unit
+// (platform/Utf8.h), so that the text written as UTF-8 again has the same bytes.
 #pragma once
 
 #include "foundation/TextFileBase.h"

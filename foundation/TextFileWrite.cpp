@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -148,26 +149,15 @@ const char16_t* CTextFileWrite::PutAsciiRun(const char16_t* from, const char16_t
 void CTextFileWrite::PutUtf8(const std::u16string& text) {
   const char16_t* const begin = text.data();
   const char16_t* const end = begin + text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned c = static_cast<unsigned>(text[i]) & 0xFFFF;
-    if (c < 0x80) {
-      i = static_cast<std::size_t>(PutAsciiRun(begin + i, end) - begin) - 1;
-    } else if (c < 0x800) {
-      PutByte(static_cast<unsigned char>(0xC0 | (c >> 6)));
-      PutByte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      unsigned cp = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(text[++i]) - 0xDC00);
-      PutByte(static_cast<unsigned char>(0xF0 | (cp >> 18)));
-      PutByte(static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
-      PutByte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-      PutByte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-    } else {
-      // Lone surrogates keep their three-byte form.
-      PutByte(static_cast<unsigned char>(0xE0 | (c >> 12)));
-      PutByte(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
-      PutByte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < 0x80) {
+      i = static_cast<std::size_t>(PutAsciiRun(begin + i, end) - begin);
+      continue;
     }
+    const Utf8Bytes encoded = EncodeUtf8At(text, i);
+    for (std::uint8_t k = 0; k < encoded.size; ++k)
+      PutByte(static_cast<unsigned char>(encoded.bytes[k]));
+    i += encoded.units;
   }
 }
 

@@ -3,6 +3,11 @@
 // The text goes to a temporary file beside the target, which replaces the target only
 // after everything was written and closed; a failed write leaves the old file untouched.
 // A target that is not a regular file (a device, a pipe) is written directly.
+//
+// UTF-8 follows platform/Utf8.h: an escape unit (U+DC80..U+DCFF, a byte that came in as
+// no valid UTF-8) goes out as that byte again, any other unpaired surrogate as U+FFFD; no
+// surrogate is ever written as UTF-8 of its own. UTF-16 files keep every unit as it is. An
+// ANSI text with an escape unit does not fit the code page and is written as UTF-8.
 #pragma once
 
 #include "foundation/TextFileBase.h"

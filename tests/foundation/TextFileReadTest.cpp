@@ -64,14 +64,22 @@ TEST_F(TextFileRead, DetectsEncodingAndDecodes) {
       {"four-byte UTF-8", "\xF0\x9F\x98\x80", u"\xD83D\xDE00", TextEncoding::Utf8, false},
       {"four bytes with mark", "\xEF\xBB\xBFx\xF0\x9F\x98\x80y", u"x\xD83D\xDE00y",
        TextEncoding::Utf8, true},
-      // A broken four-byte sequence gives one replacement character per byte.
-      {"broken four-byte", "\xEF\xBB\xBF\xF0\x9F\x98z", u"\xFFFD\xFFFD\xFFFDz", TextEncoding::Utf8,
+      // Every byte of a broken sequence becomes its escape unit; the byte that broke it is
+      // read on its own, a line end above all.
+      {"broken four-byte", "\xEF\xBB\xBF\xF0\x9F\x98z", u"\xDCF0\xDC9F\xDC98z", TextEncoding::Utf8,
        true},
-      {"four-byte cut off", "\xEF\xBB\xBF\xF0\x9F", u"\xFFFD\xFFFD", TextEncoding::Utf8, true},
-      // A broken shorter sequence keeps the byte that broke it, a line end above all.
-      {"broken three-byte", "\xEF\xBB\xBF" "caf\xE9\r\nx", u"caf\xFFFD\r\nx", TextEncoding::Utf8, true},
-      {"broken two-byte", "\xEF\xBB\xBF\xC3(", u"\xFFFD(", TextEncoding::Utf8, true},
-      {"two-byte cut off", "\xEF\xBB\xBF" "a\xC3", u"a", TextEncoding::Utf8, true},
+      {"four-byte cut off", "\xEF\xBB\xBF\xF0\x9F", u"\xDCF0\xDC9F", TextEncoding::Utf8, true},
+      {"broken three-byte", "\xEF\xBB\xBF" "caf\xE9\r\nx", u"caf\xDCE9\r\nx", TextEncoding::Utf8, true},
+      {"broken two-byte", "\xEF\xBB\xBF\xC3(", u"\xDCC3(", TextEncoding::Utf8, true},
+      {"two-byte cut off", "\xEF\xBB\xBF" "a\xC3", u"a\xDCC3", TextEncoding::Utf8, true},
+      {"stray bytes", "\xEF\xBB\xBF" "a\xFF\xFE\x80", u"a\xDCFF\xDCFE\xDC80", TextEncoding::Utf8, true},
+      // Well-formed to the guess, yet no character: an encoded surrogate, an overlong form,
+      // a value above U+10FFFF, a sequence cut off by the end.
+      {"encoded surrogate", "\xC3\xA9\xED\xB3\xBF", u"\u00E9\xDCED\xDCB3\xDCBF", TextEncoding::Utf8, false},
+      {"overlong", "\xC3\xA9\xE0\x80\x80", u"\u00E9\xDCE0\xDC80\xDC80", TextEncoding::Utf8, false},
+      {"above U+10FFFF", "\xC3\xA9\xF4\x90\x80\x80", u"\u00E9\xDCF4\xDC90\xDC80\xDC80",
+       TextEncoding::Utf8, false},
+      {"cut off", "\xC3\xA9\xE2\x82", u"\u00E9\xDCE2\xDC82", TextEncoding::Utf8, false},
       {"odd UTF-16 length", std::string("\xFF\xFE\x41\x00\x42", 5), u"A", TextEncoding::Utf16LE, true},
       {"CR CR LF", "a\r\r\nb", u"a\r\nb", TextEncoding::Ansi, false},
       {"three CRs", "\r\r\r\n", u"\r\r\n", TextEncoding::Ansi, false},
@@ -98,7 +106,7 @@ TEST_F(TextFileRead, DecodesAcrossBufferBoundaries) {
   const Case cases[] = {
       {"UTF-8", "\xEF\xBB\xBF", "\xE2\x82\xAC\xF0\x9F\x98\x80x", u"\u20AC\xD83D\xDE00x"},
       {"UTF-8 in ASCII", "\xEF\xBB\xBF", "abc\xC3\xA9" "defg", u"abc\u00E9defg"},
-      {"broken UTF-8", "\xEF\xBB\xBF", "ab\xE2\x82z", u"ab\xFFFD\xFFFDz"},
+      {"broken UTF-8", "\xEF\xBB\xBF", "ab\xE2\x82z", u"ab\xDCE2\xDC82z"},
       {"ANSI", "", "ab\x80\xE9" "c", u"ab\u20AC\u00E9c"},
       {"CR CR LF", "", "abcd\r\r\n", u"abcd\r\n"},
   };

@@ -74,7 +74,15 @@ TEST_F(TextFileWrite, EncodesEachEncoding) {
       {TextEncoding::Ansi, true, u"A", "\x41", false},
       {TextEncoding::Utf8, false, u"\u20AC\u00E9", "\xE2\x82\xAC\xC3\xA9", false},
       {TextEncoding::Utf8, false, u"\xD83D\xDE00", "\xF0\x9F\x98\x80", false},
-      {TextEncoding::Utf8, false, u"\xD800x", "\xED\xA0\x80x", false}, // lone surrogate
+      // An escape unit is its byte again; no other surrogate is written as UTF-8 of its own.
+      {TextEncoding::Utf8, false, u"a\xDCFF\xDC80" u"b", "a\xFF\x80" "b", false},
+      {TextEncoding::Utf8, false, u"\xD800x", "\xEF\xBF\xBDx", false},
+      {TextEncoding::Utf8, false, u"x\xDBFF", "x\xEF\xBF\xBD", false},
+      {TextEncoding::Utf8, false, u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      {TextEncoding::Utf8, false, u"\xDC7F\xDD00", "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      // An ANSI text with an escape unit does not fit the code page: UTF-8, the byte kept.
+      {TextEncoding::Ansi, false, u"\u00E9\xDCFF", "\xC3\xA9\xFF", true},
+      {TextEncoding::Utf16LE, false, u"\xDCFF", std::string("\xFF\xDC", 2), false},
       {TextEncoding::Ansi, false, u"\u00E9\u20AC", "\xE9\x80", false},
       {TextEncoding::Ansi, true, u"\u0100x", "\xC4\x80x", true},
       {TextEncoding::Utf16BE, false, u"\xD83D\xDE00", std::string("\xD8\x3D\xDE\x00", 4), false},
@@ -108,6 +116,32 @@ TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
       EXPECT_EQ(back, text);
       EXPECT_EQ(reader.GetEncoding(), encoding);
     }
+  }
+}
+
+// A UTF-8 file with bytes that are no UTF-8, read and written again in the encoding it was
+// read in, has the same bytes: none is replaced and none becomes an encoded surrogate.
+TEST_F(TextFileWrite, UndecodableBytesComeBackUnchanged) {
+  std::string repeated = "\xEF\xBB\xBF";
+  for (int i = 0; i < 3000; ++i)
+    repeated += "\xC3\xA9 \xED\xB3\xBF\xE2\x82\r\n";
+  const std::string cases[] = {
+      "\xEF\xBB\xBF" "bad \xFF\xFE end",
+      "\xEF\xBB\xBF" "\xF0\x9F\x98z \xC3(\xE2\x82\r\n\x80\xC3",
+      "caf\xC3\xA9 \xED\xB3\xBF \xED\xA0\x80",
+      "\xC3\xA9 \xE0\x80\x80 \xF4\x90\x80\x80 \xF0\x8F\xBF\xBF",
+      "\xC3\xA9\xE2\x82",
+      repeated,
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(0, 40));
+    test::WriteBytes(dir / "in.txt", bytes);
+    CTextFileRead reader(dir.utf16("in.txt"));
+    std::u16string text;
+    int status;
+    ASSERT_TRUE(reader.ReadAll(text, status, nullptr));
+    ASSERT_EQ(reader.GetEncoding(), TextEncoding::Utf8);
+    EXPECT_EQ(Write(TextEncoding::Utf8, reader.HasByteOrderMark(), text), bytes);
   }
 }
 

@@ -151,5 +151,33 @@ TEST(Utf8Conversion, UnpairedSurrogates) {
   }
 }
 
+// The sequence at the start of some bytes, as a reader that has only those bytes sees it.
+TEST(Utf8Conversion, SequenceAtTheStart) {
+  const struct {
+    std::string bytes;
+    std::size_t length; // 0: only the first byte is to be escaped
+    char32_t codePoint;
+  } cases[] = {
+      {"a\xFF", 1, U'a'},
+      {"\xC3\xA9\xFF", 2, 0xE9},
+      {"\xF0\x9F\x98\x80", 4, 0x1F600},
+      {"\xF0\x9F\x98", 0, 0},   // cut off
+      {"\xE2\x82(", 0, 0},        // broken
+      {"\xED\xB3\xBF", 0, 0},    // encoded surrogate
+      {"\xE0\x80\x80", 0, 0},    // overlong
+      {"\xFF", 0, 0},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Hex(c.bytes));
+    const Utf8Sequence sequence = DecodeUtf8Sequence(c.bytes);
+    EXPECT_EQ(sequence.length, c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(sequence.codePoint, c.codePoint);
+      EXPECT_EQ(Utf8SequenceLength(static_cast<unsigned char>(c.bytes[0])), c.length);
+    }
+  }
+}
+
 } // namespace
 } // namespace zop
