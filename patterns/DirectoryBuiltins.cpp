@@ -56,7 +56,6 @@ bool OperandCountFits(CommandKind kind, std::size_t count) {
   }
 }
 
-// Characters that no folder name may hold; ':' only as a drive's.
 // The folder a directory value stands for when one is made below it: its first entry,
 // so a directory of several folders makes the new one once, below the first.
 bool FirstFolder(const std::u16string& directoryValue, std::u16string& folder) {
