@@ -16,6 +16,7 @@
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
 #include "variables/PinnedRecord.h"
+#include "variables/VariableKind.h"
 
 #include <optional>
 #include <string_view>
@@ -271,11 +272,18 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     // under the parameter's name once it shares the actual's instance.
     std::int32_t variableCache = -1;
     std::int32_t typeCache = -1;
+    const VariableKind listKind =
+        parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List : VariableKind::Unknown;
+    // An element whose sub-type's root is a CHOICE, LINE, ... has a kind that no
+    // declaration can name; the parameter takes that kind as it stands.
+    const bool unnamedCategory = listKind == VariableKind::Unknown && IsCategoryKind(parameter.kind) &&
+                                 !FindKindByName(parameter.typeName);
     CVariable* variable =
-        DeclareTypedVariable(variableCache, typeCache,
-                             parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List
-                                                                                 : VariableKind::Unknown,
-                             false, true, run, parameter.name, parameter.typeName);
+        unnamedCategory
+            ? schema.DeclareVariableOfKind(variableCache, VariableKind::Unknown, parameter.kind, true, parameter.name,
+                                           parameter.typeName)
+            : DeclareTypedVariable(variableCache, typeCache, listKind, false, true, run, parameter.name,
+                                   parameter.typeName);
     if (!variable)
       return false;
     frame.parameterSlots[i] = variableCache;

@@ -119,7 +119,12 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
   kind = ResolveVariableKind(main, typeCache, typeVariable, name, typeName);
   if (kind == VariableKind::Unknown)
     return nullptr;
+  return DeclareVariableOfKind(cache, contentKind, kind, errorIfExists, name, typeName);
+}
 
+CVariable* CPatternSchema::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
+                                                 bool errorIfExists, const std::u16string& name,
+                                                 const std::u16string& typeName) {
   bool ambiguous = false;
   CVariable* existing = GetVariables().FindVariable(cache, ambiguous, name);
   if (ambiguous)

@@ -56,16 +56,6 @@ bool OperandCountFits(CommandKind kind, std::size_t count) {
   }
 }
 
-// Characters that no folder name may hold; ':' only as a drive's.
-char16_t InvalidFolderCharacter(const std::u16string& path) {
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const char16_t c = path[i];
-    if (c == u'<' || c == u'>' || c == u'"' || c == u'|' || c == u'?' || c == u'*' || (c == u':' && i != 1))
-      return c;
-  }
-  return 0;
-}
-
 // The folder a directory value stands for when one is made below it: its first entry,
 // so a directory of several folders makes the new one once, below the first.
 bool FirstFolder(const std::u16string& directoryValue, std::u16string& folder) {
@@ -110,9 +100,12 @@ bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
 }
 
 MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
-  if (const char16_t bad = InvalidFolderCharacter(typedPath)) {
+  // The whole path, so that a directory's own folder is checked with or without a name
+  // below it; the message names the typed name when the character is in it.
+  char16_t bad = 0;
+  if (FindInvalidNameCharacter(path, bad)) {
     MessageLocation location = schema.GetSourceLocation();
-    location.folderPath = typedPath;
+    location.folderPath = typedPath.find(bad) != std::u16string::npos ? typedPath : ToForwardSlashPath(path);
     location.character = std::u16string(1, bad);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
     return MakeDirectoryResult::InvalidName;

@@ -27,9 +27,10 @@ bool AnyPathExists(const std::u16string& paths);
 bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path);
 
 enum class MakeDirectoryResult { Made, InvalidName, NotMade };
-// Checks the typed name (ERR_EXEC_SCRIPT_FILE_7 for an invalid character, reported) and
-// makes every missing folder of path; an existing folder counts as made. A failed
-// creation is left to the caller to report.
+// Checks path (ERR_EXEC_SCRIPT_FILE_7 for an invalid character, reported with the typed
+// name when the character is in it, else with path) and makes every missing folder of
+// path; an existing folder counts as made. A failed creation is left to the caller to
+// report.
 MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath);
 // ERR_EXEC_SCRIPT_FILE_6 "Can not create directory" with path in full, forward-slash form.
 void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path);

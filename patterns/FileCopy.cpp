@@ -57,6 +57,8 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   // Nothing to write, so nothing to ask.
   if (IsSameFile(source, target))
     return true;
+  if (!CheckOutputFileName(schema, target))
+    return false;
   std::u16string folder = GetPathPart(target, PathPart::DriveAndFolder);
   CreatedFolders created;
   if (!MakeAbsolutePath(schema, folder, &created))

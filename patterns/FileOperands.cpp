@@ -377,6 +377,8 @@ bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u1
 
 bool WriteTextToFile(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                      const std::u16string& path, GenerationRun& run) {
+  if (!CheckOutputFileName(schema, path))
+    return false;
   std::u16string folder = GetPathPart(path, PathPart::DriveAndFolder);
   CreatedFolders created;
   if (!MakeAbsolutePath(schema, folder, &created))

@@ -218,6 +218,20 @@ void ReportFileWriteFailure(CVREntity& entity, const std::u16string& path) {
   entity.OpenOutputFile(path, errno);
 }
 
+bool CheckOutputFileName(CVREntity& entity, const std::u16string& path) {
+  char16_t invalid = 0;
+  char16_t inFolder = 0;
+  if (!FindInvalidNameCharacter(GetPathPart(path, PathPart::FileName), invalid) ||
+      FindInvalidNameCharacter(GetPathPart(path, PathPart::DriveAndFolder), inFolder))
+    return true;
+  MessageLocation location = entity.GetSourceLocation();
+  std::u16string full;
+  location.fileName = ToForwardSlashPath(GetReportedFullPath(path, full) ? full : path);
+  location.character = std::u16string(1, invalid);
+  CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
+  return false;
+}
+
 std::u16string FullForwardSlashPath(const std::u16string& path) {
   std::u16string full;
   if (!GetReportedFullPath(path, full))

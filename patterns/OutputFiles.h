@@ -49,6 +49,11 @@ bool WriteWhitespaceDump(CVREntity& entity, const std::u16string& path);
 // errno still holds the failure.
 void ReportFileWriteFailure(CVREntity& entity, const std::u16string& path);
 
+// False after ERR_EXEC_SCRIPT_FILE_4 when the name of the file that path names holds a
+// character that no file name may hold (a drive-like prefix of the name does not count).
+// A folder with such a character is left to the folder's own check.
+bool CheckOutputFileName(CVREntity& entity, const std::u16string& path);
+
 // The full path of a file as files are announced: forward slashes, no drive.
 std::u16string FullForwardSlashPath(const std::u16string& path);
 

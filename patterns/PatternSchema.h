@@ -164,6 +164,9 @@ public:
   CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
                              VariableKind& kind, bool errorIfExists, const std::u16string& name,
                              const std::u16string& typeName);
+  // As DeclareVariable, with the kind already known.
+  CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
+                                   const std::u16string& name, const std::u16string& typeName);
   // A variable of kind for this schema (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::u16string& name, const std::u16string& typeName);
 

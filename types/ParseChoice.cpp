@@ -59,8 +59,11 @@ bool CDataParser::ParseChoice(std::int32_t first, std::int32_t last, bool store,
   }
   // A trial's end is the real pass's end: the same items over the same text.
   chosen.SetMatchEnd(input_.Cursor() - 1);
-  // A literal keeps its declared text.
-  if (chosen.GetKind() != VariableKind::LiteralStrict && chosen.GetKind() != VariableKind::LiteralWeak)
+  // A literal keeps its declared text, a DISTANCE or STREAM the text before its inner
+  // match (its match start has moved on to its last failed try).
+  const VariableKind kind = chosen.GetKind();
+  if (kind != VariableKind::LiteralStrict && kind != VariableKind::LiteralWeak && kind != VariableKind::Distance &&
+      kind != VariableKind::CategoryStream)
     TakeMatchedText(chosen, store);
   StoreValue(variable, store, variable.GetValue());
   return result;

@@ -152,6 +152,13 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
       {"$d:MKDIR(\"f\")$", "ERR_EXEC_SCRIPT_FILE_6", "Can not create directory <P>/f\n", ""},
       {"$d:MKDIR(\"f/below\")$", "ERR_EXEC_SCRIPT_FILE_6", "Can not create directory <P>/f/below\n", ""},
       {"$d:MKDIR(\"a?b\")$", "ERR_EXEC_SCRIPT_FILE_7", "Directory name a?b contains invalid character '?'\n", ""},
+      // The directory's own folder is checked too, with or without a name below it.
+      {"$d:SET_PATH(\"a<b\")$\n$out :: STREAM = d:MKDIR()$", "ERR_EXEC_SCRIPT_FILE_7",
+       "Directory name <P>/a<b contains invalid character '<'\n", ""},
+      {"$d:SET_PATH(\"a<b\")$\n$out :: STREAM = d:MKDIR(\"sub\")$", "ERR_EXEC_SCRIPT_FILE_7",
+       "Directory name <P>/a<b/sub contains invalid character '<'\n", ""},
+      // A vertical bar is no invalid character.
+      {"$out :: STREAM = d:MKDIR(\"a|b\")$", "", "<P>/a|b", "a|b"},
       {"$ZOP:DIRECTORY:MKDIR(d)$", "ERR_DECL_SCRIPT_MACRO_2", "", ""},
       {"$s :: STREAM$\n$ZOP:DIRECTORY:MKDIR(s, \"x\")$", "ERR_DECL_SCRIPT_MACRO_3", "", ""},
       // The run goes on after the message.
@@ -185,6 +192,8 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
     if (*c.folder)
       EXPECT_TRUE(std::filesystem::is_directory(dir / c.folder)) << c.folder;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir / "a<b"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "a?b"));
 }
 
 // A directory of several folders reads from any of them and writes into the first.

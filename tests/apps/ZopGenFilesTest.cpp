@@ -215,6 +215,42 @@ TEST_F(ZopGenRunFiles, DriveLikeNamesLieInTheDirectorysFolder) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "s"), {}), 2);
 }
 
+// A file name with a character that no file name may hold is refused before anything is
+// made or written, for a text and for a copy alike; a vertical bar is allowed.
+TEST_F(ZopGenRunFiles, InvalidNameCharactersAreRefused) {
+  test::WriteBytes(dir / "src.txt", "src");
+  const struct {
+    const char* target;
+    const char* source; // a file copied, or none for a text
+    char invalid;       // 0: written
+  } cases[] = {
+      {"x?y.txt", nullptr, '?'},
+      {"sub/a*b.txt", nullptr, '*'},
+      {"e<f.txt", "src.txt", '<'},
+      {"g>h.txt", nullptr, '>'},
+      {"a|b.txt", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string right = c.source ? std::string("d:FILE(\"") + c.source + "\")" : "\"new\"";
+    test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$d:FILE(\"" + std::string(c.target) + "\") = " + right + "$"));
+    const ProgramResult run = Run("m.zop -zop_overwrite=yes");
+    if (!c.invalid) {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_EQ(Read(c.target), "new");
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FILE_4"}) << run.output;
+    EXPECT_NE(run.output.find("File name " + dir.path() + "/" + c.target + " contains invalid character '" +
+                              c.invalid + "'\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(Exists(dir / c.target));
+    EXPECT_FALSE(Exists(dir / "sub"));
+  }
+}
+
 // The longest names a folder allows are written and replaced like any other.
 TEST_F(ZopGenRunFiles, LongFileName) {
   const std::string name(250, 'n');

@@ -271,6 +271,34 @@ TEST_F(ZopGenMacros, InstancesAndListsPassThroughMacros) {
   }
 }
 
+// One element of a list goes to a macro through its sub-type, whatever category the
+// sub-type's root is; the body reaches the element's members and nested lists.
+TEST_F(ZopGenMacros, ListElementsPassWhateverTheirRoot) {
+  Write("Show.zpt", Source("PATTERN", "Show(#e::Item)", "$e$|$e:n$|$BEGIN ALL e:tags$<$e:tags:t$>$END ALL e:tags$"));
+  const struct {
+    const char* root;
+    const char* data;
+    const char* text;
+  } cases[] = {
+      {"::SEQUENCE{ n::IDENTIFIER tags::LIST{ t::INTEGER } ';' }", "a 1 2; b 3;", "a 1 2;|a|<1><2>\r\nb 3;|b|<3>\r\n"},
+      {"::LINE{ n::IDENTIFIER tags::LIST{ t::INTEGER } }", "a 1 2\nb 3\n", "a 1 2|a|<1><2>\r\nb 3|b|<3>\r\n"},
+      {"::CHOICE{ n::INTEGER tags::LIST{ t::IDENTIFIER '.' } }", "7 x.y.", "7|7|\r\nx.y.|0|<x><y>\r\n"},
+      {"::OPTION{ n::IDENTIFIER '!' tags::LIST{ t::INTEGER } }", "a! 1 b! 2 3", "a! 1|a|<1>\r\nb! 2 3|b|<2><3>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    Write("Items.zdt", std::string("$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Items = ::LIST{ e::Item }\n::Item = ") +
+                           c.root + "\n$\n$END ZOP VERSION=\"1.0.0\"$\n");
+    Write("items.txt", c.data);
+    ExpectOutcome(RunMain(kDirectory + "$::Items :: ZOP:TYPE = d:FILE(\"Items.zdt\")$\n"
+                                       "$items :: Items = d:FILE(\"items.txt\")$\n"
+                                       "$Show() :: ZOP:PATTERN = d:FILE(\"Show.zpt\")$\n$out :: STREAM$\n"
+                                       "$BEGIN ALL items$\n$out += Show(items:e)$\n$END ALL items$\n"
+                                       "$d:FILE(\"out.txt\") = out$"),
+                  "", c.text);
+  }
+}
+
 // A member of a '#' instance or list is refused where it is assigned, whatever the caller
 // calls its variable; through '&', or in the macro's own instance, it changes.
 TEST_F(ZopGenMacros, MembersOfConstInstancesAreRefused) {

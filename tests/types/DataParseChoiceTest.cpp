@@ -22,6 +22,21 @@ TEST_F(DataParseChoice, ChoiceTakesTheFirstItemThatMatches) {
   });
 }
 
+// A STREAM or DISTANCE that wins keeps the text before its delimiter; the CHOICE itself
+// takes the whole matched text.
+TEST_F(DataParseChoice, ChosenStreamOrDistanceKeepsItsSkippedText) {
+  ExpectCases({
+      {u"{ c::CHOICE{ n::INTEGER w::STREAM{ ',' } } }", u"Berlin,\n", true, {},
+       {{u"I:c", u"Berlin,"}, {u"I:c:w", u"Berlin"}, {u"I:c:n", u""}}},
+      {u"{ c::CHOICE{ n::INTEGER w::STREAM{ ',' } } }", u"  Berlin ,\n", true, {}, {{u"I:c:w", u"Berlin"}}},
+      {u"{ c::CHOICE{ n::INTEGER w::DISTANCE{ ',' } } }", u"Ber lin ,\n", true, {}, {{u"I:c:w", u"Ber lin "}}},
+      {u"{ c::CHOICE{ n::INTEGER w::STREAM{ ',' } } }", u"42,\n", false, {msg::ERR_PARSE_TYPE_CAT_3}, {{u"I:c:n", u"42"}}},
+  });
+  ASSERT_TRUE(Declare(u"{ l::LIST{ c::CHOICE{ n::INTEGER w::STREAM{ ',' } } } }"));
+  ASSERT_TRUE(Parse(u"7 Berlin, Rome,\n")) << output;
+  EXPECT_EQ(Texts(u"I:l", u"I:l:c:w"), (std::vector<std::u16string>{u"", u"Berlin", u"Rome"}));
+}
+
 TEST_F(DataParseChoice, AbsentOptionLeavesNoValues) {
   const char16_t* kHash = u"{ o::OPTION{ '#' n::INTEGER } w::IDENTIFIER }";
   ExpectCases({
