@@ -59,25 +59,6 @@ bool StartsWithInteger(const std::u16string& text) {
   return i < text.size() && IsCDigit(text[i]);
 }
 
-// The parameter of the running call that left is, or whose instance left is a member
-// of, when it was passed without '&'; null otherwise. A member entered for a parameter
-// carries the parameter's name in front of its own, whatever the caller called it.
-const MacroParameter* ConstParameterOf(const CVariable& left, const CallStack& calls) {
-  if (calls.empty())
-    return nullptr;
-  const std::u16string& name = left.GetName();
-  for (const MacroParameter& parameter : calls.back().parameters) {
-    if (parameter.changeableReference)
-      continue;
-    if (name == parameter.name)
-      return &parameter;
-    if (left.IsDeclared() && name.size() > parameter.name.size() && name[parameter.name.size()] == u':' &&
-        name.starts_with(parameter.name))
-      return &parameter;
-  }
-  return nullptr;
-}
-
 // A TYPE, PATTERN, SCRIPT or type instance that takes a stream's text parses it.
 bool LoadsFromStream(const CVariable& left, VariableKind rightKind) {
   const VariableKind kind = left.GetKind();
@@ -134,7 +115,7 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
   run.resolved.left = &variable;
   left.list = GetListOfVariable(&variable);
   left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
-  if (ConstParameterOf(variable, run.calls)) {
+  if (!run.calls.empty() && ConstParameterOf(variable, run.calls.back())) {
     ReportConstParameterAssigned(schema, variable.GetName());
     return false;
   }

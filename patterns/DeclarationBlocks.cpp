@@ -192,12 +192,14 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
     message.Report();
     return false;
   }
-  if (!CheckActualParameters(schema, frame) || !BindDeclaredParameters(run))
+  // The frame below is the caller's; a MAIN script has none.
+  const CallFrame* callerFrame = run.calls.size() > 1 ? &run.calls[run.calls.size() - 2] : nullptr;
+  if (!CheckActualParameters(schema, frame, callerFrame) || !BindDeclaredParameters(run))
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
+bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame, const CallFrame* callerFrame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
     MessageLocation location = schema.GetSourceLocation();
     location.lineText = frame.callerLineText;
@@ -214,15 +216,18 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame) {
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     PatternOperand& actual = frame.actualOperands[i];
     MacroParameter& parameter = frame.parameters[i];
+    // A '#' parameter of the caller, or a member of one, stays constant when passed on.
+    const bool constant = IsConstantKind(actual.kind) ||
+                          (callerFrame && actual.variable && ConstParameterOf(*actual.variable, *callerFrame));
+    if (constant && parameter.changeableReference) {
+      MessageLocation location = schema.GetSourceLocation();
+      location.name = actual.text;
+      location.type = actual.kindName;
+      CMessage message(msg::ERR_DECL_SCRIPT_MACRO_5, location);
+      message.Report();
+      return false;
+    }
     if (IsConstantKind(actual.kind)) {
-      if (parameter.changeableReference) {
-        MessageLocation location = schema.GetSourceLocation();
-        location.name = actual.text;
-        location.type = actual.kindName;
-        CMessage message(msg::ERR_DECL_SCRIPT_MACRO_5, location);
-        message.Report();
-        return false;
-      }
       actual.kind = BoundKind(actual.kind);
       actual.kindName = GetVariableKindName(actual.kind);
     }

@@ -17,8 +17,9 @@ bool CheckVerbatimStreamBlock(CPatternSchema& schema, int begin, int end);
 // body run.
 bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run);
 // The frame's actual operands against its declared parameters: count, '&' on constants
-// and kinds. The parameters take the kinds of the actuals they bind.
-bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame);
+// and on the '#' parameters of callerFrame (null: none), and kinds. The parameters take
+// the kinds of the actuals they bind.
+bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame, const CallFrame* callerFrame);
 // Every parameter of the innermost frame declared as a variable of the body and given
 // its actual's value.
 bool BindDeclaredParameters(ExecutionContext& run);

@@ -1,6 +1,7 @@
 #include "patterns/ExecutionContext.h"
 
 #include "patterns/PatternSchema.h"
+#include "variables/Variable.h"
 
 namespace zop {
 
@@ -8,5 +9,21 @@ ExecutionContext::ExecutionContext(CPatternSchema& schema, std::u16string* outpu
                                    GenerationRun& generation)
     : schema(schema), output(output), loops(loops), calls(calls), generation(generation),
       caches(static_cast<std::size_t>(schema.GetCacheSlotCount()), -1) {}
+
+// A member entered for a parameter carries the parameter's name in front of its own,
+// whatever the caller called it.
+const MacroParameter* ConstParameterOf(const CVariable& variable, const CallFrame& frame) {
+  const std::u16string& name = variable.GetName();
+  for (const MacroParameter& parameter : frame.parameters) {
+    if (parameter.changeableReference)
+      continue;
+    if (name == parameter.name)
+      return &parameter;
+    if (variable.IsDeclared() && name.size() > parameter.name.size() && name[parameter.name.size()] == u':' &&
+        name.starts_with(parameter.name))
+      return &parameter;
+  }
+  return nullptr;
+}
 
 } // namespace zop

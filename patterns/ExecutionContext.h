@@ -44,6 +44,10 @@ struct CallFrame {
 // Innermost call last; a deque keeps the frames in place while more are pushed.
 using CallStack = std::deque<CallFrame>;
 
+// The parameter of frame that variable is, or whose instance or list variable is a member
+// of, when it was declared without '&'; null otherwise.
+const MacroParameter* ConstParameterOf(const CVariable& variable, const CallFrame& frame);
+
 // A value written into the output under a unique key, put in place when the macro body
 // ends.
 struct DeferredReplacement {

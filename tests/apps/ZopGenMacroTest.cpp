@@ -343,6 +343,61 @@ TEST_F(ZopGenMacros, MembersOfConstInstancesAreRefused) {
   }
 }
 
+// A '#' parameter, or a member of one, stays constant when the macro passes it on: refused
+// at the call to a '&' parameter, before the callee runs; to a '#' parameter it arrives,
+// and the macro's own copy or a '&' parameter may be passed to '&'.
+TEST_F(ZopGenMacros, ConstParametersPassedOnStayConstant) {
+  Write("Order.zdt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n::Order = ::SEQUENCE{ item::IDENTIFIER qty::INTEGER }\n"
+                     "$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  Write("order.txt", "apple 5");
+  Write("SetQty.zsc", Source("SCRIPT", "SetQty(&o::Order)", "$o:qty = 0$"));
+  Write("Paint.zsc", Source("SCRIPT", "Paint(&l::Colors)", "$BEGIN ALL l$\n$l:name = \"x\"$\n$END ALL l$"));
+  Write("SetText.zsc", Source("SCRIPT", "SetText(&t::STREAM)", "$t = \"changed\"$"));
+  Write("Zero.zsc", Source("SCRIPT", "Zero(&q::INTEGER)", "$q = 0$"));
+  Write("Rename.zsc", Source("SCRIPT", "Rename(&x::IDENTIFIER)", "$x = \"x\"$"));
+  Write("Read.zsc", Source("SCRIPT", "Read(#o::Order, &t::STREAM)", "$t = \"qty $o:qty$\"$"));
+  std::string loads = kDirectory + "$::Order :: ZOP:TYPE = d:FILE(\"Order.zdt\")$\n"
+                                   "$::Colors :: ZOP:TYPE = d:FILE(\"Colors.zdt\")$\n";
+  for (const char* macro : {"SetQty", "Paint", "SetText", "Zero", "Rename", "Read", "Outer"})
+    loads += "$" + std::string(macro) + "() :: ZOP:SCRIPT = d:FILE(\"" + macro + ".zsc\")$\n";
+  const std::string statements =
+      loads + "$o :: Order = d:FILE(\"order.txt\")$\n$colors :: Colors = d:FILE(\"colors.txt\")$\n"
+              "$s :: STREAM = \"orig\"$\n$n :: INTEGER = 7$\n$note :: STREAM$\n$Outer(o, colors, s, n, note)$\n"
+              "$out :: STREAM = \"$o:qty$ $s$ $n$ $note$ \"$\n$BEGIN ALL colors$\n$out += colors:name$\n"
+              "$END ALL colors$\n$d:FILE(\"out.txt\") = out$";
+  const std::string constOuter = "Outer(#order::Order, #colors::Colors, #s::STREAM, #n::INTEGER, &note::STREAM)";
+  const auto refused = [](const std::string& name, const std::string& callee) {
+    return "Const value " + name +
+           " can not be given to macro call, because macro parameter is declared as changeable reference (&).\n\n"
+           "$BEGIN SCRIPT " + callee + "$";
+  };
+  const struct {
+    std::string outer; // Outer.zsc's declaration
+    const char* body;
+    const char* text;
+    const char* symbol;
+    std::string shown;
+  } cases[] = {
+      {constOuter, "$SetQty(order)$", "", "ERR_DECL_SCRIPT_MACRO_5", refused("order", "SetQty(&o::Order)")},
+      {constOuter, "$Paint(colors)$", "", "ERR_DECL_SCRIPT_MACRO_5", refused("colors", "Paint(&l::Colors)")},
+      {constOuter, "$SetText(s)$", "", "ERR_DECL_SCRIPT_MACRO_5", refused("s", "SetText(&t::STREAM)")},
+      {constOuter, "$Zero(n)$", "", "ERR_DECL_SCRIPT_MACRO_5", refused("n", "Zero(&q::INTEGER)")},
+      {constOuter, "$Zero(order:qty)$", "", "ERR_DECL_SCRIPT_MACRO_5", refused("order:qty", "Zero(&q::INTEGER)")},
+      {constOuter, "$BEGIN ALL colors$\n$Rename(colors:name)$\n$END ALL colors$", "", "ERR_DECL_SCRIPT_MACRO_5",
+       refused("colors:name", "Rename(&x::IDENTIFIER)")},
+      {constOuter, "$Read(order, note)$", "5 orig 7 qty 5 RedGreenBlue", "", ""},
+      {constOuter, "$mine :: Order = order$\n$SetQty(mine)$\n$note = \"$mine:qty$\"$", "5 orig 7 0 RedGreenBlue", "",
+       ""},
+      {"Outer(&order::Order, #colors::Colors, #s::STREAM, #n::INTEGER, &note::STREAM)", "$SetQty(order)$",
+       "0 orig 7  RedGreenBlue", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer + c.body);
+    Write("Outer.zsc", Source("SCRIPT", c.outer, c.body));
+    ExpectOutcome(RunMain(statements), c.symbol, c.text, c.shown);
+  }
+}
+
 // A TYPE, macro or instance loaded from a stream shows its command in light green and in
 // the log before the parse, as a load from a file does; once, also for a macro loaded by
 // its call form. A stream taking a stream is not shown.
