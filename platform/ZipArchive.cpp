@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -55,14 +56,26 @@ OpenedArchive OpenArchive(const ZipLibrary& library, const std::u16string& path,
     return opened;
   }
   const ZipFunctions& zip = library.functions();
-  int code = 0;
-  opened.handle = ArchiveHandle(zip.open(ToNativePath(path).c_str(), flags, &code), {zip.discard});
-  if (!opened.handle) {
-    zip_error_t error;
-    zip.errorInitWithCode(&error, code);
-    opened.result = Failure(zip.errorStrerror(&error));
-    zip.errorFini(&error);
+  // One open file read through: libzip's own file source stats the path and opens it
+  // apart, and another run renaming a new archive over it in between breaks the read.
+  FILE* file = std::fopen(ToNativePath(path).c_str(), "rbe");
+  if (!file) {
+    opened.result = SystemFailure(errno);
+    return opened;
   }
+  zip_error_t error;
+  zip.errorInit(&error);
+  zip_source_t* source = zip.sourceFilepCreate(file, 0, -1, &error);
+  if (!source) {
+    std::fclose(file);
+  } else {
+    opened.handle = ArchiveHandle(zip.openFromSource(source, flags, &error), {zip.discard});
+    if (!opened.handle)
+      zip.sourceFree(source);
+  }
+  if (!opened.handle)
+    opened.result = Failure(zip.errorStrerror(&error));
+  zip.errorFini(&error);
   return opened;
 }
 

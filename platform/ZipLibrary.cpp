@@ -19,6 +19,7 @@ bool ZipLibrary::BindFunctions() {
          library_.Bind("zip_fclose", functions_.fclose) &&
          library_.Bind("zip_file_strerror", functions_.fileStrerror) &&
          library_.Bind("zip_source_file", functions_.sourceFile) &&
+         library_.Bind("zip_source_filep_create", functions_.sourceFilepCreate) &&
          library_.Bind("zip_source_free", functions_.sourceFree) &&
          library_.Bind("zip_file_add", functions_.fileAdd) &&
          library_.Bind("zip_file_replace", functions_.fileReplace) &&

@@ -27,6 +27,7 @@ public:
     decltype(&zip_fclose) fclose = nullptr;
     decltype(&zip_file_strerror) fileStrerror = nullptr;
     decltype(&zip_source_file) sourceFile = nullptr;
+    decltype(&zip_source_filep_create) sourceFilepCreate = nullptr;
     decltype(&zip_source_free) sourceFree = nullptr;
     decltype(&zip_file_add) fileAdd = nullptr;
     decltype(&zip_file_replace) fileReplace = nullptr;

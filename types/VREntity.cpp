@@ -178,6 +178,14 @@ void CVREntity::ReportFileError(int id, const std::u16string& fileName, int erro
 }
 
 void CVREntity::CheckFileAccess(const std::u16string& path, int error) {
+  // A folder, device, pipe or socket: what it is says more than the error of its open.
+  if (const std::u16string kind = NotRegularFileReason(path); !kind.empty()) {
+    MessageLocation location = GetSourceLocation();
+    location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_15, path);
+    location.reason = kind;
+    Report(msg::ERR_EXEC_SCRIPT_FILE_15, location);
+    return;
+  }
   // The system refused the file (a folder on its way that may not be searched, no read
   // permission): its reason says more than the file's bits.
   if (error != 0 && error != ENOENT && error != ENOTDIR) {
@@ -202,18 +210,8 @@ void CVREntity::CheckFileAccess(const std::u16string& path, int error) {
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
     return;
   }
-  // Readable by its bits, yet it could not be opened: a folder, a device, pipe or socket,
-  // or a file the system refuses. The first two name their kind.
-  bool isFolder = false;
-  const bool special = IsSpecialFile(path);
-  if (!special && !(PathExists(path, isFolder) && isFolder)) {
-    ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
-    return;
-  }
-  MessageLocation location = GetSourceLocation();
-  location.fileName = ShownFileName(msg::ERR_EXEC_SCRIPT_FILE_15, path);
-  location.reason = NotRegularFileReason(path);
-  Report(msg::ERR_EXEC_SCRIPT_FILE_15, location);
+  // Readable by its bits, yet it could not be opened: a file the system refuses.
+  ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, path);
 }
 
 void CVREntity::RefuseNotRegularOutput(const std::u16string& path) {

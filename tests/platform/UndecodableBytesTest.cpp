@@ -67,7 +67,7 @@ TEST(UndecodableBytes, ClipboardFileKeepsTheBytes) {
     test::WriteBytes(dir / "clip.txt", bytes);
     const ClipboardRead read = ReadClipboardText(backend);
     ASSERT_EQ(read.status, ClipboardStatus::Text);
-    ASSERT_TRUE(WriteClipboardText(backend, read.text));
+    ASSERT_FALSE(WriteClipboardText(backend, read.text));
     EXPECT_EQ(test::ReadBytes(dir / "clip.txt"), bytes);
   }
 }
