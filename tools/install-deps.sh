@@ -29,7 +29,7 @@ fi
 
 # Another package install (unattended upgrades, a second run of this) may hold apt's or
 # dpkg's lock: wait for it, lock_wait seconds at most over both steps, then name the lock.
-lock_wait=300
+lock_wait=${ZOP_PACKAGE_LOCK_WAIT:-300}
 deadline=$(( $(date +%s) + lock_wait ))
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
