@@ -1,6 +1,7 @@
 #include "platform/DisplayProbe.h"
 
 #include "platform/FileSystem.h"
+#include "platform/UniqueFd.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -18,20 +19,7 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
 
-class Socket {
-public:
-  explicit Socket(int fd) : fd_(fd) {}
-  ~Socket() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
-private:
-  int fd_;
-};
+using Socket = UniqueFd;
 
 // errno of a failed connection, 0 when one was made. A name that starts with '\0' is
 // abstract.
@@ -42,10 +30,10 @@ int ConnectLocal(const std::string& name) {
     return ENAMETOOLONG;
   std::memcpy(address.sun_path, name.data(), name.size());
   const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.fd() < 0)
+  if (socket.get() < 0)
     return errno;
   const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + (name[0] ? 1 : 0));
-  while (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), size) != 0)
+  while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), size) != 0)
     if (errno != EINTR)
       return errno;
   return 0;
@@ -61,18 +49,18 @@ int ConnectRemote(const std::string& host, int port) {
   int error = ECONNREFUSED;
   for (const addrinfo* at = found; at; at = at->ai_next) {
     const Socket socket(::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol));
-    if (socket.fd() < 0) {
+    if (socket.get() < 0) {
       error = errno;
       continue;
     }
-    if (::connect(socket.fd(), at->ai_addr, at->ai_addrlen) == 0) {
+    if (::connect(socket.get(), at->ai_addr, at->ai_addrlen) == 0) {
       error = 0;
       break;
     }
     error = errno;
     if (error != EINPROGRESS)
       continue;
-    pollfd watch{socket.fd(), POLLOUT, 0};
+    pollfd watch{socket.get(), POLLOUT, 0};
     int ready;
     while ((ready = ::poll(&watch, 1, kConnectTimeoutMs)) < 0 && errno == EINTR) {
     }
@@ -81,7 +69,7 @@ int ConnectRemote(const std::string& host, int port) {
       continue;
     }
     socklen_t length = sizeof error;
-    if (::getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
       error = errno;
     if (error == 0)
       break;

@@ -1,5 +1,7 @@
 #include "platform/VisualizerSocket.h"
 
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,20 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Socket {
-public:
-  explicit Socket(int fd) : fd_(fd) {}
-  ~Socket() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
+using Socket = UniqueFd;
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
