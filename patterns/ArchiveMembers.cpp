@@ -9,7 +9,7 @@
 #include "patterns/PatternSchema.h"
 #include "platform/FileSystem.h"
 #include "platform/ScratchFolder.h"
-#include "platform/ZipArchive.h"
+#include "platform/libraries/ZipArchive.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "variables/DirectoryVariable.h"

@@ -10,7 +10,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "platform/FileSystem.h"
-#include "platform/ZipArchive.h"
+#include "platform/libraries/ZipArchive.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"

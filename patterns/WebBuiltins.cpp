@@ -7,7 +7,7 @@
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
 #include "platform/FileSystem.h"
-#include "platform/WebDownload.h"
+#include "platform/libraries/WebDownload.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 

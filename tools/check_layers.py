@@ -14,9 +14,11 @@ import sys
 # (it may also use whatever those use). Adding a layer is one line.
 LAYERS = [
     ("platform", ["platform"], ["zop_platform"], []),
+    # libzip and libcurl: the generator's layers only.
+    ("platform_libraries", ["platform/libraries"], ["zop_platform_libraries"], ["platform"]),
     ("foundation", ["foundation"], ["zop_foundation"], ["platform"]),
     ("runtime", ["runtime"], ["zop_runtime"], ["foundation"]),
-    ("variables", ["variables"], ["zop_variables"], ["runtime"]),
+    ("variables", ["variables"], ["zop_variables"], ["runtime", "platform_libraries"]),
     ("types", ["types"], ["zop_types"], ["variables"]),
     ("patterns", ["patterns"], ["zop_patterns"], ["types"]),
     ("editor_shell", ["editor/shell"], ["zop_editor_shell"], ["foundation"]),
@@ -24,6 +26,7 @@ LAYERS = [
     ("clip", ["clip"], ["zop_clip"], ["foundation"]),
     ("icon", ["icon"], ["zop_icon"], ["foundation"]),
     ("apps", ["apps"], ["zop_generator_app"], ["patterns"]),
+    ("zopEdit", ["apps/zopEdit"], [], ["editor_projects"]),
 ]
 
 # Test helpers any test folder may include.
@@ -158,7 +161,8 @@ def check(root, table=LAYERS):
                 if layers.layer_of(path) == name:
                     check_links(root, layers, path, name, out)
             for path in source_files(root, os.path.join("tests", folder)):
-                check_includes(root, layers, path, name, True, out)
+                if layers.layer_of(path[len("tests/"):]) == name:
+                    check_includes(root, layers, path, name, True, out)
     tests_cmake = os.path.join(root, "tests", "CMakeLists.txt")
     if os.path.exists(tests_cmake):
         check_test_suites(root, layers, "tests/CMakeLists.txt", out)

@@ -13,11 +13,17 @@ CLEAN = {
     "foundation/Text.h": '#include "platform/File.h"\n#include "foundation/Other.h"\n',
     "foundation/CMakeLists.txt": "target_link_libraries(zop_foundation PUBLIC zop_platform)\n",
     "variables/Var.cpp": '#include "foundation/Text.h"\n#include "platform/File.h"\n',
+    "variables/Dir.cpp": '#include "platform/libraries/Zip.h"\n',
+    "variables/CMakeLists.txt": "target_link_libraries(zop_variables PUBLIC zop_runtime zop_platform_libraries)\n",
+    "platform/libraries/Zip.cpp": '#include "platform/libraries/Zip.h"\n#include "platform/File.h"\n',
+    "apps/zopEdit/main.cpp": '#include "editor/projects/Project.h"\n#include "editor/shell/Shell.h"\n'
+                             '#include "foundation/Text.h"\n',
     "patterns/Run.cpp": '#include "types/Type.h"\n#include "patterns/PatternGrammar.h"\n',
     "apps/zopGen/main.cpp": '#include "patterns/Run.h"\n',
     "apps/zopGen/CMakeLists.txt": "target_link_libraries(zopGen PRIVATE\n  zop_patterns)\n",
     "tests/variables/Support.h": '#include "tests/support/TempDir.h"\n',
     "tests/patterns/RunTest.cpp": '#include "tests/variables/Support.h"\n#include "variables/Var.h"\n',
+    "tests/platform/libraries/ZipTest.cpp": '#include "platform/libraries/Zip.h"\n',
     "tests/CMakeLists.txt": "zop_add_test_suite(types zop_types)\n",
 }
 
@@ -45,6 +51,26 @@ UPWARD = [
      "tests/CMakeLists.txt:1: tests of types link zop_patterns"),
     ("tests/CMakeLists.txt", "zop_add_generator_test_suite(variables zop_types)\n",
      "tests/CMakeLists.txt:1: tests of variables link zop_types"),
+    # Archives and downloads: the generator's layers only.
+    ("platform/Clip.cpp", '#include "platform/libraries/Web.h"\n',
+     "platform/Clip.cpp:1: platform includes platform/libraries/Web.h (platform_libraries)"),
+    ("runtime/Log.cpp", '#include "platform/libraries/Zip.h"\n',
+     "runtime/Log.cpp:1: runtime includes platform/libraries/Zip.h (platform_libraries)"),
+    ("editor/shell/Open.cpp", '#include "platform/libraries/Zip.h"\n',
+     "editor/shell/Open.cpp:1: editor_shell includes platform/libraries/Zip.h (platform_libraries)"),
+    ("icon/CMakeLists.txt", "target_link_libraries(zop_icon PRIVATE zop_platform_libraries)\n",
+     "icon/CMakeLists.txt:1: icon links zop_platform_libraries (platform_libraries)"),
+    ("tests/clip/Bad.cpp", '#include "platform/libraries/Web.h"\n',
+     "tests/clip/Bad.cpp:1: tests of clip includes platform/libraries/Web.h"),
+    ("platform/libraries/Bad.cpp", '#include "foundation/Text.h"\n',
+     "platform/libraries/Bad.cpp:1: platform_libraries includes foundation/Text.h (foundation)"),
+    # zopEdit stands on the editor's layers, not on the generator's.
+    ("apps/zopEdit/Bad.cpp", '#include "patterns/Run.h"\n',
+     "apps/zopEdit/Bad.cpp:1: zopEdit includes patterns/Run.h (patterns)"),
+    ("apps/zopEdit/CMakeLists.txt", "target_link_libraries(zopEdit PRIVATE zop_generator_app)\n",
+     "apps/zopEdit/CMakeLists.txt:1: zopEdit links zop_generator_app (apps)"),
+    ("tests/apps/zopEdit/Bad.cpp", '#include "variables/Var.h"\n',
+     "tests/apps/zopEdit/Bad.cpp:1: tests of zopEdit includes variables/Var.h (variables)"),
 ]
 
 

@@ -4,7 +4,7 @@
 #include "foundation/FullPath.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
-#include "platform/ZipArchive.h"
+#include "platform/libraries/ZipArchive.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"

@@ -1,9 +1,9 @@
-#include "platform/ZipArchive.h"
+#include "platform/libraries/ZipArchive.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
-#include "platform/ZipArchiveFile.h"
-#include "platform/ZipLibrary.h"
+#include "platform/libraries/ZipArchiveFile.h"
+#include "platform/libraries/ZipLibrary.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/ZipLibrary.h"
+#include "platform/libraries/ZipLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ZipArchiveFile.h"
+#include "platform/libraries/ZipArchiveFile.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Process.h"

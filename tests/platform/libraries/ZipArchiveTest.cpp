@@ -1,5 +1,5 @@
-#include "platform/ZipArchive.h"
-#include "platform/ZipLibrary.h"
+#include "platform/libraries/ZipArchive.h"
+#include "platform/libraries/ZipLibrary.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"

@@ -1,6 +1,6 @@
-#include "platform/WebDownload.h"
+#include "platform/libraries/WebDownload.h"
 
-#include "platform/CurlLibrary.h"
+#include "platform/libraries/CurlLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 

@@ -7,7 +7,7 @@
 // it) and renamed over the archive on commit.
 #pragma once
 
-#include "platform/ZipLibrary.h"
+#include "platform/libraries/ZipLibrary.h"
 
 #include <string>
 
