@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace zop {
@@ -31,11 +32,6 @@ FileTime FileTimeFromTimespec(const std::timespec& time) {
     return {};
   return FileTime{static_cast<std::uint64_t>(seconds) * kTicksPerSecond +
                   static_cast<std::uint64_t>(time.tv_nsec / 100)};
-}
-
-bool FileExists(const std::u16string& path) {
-  struct stat facts {};
-  return ::stat(ToNativePath(path).c_str(), &facts) == 0;
 }
 
 bool GetFileTimes(FILETIMEINFO& info, const std::u16string& path) {

@@ -1,4 +1,4 @@
-// File status and a file's times as zopEdit shows them.
+// A file's times as zopEdit shows them.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,6 @@ struct FILETIMEINFO {
   FileTimeEntry lastAccess;
   FileTimeEntry lastWrite;
 };
-
-// True when the file system reports status for path.
-bool FileExists(const std::u16string& path);
 
 // Fills info from the file's status; false, the entries at the zero time, when there is
 // none.

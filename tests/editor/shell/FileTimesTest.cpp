@@ -71,12 +71,10 @@ TEST(GetFileTimes, ReadsTheTimesOfAFileAndLeavesZeroForNone) {
   EXPECT_EQ(info.lastAccess.text, u"2014-03-05  09:04:07:0");
   EXPECT_EQ(info.lastWrite.text, u"2014-03-05  09:05:07:5");
   EXPECT_NE(info.creation.time.ticks, 0u);
-  EXPECT_TRUE(FileExists(dir.utf16("f.txt")));
 
   EXPECT_FALSE(GetFileTimes(info, dir.utf16("missing")));
   EXPECT_EQ(info.lastWrite.time.ticks, 0u);
   EXPECT_EQ(info.lastWrite.text, u"1601-01-01  00:00:00:0");
-  EXPECT_FALSE(FileExists(dir.utf16("missing")));
 }
 
 } // namespace
