@@ -9,7 +9,7 @@ namespace zop {
 std::string GetProductRegistryKey();
 
 // True for three dot-separated numbers none of which is above 3.0.0's number at the same
-// place (part by part, not an ordering: 2.1.0 is false). Empty pieces are skipped.
+// place (part by part, not an ordering: 2.1.0 is false). Empty parts ("1..0.0") are skipped.
 bool CheckProjectVersion(const std::u16string& version);
 
 } // namespace zop
