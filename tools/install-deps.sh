@@ -5,6 +5,8 @@
 set -eu
 # xclip and wl-clipboard are run, not linked: the clipboard on X11 and Wayland.
 packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev libcurl4-openssl-dev xclip wl-clipboard"
+# Qt 6 Core and Widgets for the GUI programs; Carlito stands in for Calibri.
+packages="$packages qt6-base-dev fonts-crosextra-carlito"
 # An X server of its own for the clipboard test.
 [ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
 missing=""
