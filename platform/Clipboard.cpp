@@ -104,9 +104,6 @@ ClipboardRead FailedRead(ClipboardError error) {
   return read;
 }
 
-// What a file that is neither regular nor a device is, for the refusal.
-std::u16string OtherFileKind(mode_t mode) { return NotRegularFileReason(static_cast<unsigned>(mode)); }
-
 bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode); }
 
 // Opened without waiting, so that a FIFO cannot block; only a regular file or a device
@@ -122,12 +119,12 @@ ClipboardRead ReadFile(const std::u16string& path) {
     const int error = errno;
     struct stat facts{};
     if (error == ENXIO && ::stat(ToNativePath(path).c_str(), &facts) == 0)
-      return FailedRead(Failure(ClipboardFailure::FileNotRead, path, OtherFileKind(facts.st_mode)));
+      return FailedRead(Failure(ClipboardFailure::FileNotRead, path, NotRegularFileReason(facts.st_mode)));
     return FailedRead(Failure(ClipboardFailure::FileNotRead, path, SystemErrorText(error)));
   }
   struct stat facts{};
   if (::fstat(fd, &facts) != 0 || !(S_ISREG(facts.st_mode) || IsDevice(facts.st_mode))) {
-    const std::u16string reason = OtherFileKind(facts.st_mode);
+    const std::u16string reason = NotRegularFileReason(facts.st_mode);
     ::close(fd);
     return FailedRead(Failure(ClipboardFailure::FileNotRead, path, reason));
   }
@@ -182,7 +179,7 @@ ClipboardError WriteFile(const std::u16string& path, const std::u16string& text)
     if (IsDevice(facts.st_mode))
       return WriteDevice(path, target, bytes);
     if (!S_ISREG(facts.st_mode))
-      return Failure(ClipboardFailure::FileRefused, path, OtherFileKind(facts.st_mode));
+      return Failure(ClipboardFailure::FileRefused, path, NotRegularFileReason(facts.st_mode));
   }
   errno = 0;
   if (!ReplaceFileWhole(

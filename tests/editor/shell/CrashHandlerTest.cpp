@@ -1,4 +1,5 @@
 #include "editor/shell/CrashHandler.h"
+#include "tests/editor/shell/crash/CrashStartClock.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@
 namespace zop {
 namespace {
 
-// 2026-12-16 11:30:00 local time, as the crash program fixes it.
-class FixedClock final : public Clock {
-public:
-  std::chrono::system_clock::time_point Now() const override {
-    std::tm local{};
+using FixedClock = test::CrashStartClock;
     local.tm_year = 2026 - 1900;
     local.tm_mon = 11;
     local.tm_mday = 16;
