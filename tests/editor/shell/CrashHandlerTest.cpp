@@ -19,16 +19,6 @@ namespace zop {
 namespace {
 
 using FixedClock = test::CrashStartClock;
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 16;
-    local.tm_hour = 11;
-    local.tm_min = 30;
-    local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
-  }
-  std::chrono::steady_clock::time_point SteadyNow() const override { return {}; }
-};
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
