@@ -1,0 +1,90 @@
+// The news between the zopEdit processes of one user. Each instance listens on a socket
+// of its own in "<runtime>/zopEdit/" (0700, sockets user-only) and broadcasts to the
+// sockets of all others. Users: start-up makes the application's bus listen and hands
+// what arrives to the recent-file list ("LoadMRUList": read it again) and the start-page
+// flag ("ShowStartPage"); the recent-file list broadcasts "LoadMRUList" after each change
+// it writes to the profile, the start-page command "ShowStartPage" after storing its state.
+// Nothing here ever waits: connections run on the event loop and end by a deadline.
+#pragma once
+
+#include "editor/shell/InstanceMessage.h"
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLocalSocket;
+
+namespace zop {
+
+// The first part of every instance's socket name; the process id follows.
+inline constexpr char16_t kInstanceSocketPrefix[] = u"D8D54400-D20E-4188-8881-AA6C9E2D67E2.";
+// How long a broadcast gives one peer to take its line.
+inline constexpr int kBroadcastConnectionMs = 500;
+// How long a peer may take to send its line.
+inline constexpr int kReceiveConnectionMs = 2000;
+// Connections served at once; more are closed as they come.
+inline constexpr int kMaxIncomingConnections = 64;
+
+struct InstanceBusListen {
+  bool listening = false;
+  std::u16string error; // why not, for the user
+};
+
+class CInstanceBus : public QObject {
+  Q_OBJECT
+
+public:
+  // "<runtime>/zopEdit": runtime is $XDG_RUNTIME_DIR, else Qt's runtime location.
+  static std::u16string DefaultFolder();
+
+  explicit CInstanceBus(const std::u16string& folder = DefaultFolder(), QObject* parent = nullptr);
+  ~CInstanceBus() override;
+  CInstanceBus(const CInstanceBus&) = delete;
+  CInstanceBus& operator=(const CInstanceBus&) = delete;
+
+  // Makes the folder (0700) and listens on this process's socket until the bus goes. A
+  // socket file left under this process's name by an earlier process is replaced.
+  InstanceBusListen Listen();
+  bool IsListening() const { return server_.isListening(); }
+  // The folder and this instance's socket in it.
+  std::u16string Folder() const { return folder_.toStdU16String(); }
+  std::u16string SocketPath() const { return socketPath_.toStdU16String(); }
+
+  // Sends message to every other instance's socket in the folder, in name order, without
+  // waiting. A socket no one listens on is stale: its file is removed.
+  void Broadcast(const InstanceMessage& message);
+  // Connections of broadcasts still under way.
+  int PendingBroadcasts() const { return pending_; }
+
+signals:
+  void messageReceived(zop::InstanceMessage message);
+  // A connection closed without a known line: unknown, too long, or none. bytesRead is
+  // what was read of it (at most kInstanceLineLimit).
+  void lineRefused(qint64 bytesRead);
+  // The last connection of every broadcast begun so far has ended. It can come before
+  // Broadcast returns, when no peer needed the event loop.
+  void broadcastFinished();
+
+private:
+  struct Incoming;
+
+  void OnNewConnection();
+  void ReadLine(QLocalSocket* socket, const std::shared_ptr<Incoming>& incoming);
+  void EndIncoming(QLocalSocket* socket, Incoming& incoming);
+  std::vector<QString> PeerSockets() const;
+  void SendTo(const QString& path, const QByteArray& line);
+  void ReleaseBroadcast();
+
+  QString folder_;
+  QString socketPath_;
+  QLocalServer server_;
+  int pending_ = 0;
+  int incoming_ = 0;
+};
+
+} // namespace zop
