@@ -81,7 +81,8 @@ private:
 
 // Queues the message for receiver; it runs from the receiver thread's event loop.
 void PostRegisteredMessage(QObject* receiver, RegisteredMessage message, RegisteredPayload payload = {});
-// Delivers the message at once; true when the receiver accepted it.
+// Delivers the message at once and gives what the receiver's event() returned (QObject's
+// own takes every user event, through customEvent).
 bool SendRegisteredMessage(QObject* receiver, RegisteredMessage message, RegisteredPayload payload = {});
 
 } // namespace zop
