@@ -1,4 +1,5 @@
 #include "editor/shell/InstanceBus.h"
+#include "editor/shell/ShellTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,9 @@
 
 namespace zop {
 namespace {
+
+constexpr std::u16string_view kPrefix = kInstanceSocketPrefix;
+static_assert(kPrefix.substr(0, kPrefix.size() - 1) == std::u16string_view(kInstanceName) && kPrefix.back() == u'.');
 
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -52,8 +56,10 @@ struct CInstanceBus::Incoming {
 
 std::u16string CInstanceBus::DefaultFolder() {
   QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty())
+  if (!QDir::isAbsolutePath(runtime))
     runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty())
+    return {};
   return (runtime + QStringLiteral("/zopEdit")).toStdU16String();
 }
 
@@ -75,6 +81,8 @@ CInstanceBus::~CInstanceBus() {
 InstanceBusListen CInstanceBus::Listen() {
   if (server_.isListening())
     return {true, {}};
+  if (folder_.isEmpty())
+    return {false, u"There is no runtime folder for the instance socket."};
   if (const QString error = MakePrivateFolder(folder_); !error.isEmpty())
     return {false, error.toStdU16String()};
   const QByteArray path = QFile::encodeName(socketPath_);
@@ -98,6 +106,7 @@ void CInstanceBus::OnNewConnection() {
       continue;
     }
     ++incoming_;
+    socket->setReadBufferSize(static_cast<qint64>(kInstanceLineLimit));
     auto incoming = std::make_shared<Incoming>();
     connect(socket, &QLocalSocket::readyRead, socket, [this, socket, incoming] { ReadLine(socket, incoming); });
     connect(socket, &QLocalSocket::disconnected, socket, [this, socket, incoming] {

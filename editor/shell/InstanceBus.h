@@ -39,7 +39,8 @@ class CInstanceBus : public QObject {
   Q_OBJECT
 
 public:
-  // "<runtime>/zopEdit": runtime is $XDG_RUNTIME_DIR, else Qt's runtime location.
+  // "<runtime>/zopEdit": runtime is $XDG_RUNTIME_DIR, else Qt's runtime location; "" when
+  // there is neither.
   static std::u16string DefaultFolder();
 
   explicit CInstanceBus(const std::u16string& folder = DefaultFolder(), QObject* parent = nullptr);
