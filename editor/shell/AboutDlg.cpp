@@ -2,6 +2,7 @@
 
 #include "editor/shell/EditorVersion.h"
 #include "foundation/BuildStamp.h"
+#include "foundation/Text16.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 #include <QString>
 
 #include <ctime>
-#include <string>
 
 namespace zop {
 namespace {
@@ -37,13 +37,7 @@ std::u16string AboutBuildLine(const std::u16string& templateText, const char* st
   ParseBuildStamp(build, time, stamp);
   char written[64] = {};
   std::strftime(written, sizeof written, "%Y.%m.%d %H:%M:%S", &time);
-  std::u16string line = templateText + u" ";
-  for (char c : std::to_string(build) + " ")
-    line += static_cast<char16_t>(c);
-  line += texts.String(kVomText) + u" ";
-  for (const char* c = written; *c; ++c)
-    line += static_cast<char16_t>(*c);
-  return line;
+  return templateText + u" " + ToText(build) + u" " + texts.String(kVomText) + u" " + AsciiToText(written);
 }
 
 CAboutDlg::CAboutDlg(const CLanguageTexts& texts, QWidget* parent) : QDialog(parent) {

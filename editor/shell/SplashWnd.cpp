@@ -17,8 +17,6 @@ CSplashWnd::CSplashWnd()
       bitmap_(kSplashImage) {
   // The picture covers the window: nothing to erase first.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_ShowWithoutActivating);
-  setFocusPolicy(Qt::NoFocus);
   resize(bitmap_.size());
 }
 
