@@ -21,11 +21,23 @@ enum class MessageBoxResult : int {
   No = 7,
 };
 
+// Where a box appears: where the program places its boxes, or where the windowing system
+// puts a new window.
+enum class MessagePlacement : int {
+  Placed = 0,
+  Plain = 1,
+};
+
 class MessageSink {
 public:
   virtual ~MessageSink() = default;
-  // Shows text with the buttons of type and waits for the answer.
+  // Shows text with the buttons of type, placed as the program places its boxes, and
+  // waits for the answer.
   virtual MessageBoxResult ShowMessage(const std::u16string& text, MessageBoxType type) = 0;
+  // The same without the placement; a sink that places nothing shows it as ShowMessage.
+  virtual MessageBoxResult ShowPlainMessage(const std::u16string& text, MessageBoxType type) {
+    return ShowMessage(text, type);
+  }
 };
 
 } // namespace zop

@@ -1,5 +1,6 @@
 #include "editor/shell/CrashHandler.h"
 
+#include "editor/shell/EditorVersion.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/Utf8Text.h"
 #include "foundation/BuildStamp.h"
@@ -15,7 +16,6 @@
 namespace zop {
 namespace {
 
-constexpr char kEditorBuildStamp[] = "(7799,2020-05-05,16:31:00)";
 constexpr char kDumpVersion[] = "19.0.0";
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr char kApology[] = "!!! We are sorry that a heavy problem has been occured and zopEdit "
