@@ -1,6 +1,6 @@
 #include "editor/shell/AppProfile.h"
 
-#include "editor/shell/RegistryKey.h"
+#include "editor/shell/ProjectVersion.h"
 #include "platform/Utf8.h"
 
 #include <QSettings>

@@ -82,6 +82,4 @@ std::uint32_t CRegistryKey::ReadDword(const std::u16string& name, std::uint32_t 
   return value;
 }
 
-std::string GetProductRegistryKey() { return std::string("Software\\Vendrel\\ZOP") + "-20" + "19"; }
-
 } // namespace zop

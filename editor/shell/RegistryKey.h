@@ -39,7 +39,4 @@ public:
   std::u16string m_strSubKey;
 };
 
-// The product's registry key path: "Software\Vendrel\ZOP-2019".
-std::string GetProductRegistryKey();
-
 } // namespace zop
