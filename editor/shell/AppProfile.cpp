@@ -76,6 +76,42 @@ bool CAppProfile::WriteProfileInt(const std::u16string& section, const std::u16s
   return Sync();
 }
 
+std::optional<std::vector<unsigned char>> CAppProfile::GetProfileBinary(const std::u16string& section,
+                                                                    const std::u16string& entry) const {
+  Sync();
+  const QString key = Key(section, entry);
+  if (!settings_->contains(key))
+    return std::nullopt;
+  const QString hex = settings_->value(key).toString();
+  const auto digit = [](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                             : u >= u'a' && u <= u'f' ? u - u'a' + 10 : -1;
+  };
+  if (hex.size() % 2 != 0)
+    return std::nullopt;
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<size_t>(hex.size() / 2));
+  for (qsizetype i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0)
+      return std::nullopt;
+    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+bool CAppProfile::WriteProfileBinary(const std::u16string& section, const std::u16string& entry,
+                                     const std::vector<unsigned char>& bytes) {
+  QString hex;
+  hex.reserve(static_cast<qsizetype>(bytes.size() * 2));
+  for (unsigned char byte : bytes)
+    hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+  settings_->setValue(Key(section, entry), hex);
+  return Sync();
+}
+
 bool CAppProfile::RemoveProfileEntry(const std::u16string& section, const std::u16string& entry) {
   settings_->remove(Key(section, entry));
   return Sync();

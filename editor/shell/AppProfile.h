@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QSettings;
 
@@ -32,6 +34,11 @@ public:
   bool WriteProfileString(const std::u16string& section, const std::u16string& entry,
                           const std::u16string& value);
   bool WriteProfileInt(const std::u16string& section, const std::u16string& entry, int value);
+  // Bytes, kept as upper-case hexadecimal text; nothing when missing or not such text.
+  std::optional<std::vector<unsigned char>> GetProfileBinary(const std::u16string& section,
+                                                             const std::u16string& entry) const;
+  bool WriteProfileBinary(const std::u16string& section, const std::u16string& entry,
+                          const std::vector<unsigned char>& bytes);
   // Removing what is not there succeeds.
   bool RemoveProfileEntry(const std::u16string& section, const std::u16string& entry);
   bool RemoveProfileSection(const std::u16string& section);

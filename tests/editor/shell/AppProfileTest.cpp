@@ -66,6 +66,26 @@ TEST(AppProfile, TextsComeBackAsWritten) {
     EXPECT_EQ(reader.GetProfileString(u"Settings", u"T" + std::u16string(1, u'a' + n++), u"default"), text);
 }
 
+TEST(AppProfile, BinaryValuesComeBackAsWritten) {
+  test::TempDir dir;
+  const std::vector<unsigned char> format{0x00, 0x01, 0x7F, 0x80, 0xAB, 0xFF};
+  {
+    CAppProfile writer(dir.utf16("p.conf"));
+    ASSERT_TRUE(writer.WriteProfileBinary(u"Settings\\Editor", u"Format", format));
+    ASSERT_TRUE(writer.WriteProfileBinary(u"Settings\\Editor", u"Empty", {}));
+  }
+  EXPECT_NE(test::ReadBytes(dir / "p.conf").find("Format=0001"), std::string::npos);
+  test::WriteBytes(dir / "other.conf", "[S]\nOdd=ABC\nBad=0G\nLower=ab\n");
+  CAppProfile reader(dir.utf16("p.conf"));
+  CAppProfile other(dir.utf16("other.conf"));
+  EXPECT_EQ(reader.GetProfileBinary(u"Settings\\Editor", u"Format"), format);
+  EXPECT_EQ(reader.GetProfileBinary(u"Settings\\Editor", u"Empty"), std::vector<unsigned char>());
+  EXPECT_FALSE(reader.GetProfileBinary(u"Settings\\Editor", u"Missing").has_value());
+  EXPECT_FALSE(other.GetProfileBinary(u"S", u"Odd").has_value());
+  EXPECT_FALSE(other.GetProfileBinary(u"S", u"Bad").has_value());
+  EXPECT_EQ(other.GetProfileBinary(u"S", u"Lower"), std::vector<unsigned char>{0xAB});
+}
+
 TEST(AppProfile, ReadSeesChangesMadeMeanwhile) {
   test::TempDir dir;
   CAppProfile first(dir.utf16("p.conf"));
