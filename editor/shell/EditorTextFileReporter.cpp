@@ -3,14 +3,15 @@
 namespace zop {
 
 void CEditorTextFileReporter::CheckFileAccess(const std::u16string& path, int /*error*/) {
-  ShowFileMessage(context_, CheckFileOpen(path).exists ? kTextCannotOpenFile : kTextFileDoesNotExist, path);
+  const int id = CheckFileOpen(path).exists ? kTextCannotOpenFile : kTextFileDoesNotExist;
+  ShowFileMessage(context_, id, path);
 }
 
 void CEditorTextFileReporter::ReportFileFailure(TextFileFailure failure, const std::u16string& path,
                                                 int /*error*/) {
   // An empty file reads as "" in zopEdit; should one be reported, it could not be read.
-  ShowFileMessage(context_, failure == TextFileFailure::WriteFailed ? kTextCannotCreateFile : kTextCannotReadFile,
-                  path);
+  const int id = failure == TextFileFailure::WriteFailed ? kTextCannotCreateFile : kTextCannotReadFile;
+  ShowFileMessage(context_, id, path);
 }
 
 void CEditorTextFileReporter::OpenOutputFile(const std::u16string& path, int /*error*/) {

@@ -94,7 +94,9 @@ bool ReportFileOpenProblem(const std::u16string& path, const FileMessageContext&
   const FileOpenCheck check = CheckFileOpen(path);
   if (check.readable)
     return false;
-  const int id = check.folderMissing ? kTextOpenFolderMissing : !check.exists ? kTextOpenFileMissing : kTextOpenNotAllowed;
+  const int id = check.folderMissing ? kTextOpenFolderMissing
+                 : !check.exists      ? kTextOpenFileMissing
+                                      : kTextOpenNotAllowed;
   ShowFileMessage(context, id, path);
   return true;
 }
@@ -114,7 +116,8 @@ bool CopyFileWithMessages(const std::u16string& source, const std::u16string& ta
   case FileCopyFailure::None:
     return true;
   case FileCopyFailure::OpenSource:
-    ShowFileMessage(context, CheckFileOpen(source).exists ? kTextCannotOpenFile : kTextFileDoesNotExist, source);
+    ShowFileMessage(context, CheckFileOpen(source).exists ? kTextCannotOpenFile : kTextFileDoesNotExist,
+                    source);
     return false;
   case FileCopyFailure::ReadSource:
     ShowFileMessage(context, kTextCannotReadFile, source);
