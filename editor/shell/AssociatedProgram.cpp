@@ -19,17 +19,17 @@ namespace {
 using Fields = std::map<std::string, std::string>;
 
 std::vector<std::string> SplitList(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(separator, start);
     if (end == std::string::npos)
       end = text.size();
     if (end > start)
-      pieces.push_back(text.substr(start, end - start));
+      parts.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return pieces;
+  return parts;
 }
 
 std::string EnvironmentOr(const char* name, const std::string& fallback) {

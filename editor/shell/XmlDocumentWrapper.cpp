@@ -31,7 +31,7 @@ std::size_t DeclarationEnd(const std::u16string& text) {
   return end == std::u16string::npos ? start : end + 2;
 }
 
-// Hands a text to the reader a piece at a time. Given the whole text at once, the reader
+// Hands a text to the reader a chunk at a time. Given the whole text at once, the reader
 // would hold two more copies of it (as UTF-8, and decoded again).
 class TextFeed {
 public:
@@ -41,9 +41,9 @@ public:
   bool AddNext(QXmlStreamReader& reader) {
     if (next_ >= text_.size())
       return false;
-    std::size_t end = std::min(text_.size(), next_ + kPieceUnits);
+    std::size_t end = std::min(text_.size(), next_ + kChunkUnits);
     if (end < text_.size() && QChar::isHighSurrogate(text_[end - 1]))
-      --end; // a pair stays in one piece
+      --end; // a pair stays in one chunk
     reader.addData(QString::fromRawData(reinterpret_cast<const QChar*>(text_.data() + next_),
                                         static_cast<qsizetype>(end - next_)));
     next_ = end;
@@ -51,7 +51,7 @@ public:
   }
 
 private:
-  static constexpr std::size_t kPieceUnits = 64 * 1024;
+  static constexpr std::size_t kChunkUnits = 64 * 1024;
   const std::u16string& text_;
   std::size_t next_;
 };

@@ -150,7 +150,7 @@ TEST(CXmlDocumentWrapper, DeepNestingLoadsAndFreesWithoutRecursion) {
   EXPECT_EQ(depth, kDepth - 1);
 }
 
-// The reader gets a long text in pieces: a pair of surrogates and an element may fall on
+// The reader gets a long text in chunks: a pair of surrogates and an element may fall on
 // either side of a cut, and a text cut short stays an error.
 TEST(CXmlDocumentWrapper, LongTextsLoadWholeWhereverTheyAreCut) {
   for (std::size_t padding = 65526; padding < 65534; ++padding) {
