@@ -120,8 +120,6 @@ bool CopyFileWithMessages(const std::u16string& source, const std::u16string& ta
                     source);
     return false;
   case FileCopyFailure::ReadSource:
-    ShowFileMessage(context, kTextCannotReadFile, source);
-    return false;
   case FileCopyFailure::TargetReadOnly:
   case FileCopyFailure::OpenTarget:
   case FileCopyFailure::TargetFull:

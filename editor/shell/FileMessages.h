@@ -49,8 +49,7 @@ bool ReportFileOpenProblem(const std::u16string& path, const FileMessageContext&
 
 // Copies source onto target, which is replaced whole or left as it was. A source that
 // is missing gives 33097, one that exists but cannot be opened (a folder, a device, a
-// pipe) 33098, a source that fails while read 33094 (source path); any failure to write
-// the target 33075 (target path). False after any box.
+// pipe) 33098 (source path); any later failure 33075 (target path). False after any box.
 bool CopyFileWithMessages(const std::u16string& source, const std::u16string& target,
                           const FileMessageContext& context);
 
