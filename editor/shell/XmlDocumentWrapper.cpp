@@ -31,15 +31,45 @@ std::size_t DeclarationEnd(const std::u16string& text) {
   return end == std::u16string::npos ? start : end + 2;
 }
 
+// Hands a text to the reader a chunk at a time. Given the whole text at once, the reader
+// would hold two more copies of it (as UTF-8, and decoded again).
+class TextFeed {
+public:
+  TextFeed(const std::u16string& text, std::size_t start) : text_(text), next_(start) {}
+
+  // False when the whole text was given.
+  bool AddNext(QXmlStreamReader& reader) {
+    if (next_ >= text_.size())
+      return false;
+    std::size_t end = std::min(text_.size(), next_ + kChunkUnits);
+    if (end < text_.size() && QChar::isHighSurrogate(text_[end - 1]))
+      --end; // a pair stays in one chunk
+    reader.addData(QString::fromRawData(reinterpret_cast<const QChar*>(text_.data() + next_),
+                                        static_cast<qsizetype>(end - next_)));
+    next_ = end;
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kChunkUnits = 64 * 1024;
+  const std::u16string& text_;
+  std::size_t next_;
+};
+
 // Fills the tree token by token; the open elements are a stack of indices.
 class TreeBuilder {
 public:
   explicit TreeBuilder(bool keepWhiteSpace) : keepWhiteSpace_(keepWhiteSpace) {}
 
-  bool Build(QXmlStreamReader& reader, XmlTree& tree) {
+  bool Build(QXmlStreamReader& reader, TextFeed& feed, XmlTree& tree) {
     bool rootSeen = false;
-    while (!reader.atEnd()) {
+    feed.AddNext(reader);
+    for (;;) {
       const QXmlStreamReader::TokenType token = reader.readNext();
+      if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed.AddNext(reader))
+        continue;
+      if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        break;
       if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
         if (!open_.empty())
           pendingText_.append(reinterpret_cast<const char16_t*>(reader.text().utf16()),
@@ -147,13 +177,10 @@ CXmlNodeWrapper CXmlDocumentWrapper::GetRootNode() const {
 
 bool CXmlDocumentWrapper::Parse(const std::u16string& text, bool keepWhiteSpace) {
   tree_.reset();
-  const std::size_t start = DeclarationEnd(text);
-  // The reader only reads the text, which outlives it: no copy.
-  const QString data = QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + start),
-                                            static_cast<qsizetype>(text.size() - start));
-  QXmlStreamReader reader(data);
+  TextFeed feed(text, DeclarationEnd(text));
+  QXmlStreamReader reader;
   auto tree = std::make_shared<XmlTree>();
-  if (!TreeBuilder(keepWhiteSpace).Build(reader, *tree))
+  if (!TreeBuilder(keepWhiteSpace).Build(reader, feed, *tree))
     return false;
   tree_ = std::move(tree);
   return true;

@@ -1,9 +1,11 @@
 // The parsed form of one XML document: every node in one flat list, children by index,
-// so that neither building nor freeing a deep tree recurses.
+// so that neither building nor freeing a deep tree recurses. The list is a deque: it grows
+// without moving the nodes it holds.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <deque>
 #include <vector>
 
 namespace zop {
@@ -25,7 +27,7 @@ struct XmlTreeNode {
 };
 
 struct XmlTree {
-  std::vector<XmlTreeNode> nodes;
+  std::deque<XmlTreeNode> nodes;
   std::size_t root = 0; // the document element, nodes[root]; nodes is never empty
 };
 

@@ -150,5 +150,26 @@ TEST(CXmlDocumentWrapper, DeepNestingLoadsAndFreesWithoutRecursion) {
   EXPECT_EQ(depth, kDepth - 1);
 }
 
+// The reader gets a long text in chunks: a pair of surrogates and an element may fall on
+// either side of a cut, and a text cut short stays an error.
+TEST(CXmlDocumentWrapper, LongTextsLoadWholeWhereverTheyAreCut) {
+  for (std::size_t padding = 65526; padding < 65534; ++padding) {
+    SCOPED_TRACE(padding);
+    const std::u16string value = std::u16string(padding, u'x') + u"\U0001F600";
+    std::u16string text = u"<r><t>" + value + u"</t>";
+    for (int i = 0; i < 3000; ++i)
+      text += u"<e n=\"" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\"/>";
+    text += u"</r>";
+    CXmlDocumentWrapper document;
+    ASSERT_TRUE(document.LoadXml(text));
+    const CXmlNodeWrapper root = document.GetRootNode();
+    EXPECT_EQ(root.GetChild(0).GetText(), value);
+    EXPECT_EQ(root.GetChildCount(), 3001);
+    EXPECT_EQ(root.GetChild(3000).GetAttributeValue(u"n"), u"j"); // 2999 % 26 = 9
+    EXPECT_EQ(root.GetXml(), text);
+    EXPECT_FALSE(document.LoadXml(text.substr(0, text.size() - 1)));
+  }
+}
+
 } // namespace
 } // namespace zop
