@@ -1,0 +1,297 @@
+#include "editor/shell/ZopEditApp.h"
+
+#include "editor/shell/AppProfile.h"
+#include "editor/shell/CenteredMessageBox.h"
+#include "editor/shell/CrashHandler.h"
+#include "editor/shell/FileChecks.h"
+#include "editor/shell/FilePrompt.h"
+#include "editor/shell/InstanceBus.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/shell/PathUtilities.h"
+#include "editor/shell/ProjectServices.h"
+#include "editor/shell/RegisteredMessages.h"
+#include "editor/shell/ScreenInfo.h"
+#include "editor/shell/ShellCommandLine.h"
+#include "editor/shell/SplashWnd.h"
+#include "editor/shell/UiLanguage.h"
+#include "foundation/Clock.h"
+#include "foundation/MessageSink.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace zop {
+
+CzopEditApp* theApp = nullptr;
+
+namespace {
+
+const std::u16string kSectionFolder = u"SectionFolder";
+const std::u16string kSectionState = u"SectionState";
+const std::u16string kEntryNewWorkspaceFolder = u"EntryNewWorkspaceFolder";
+const std::u16string kEntryPathFileLastProject = u"EntryPathFileLastProject";
+const std::u16string kEntryStartPage = u"EntryStartPage";
+
+constexpr int kColourWarning = 33040;
+constexpr int kInsertFileName = 35706;
+constexpr int kInsertFilePath = 35707;
+constexpr int kInsertFileNameWithPath = 35708;
+
+// The documents of zopEdit: resource id of the entry that describes the kind, and
+// whether the template holds many documents. In the order start-up registers them.
+struct TemplateEntry {
+  int resourceId;
+  bool multiDocument;
+};
+constexpr TemplateEntry kTemplates[] = {
+    {117, true}, // project file as text
+    {119, true}, // TYPE
+    {123, true}, // INPUT
+    {124, true}, // OUTPUT
+    {120, true}, // SCRIPT
+    {121, true}, // PATTERN
+    {122, true}, // MAIN
+    {118, true}, // folder view
+    {123, true}, // generation output
+    {137, false}, // RTF documentation
+};
+
+// The user's documents folder and "/ZOP" in it.
+std::u16string DefaultDocumentsFolder() {
+  return (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ZOP")).toStdU16String();
+}
+
+} // namespace
+
+bool IsProjectFileName(const std::u16string& path) {
+  static const std::u16string extension = u".zopEdit";
+  return path.size() >= extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+CzopEditApp::CzopEditApp(AppSetup setup)
+    : m_setup(std::move(setup)), m_sink(std::move(m_setup.sink)), m_prompt(std::move(m_setup.prompt)),
+      m_screen(std::move(m_setup.screen)), m_clock(std::move(m_setup.clock)),
+      m_projects(std::move(m_setup.projects)), m_texts(CLanguageTexts::BuiltIn()) {
+  if (!m_screen)
+    m_screen = std::make_unique<QtScreenInfo>();
+  if (!m_clock)
+    m_clock = std::make_unique<SystemClock>();
+  if (!m_prompt)
+    m_prompt = std::make_unique<QtFilePrompt>();
+  if (!m_sink)
+    m_sink = std::make_unique<CQtMessageSink>(*m_screen);
+  m_textFileReporter = std::make_unique<CEditorTextFileReporter>(FileMessageContext{*m_sink, m_texts});
+  theApp = this;
+}
+
+CzopEditApp::~CzopEditApp() {
+  if (QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(this);
+  m_bus.reset();
+  delete m_pSplash.data();
+  delete m_pSplashRemoved.data();
+  m_pMainFrame.reset();
+  if (theApp == this)
+    theApp = nullptr;
+}
+
+CSplashWnd* CzopEditApp::SplashWindow() const { return m_pSplash.data(); }
+
+bool CzopEditApp::InitInstance() {
+  // Steps 1, 5, 11 to 13 (controls, OLE, Rich Edit) have nothing to do here.
+  if (m_setup.installCrashHandler && !m_setup.programFile.empty())
+    InstallCrashHandler(MakeCrashDumpName(m_setup.programFile, *m_clock));
+  CreateSharedFonts();
+  ChooseLanguage();
+  m_profile = std::make_unique<CAppProfile>(m_setup.profilePath.empty() ? DefaultProfilePath() : m_setup.profilePath);
+
+  if (m_screen->ColorDepth() < 16)
+    m_sink->ShowMessage(m_texts.String(kColourWarning), MessageBoxType::Ok);
+  m_strRichEditVersion = u"v7.5";
+
+  InitProfileDefaults();
+  RegisterTemplates();
+
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  // Off screen until the first idle moment brings it on.
+  const ScreenRect desktop = m_screen->DesktopRect();
+  m_pMainFrame->setGeometry(desktop.left + desktop.width + 10000, desktop.top + desktop.height + 10000,
+                            desktop.width, desktop.height);
+
+  m_pSplash = ShowSplashWindow(*m_screen);
+  if (auto* centred = dynamic_cast<CQtMessageSink*>(m_sink.get()))
+    centred->SetSplash(m_pSplash);
+  QCoreApplication::instance()->installEventFilter(this);
+
+  m_bus = std::make_unique<CInstanceBus>();
+  connect(m_bus.get(), &CInstanceBus::messageReceived, this,
+          [this](const InstanceMessage& message) { OnInstanceMessage(message); });
+  m_bus->Listen();
+
+  const ShellCommandLine commandLine = ParseShellCommandLine(m_setup.arguments);
+  if (commandLine.command == ShellCommand::FileNew) {
+    OpenLastProject();
+  } else if (commandLine.command == ShellCommand::FileOpen) {
+    std::u16string fullPath;
+    if (ResolveFullPath(fullPath, commandLine.file) && m_projects)
+      m_projects->OpenProject(*this, fullPath);
+  }
+
+  if (!m_projects || !m_projects->LoadDocSettings(*this)) {
+    if (m_projects)
+      m_projects->SetDefaultDocSettings();
+  }
+  m_bFirstIdle = true;
+  QTimer::singleShot(0, this, [this] { OnIdle(); });
+  return true;
+}
+
+int CzopEditApp::ExitInstance() {
+  m_pFontThin.reset();
+  m_pFontBold.reset();
+  return 0;
+}
+
+void CzopEditApp::OnIdle() {
+  if (!m_bFirstIdle || !m_pMainFrame)
+    return;
+  m_pMainFrame->move(0, 0);
+  m_pMainFrame->showMaximized();
+  m_pMainFrame->PlaceFloatingPanes();
+  m_bFirstIdle = false;
+  PostRegisteredMessage(m_pMainFrame.get(), RegisteredMessage::AddedRoboDokuFolder);
+  emit firstIdleDone();
+}
+
+bool CzopEditApp::OnInstanceMessage(const InstanceMessage& message) {
+  switch (message.kind) {
+  case InstanceMessageKind::LoadMRUList:
+    ++m_recentListReloads; // the recent list reads itself again once it exists
+    break;
+  case InstanceMessageKind::ShowStartPage:
+    m_startPageFlag = message.flag ? u"1" : u"0";
+    break;
+  }
+  return true;
+}
+
+bool CzopEditApp::eventFilter(QObject* watched, QEvent* event) {
+  if (m_pSplash && IsSplashRemovingPress(*event)) {
+    // The press may be the splash's own: it goes once the event is done with.
+    m_pSplashRemoved = m_pSplash;
+    m_pSplash->Remove();
+    m_pSplash = nullptr;
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      m_pMainFrame && m_pMainFrame->isFullScreen() && watched != m_pMainFrame.get() &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != m_pMainFrame.get()) {
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_Escape, static_cast<QKeyEvent*>(event)->modifiers());
+    QCoreApplication::sendEvent(m_pMainFrame.get(), &copy);
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+std::u16string CzopEditApp::AskFileNameToInsert(int commandId) {
+  const std::u16string title = m_texts.String(commandId);
+  if (title.empty())
+    return u"";
+  m_bInsertFileDialogOpen = true;
+  const std::u16string chosen = m_prompt->ChooseExistingFile(title);
+  m_bInsertFileDialogOpen = false;
+  if (chosen.empty())
+    return u"";
+  switch (commandId) {
+  case kInsertFileName:
+    return GetFileNamePart(chosen);
+  case kInsertFilePath: {
+    std::u16string folder = GetParentFolder(chosen);
+    NormalizeToSlashes(folder);
+    if (folder.empty() || folder.back() != u'/')
+      folder += u'/';
+    return folder;
+  }
+  case kInsertFileNameWithPath: {
+    std::u16string path = chosen;
+    NormalizeToSlashes(path);
+    return path;
+  }
+  default:
+    return u"";
+  }
+}
+
+std::u16string CzopEditApp::GetNewWorkspaceFolder() const {
+  return m_profile->GetProfileString(kSectionFolder, kEntryNewWorkspaceFolder, u".");
+}
+
+void CzopEditApp::WriteNewWorkspaceFolder(const std::u16string& folder) {
+  m_profile->WriteProfileString(kSectionFolder, kEntryNewWorkspaceFolder, folder);
+}
+
+std::u16string CzopEditApp::GetLastProjectPath() const {
+  return m_profile->GetProfileString(kSectionFolder, kEntryPathFileLastProject, u"");
+}
+
+void CzopEditApp::WriteLastProjectPath(const std::u16string& path) {
+  m_profile->WriteProfileString(kSectionFolder, kEntryPathFileLastProject, path);
+}
+
+void CzopEditApp::InitProfileDefaults() {
+  const std::u16string documents = m_setup.documentsFolder.empty() ? DefaultDocumentsFolder() : m_setup.documentsFolder;
+  if (!FileExists(documents)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(documents), ignored);
+  }
+  if (m_profile->GetProfileString(kSectionFolder, kEntryNewWorkspaceFolder, u"").empty())
+    WriteNewWorkspaceFolder(documents);
+  if (GetLastProjectPath().empty())
+    WriteLastProjectPath(documents);
+  if (m_profile->GetProfileInt(kSectionState, kEntryStartPage, 1) == 1)
+    m_profile->WriteProfileInt(kSectionState, kEntryStartPage, 1);
+}
+
+void CzopEditApp::OpenLastProject() {
+  const std::u16string last = GetLastProjectPath();
+  if (last.empty())
+    return;
+  if (IsProjectFileName(last) && m_projects && m_projects->OpenProject(*this, last))
+    return;
+  WriteLastProjectPath(u"");
+}
+
+bool CzopEditApp::CreateSharedFonts() {
+  QFont base = QApplication::font();
+  base.setFamily(QStringLiteral("Arial"));
+  m_pFontThin = std::make_unique<QFont>(base);
+  m_pFontThin->setWeight(QFont::Light);
+  m_pFontBold = std::make_unique<QFont>(base);
+  m_pFontBold->setWeight(QFont::Black);
+  return true;
+}
+
+void CzopEditApp::ChooseLanguage() {
+  const LangId wanted =
+      m_setup.uiLanguages.empty() ? DetectUiLanguage() : UiLanguageFromNames(m_setup.uiLanguages);
+  const UiLanguageChoice choice = ChooseUiLanguage(wanted, GetPathComponent(m_setup.programFile, PathComponent::Drive) +
+                                                               GetPathComponent(m_setup.programFile, PathComponent::Folder));
+  if (choice.failed)
+    m_sink->ShowMessage(kLanguageLoadFailedText, MessageBoxType::Ok);
+  m_wLanguage = choice.language;
+  m_texts = choice.texts;
+}
+
+void CzopEditApp::RegisterTemplates() {
+  m_templates.clear();
+  for (const TemplateEntry& entry : kTemplates)
+    m_templates.push_back({entry.resourceId, m_texts.String(entry.resourceId), entry.multiDocument});
+}
+
+} // namespace zop

@@ -1,0 +1,147 @@
+// zopEdit's application object: the start-up, the profile entries, the language texts,
+// the services every window uses and the hooks into the event loop. It sits beside the
+// QApplication; exactly one exists while zopEdit runs, and theApp points to it.
+#pragma once
+
+#include "editor/shell/EditorTextFileReporter.h"
+#include "editor/shell/FileMessages.h"
+#include "editor/shell/FilePrompt.h"
+#include "editor/shell/LanguageTexts.h"
+#include "editor/shell/NodeKind.h"
+#include "editor/shell/ProjectServices.h"
+#include "editor/shell/ScreenInfo.h"
+#include "foundation/Clock.h"
+#include "foundation/MessageSink.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zop {
+
+class CAppProfile;
+class CInstanceBus;
+class CMainFrame;
+class CSplashWnd;
+struct InstanceMessage;
+
+// What start-up is given: the process's facts and the seams. An empty or null field
+// takes the real one.
+struct AppSetup {
+  std::vector<std::u16string> arguments; // without the program name
+  std::u16string programFile;            // the executable, "/" form
+  std::u16string profilePath;            // the INI file of the profile
+  std::u16string documentsFolder;        // the user's documents folder
+  std::vector<std::u16string> uiLanguages;
+  std::unique_ptr<MessageSink> sink;
+  std::unique_ptr<FilePrompt> prompt;
+  std::unique_ptr<ScreenInfo> screen;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<ProjectServices> projects;
+  bool installCrashHandler = true;
+};
+
+// One registered document kind: the string-table entry that describes it and whether
+// it holds many documents at once.
+struct DocTemplate {
+  int resourceId = 0;
+  std::u16string docString;
+  bool multiDocument = true;
+};
+
+class CzopEditApp : public QObject {
+  Q_OBJECT
+public:
+  explicit CzopEditApp(AppSetup setup);
+  ~CzopEditApp() override;
+
+  // The start-up; false ends the program before its event loop.
+  bool InitInstance();
+  // The end of the program: the shared fonts go.
+  int ExitInstance();
+  // Once, at the first idle moment after start-up: the frame maximised at (0, 0).
+  void OnIdle();
+  bool OnInstanceMessage(const InstanceMessage& message);
+
+  // The chosen file's name (35706), folder with "/" (35707) or whole path (35708);
+  // "" for another id or when cancelled.
+  std::u16string AskFileNameToInsert(int commandId);
+
+  std::u16string GetNewWorkspaceFolder() const;
+  void WriteNewWorkspaceFolder(const std::u16string& folder);
+  std::u16string GetLastProjectPath() const;
+  void WriteLastProjectPath(const std::u16string& path);
+  void InitProfileDefaults();
+  void OpenLastProject();
+  bool CreateSharedFonts();
+
+  // The services the windows use.
+  MessageSink& Sink() { return *m_sink; }
+  const CLanguageTexts& Texts() const { return m_texts; }
+  FileMessageContext FileMessages() { return {*m_sink, m_texts}; }
+  // What the text files report through: boxes, or nothing while m_bQuiet is set.
+  CTextFileReporter* TextFileReporter() { return PickTextFileReporter(*m_textFileReporter, m_bQuiet); }
+  CAppProfile& Profile() { return *m_profile; }
+  const ScreenInfo& Screen() const { return *m_screen; }
+  CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+  CSplashWnd* SplashWindow() const;
+  ProjectServices& Projects() { return *m_projects; }
+  const std::vector<DocTemplate>& Templates() const { return m_templates; }
+  // The start-page flag another instance sent: "1" shown, "0" hidden.
+  const std::u16string& StartPageFlag() const { return m_startPageFlag; }
+  // How often another instance asked for the recent list to be read again.
+  int RecentListReloads() const { return m_recentListReloads; }
+
+  // The Part's members; the comments say what reads them.
+  int m_nZoomMax = 500, m_nZoomMin = 10, m_nZoomStep = 20;
+  bool m_bFirstIdle = false;
+  bool m_bQuiet = false;                   // the text-file reader shows no box
+  std::u16string m_strRichEditVersion;     // "v7.5": the views paint through a buffer
+  bool m_bInsertFileDialogOpen = false;
+  bool m_bOpeningRecentFile = false;
+  bool m_bKindPending = false;
+  NodeKind m_nPendingKind = NodeKind::None;
+  std::unique_ptr<QFont> m_pFontThin, m_pFontBold;
+  int m_nZoomNumerator = 100, m_nZoomDenominator = 100;
+  int m_wLanguage = 1033;
+
+signals:
+  // The frame is on screen: the first idle step is done.
+  void firstIdleDone();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void ChooseLanguage();
+  void RegisterTemplates();
+
+  AppSetup m_setup;
+  std::unique_ptr<MessageSink> m_sink;
+  std::unique_ptr<FilePrompt> m_prompt;
+  std::unique_ptr<ScreenInfo> m_screen;
+  std::unique_ptr<Clock> m_clock;
+  std::unique_ptr<ProjectServices> m_projects;
+  std::unique_ptr<CAppProfile> m_profile;
+  CLanguageTexts m_texts;
+  std::unique_ptr<CEditorTextFileReporter> m_textFileReporter;
+  std::vector<DocTemplate> m_templates;
+  std::unique_ptr<CMainFrame> m_pMainFrame;
+  QPointer<CSplashWnd> m_pSplash;
+  QPointer<CSplashWnd> m_pSplashRemoved; // removed, not yet deleted
+  std::unique_ptr<CInstanceBus> m_bus;
+  std::u16string m_startPageFlag;
+  int m_recentListReloads = 0;
+};
+
+// The application object while one exists, else null.
+extern CzopEditApp* theApp;
+
+// True when path ends with ".zopEdit", case counting.
+bool IsProjectFileName(const std::u16string& path);
+
+} // namespace zop
