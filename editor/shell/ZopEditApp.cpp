@@ -1,5 +1,6 @@
 #include "editor/shell/ZopEditApp.h"
 
+#include "editor/shell/AboutDlg.h"
 #include "editor/shell/AppProfile.h"
 #include "editor/shell/CenteredMessageBox.h"
 #include "editor/shell/CrashHandler.h"
@@ -226,6 +227,11 @@ std::u16string CzopEditApp::AskFileNameToInsert(int commandId) {
   default:
     return u"";
   }
+}
+
+void CzopEditApp::OnAppAbout() {
+  CAboutDlg about(m_texts, m_pMainFrame.get());
+  about.exec();
 }
 
 std::u16string CzopEditApp::GetNewWorkspaceFolder() const {

@@ -70,6 +70,8 @@ public:
   // The chosen file's name (35706), folder with "/" (35707) or whole path (35708);
   // "" for another id or when cancelled.
   std::u16string AskFileNameToInsert(int commandId);
+  // Help, About (command 57664): the About box, modal.
+  void OnAppAbout();
 
   std::u16string GetNewWorkspaceFolder() const;
   void WriteNewWorkspaceFolder(const std::u16string& folder);

@@ -10,7 +10,9 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,54 @@ TEST_F(Start, TheFrameComesOnScreenMaximisedAtTheOriginAtTheFirstIdleMoment) {
   EXPECT_EQ(frame->PressCount(), 0);
   QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_EQ(frame->PressCount(), 1);
+}
+
+// Counts the Escape presses a widget receives.
+class EscapeCounter final : public QObject {
+public:
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      ++count;
+    return false;
+  }
+};
+
+TEST_F(Start, EscapeInFullScreenGoesToTheFrameFromAnyWindow) {
+  CzopEditApp& started = StartApp();
+  WaitUntilShown();
+  CMainFrame* frame = started.MainFrame();
+  EscapeCounter toFrame;
+  frame->installEventFilter(&toFrame);
+  QWidget other;
+  EscapeCounter toOther;
+  other.installEventFilter(&toOther);
+  other.show();
+
+  QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_EQ(toFrame.count, 0);
+  EXPECT_EQ(toOther.count, 1);
+  frame->showFullScreen();
+  QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_EQ(toFrame.count, 1);
+  EXPECT_EQ(toOther.count, 1);
+  frame->removeEventFilter(&toFrame);
+}
+
+TEST_F(Start, TheAboutBoxOpensOverTheFrame) {
+  CzopEditApp& started = StartApp();
+  WaitUntilShown();
+  QString title;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      title = box->windowTitle();
+      box->close();
+    }
+  });
+  started.OnAppAbout();
+  EXPECT_EQ(title, QStringLiteral("About ZOP"));
 }
 
 TEST_F(Start, AShallowDisplayIsNamedOnceAndTheStartGoesOn) {
