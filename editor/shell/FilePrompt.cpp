@@ -19,6 +19,8 @@ std::u16string QtFilePrompt::ChooseExistingFile(const std::u16string& title) {
 FileDialogAnswer QtFilePrompt::ChooseFile(const FileDialogRequest& request) {
   QFileDialog dialog(nullptr, QString::fromStdU16String(request.title), QString::fromStdU16String(request.folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // An open dialog: of the flags only kOfnFileMustExist means something to it; callers
+  // ask about overwriting themselves.
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode((request.flags & kOfnFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   QStringList filters;

@@ -7,18 +7,18 @@ namespace zop {
 
 namespace {
 
-// The pieces between runs of '"', empty ones left out.
+// The fields between runs of '"', empty ones left out.
 std::vector<std::u16string_view> CutAtQuotes(std::u16string_view line) {
-  std::vector<std::u16string_view> pieces;
+  std::vector<std::u16string_view> fields;
   std::size_t start = 0;
   while (start < line.size()) {
     const std::size_t quote = line.find(u'"', start);
     const std::size_t end = quote == std::u16string_view::npos ? line.size() : quote;
     if (end > start)
-      pieces.push_back(line.substr(start, end - start));
+      fields.push_back(line.substr(start, end - start));
     start = end + 1;
   }
-  return pieces;
+  return fields;
 }
 
 std::u16string WithoutCarriageReturn(const std::u16string& label) {
@@ -41,13 +41,13 @@ MenuTextEntries ParseMenuText(std::u16string_view text, int baseId) {
       // file or a last line without an end lacks.
       if (line.back() != u'\r')
         line += u'\r';
-      const std::vector<std::u16string_view> pieces = CutAtQuotes(line);
+      const std::vector<std::u16string_view> fields = CutAtQuotes(line);
       MENUTEXTENTRY entry;
       entry.id = baseId + static_cast<int>(entries.size());
-      if (!pieces.empty())
-        entry.label = pieces[0];
-      if (pieces.size() > 2)
-        entry.path = pieces[2];
+      if (!fields.empty())
+        entry.label = fields[0];
+      if (fields.size() > 2)
+        entry.path = fields[2];
       entries.push_back(std::move(entry));
     }
     start = end + 1;

@@ -41,7 +41,7 @@ inline constexpr MenuTextFile kReplaceWithMenuFile{u"Clipboard", u"Replace_with_
 
 // One entry per line, ids baseId + the line's index. Lines end at line feeds, empty ones
 // dropped; each is read as ending with a carriage return, so a bare-LF file gives the
-// entries of its CR LF twin. A line is cut at runs of '"': the first piece is the label,
+// entries of its CR LF twin. A line is cut at runs of '"': the first field is the label,
 // the third the path; a line without quotes is all label.
 MenuTextEntries ParseMenuText(std::u16string_view text, int baseId);
 

@@ -14,13 +14,13 @@ constexpr std::size_t kFilterNameLine = 3;
 constexpr std::size_t kFilterExtensionLine = 4;
 
 std::vector<std::u16string> SplitAt(const std::u16string& text, char16_t separator) {
-  std::vector<std::u16string> pieces;
+  std::vector<std::u16string> fields;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find(separator, start);
-    pieces.push_back(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+    fields.push_back(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
     if (end == std::u16string::npos)
-      return pieces;
+      return fields;
     start = end + 1;
   }
 }
@@ -84,9 +84,9 @@ std::optional<FileFilter> TemplateFilter(const DocTemplate& docTemplate) {
   if (name.empty() || extension.empty())
     return std::nullopt;
   FileFilter filter{name, {}};
-  for (const std::u16string& piece : SplitAt(extension, u';'))
-    if (!piece.empty())
-      filter.patterns.push_back(u"*" + piece);
+  for (const std::u16string& field : SplitAt(extension, u';'))
+    if (!field.empty())
+      filter.patterns.push_back(u"*" + field);
   return filter;
 }
 

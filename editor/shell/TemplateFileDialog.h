@@ -24,7 +24,7 @@ struct FileFilter {
 std::u16string FileFilterText(const FileFilter& filter);
 
 // A template's filter: its filter name (line 3 of the document string) with one pattern
-// "*" + piece per ';'-piece of its filter extension (line 4); none unless both are there.
+// "*" + extension for each extension of its ";"-list (line 4); none unless both are there.
 std::optional<FileFilter> TemplateFilter(const DocTemplate& docTemplate);
 
 // The position of the first template whose filter extension is extension, case counting;

@@ -1,11 +1,18 @@
 #include "editor/shell/FilePrompt.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/TemplateFileDialog.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -163,6 +170,63 @@ TEST(TemplateFileDialog, TheStartFolderIsAbsoluteWithSingleSeparators) {
   EXPECT_EQ(DialogStartFolder(u"a//b"), current + u"/a/b");
   EXPECT_EQ(DialogStartFolder(u"C:/a//b"), u"C:/a/b");
   EXPECT_EQ(DialogStartFolder(u"/x\\\\y"), u"/x/y");
+}
+
+// Runs act on the file dialog once it is up (within a generous limit) and gives what
+// the Qt prompt answered.
+FileDialogAnswer AnswerQtDialog(const FileDialogRequest& request, std::function<void(QFileDialog&)> act) {
+  bool seen = false;
+  QTimer poll;
+  const QDeadlineTimer deadline(30000);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      seen = true;
+      act(*dialog);
+    } else if (deadline.hasExpired()) {
+      poll.stop(); // never hang: whatever dialog there is goes
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+          dialog->reject();
+    }
+  });
+  poll.start(10);
+  QtFilePrompt prompt;
+  const FileDialogAnswer answer = prompt.ChooseFile(request);
+  EXPECT_TRUE(seen);
+  return answer;
+}
+
+TEST(TemplateFileDialog, TheQtDialogStartsAsAskedAndGivesThePathAndFilter) {
+  test::TempDir temp;
+  FileDialogRequest request;
+  request.title = u"Öffnen";
+  request.folder = temp.utf16();
+  request.fileName = u"proposed";
+  request.filters = {u"TYPE Files (*.zdt)", u"MAIN Files (*.zop)", u"Alle Dateien (*)"};
+  request.selectedFilter = 1;
+  request.defaultSuffix = u"zop";
+  const FileDialogAnswer chosen = AnswerQtDialog(request, [&](QFileDialog& dialog) {
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Öffnen"));
+    EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdU16String(temp.utf16()));
+    EXPECT_EQ(dialog.nameFilters().size(), 3);
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("MAIN Files (*.zop)"));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    dialog.selectFile(QStringLiteral("new"));
+    static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, which adds the suffix
+  });
+  EXPECT_TRUE(chosen.accepted);
+  EXPECT_EQ(chosen.path, temp.utf16("new.zop"));
+  EXPECT_EQ(chosen.filter, 1);
+
+  request.flags = kOfnFileMustExist;
+  const FileDialogAnswer cancelled = AnswerQtDialog(request, [](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    dialog.reject();
+  });
+  EXPECT_FALSE(cancelled.accepted);
+  EXPECT_EQ(cancelled.path, u"proposed");
 }
 
 } // namespace
