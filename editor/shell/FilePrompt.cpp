@@ -19,10 +19,11 @@ std::u16string QtFilePrompt::ChooseExistingFile(const std::u16string& title) {
 FileDialogAnswer QtFilePrompt::ChooseFile(const FileDialogRequest& request) {
   QFileDialog dialog(nullptr, QString::fromStdU16String(request.title), QString::fromStdU16String(request.folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // An open dialog: of the flags only kOfnFileMustExist means something to it; callers
-  // ask about overwriting themselves.
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode((request.flags & kOfnFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // Of the flags only these two mean something to a Qt dialog.
+  const bool save = request.mode == FileDialogMode::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && (request.flags & kOfnFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & kOfnOverwritePrompt));
   QStringList filters;
   for (const std::u16string& filter : request.filters)
     filters << QString::fromStdU16String(filter);

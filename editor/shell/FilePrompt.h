@@ -13,8 +13,11 @@ inline constexpr int kOfnHideReadOnly = 0x4;
 inline constexpr int kOfnExtensionDifferent = 0x400;
 inline constexpr int kOfnFileMustExist = 0x1000;
 
+enum class FileDialogMode { Open, Save };
+
 // A file dialog with a filter list.
 struct FileDialogRequest {
+  FileDialogMode mode = FileDialogMode::Open;
   std::u16string title;
   std::u16string folder;               // where the dialog starts
   std::u16string fileName;             // the name proposed

@@ -213,6 +213,7 @@ TEST(TemplateFileDialog, TheQtDialogStartsAsAskedAndGivesThePathAndFilter) {
     EXPECT_EQ(dialog.nameFilters().size(), 3);
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("MAIN Files (*.zop)"));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     dialog.selectFile(QStringLiteral("new"));
     static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, which adds the suffix
   });
@@ -227,6 +228,14 @@ TEST(TemplateFileDialog, TheQtDialogStartsAsAskedAndGivesThePathAndFilter) {
   });
   EXPECT_FALSE(cancelled.accepted);
   EXPECT_EQ(cancelled.path, u"proposed");
+
+  request.mode = FileDialogMode::Save;
+  request.flags = kOfnOverwritePrompt;
+  AnswerQtDialog(request, [](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    dialog.reject();
+  });
 }
 
 } // namespace
