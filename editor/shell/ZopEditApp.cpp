@@ -104,6 +104,16 @@ CzopEditApp::~CzopEditApp() {
 
 CSplashWnd* CzopEditApp::SplashWindow() const { return m_pSplash.data(); }
 
+void CzopEditApp::SetLanguageTexts(int language, CLanguageTexts texts) {
+  m_wLanguage = language;
+  m_texts = std::move(texts);
+}
+
+std::u16string CzopEditApp::ProgramFolder() const {
+  return GetPathComponent(m_setup.programFile, PathComponent::Drive) +
+         GetPathComponent(m_setup.programFile, PathComponent::Folder);
+}
+
 bool CzopEditApp::InitInstance() {
   // Steps 1, 5, 11 to 13 (controls, OLE, Rich Edit) have nothing to do here.
   if (m_setup.installCrashHandler && !m_setup.programFile.empty())
@@ -286,8 +296,7 @@ bool CzopEditApp::CreateSharedFonts() {
 void CzopEditApp::ChooseLanguage() {
   const LangId wanted =
       m_setup.uiLanguages.empty() ? DetectUiLanguage() : UiLanguageFromNames(m_setup.uiLanguages);
-  const UiLanguageChoice choice = ChooseUiLanguage(wanted, GetPathComponent(m_setup.programFile, PathComponent::Drive) +
-                                                               GetPathComponent(m_setup.programFile, PathComponent::Folder));
+  const UiLanguageChoice choice = ChooseUiLanguage(wanted, ProgramFolder());
   if (choice.failed)
     m_sink->ShowMessage(kLanguageLoadFailedText, MessageBoxType::Ok);
   m_wLanguage = choice.language;

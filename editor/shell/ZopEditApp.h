@@ -84,6 +84,10 @@ public:
   // The services the windows use.
   MessageSink& Sink() { return *m_sink; }
   const CLanguageTexts& Texts() const { return m_texts; }
+  // The texts of another language take the place of the current ones.
+  void SetLanguageTexts(int language, CLanguageTexts texts);
+  // The program's folder, "/" form with its trailing "/".
+  std::u16string ProgramFolder() const;
   FileMessageContext FileMessages() { return {*m_sink, m_texts}; }
   // What the text files report through: boxes, or nothing while m_bQuiet is set.
   CTextFileReporter* TextFileReporter() { return PickTextFileReporter(*m_textFileReporter, m_bQuiet); }
