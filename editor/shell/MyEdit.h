@@ -3,6 +3,7 @@
 // and a context menu with the edit commands and the commands that insert a file name.
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class QMenu;
 
 namespace zop {
 

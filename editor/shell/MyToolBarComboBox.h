@@ -8,13 +8,12 @@
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
-
-class QMenu;
 
 namespace zop {
 
