@@ -32,9 +32,12 @@ inline constexpr int kInsertFileNameTitle = 33123;
 // True for 35706, 35707 and 35708.
 bool IsInsertFileNameCommand(int commandId);
 
-// The menu; every chosen item calls onCommand with its id. The menu is the caller's.
-std::unique_ptr<QMenu> BuildEditContextMenu(const CLanguageTexts& texts, std::function<void(int)> onCommand,
-                                            QWidget* parent = nullptr);
+// The menu; every chosen item calls onCommand with its id while field exists. The menu
+// is the caller's.
+std::unique_ptr<QMenu> BuildEditContextMenu(const CLanguageTexts& texts, QObject* field,
+                                            std::function<void(int)> onCommand);
+// The menu on screen at globalPos, a child of field that deletes itself when closed.
+QMenu* PopUpEditContextMenu(QWidget* field, QPoint globalPos, std::function<void(int)> onCommand);
 
 // The application's texts, or the built-in ones without an application.
 const CLanguageTexts& CurrentLanguageTexts();

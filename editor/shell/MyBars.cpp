@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyleOptionToolBar>
 
 namespace zop {
 namespace {
@@ -33,9 +34,16 @@ CMyMFCToolBar::CMyMFCToolBar(const QString& title, QWidget* parent) : QToolBar(t
 }
 
 void CMyMFCToolBar::paintEvent(QPaintEvent* event) {
-  // The buttons are widgets of their own: the bar itself is only its background.
+  // The buttons are widgets of their own: the bar is its background and its handle.
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::white);
+  if (!isMovable())
+    return;
+  QStyleOptionToolBar option;
+  initStyleOption(&option);
+  option.rect = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+  if (option.rect.isValid())
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &painter, this);
 }
 
 } // namespace zop

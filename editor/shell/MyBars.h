@@ -1,4 +1,5 @@
-// The main window's menu bar and toolbar: white, without borders, whatever the style.
+// The main window's menu bar and toolbar: white whatever the style; under CVM2008 also
+// without border lines.
 #pragma once
 
 #include <QMenuBar>

@@ -25,7 +25,7 @@ CMyEdit::CMyEdit(QWidget* parent) : QTextEdit(parent) {
   palette.setColor(QPalette::Text, Qt::white);
   setPalette(palette);
   setAutoFillBackground(true);
-  // The margin where a click selects whole lines.
+  // The text starts 8 pixels in, as on a console.
   setViewportMargins(8, 0, 0, 0);
   // The field keeps its own steps: the document would merge typed characters into one.
   document()->setUndoRedoEnabled(false);
@@ -126,16 +126,13 @@ void CMyEdit::OnCommand(int commandId) {
 }
 
 std::unique_ptr<QMenu> CMyEdit::BuildContextMenu() {
-  return BuildEditContextMenu(CurrentLanguageTexts(), [this](int id) { OnCommand(id); }, this);
+  return BuildEditContextMenu(CurrentLanguageTexts(), this, [this](int id) { OnCommand(id); });
 }
 
 void CMyEdit::contextMenuEvent(QContextMenuEvent* event) {
   if (m_pPopupMenu)
     m_pPopupMenu->close();
-  QMenu* menu = BuildContextMenu().release(); // the field is its parent; it goes when closed
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  m_pPopupMenu = menu;
-  menu->popup(event->globalPos());
+  m_pPopupMenu = PopUpEditContextMenu(this, event->globalPos(), [this](int id) { OnCommand(id); });
   event->accept();
 }
 

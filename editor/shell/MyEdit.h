@@ -39,7 +39,7 @@ public:
   int UndoSteps() const { return static_cast<int>(m_undo.size()); }
   int RedoSteps() const { return static_cast<int>(m_redo.size()); }
 
-  // The context menu, owned by the caller; the field shows one of its own on a right click.
+  // The context menu, owned by the caller; a right click shows one of the field's own.
   std::unique_ptr<QMenu> BuildContextMenu();
   // The context menu on screen, null when none.
   QMenu* PopupMenu() const { return m_pPopupMenu; }

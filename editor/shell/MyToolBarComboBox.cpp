@@ -119,7 +119,7 @@ void CMyToolBarComboBoxEdit::OnCommand(int commandId) {
 }
 
 std::unique_ptr<QMenu> CMyToolBarComboBoxEdit::BuildContextMenu() {
-  return BuildEditContextMenu(CurrentLanguageTexts(), [this](int id) { OnCommand(id); }, this);
+  return BuildEditContextMenu(CurrentLanguageTexts(), this, [this](int id) { OnCommand(id); });
 }
 
 bool CMyToolBarComboBoxEdit::event(QEvent* event) {
@@ -143,10 +143,7 @@ void CMyToolBarComboBoxEdit::keyPressEvent(QKeyEvent* event) {
 void CMyToolBarComboBoxEdit::contextMenuEvent(QContextMenuEvent* event) {
   if (m_pPopupMenu)
     m_pPopupMenu->close();
-  QMenu* menu = BuildContextMenu().release(); // the field is its parent; it goes when closed
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  m_pPopupMenu = menu;
-  menu->popup(event->globalPos());
+  m_pPopupMenu = PopUpEditContextMenu(this, event->globalPos(), [this](int id) { OnCommand(id); });
   event->accept();
 }
 

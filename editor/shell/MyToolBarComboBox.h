@@ -35,7 +35,7 @@ public:
   void SetFileNameSource(FileNameSource source);
   // A command of the context menu (EditContextMenu.h); other ids do nothing.
   void OnCommand(int commandId);
-  // The context menu, owned by the caller.
+  // The context menu, owned by the caller; a right click shows one of the field's own.
   std::unique_ptr<QMenu> BuildContextMenu();
   QMenu* PopupMenu() const { return m_pPopupMenu; }
 
