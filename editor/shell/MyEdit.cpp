@@ -14,7 +14,6 @@ namespace zop {
 
 CMyEdit::CMyEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
-  setLineWrapMode(QTextEdit::NoWrap);
   QFont font(QString::fromStdU16String(m_strFontName), m_nFontSize);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -153,6 +157,39 @@ TEST(CMyToolBarComboBoxEdit, IsWhiteOnBlack) {
     for (int x = 0; x < image.width(); ++x)
       white += image.pixel(x, y) == qRgb(255, 255, 255);
   EXPECT_GT(white, 10);
+}
+
+TEST(CMyToolBarComboBox, DrawsItemsWhiteOnBlackAndSelectedOrFocusedOnesInTheHighlight) {
+  CMyToolBarComboBox box;
+  box.addItem(QStringLiteral("Release"));
+  const struct {
+    const char* name;
+    QStyle::State state;
+    QColor back;
+  } cases[] = {
+      {"plain", QStyle::State_Enabled, box.m_clrBack},
+      {"selected", QStyle::State_Enabled | QStyle::State_Selected, box.m_clrSelectedBack},
+      {"focused", QStyle::State_Enabled | QStyle::State_HasFocus, box.m_clrSelectedBack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(120, 20, QImage::Format_RGB32);
+    image.fill(qRgb(0, 128, 0));
+    QStyleOptionViewItem option;
+    option.initFrom(box.view());
+    option.rect = image.rect();
+    option.state = c.state;
+    {
+      QPainter painter(&image);
+      box.itemDelegate()->paint(&painter, option, box.model()->index(0, 0));
+    }
+    EXPECT_EQ(image.pixel(image.width() - 2, 1), c.back.rgb());
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        white += image.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 5);
+  }
 }
 
 } // namespace
