@@ -8,6 +8,7 @@
 #include "editor/shell/ZopEditApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -121,7 +122,10 @@ CMyPane::CMyPane(int id, std::u16string caption, QWidget* parent)
   qApp->installEventFilter(this);
 }
 
-CMyPane::~CMyPane() { qApp->removeEventFilter(this); }
+CMyPane::~CMyPane() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    app->removeEventFilter(this);
+}
 
 void CMyPane::SetCaptionText(std::u16string text) { m_strCaptionText = std::move(text); }
 
@@ -220,7 +224,10 @@ void CMyPane::EmbedHelpWindow(int helpFileId, bool startPage) {
   const std::u16string helpFolder = HelpFolderOf(m_strProgramFolder, texts.String(helpFileId));
   if (!startPage)
     m_strHelpFile = helpFolder;
-  else
+  // Without its pages the pane stays without a help window, and says nothing.
+  if (!QFileInfo(Q(helpFolder)).isDir())
+    return;
+  if (startPage)
     m_strHelpUrl.clear();
   m_hWndHelp = ShowHelpTopic(helpFolder);
 }

@@ -56,7 +56,7 @@ public:
   // The help folder of the last embedding that was not a start page.
   const std::u16string& HelpFolder() const { return m_strHelpFile; }
   // Embeds the help folder that string helpFileId names: a start page always opens at
-  // its default page, help at the remembered one.
+  // its default page, help at the remembered one. A missing folder gives no help window.
   void EmbedHelpWindow(int helpFileId, bool startPage);
   // Shows the remembered page (or the default) of helpFolder in a new help window.
   virtual QTextBrowser* ShowHelpTopic(const std::u16string& helpFolder);

@@ -115,11 +115,16 @@ TEST_F(HelpPane, APageOfASubFolderOpensAgainAfterFloatingAndDocking) {
   EXPECT_EQ(pane.HelpFolder(), folders.Program() + u"ZOP_Help_2019_ZOP_ENU/");
 }
 
-TEST_F(HelpPane, TheLanguageChoosesTheHelpFolder) {
+TEST_F(HelpPane, TheLanguageChoosesTheHelpFolderAndWithoutOneThereIsNoHelpWindow) {
   pane.ShowHelp(1031);
   EXPECT_EQ(Shown(pane), folders.File("ZOP_Help_2019_ZOP_DEU/index.htm"));
   pane.ShowHelp(1033);
   EXPECT_EQ(Shown(pane), folders.File("ZOP_Help_2019_ZOP_ENU/index.htm"));
+
+  test::TempDir empty;
+  CPaneHelp without(empty.utf16() + u"/");
+  without.ShowHelp(1033);
+  EXPECT_EQ(without.HelpWindow(), nullptr);
 }
 
 void Wheel(QWidget* viewport) {
