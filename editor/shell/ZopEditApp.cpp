@@ -114,6 +114,16 @@ std::u16string CzopEditApp::ProgramFolder() const {
          GetPathComponent(m_setup.programFile, PathComponent::Folder);
 }
 
+bool CzopEditApp::RemoveSplash() {
+  if (!m_pSplash)
+    return false;
+  // The event that removes it may be the splash's own: it goes once that is done with.
+  m_pSplashRemoved = m_pSplash;
+  m_pSplash->Remove();
+  m_pSplash = nullptr;
+  return true;
+}
+
 bool CzopEditApp::InitInstance() {
   // Steps 1, 5, 11 to 13 (controls, OLE, Rich Edit) have nothing to do here.
   if (m_setup.installCrashHandler && !m_setup.programFile.empty())
@@ -194,10 +204,7 @@ bool CzopEditApp::OnInstanceMessage(const InstanceMessage& message) {
 
 bool CzopEditApp::eventFilter(QObject* watched, QEvent* event) {
   if (m_pSplash && IsSplashRemovingPress(*event)) {
-    // The press may be the splash's own: it goes once the event is done with.
-    m_pSplashRemoved = m_pSplash;
-    m_pSplash->Remove();
-    m_pSplash = nullptr;
+    RemoveSplash();
     return true;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&

@@ -95,6 +95,8 @@ public:
   const ScreenInfo& Screen() const { return *m_screen; }
   CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
   CSplashWnd* SplashWindow() const;
+  // Removes the splash window and forgets it; false when none is up.
+  bool RemoveSplash();
   ProjectServices& Projects() { return *m_projects; }
   const std::vector<DocTemplate>& Templates() const { return m_templates; }
   // The start-page flag another instance sent: "1" shown, "0" hidden.
