@@ -8,6 +8,7 @@
 #include "editor/projects/FileWatch.h"
 #include "editor/projects/PaneWorkspace.h"
 #include "editor/shell/ProjectServices.h"
+#include "editor/shell/ReloadPrompt.h"
 
 #include <QPointer>
 
