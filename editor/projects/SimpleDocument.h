@@ -9,7 +9,6 @@
 namespace zop {
 
 class CSimpleDocument : public EditorDocument {
-  Q_OBJECT
 public:
   CSimpleDocument(std::u16string path, std::u16string title) : path_(std::move(path)), title_(std::move(title)) {}
 

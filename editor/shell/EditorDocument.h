@@ -11,7 +11,6 @@
 namespace zop {
 
 class EditorDocument : public QObject, public DisplayedDocument {
-  Q_OBJECT
 public:
   // A text document of the editor, the kind the outside-change check looks at.
   virtual bool IsText() const = 0;

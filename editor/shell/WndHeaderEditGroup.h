@@ -62,15 +62,14 @@ public:
   CStaticDisplayFileName* FileNameLine() const { return fileName_; }
   // The chooser's menu as it is built when it opens.
   QMenu* ChooseFileMenu() const { return menu_; }
+  // As high as the kind buttons.
+  QSize sizeHint() const override;
 
 signals:
   // A kind button was pressed by the user.
   void kindButtonPressed(NodeKind kind);
   // A file of the chooser's menu was picked.
   void fileChosen(FrameId frame);
-
-  // As high as the kind buttons.
-  QSize sizeHint() const override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
