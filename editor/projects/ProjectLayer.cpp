@@ -12,13 +12,19 @@ CProjectLayer::CProjectLayer() : m_reloadPrompt(std::make_unique<CDialogReloadPr
 CProjectLayer::~CProjectLayer() = default;
 
 bool CProjectLayer::OpenProject(CzopEditApp& app, const std::u16string& path) {
+  if (!OpenProjectFile(path))
+    return false;
+  app.WriteLastProjectPath(path);
+  return true;
+}
+
+bool CProjectLayer::OpenProjectFile(const std::u16string& path) {
   if (!FileExists(path))
     return false;
   if (!m_projectPath.empty())
     OnCloseDocument();
   m_projectPath = path;
   m_pFileWatch = std::make_unique<CFileWatch>();
-  app.WriteLastProjectPath(path);
   return true;
 }
 

@@ -22,6 +22,8 @@ public:
   ~CProjectLayer() override;
 
   bool OpenProject(CzopEditApp& app, const std::u16string& path) override;
+  // OpenProject without naming the last project: the path is kept and its watch starts.
+  bool OpenProjectFile(const std::u16string& path);
   std::u16string OpenProjectPath() const override { return m_projectPath; }
   bool LoadDocSettings(CzopEditApp& app) override;
   void SetDefaultDocSettings() override { m_docSettings.SetDefaultCategories(); }
