@@ -3,7 +3,9 @@
 // INPUT, group 1 (right) TYPE and OUTPUT, each with one folder view per kind.
 #pragma once
 
+#include "editor/shell/ChildFrame.h"
 #include "editor/shell/EditGroupKinds.h"
+#include "editor/shell/EditorArea.h"
 #include "editor/shell/EditorDocument.h"
 #include "editor/shell/NodeKind.h"
 #include "editor/shell/WndHeaderEditGroup.h"
@@ -17,10 +19,7 @@
 
 namespace zop {
 
-class CChildFrame;
-class EditorArea;
 class ProjectServices;
-class TabGroup;
 struct WorkspaceFileItem;
 
 // Header ids per group: the strip, its file-name line and its choose-file button.
