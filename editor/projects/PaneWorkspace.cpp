@@ -83,7 +83,10 @@ void CTreeWorkspace::ClearItemMarks() {
 
 void CTreeWorkspace::OpenFileAtLine(const std::u16string& path, int line) { openCalls.emplace_back(path, line); }
 
-QIcon CTreeWorkspace::GetGroupIcon(NodeKind) const { return {}; }
+QIcon CTreeWorkspace::GetGroupIcon(NodeKind) const {
+  ++groupIconCalls;
+  return {};
+}
 
 void CTreeWorkspace::VisitItems(const std::function<bool(WorkspaceFileItem&)>& visit) {
   for (QTreeWidgetItemIterator it(this); *it; ++it) {
@@ -93,6 +96,7 @@ void CTreeWorkspace::VisitItems(const std::function<bool(WorkspaceFileItem&)>& v
 }
 
 int CTreeWorkspace::GetItemImage(const CWSFileItem& data) const {
+  ++itemImageCalls;
   return data.missing ? kMissingImage : static_cast<int>(data.kind);
 }
 

@@ -50,6 +50,8 @@ public:
   std::vector<std::pair<std::u16string, int>> groupMarkCalls;
   std::vector<std::pair<std::u16string, int>> openCalls;
   int clearMarkCalls = 0;
+  mutable int groupIconCalls = 0;
+  mutable int itemImageCalls = 0;
   int contextBegins = 0;
   int contextEnds = 0;
   int toolTipRemovals = 0;

@@ -13,6 +13,9 @@ TabGroup::TabGroup(QWidget* parent) : QTabWidget(parent) {
   tabBar()->setExpanding(false);
 }
 
+// Tabs that go with the group report no change of tab to anyone.
+TabGroup::~TabGroup() { blockSignals(true); }
+
 CChildFrame* TabGroup::Frame(int index) const { return qobject_cast<CChildFrame*>(widget(index)); }
 
 CChildFrame* TabGroup::CurrentFrame() const { return qobject_cast<CChildFrame*>(currentWidget()); }
@@ -54,6 +57,8 @@ EditorArea::EditorArea(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
   setChildrenCollapsible(false);
   addWidget(new TabGroup);
 }
+
+EditorArea::~EditorArea() { blockSignals(true); }
 
 TabGroup* EditorArea::Group(int index) const {
   return index >= 0 && index < count() ? qobject_cast<TabGroup*>(widget(index)) : nullptr;

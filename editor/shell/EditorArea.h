@@ -16,6 +16,7 @@ class TabGroup : public QTabWidget {
   Q_OBJECT
 public:
   explicit TabGroup(QWidget* parent = nullptr);
+  ~TabGroup() override;
 
   // How far the header stops short of the group's right edge.
   void SetHeaderRightInset(int inset) { rightInset_ = inset; }
@@ -42,6 +43,7 @@ class EditorArea : public QSplitter {
   Q_OBJECT
 public:
   explicit EditorArea(QWidget* parent = nullptr);
+  ~EditorArea() override;
 
   int GroupCount() const { return count(); }
   // The index-th group; null when there are fewer.

@@ -202,5 +202,16 @@ TEST_F(EditorGroupsTest, ResettingRemovesHeadersAndKinds) {
   EXPECT_NE(w.groups.Header(1), nullptr);
 }
 
+TEST(EditorGroups, TheWindowMayGoBeforeTheGroups) {
+  CProjectLayer projects;
+  auto window = std::make_unique<QMainWindow>();
+  EditorGroups groups(projects, window.get());
+  groups.ArrangeTabGroups();
+  groups.ShowKindInEditGroup(NodeKind::BothEditorGroups);
+  window.reset();
+  EXPECT_EQ(groups.Area(), nullptr);
+  EXPECT_EQ(groups.Header(0), nullptr);
+}
+
 } // namespace
 } // namespace zop
