@@ -78,25 +78,26 @@ void COutsideChanges::CheckOpenDocumentsForChanges() {
       m_bReloadDialogOpen = true;
       answer = prompt ? prompt->AskReload(window_, path) : ReloadAnswer::NoForAll;
       m_bReloadDialogOpen = false;
-      // The dialog's event loop may have closed the frame.
-      if (!frame)
-        continue;
     }
     if (!answer)
       continue;
+    if (*answer == ReloadAnswer::YesForAll)
+      askEach = false;
+    // The dialog's event loop may have closed the frame; the answer holds for the rest.
+    if (!frame) {
+      if (*answer == ReloadAnswer::NoForAll)
+        break;
+      continue;
+    }
     if (*answer == ReloadAnswer::No) {
       StoreNewStamp(document);
     } else if (*answer == ReloadAnswer::NoForAll) {
       StoreNewStamp(document);
       break;
-    } else {
-      if (document.ReloadFromDisk()) {
-        groups_.ActivateFrame(frame);
-        groups_.ShowKindInEditGroup(frame->m_nNodeKind);
-        StoreNewStamp(document);
-      }
-      if (*answer == ReloadAnswer::YesForAll)
-        askEach = false;
+    } else if (document.ReloadFromDisk()) {
+      groups_.ActivateFrame(frame);
+      groups_.ShowKindInEditGroup(frame->m_nNodeKind);
+      StoreNewStamp(document);
     }
   }
   m_bCheckingOpenFiles = false;

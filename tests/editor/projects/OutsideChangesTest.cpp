@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 namespace zop {
 namespace {
@@ -25,6 +26,8 @@ class ScriptedReloadPrompt final : public ReloadPrompt {
 public:
   ReloadAnswer AskReload(QWidget*, const std::u16string& path) override {
     asked.push_back(path);
+    if (whileAsking)
+      whileAsking();
     if (answers.empty())
       return ReloadAnswer::NoForAll;
     const ReloadAnswer answer = answers.front();
@@ -33,6 +36,8 @@ public:
   }
   std::deque<ReloadAnswer> answers;
   std::vector<std::u16string> asked;
+  // What the dialog's event loop does meanwhile.
+  std::function<void()> whileAsking;
 };
 
 class OutsideChangesTest : public testing::Test {
@@ -82,6 +87,22 @@ TEST_F(OutsideChangesTest, YesForAllReloadsEveryChangedDocumentAfterOneQuestion)
   outside.OnFileModifiedOutside(a);
   EXPECT_EQ(reload->asked.size(), 1u);
   EXPECT_EQ(Resumes(), 2);
+}
+
+TEST_F(OutsideChangesTest, ADocumentClosedWhileAskedIsPassedOver) {
+  Open("a.zop");
+  zopEditDoc* b = Open("b.zop");
+  ChangeOutside("a.zop");
+  ChangeOutside("b.zop");
+  reload->answers = {ReloadAnswer::YesForAll};
+  reload->whileAsking = [this] {
+    reload->whileAsking = nullptr;
+    w.groups.CloseFrame(w.groups.GetTabGroup(0)->Frame(0));
+  };
+  outside.OnFileModifiedOutside(b);
+  EXPECT_EQ(reload->asked.size(), 1u);
+  EXPECT_EQ(w.groups.CountOpenTabs(), 1);
+  EXPECT_EQ(Text(b), u"new b.zop") << "the answer still holds for the rest";
 }
 
 TEST_F(OutsideChangesTest, YesReloadsAndShowsTheDocumentsKind) {
