@@ -2,8 +2,7 @@
 
 namespace zop {
 
-CPaneConfiguration::CPaneConfiguration(QWidget* parent) : QDockWidget(QStringLiteral("Configuration"), parent) {
-  setObjectName(QStringLiteral("32405"));
+CPaneConfiguration::CPaneConfiguration(QWidget* parent) : CMyPane(32405, u"Configuration", parent) {
   setWidget(new QWidget(this));
 }
 

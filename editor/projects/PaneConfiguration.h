@@ -1,11 +1,11 @@
-// The robot-configuration pane, for now an empty dock "Configuration".
+// The robot-configuration pane, for now an empty pane "Configuration".
 #pragma once
 
-#include <QDockWidget>
+#include "editor/shell/MyPane.h"
 
 namespace zop {
 
-class CPaneConfiguration final : public QDockWidget {
+class CPaneConfiguration final : public CMyPane {
   Q_OBJECT
 public:
   explicit CPaneConfiguration(QWidget* parent = nullptr);

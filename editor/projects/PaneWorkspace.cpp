@@ -100,8 +100,7 @@ int CTreeWorkspace::GetItemImage(const CWSFileItem& data) const {
   return data.missing ? kMissingImage : static_cast<int>(data.kind);
 }
 
-CPaneWorkspace::CPaneWorkspace(QWidget* parent) : QDockWidget(QStringLiteral("Workspace"), parent) {
-  setObjectName(QStringLiteral("32402"));
+CPaneWorkspace::CPaneWorkspace(QWidget* parent) : CMyPane(32402, u"Workspace", parent) {
   tree_ = new CTreeWorkspace(this);
   setWidget(tree_);
 }

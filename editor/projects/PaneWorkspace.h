@@ -1,11 +1,11 @@
-// The project pane and its tree, for now the smallest ones: a dock holding a tree with the
+// The project pane and its tree, for now the smallest ones: a pane holding a tree with the
 // root "Workspace" whose file items carry their data and marks, and which records what the
 // main frame asks of it.
 #pragma once
 
+#include "editor/shell/MyPane.h"
 #include "editor/shell/WorkspaceTree.h"
 
-#include <QDockWidget>
 #include <QTreeWidget>
 
 #include <memory>
@@ -62,7 +62,7 @@ private:
   std::vector<std::unique_ptr<CWSFileItem>> data_;
 };
 
-class CPaneWorkspace final : public QDockWidget {
+class CPaneWorkspace final : public CMyPane {
   Q_OBJECT
 public:
   explicit CPaneWorkspace(QWidget* parent = nullptr);
