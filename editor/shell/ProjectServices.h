@@ -9,6 +9,12 @@ namespace zop {
 
 class CzopEditApp;
 
+// The folders the open project added to itself when it was opened.
+struct AddedProjectFolders {
+  bool robo = false;
+  bool docu = false;
+};
+
 class ProjectServices {
 public:
   virtual ~ProjectServices() = default;
@@ -19,6 +25,8 @@ public:
   // The editor's format settings from the profile; false when it holds none.
   virtual bool LoadDocSettings(CzopEditApp& app) = 0;
   virtual void SetDefaultDocSettings() = 0;
+  // The ROBO and DOCU folders the open project added; none by default.
+  virtual AddedProjectFolders AddedFolders() const { return {}; }
 };
 
 } // namespace zop

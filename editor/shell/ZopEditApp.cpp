@@ -104,6 +104,11 @@ CzopEditApp::~CzopEditApp() {
 
 CSplashWnd* CzopEditApp::SplashWindow() const { return m_pSplash.data(); }
 
+std::u16string CzopEditApp::ProgramFolder() const {
+  return GetPathComponent(m_setup.programFile, PathComponent::Drive) +
+         GetPathComponent(m_setup.programFile, PathComponent::Folder);
+}
+
 bool CzopEditApp::InitInstance() {
   // Steps 1, 5, 11 to 13 (controls, OLE, Rich Edit) have nothing to do here.
   if (m_setup.installCrashHandler && !m_setup.programFile.empty())

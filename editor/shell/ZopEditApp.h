@@ -92,6 +92,10 @@ public:
   CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
   CSplashWnd* SplashWindow() const;
   ProjectServices& Projects() { return *m_projects; }
+  // The bus to the other instances; null before start-up made it.
+  CInstanceBus* InstanceBus() const { return m_bus.get(); }
+  // The program's drive and folder, "/" form with a trailing "/".
+  std::u16string ProgramFolder() const;
   const std::vector<DocTemplate>& Templates() const { return m_templates; }
   // The start-page flag another instance sent: "1" shown, "0" hidden.
   const std::u16string& StartPageFlag() const { return m_startPageFlag; }
