@@ -293,6 +293,8 @@ void CMainFrame::OnGenerationTerminate() {
   generation.activateWindow();
   m_generationTimer.stop();
   m_commands->SetImage(kCommandStop, m_imageStop);
+  // The phase follows the image, so the next run's first tick shows the Start image.
+  m_bStopImageShown = true;
   m_toolBar->repaint();
 }
 

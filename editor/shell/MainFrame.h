@@ -125,7 +125,7 @@ private:
   QTimer m_generationTimer;
   QTimer m_idleUpdate;
   QIcon m_imageStart, m_imageStop;
-  bool m_bStopImageShown = false; // the blink's phase, kept between runs
+  bool m_bStopImageShown = true; // the blink's phase: the Stop image is shown
   int m_addedRoboDokuFolder = 0;
   int m_presses = 0;
 };

@@ -86,15 +86,17 @@ void CPaneLayouts::DockPanesDefault() {
   QDockWidget* docu = Pane(PaneId::Docu);
   QDockWidget* help = Pane(PaneId::Help);
 
+  // Docked first, wherever they were last: tabbing and splitting leave a floating pane
+  // floating.
+  for (QDockWidget* pane : panes_)
+    if (pane->isFloating())
+      pane->setFloating(false);
   frame_.addDockWidget(Qt::LeftDockWidgetArea, workspace);
-  workspace->setFloating(false);
   frame_.tabifyDockWidget(workspace, solution);
   frame_.addDockWidget(Qt::BottomDockWidgetArea, generation);
-  generation->setFloating(false);
   // The split comes before any tabbing: Qt puts a pane split off a tabbed one into its
   // tab group.
   frame_.splitDockWidget(generation, startPage, Qt::Horizontal);
-  startPage->setFloating(false);
   frame_.resizeDocks({workspace}, {w / 5}, Qt::Horizontal);
   frame_.resizeDocks({generation}, {h / 4}, Qt::Vertical);
   frame_.resizeDocks({generation, startPage}, {w / 2, w / 2}, Qt::Horizontal);
