@@ -68,6 +68,8 @@ int Run(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     frame.SetLayout(i % 2 ? zop::kLayout2Pages : zop::kLayoutDefault);
     QApplication::processEvents();
+    // What deleteLater left, as a running event loop would delete it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ms.push_back(MsSince(start));
     if (i == kEarlySwitches)
       earlyKiB = ResidentKiB();

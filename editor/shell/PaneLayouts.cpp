@@ -69,9 +69,11 @@ void CPaneLayouts::HideAllPanes() {
   for (QDockWidget* pane : panes_) {
     if (!pane)
       continue;
+    // Hidden before it floats: a shown pane that floats gets a window of its own each
+    // time, and Qt keeps a little of every one.
+    pane->hide();
     if (pane->features().testFlag(QDockWidget::DockWidgetFloatable))
       pane->setFloating(true);
-    pane->hide();
   }
 }
 
@@ -125,7 +127,9 @@ void CPaneLayouts::SetLayout(int layout) {
     DockPanesDefault();
     hide({PaneId::Help});
     QDockWidget* startPage = Pane(PaneId::StartPage);
-    // Taken out of its tab group: Qt has no other way than floating it.
+    // Taken out of its tab group: Qt has no other way than floating it (hidden first,
+    // as above).
+    startPage->hide();
     startPage->setFloating(true);
     startPage->setVisible(profile_.GetProfileInt(kSectionState, kEntryStartPage, 1) == 1);
     break;

@@ -77,7 +77,7 @@ public:
   // bottom with the start page split to its right, half each, configuration tabbed with
   // generation, documentation and help with the start page; all shown.
   void DockPanesDefault();
-  // Floats and hides every pane.
+  // Hides and floats every pane.
   void HideAllPanes();
   // Applies a named layout and writes its id as "EntryLastLayout"; the current layout
   // again does nothing; another id applies nothing but is current and written.
