@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -432,6 +433,17 @@ TEST_F(Frame, TheManualAndTheWebAddressesGoToTheUrlOpener) {
   const std::u16string manual =
       QUrl::fromLocalFile(QString::fromStdString(temp / "bin/ZOP_Help_2019_ZOP_ENU.pdf")).toString().toStdU16String();
   EXPECT_EQ(urls, (std::vector<std::u16string>{manual, app->Texts().String(33080), app->Texts().String(33082)}));
+}
+
+TEST_F(Frame, TheBarsSpeakTheLanguageOfTheTexts) {
+  CMainFrame& frame = StartFrame(u"en_US");
+  EXPECT_EQ(frame.menuBar()->actions().first()->text(), QStringLiteral("&Project"));
+  EXPECT_EQ(frame.Commands().Action(32890).toolTip(), QStringLiteral("Open a recent project"));
+  EXPECT_EQ(frame.FrameStatusBar()->Indicator(0)->text(), QStringLiteral("Ready"));
+  EXPECT_EQ(frame.Pane(PaneId::StartPage)->windowTitle(), QStringLiteral("Start Page"));
+  view.facts = {true, true, false, 0, 0};
+  frame.UpdateCommandUi();
+  EXPECT_EQ(frame.FrameStatusBar()->Indicator(kLineIndicator)->text(), QStringLiteral("Line      1"));
 }
 
 } // namespace
