@@ -187,7 +187,8 @@ void CommandRegistry::Build(const CLanguageTexts& texts, QMenuBar& menuBar, QToo
 
   std::map<int, QList<QKeySequence>> keys;
   for (const Accelerator& accelerator : MainAccelerators())
-    keys[accelerator.command].append(QKeySequence::fromString(QString::fromUtf16(accelerator.keys), QKeySequence::PortableText));
+    keys[accelerator.command].append(
+        QKeySequence::fromString(QString::fromUtf16(accelerator.keys), QKeySequence::PortableText));
   for (const auto& [command, sequences] : keys)
     Action(command).setShortcuts(sequences);
 }

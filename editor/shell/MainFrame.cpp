@@ -125,7 +125,8 @@ void CMainFrame::RegisterHandlers() {
       if (m_switchLanguage)
         m_switchLanguage(language);
     });
-    commands.SetUpdateHandler(command, [language](QAction& action) { action.setEnabled(theApp->m_wLanguage != language); });
+    commands.SetUpdateHandler(command,
+                              [language](QAction& action) { action.setEnabled(theApp->m_wLanguage != language); });
   }
   // Qt has no tabbed-document command: always checked, never enabled.
   commands.SetUpdateHandler(32974, [](QAction& action) {
@@ -166,7 +167,8 @@ void CMainFrame::RegisterHandlers() {
   commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
   commands.SetHandler(57665, [this] { close(); });
 
-  for (const auto& [command, bar] : {std::pair<int, QWidget*>{59392, m_toolBar}, std::pair<int, QWidget*>{59393, m_statusBar}}) {
+  using Bar = std::pair<int, QWidget*>;
+  for (const auto& [command, bar] : {Bar{59392, m_toolBar}, Bar{59393, m_statusBar}}) {
     commands.SetHandler(command, [bar] { bar->setVisible(bar->isHidden()); });
     commands.SetUpdateHandler(command, [bar](QAction& action) {
       action.setCheckable(true);
@@ -197,8 +199,9 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::OnUpdateFrameTitle() {
   const std::u16string project = theApp->Projects().OpenProjectPath();
-  const QString title = project.empty() ? QStringLiteral("zopEdit")
-                                        : QString::fromStdU16String(GetPathComponent(project, PathComponent::NameAndExtension));
+  const QString title =
+      project.empty() ? QStringLiteral("zopEdit")
+                      : QString::fromStdU16String(GetPathComponent(project, PathComponent::NameAndExtension));
   if (windowTitle() != title)
     setWindowTitle(title);
 }

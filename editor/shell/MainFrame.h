@@ -42,7 +42,9 @@ public:
   // The seams; an unset one does nothing (the view source: no active view).
   void SetActiveViewSource(ActiveViewSource* source) { m_activeView = source; }
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
-  void SetLanguageSwitch(std::function<void(int language)> switchLanguage) { m_switchLanguage = std::move(switchLanguage); }
+  void SetLanguageSwitch(std::function<void(int language)> switchLanguage) {
+    m_switchLanguage = std::move(switchLanguage);
+  }
   void SetFloatingRect(std::function<QRect(QDockWidget&)> floatingRect) { m_floatingRect = std::move(floatingRect); }
   // Runs at closing, after "EntryStartPage" is written: ends a running generation.
   void SetCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
