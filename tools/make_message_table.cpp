@@ -3,9 +3,14 @@
 //
 //   zop_make_message_table <MessageCatalogue.txt> <MessageCatalogueTable.inc> <MessageIds.h> <table.md>
 //   zop_make_message_table --splice <table.md> <guide.md>
+//   zop_make_message_table --help-pages <MessageCatalogue.txt> <stamp> <folder>...
 //
 // The second form puts the table into the guide page between its two marker lines; the
-// guide's test compares that part with the table of the build.
+// guide's test compares that part with the table of the build. The third writes zopEdit's
+// help page of each message, "ZOP_Help_Fehlermeldung_" + symbol + ".htm" as zopGen's
+// records name it, and their list "messages.htm" into each folder, then touches the stamp.
+// A page is rewritten only when its text changes, and the pages of rows that are gone are
+// removed, so each folder holds one page per row.
 //
 // Each text is split once into literal pieces and "<NAME>" placeholders. A malformed
 // line, a duplicate id or symbol, or a symbol off the naming rule stops the build. The
@@ -16,10 +21,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -347,6 +354,75 @@ std::string WriteMarkdown(std::vector<Row> rows) {
   return out;
 }
 
+// A message text as HTML, from the catalogue's own UTF-8 field (already checked): markup
+// characters become references, "\n" becomes <br> and "\\" a backslash.
+std::string HtmlText(std::string_view text) {
+  std::string html;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      ++i;
+      if (text[i] == 'n') {
+        html += "<br>\n";
+        continue;
+      }
+      c = text[i];
+    }
+    switch (c) {
+    case '&':
+      html += "&amp;";
+      break;
+    case '<':
+      html += "&lt;";
+      break;
+    case '>':
+      html += "&gt;";
+      break;
+    case '"':
+      html += "&quot;";
+      break;
+    default:
+      html += c;
+    }
+  }
+  return html;
+}
+
+constexpr std::string_view kHelpPagePrefix = "ZOP_Help_Fehlermeldung_";
+constexpr std::string_view kHelpPageSuffix = ".htm";
+
+std::string HelpPageName(const Row& row) {
+  return std::string(kHelpPagePrefix) + row.symbol + std::string(kHelpPageSuffix);
+}
+
+std::string HelpPageHead(std::string_view title) {
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         std::string(title) + "</title>\n</head>\n<body>\n";
+}
+
+constexpr std::string_view kHelpPageFoot = "</body>\n</html>\n";
+
+std::string WriteHelpPage(const Row& row) {
+  const char* kind = row.id < 0 ? "Error" : "Warning";
+  return HelpPageHead(row.symbol) + "<h1>" + row.symbol + "</h1>\n<p>" + kind + " " +
+         std::to_string(row.id) + "</p>\n<p>" + HtmlText(row.text) +
+         "</p>\n<p><a href=\"messages.htm\">All messages</a> | <a href=\"index.htm\">Contents</a></p>\n" +
+         std::string(kHelpPageFoot);
+}
+
+std::string WriteHelpList(std::vector<Row> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return std::abs(a.id) < std::abs(b.id);
+  });
+  std::string out = HelpPageHead("Messages of zopGen") +
+                    "<h1>Messages of zopGen</h1>\n<p><a href=\"index.htm\">Contents</a></p>\n<table>\n"
+                    "<tr><th>Id</th><th>Symbol</th><th>Text</th></tr>\n";
+  for (const Row& row : rows)
+    out += "<tr><td>" + std::to_string(row.id) + "</td><td><a href=\"" + HelpPageName(row) + "\">" +
+           row.symbol + "</a></td><td>" + HtmlText(row.text) + "</td></tr>\n";
+  return out + "</table>\n" + std::string(kHelpPageFoot);
+}
+
 constexpr std::string_view kTableBegin = "<!-- BEGIN generated message table -->\n";
 constexpr std::string_view kTableEnd = "<!-- END generated message table -->\n";
 
@@ -448,14 +524,86 @@ int Splice(const char* tablePath, const char* guidePath) {
   return 0;
 }
 
+// Written to a temporary name and renamed, so a page is never left half written.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  if (!WriteFile(temporary.c_str(), text))
+    return false;
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::cerr << path << ": cannot replace\n";
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The pages of one folder: changed ones rewritten, those of rows that are gone removed.
+bool WriteHelpFolder(const std::filesystem::path& folder, const std::vector<Row>& rows) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    std::cerr << folder.string() << ": cannot create the folder: " << error.message() << "\n";
+    return false;
+  }
+  std::set<std::string> names;
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (const Row& row : rows) {
+    names.insert(HelpPageName(row));
+    pages.emplace_back(HelpPageName(row), WriteHelpPage(row));
+  }
+  pages.emplace_back("messages.htm", WriteHelpList(rows));
+  for (const auto& [name, text] : pages) {
+    const std::string path = (folder / name).string();
+    if (!HasText(path.c_str(), text) && !ReplaceFile(path, text))
+      return false;
+  }
+  std::vector<fs::path> gone;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(kHelpPagePrefix) && name.ends_with(kHelpPageSuffix) && !names.contains(name))
+      gone.push_back(entry.path());
+  }
+  for (const fs::path& path : gone) {
+    if (!fs::remove(path, error) && error) {
+      std::cerr << path.string() << ": cannot remove: " << error.message() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+int WriteHelpPages(const char* cataloguePath, const char* stampPath, char** folders, int folderCount) {
+  std::ifstream in(cataloguePath, std::ios::binary);
+  if (!in) {
+    std::cerr << cataloguePath << ": cannot open\n";
+    return 1;
+  }
+  std::vector<Row> rows;
+  try {
+    rows = ReadRows(in);
+  } catch (const Failure& failure) {
+    std::cerr << cataloguePath << ":" << failure.line << ": " << failure.message << "\n";
+    return 1;
+  }
+  for (int f = 0; f < folderCount; ++f) {
+    if (!WriteHelpFolder(folders[f], rows))
+      return 1;
+  }
+  return WriteFile(stampPath, std::to_string(rows.size()) + " pages\n") ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string_view(argv[1]) == "--splice")
     return Splice(argv[2], argv[3]);
+  if (argc >= 5 && std::string_view(argv[1]) == "--help-pages")
+    return WriteHelpPages(argv[2], argv[3], argv + 4, argc - 4);
   if (argc != 5) {
     std::cerr << "usage: " << argv[0] << " <catalogue.txt> <table.inc> <MessageIds.h> <table.md>\n"
-              << "       " << argv[0] << " --splice <table.md> <guide.md>\n";
+              << "       " << argv[0] << " --splice <table.md> <guide.md>\n"
+              << "       " << argv[0] << " --help-pages <catalogue.txt> <stamp> <folder>...\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

@@ -102,8 +102,8 @@ ActiveViewFacts CMainFrame::ActiveView() const { return m_activeView ? m_activeV
 
 void CMainFrame::RegisterHandlers() {
   CommandRegistry& commands = *m_commands;
-  for (const PaneSpec& spec : PaneTable()) {
-    const PaneId id = spec.id;
+  for (const PaneEntry& entry : PaneTable()) {
+    const PaneId id = entry.id;
     const int command = static_cast<int>(id);
     commands.SetHandler(command, [this, id] { id == PaneId::StartPage ? OnViewStartPage() : TogglePane(id); });
     commands.SetUpdateHandler(command, [this, id](QAction& action) {
@@ -273,10 +273,10 @@ void CMainFrame::OnAddedRoboDokuFolder() {
   ProjectServices& projects = theApp->Projects();
   if (projects.OpenProjectPath().empty())
     return;
-  const AddedProjectFolders added = projects.AddedFolders();
-  if (!added.robo && !added.docu)
+  const bool robo = projects.AddedRoboFolder(), docu = projects.AddedDocuFolder();
+  if (!robo && !docu)
     return;
-  const int text = added.robo && added.docu ? 35906 : added.robo ? 35904 : 35905;
+  const int text = robo && docu ? 35906 : robo ? 35904 : 35905;
   MessageBoxFromStringId(theApp->Sink(), theApp->Texts(), text);
 }
 

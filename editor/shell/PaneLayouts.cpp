@@ -11,7 +11,7 @@ const std::u16string kSectionState = u"SectionState";
 const std::u16string kEntryLastLayout = u"EntryLastLayout";
 const std::u16string kEntryStartPage = u"EntryStartPage";
 
-constexpr std::array<PaneSpec, kPaneCount> kPanes = {{
+constexpr std::array<PaneEntry, kPaneCount> kPanes = {{
     {PaneId::Workspace, u"Workspace", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4},
     {PaneId::Solution, u"Solution", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4},
     {PaneId::Configuration, u"Configuration", 0, Qt::BottomDockWidgetArea, 1, 2, 1, 4},
@@ -27,7 +27,7 @@ int Part(int whole, int numerator, int denominator) {
 
 } // namespace
 
-const std::array<PaneSpec, kPaneCount>& PaneTable() { return kPanes; }
+const std::array<PaneEntry, kPaneCount>& PaneTable() { return kPanes; }
 
 int PaneIndex(PaneId id) {
   for (int i = 0; i < kPaneCount; ++i)
@@ -36,25 +36,25 @@ int PaneIndex(PaneId id) {
   return 0;
 }
 
-std::u16string PaneCaption(const PaneSpec& spec, const CLanguageTexts& texts) {
-  return spec.captionString ? texts.String(spec.captionString) : std::u16string(spec.caption);
+std::u16string PaneCaption(const PaneEntry& entry, const CLanguageTexts& texts) {
+  return entry.captionString ? texts.String(entry.captionString) : std::u16string(entry.caption);
 }
 
-void SetUpPane(QDockWidget& pane, const PaneSpec& spec, const CLanguageTexts& texts, const ScreenRect& desktop) {
-  pane.setObjectName(QString::number(static_cast<int>(spec.id)));
-  pane.setWindowTitle(QString::fromStdU16String(PaneCaption(spec, texts)));
-  pane.setAllowedAreas(spec.area);
+void SetUpPane(QDockWidget& pane, const PaneEntry& entry, const CLanguageTexts& texts, const ScreenRect& desktop) {
+  pane.setObjectName(QString::number(static_cast<int>(entry.id)));
+  pane.setWindowTitle(QString::fromStdU16String(PaneCaption(entry, texts)));
+  pane.setAllowedAreas(entry.area);
   pane.setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                    QDockWidget::DockWidgetFloatable);
-  pane.resize(Part(desktop.width, spec.widthNumerator, spec.widthDenominator),
-              Part(desktop.height, spec.heightNumerator, spec.heightDenominator));
+  pane.resize(Part(desktop.width, entry.widthNumerator, entry.widthDenominator),
+              Part(desktop.height, entry.heightNumerator, entry.heightDenominator));
 }
 
-QDockWidget* MakePlainPane(const PaneSpec& spec, QMainWindow& frame, const CLanguageTexts& texts,
+QDockWidget* MakePlainPane(const PaneEntry& entry, QMainWindow& frame, const CLanguageTexts& texts,
                            const ScreenRect& desktop) {
   auto* pane = new QDockWidget(&frame);
   pane->setWidget(new QWidget(pane));
-  SetUpPane(*pane, spec, texts, desktop);
+  SetUpPane(*pane, entry, texts, desktop);
   return pane;
 }
 

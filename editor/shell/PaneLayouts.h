@@ -31,7 +31,7 @@ enum class PaneId : int {
 
 inline constexpr int kPaneCount = 7;
 
-struct PaneSpec {
+struct PaneEntry {
   PaneId id = PaneId::Workspace;
   const char16_t* caption = u""; // fixed caption; "" takes the string captionString
   int captionString = 0;
@@ -41,18 +41,18 @@ struct PaneSpec {
 };
 
 // The table, in creation order.
-const std::array<PaneSpec, kPaneCount>& PaneTable();
+const std::array<PaneEntry, kPaneCount>& PaneTable();
 int PaneIndex(PaneId id);
-std::u16string PaneCaption(const PaneSpec& spec, const CLanguageTexts& texts);
+std::u16string PaneCaption(const PaneEntry& entry, const CLanguageTexts& texts);
 
 // Makes one pane for the frame: its class, caption, object name (the id), sides and size.
-using PaneFactory = std::function<QDockWidget*(const PaneSpec& spec, QMainWindow& frame,
+using PaneFactory = std::function<QDockWidget*(const PaneEntry& entry, QMainWindow& frame,
                                                const CLanguageTexts& texts, const ScreenRect& desktop)>;
 // A plain QDockWidget set up as the table says.
-QDockWidget* MakePlainPane(const PaneSpec& spec, QMainWindow& frame, const CLanguageTexts& texts,
+QDockWidget* MakePlainPane(const PaneEntry& entry, QMainWindow& frame, const CLanguageTexts& texts,
                            const ScreenRect& desktop);
 // The table's settings on a pane another class made.
-void SetUpPane(QDockWidget& pane, const PaneSpec& spec, const CLanguageTexts& texts, const ScreenRect& desktop);
+void SetUpPane(QDockWidget& pane, const PaneEntry& entry, const CLanguageTexts& texts, const ScreenRect& desktop);
 
 // The layout commands; 32420 stands for "none applied yet".
 inline constexpr int kNoLayout = 32420;

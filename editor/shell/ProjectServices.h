@@ -1,6 +1,6 @@
 // What the application shell asks of the projects layer above it, which installs an
-// implementation at start (apps/zopEdit): opening a project and the editor's format
-// settings.
+// implementation at start (apps/zopEdit): opening a project, the editor's format
+// settings, and the documents, tree, file watch and reload question of the open project.
 #pragma once
 
 #include <string>
@@ -8,12 +8,10 @@
 namespace zop {
 
 class CzopEditApp;
-
-// The folders the open project added to itself when it was opened.
-struct AddedProjectFolders {
-  bool robo = false;
-  bool docu = false;
-};
+class DocumentTemplates;
+class FileWatchControl;
+class ReloadPrompt;
+class WorkspaceTree;
 
 class ProjectServices {
 public:
@@ -25,8 +23,20 @@ public:
   // The editor's format settings from the profile; false when it holds none.
   virtual bool LoadDocSettings(CzopEditApp& app) = 0;
   virtual void SetDefaultDocSettings() = 0;
-  // The ROBO and DOCU folders the open project added; none by default.
-  virtual AddedProjectFolders AddedFolders() const { return {}; }
+
+  // The templates documents open through; null when there are none.
+  virtual DocumentTemplates* Templates() { return nullptr; }
+  // The project tree; null when there is none.
+  virtual WorkspaceTree* Tree() { return nullptr; }
+  // The open project's file watch; null when no project is open or nothing is watched.
+  virtual FileWatchControl* FileWatch() { return nullptr; }
+  // The question about files changed outside; null answers "no for all".
+  virtual ReloadPrompt* Reload() { return nullptr; }
+  // Whether opening the project added its ROBO and DOCU folders.
+  virtual bool AddedRoboFolder() const { return false; }
+  virtual bool AddedDocuFolder() const { return false; }
+  // Closes the open project: its file watch stops and goes.
+  virtual void OnCloseDocument() {}
 };
 
 } // namespace zop

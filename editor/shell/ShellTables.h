@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/shell/NodeKind.h"
+#include "foundation/MessageRecord.h" // the record markers and the two empty-file placeholders
 
 #include <array>
 #include <cstdint>
@@ -45,13 +46,6 @@ inline constexpr char16_t kInstanceName[] = u"D8D54400-D20E-4188-8881-AA6C9E2D67
 inline constexpr char16_t kProjectPathWindowName[] = u"29C7F406-A435-496E-B01A-A743C992DD0C";
 // The key that marks a main window as zopEdit's, the same in every process.
 inline constexpr char16_t kInstanceKey[] = u"6B1F3C2E-8A47-4D15-9E0B-52C4D7A1F936";
-
-// Around each message record in zopGen's output, and the source-file fields that mean
-// "no file". zopGen writes them from its own copies; the two must stay equal.
-inline constexpr char16_t szMessageBegin[] = u"{32E9F395-0C38-4D07-BEC8-A83188D521E5}";
-inline constexpr char16_t szMessageEnd[] = u"{1203C036-2A94-4AC5-9C46-341ABF1D3904}";
-inline constexpr char16_t szEmptySourceFile1[] = u"{06EE4B38-6246-4278-9FEF-EEE09BAF4AEE}";
-inline constexpr char16_t szEmptySourceFile2[] = u"{5CF7C67C-FA04-4BCF-BB2F-883E80379108}";
 
 // The format settings' key below "Settings" and the value that holds them.
 inline constexpr char16_t kFormatSettingsKey[] = u"Editor";

@@ -104,9 +104,24 @@ CzopEditApp::~CzopEditApp() {
 
 CSplashWnd* CzopEditApp::SplashWindow() const { return m_pSplash.data(); }
 
+void CzopEditApp::SetLanguageTexts(int language, CLanguageTexts texts) {
+  m_wLanguage = language;
+  m_texts = std::move(texts);
+}
+
 std::u16string CzopEditApp::ProgramFolder() const {
   return GetPathComponent(m_setup.programFile, PathComponent::Drive) +
          GetPathComponent(m_setup.programFile, PathComponent::Folder);
+}
+
+bool CzopEditApp::RemoveSplash() {
+  if (!m_pSplash)
+    return false;
+  // The event that removes it may be the splash's own: it goes once that is done with.
+  m_pSplashRemoved = m_pSplash;
+  m_pSplash->Remove();
+  m_pSplash = nullptr;
+  return true;
 }
 
 bool CzopEditApp::InitInstance() {
@@ -189,10 +204,7 @@ bool CzopEditApp::OnInstanceMessage(const InstanceMessage& message) {
 
 bool CzopEditApp::eventFilter(QObject* watched, QEvent* event) {
   if (m_pSplash && IsSplashRemovingPress(*event)) {
-    // The press may be the splash's own: it goes once the event is done with.
-    m_pSplashRemoved = m_pSplash;
-    m_pSplash->Remove();
-    m_pSplash = nullptr;
+    RemoveSplash();
     return true;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
@@ -291,8 +303,7 @@ bool CzopEditApp::CreateSharedFonts() {
 void CzopEditApp::ChooseLanguage() {
   const LangId wanted =
       m_setup.uiLanguages.empty() ? DetectUiLanguage() : UiLanguageFromNames(m_setup.uiLanguages);
-  const UiLanguageChoice choice = ChooseUiLanguage(wanted, GetPathComponent(m_setup.programFile, PathComponent::Drive) +
-                                                               GetPathComponent(m_setup.programFile, PathComponent::Folder));
+  const UiLanguageChoice choice = ChooseUiLanguage(wanted, ProgramFolder());
   if (choice.failed)
     m_sink->ShowMessage(kLanguageLoadFailedText, MessageBoxType::Ok);
   m_wLanguage = choice.language;

@@ -84,6 +84,10 @@ public:
   // The services the windows use.
   MessageSink& Sink() { return *m_sink; }
   const CLanguageTexts& Texts() const { return m_texts; }
+  // The texts of another language take the place of the current ones.
+  void SetLanguageTexts(int language, CLanguageTexts texts);
+  // The program's folder, "/" form with its trailing "/".
+  std::u16string ProgramFolder() const;
   FileMessageContext FileMessages() { return {*m_sink, m_texts}; }
   // What the text files report through: boxes, or nothing while m_bQuiet is set.
   CTextFileReporter* TextFileReporter() { return PickTextFileReporter(*m_textFileReporter, m_bQuiet); }
@@ -91,11 +95,11 @@ public:
   const ScreenInfo& Screen() const { return *m_screen; }
   CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
   CSplashWnd* SplashWindow() const;
+  // Removes the splash window and forgets it; false when none is up.
+  bool RemoveSplash();
   ProjectServices& Projects() { return *m_projects; }
   // The bus to the other instances; null before start-up made it.
   CInstanceBus* InstanceBus() const { return m_bus.get(); }
-  // The program's drive and folder, "/" form with a trailing "/".
-  std::u16string ProgramFolder() const;
   const std::vector<DocTemplate>& Templates() const { return m_templates; }
   // The start-page flag another instance sent: "1" shown, "0" hidden.
   const std::u16string& StartPageFlag() const { return m_startPageFlag; }

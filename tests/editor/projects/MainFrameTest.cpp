@@ -50,10 +50,11 @@ public:
   std::u16string OpenProjectPath() const override { return projectPath; }
   bool LoadDocSettings(CzopEditApp&) override { return false; }
   void SetDefaultDocSettings() override {}
-  AddedProjectFolders AddedFolders() const override { return added; }
+  bool AddedRoboFolder() const override { return robo; }
+  bool AddedDocuFolder() const override { return docu; }
 
   std::u16string projectPath;
-  AddedProjectFolders added;
+  bool robo = false, docu = false;
 };
 
 class RecordingUrlOpener final : public UrlOpener {
@@ -130,17 +131,17 @@ using Ids = std::set<PaneId>;
 
 Ids HiddenPanes(CMainFrame& frame) {
   Ids ids;
-  for (const PaneSpec& spec : PaneTable())
-    if (frame.Pane(spec.id)->isHidden())
-      ids.insert(spec.id);
+  for (const PaneEntry& entry : PaneTable())
+    if (frame.Pane(entry.id)->isHidden())
+      ids.insert(entry.id);
   return ids;
 }
 
 Ids FloatingPanes(CMainFrame& frame) {
   Ids ids;
-  for (const PaneSpec& spec : PaneTable())
-    if (frame.Pane(spec.id)->isFloating())
-      ids.insert(spec.id);
+  for (const PaneEntry& entry : PaneTable())
+    if (frame.Pane(entry.id)->isFloating())
+      ids.insert(entry.id);
   return ids;
 }
 
@@ -228,10 +229,10 @@ TEST_F(Frame, ARememberedUnknownLayoutAppliesNothing) {
 
 TEST_F(Frame, PaneTogglesShowHideAndCheck) {
   CMainFrame& frame = StartFrame();
-  for (const PaneSpec& spec : PaneTable()) {
-    const int command = static_cast<int>(spec.id);
+  for (const PaneEntry& entry : PaneTable()) {
+    const int command = static_cast<int>(entry.id);
     SCOPED_TRACE(command);
-    QDockWidget* pane = frame.Pane(spec.id);
+    QDockWidget* pane = frame.Pane(entry.id);
     QAction& action = frame.Commands().Action(command);
     for (int round = 0; round < 2; ++round) {
       const bool wasHidden = pane->isHidden();
@@ -367,7 +368,8 @@ TEST_F(Frame, AddedFoldersAreNamedInOneBox) {
   for (const Case& c : cases) {
     boxes->messages.clear();
     projects->projectPath = c.open ? u"/t/demo.zopEdit" : u"";
-    projects->added = {c.robo, c.docu};
+    projects->robo = c.robo;
+    projects->docu = c.docu;
     const int before = frame.AddedRoboDokuFolderCount();
     EXPECT_TRUE(SendRegisteredMessage(&frame, RegisteredMessage::AddedRoboDokuFolder));
     EXPECT_EQ(frame.AddedRoboDokuFolderCount(), before + 1);

@@ -1,0 +1,30 @@
+#include "editor/projects/ZopEditView.h"
+
+#include "editor/projects/ZopEditDoc.h"
+
+namespace zop {
+
+zopEditView::zopEditView(zopEditDoc& document, QWidget* parent)
+    : QPlainTextEdit(parent), document_(document), basePointSize_(font().pointSizeF()) {}
+
+void zopEditView::OnUpdate(const QObject* sender, int hint, const CHintUpdateView* zoom) {
+  if (!sender)
+    return;
+  switch (static_cast<EditViewUpdate>(hint)) {
+  case EditViewUpdate::Save:
+    if (document_.IsModified())
+      document_.OnSaveDocument();
+    break;
+  case EditViewUpdate::Zoom:
+    if (zoom && zoom->denominator > 0 && zoom->numerator > 0) {
+      QFont zoomed = font();
+      zoomed.setPointSizeF(basePointSize_ * zoom->numerator / zoom->denominator);
+      setFont(zoomed);
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace zop
