@@ -5,6 +5,7 @@
 #include "editor/shell/CommandRouter.h"
 #include "editor/shell/FrameStatusBar.h"
 #include "editor/shell/InstanceBus.h"
+#include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/MessageBoxFromStringId.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/RegisteredMessages.h"
@@ -77,6 +78,12 @@ CMainFrame::CMainFrame(const PaneFactory& makePane)
   m_commands->SetUpdateRoute([this](int command) { m_router->Update(command); });
   connect(m_commands, &CommandRegistry::commandTriggered, this, [this](int command) { OnCommand(command); });
 
+  // The language commands take the other texts and rebuild the bars; the panes that show
+  // files of the language are refreshed by whoever sets a hook of its own.
+  m_switchLanguage = [this](int language) {
+    SwitchLanguage(*theApp, static_cast<LangId>(language));
+    ReloadBars();
+  };
   RegisterHandlers();
   m_commands->SetImage(kCommandStart, m_imageStart);
   m_commands->SetImage(kCommandStop, m_imageStop);
@@ -198,7 +205,7 @@ void CMainFrame::UpdateCommandUi() {
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-  const std::u16string project = theApp->Projects().OpenProjectPath();
+  const std::u16string project = theApp->HasProjects() ? theApp->Projects().OpenProjectPath() : u"";
   const QString title =
       project.empty() ? QStringLiteral("zopEdit")
                       : QString::fromStdU16String(GetPathComponent(project, PathComponent::NameAndExtension));
@@ -270,6 +277,8 @@ void CMainFrame::OnHelpManual() {
 void CMainFrame::OpenWebAddress(int stringId) { m_urlOpener->OpenUrl(theApp->Texts().String(stringId)); }
 
 void CMainFrame::OnAddedRoboDokuFolder() {
+  if (!theApp->HasProjects())
+    return;
   ProjectServices& projects = theApp->Projects();
   if (projects.OpenProjectPath().empty())
     return;

@@ -39,7 +39,8 @@ public:
   explicit CMainFrame(const PaneFactory& makePane = MakePlainPane);
   ~CMainFrame() override;
 
-  // The seams; an unset one does nothing (the view source: no active view).
+  // The seams; an unset one does nothing (the view source: no active view). The language
+  // switch is SwitchLanguage and ReloadBars until another is set.
   void SetActiveViewSource(ActiveViewSource* source) { m_activeView = source; }
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
   void SetLanguageSwitch(std::function<void(int language)> switchLanguage) {

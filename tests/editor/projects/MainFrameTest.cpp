@@ -448,5 +448,28 @@ TEST_F(Frame, TheBarsSpeakTheLanguageOfTheTexts) {
   EXPECT_EQ(frame.FrameStatusBar()->Indicator(kLineIndicator)->text(), QStringLiteral("Line      1"));
 }
 
+TEST_F(Frame, TheLanguageCommandsSwitchTheBarsAndLeaveTheProfile) {
+  CMainFrame& frame = StartFrame();
+  const std::string profile = ProfileBytes();
+  frame.OnCommand(33393);
+  EXPECT_EQ(app->m_wLanguage, 1033);
+  EXPECT_EQ(frame.menuBar()->actions().first()->text(), QStringLiteral("&Project"));
+  EXPECT_EQ(frame.Commands().Action(32890).toolTip(), QStringLiteral("Open a recent project"));
+  EXPECT_EQ(frame.FrameStatusBar()->Indicator(0)->text(), QStringLiteral("Ready"));
+  frame.OnCommand(33392);
+  EXPECT_EQ(app->m_wLanguage, 1031);
+  EXPECT_EQ(frame.menuBar()->actions().first()->text(), QStringLiteral("&Projekt"));
+  EXPECT_EQ(frame.FrameStatusBar()->Indicator(0)->text(), QStringLiteral("Bereit"));
+  EXPECT_EQ(ProfileBytes(), profile);
+  EXPECT_TRUE(boxes->messages.empty());
+
+  fs::remove(temp / "bin/Languages/LangENU-ZOPEDIT.txt");
+  frame.OnCommand(33393);
+  ASSERT_EQ(boxes->messages.size(), 1u);
+  EXPECT_EQ(boxes->messages[0].text, u"Language library could not be loaded");
+  EXPECT_EQ(app->m_wLanguage, 1031);
+  EXPECT_EQ(frame.menuBar()->actions().first()->text(), QStringLiteral("&Projekt"));
+}
+
 } // namespace
 } // namespace zop
