@@ -1,6 +1,7 @@
 // zopEdit: the QApplication, the application object beside it, and the layers above the
 // shell that the application reaches through its interfaces.
 #include "editor/projects/ProjectLayer.h"
+#include "editor/shell/MainFrame.h"
 #include "editor/shell/ZopEditApp.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
@@ -23,10 +24,16 @@ int main(int argc, char** argv) {
   zop::CzopEditApp zopEdit(std::move(setup));
   if (!zopEdit.InitInstance())
     return 1;
-  // For start-up checks and timings: end as soon as the window is on screen.
+  // For start-up checks and timings: end as soon as the window is on screen, closing it
+  // first as a user would (a bare quit closes the floating panes in any order).
   if (const char* quit = std::getenv("ZOP_EDIT_QUIT_WHEN_SHOWN"); quit && std::strcmp(quit, "1") == 0)
-    QObject::connect(&zopEdit, &zop::CzopEditApp::firstIdleDone, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &zopEdit, &zop::CzopEditApp::firstIdleDone, &application,
+        [&zopEdit] {
+          zopEdit.MainFrame()->close();
+          QApplication::quit();
+        },
+        Qt::QueuedConnection);
   const int result = application.exec();
   zopEdit.ExitInstance();
   return result;

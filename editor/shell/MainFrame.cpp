@@ -1,24 +1,377 @@
 #include "editor/shell/MainFrame.h"
 
+#include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandRegistry.h"
+#include "editor/shell/CommandRouter.h"
+#include "editor/shell/FrameStatusBar.h"
+#include "editor/shell/InstanceBus.h"
+#include "editor/shell/LanguageSwitch.h"
+#include "editor/shell/MessageBoxFromStringId.h"
+#include "editor/shell/PathUtilities.h"
 #include "editor/shell/RegisteredMessages.h"
+#include "editor/shell/UrlOpener.h"
+#include "editor/shell/ZopEditApp.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QUrl>
 
 namespace zop {
+namespace {
 
-CMainFrame::CMainFrame() { setWindowTitle(QStringLiteral("zopEdit")); }
+const std::u16string kSectionState = u"SectionState";
+const std::u16string kEntryStartPage = u"EntryStartPage";
+
+constexpr int kLanguageGerman = 1031;
+constexpr int kLanguageEnglish = 1033;
+constexpr int kIdleUpdateMs = 200;
+
+// The built-in Start and Stop images, until the command images replace them.
+QIcon DrawnImage(bool start) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  if (start) {
+    painter.setBrush(QColor(0, 160, 0));
+    painter.drawPolygon(QPolygon({QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)}));
+  } else {
+    painter.setBrush(QColor(200, 0, 0));
+    painter.drawRect(3, 3, 10, 10);
+  }
+  return QIcon(pixmap);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const PaneFactory& makePane)
+    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(DrawnImage(true)), m_imageStop(DrawnImage(false)) {
+  setWindowTitle(QStringLiteral("zopEdit"));
+  CzopEditApp& app = *theApp;
+  const CLanguageTexts& texts = app.Texts();
+  setCentralWidget(new QWidget(this));
+  setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+  setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+
+  m_commands = new CommandRegistry(*this);
+  m_toolBar = addToolBar(QString::fromStdU16String(texts.String(101)));
+  m_toolBar->setObjectName(QStringLiteral("toolBar"));
+  m_toolBar->setMovable(false);
+  m_toolBar->setIconSize(QSize(16, 16));
+  m_statusBar = new CFrameStatusBar(this);
+  setStatusBar(m_statusBar);
+
+  const ScreenRect desktop = app.Screen().DesktopRect();
+  CPaneLayouts::Panes panes{};
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    panes[i] = makePane(PaneTable()[i], *this, texts, desktop);
+    addDockWidget(PaneTable()[i].area, panes[i]);
+  }
+  m_layouts = std::make_unique<CPaneLayouts>(*this, panes, app.Screen(), app.Profile());
+  m_router = std::make_unique<CommandRouter>(*m_commands, std::vector<QDockWidget*>(panes.begin(), panes.end()));
+  m_commands->SetUpdateRoute([this](int command) { m_router->Update(command); });
+  connect(m_commands, &CommandRegistry::commandTriggered, this, [this](int command) { OnCommand(command); });
+
+  // The language commands take the other texts and rebuild the bars; the panes that show
+  // files of the language are refreshed by whoever sets a hook of its own.
+  m_switchLanguage = [this](int language) {
+    SwitchLanguage(*theApp, static_cast<LangId>(language));
+    ReloadBars();
+  };
+  RegisterHandlers();
+  m_commands->SetImage(kCommandStart, m_imageStart);
+  m_commands->SetImage(kCommandStop, m_imageStop);
+  ReloadBars();
+
+  m_generationTimer.setInterval(kGenerationTimerMs);
+  connect(&m_generationTimer, &QTimer::timeout, this, [this] { OnTimer(kGenerationTimer); });
+  m_idleUpdate.setInterval(kIdleUpdateMs);
+  connect(&m_idleUpdate, &QTimer::timeout, this, [this] { UpdateCommandUi(); });
+  m_idleUpdate.start();
+
+  // The remembered layout runs as a command once the window exists; an id no handler
+  // takes applies nothing.
+  const int remembered = m_layouts->RememberedLayout();
+  QMetaObject::invokeMethod(this, [this, remembered] { OnCommand(remembered); }, Qt::QueuedConnection);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { m_urlOpener = std::move(opener); }
+
+ActiveViewFacts CMainFrame::ActiveView() const { return m_activeView ? m_activeView->ActiveView() : ActiveViewFacts{}; }
+
+void CMainFrame::RegisterHandlers() {
+  CommandRegistry& commands = *m_commands;
+  for (const PaneEntry& entry : PaneTable()) {
+    const PaneId id = entry.id;
+    const int command = static_cast<int>(id);
+    commands.SetHandler(command, [this, id] { id == PaneId::StartPage ? OnViewStartPage() : TogglePane(id); });
+    commands.SetUpdateHandler(command, [this, id](QAction& action) {
+      action.setCheckable(true);
+      action.setChecked(!Pane(id)->isHidden());
+      action.setEnabled(true);
+    });
+  }
+  for (int layout : kLayoutCommands) {
+    commands.SetHandler(layout, [this, layout] { SetLayout(layout); });
+    commands.SetUpdateHandler(layout, [this, layout](QAction& action) {
+      action.setCheckable(true);
+      action.setChecked(CurrentLayout() == layout);
+      action.setEnabled(true);
+    });
+  }
+  for (const auto& [command, language] : {std::pair{33392, kLanguageGerman}, std::pair{33393, kLanguageEnglish}}) {
+    commands.SetHandler(command, [this, language] {
+      if (m_switchLanguage)
+        m_switchLanguage(language);
+    });
+    commands.SetUpdateHandler(command,
+                              [language](QAction& action) { action.setEnabled(theApp->m_wLanguage != language); });
+  }
+  // Qt has no tabbed-document command: always checked, never enabled.
+  commands.SetUpdateHandler(32974, [](QAction& action) {
+    action.setCheckable(true);
+    action.setChecked(true);
+    action.setEnabled(false);
+  });
+  for (int command : {32404, 32893, 32894, 32897, 32900, 32949, 32968})
+    commands.SetHandler(command, [] {});
+
+  for (const auto& [command, toNext] : {std::pair{32969, true}, std::pair{32967, false}}) {
+    commands.SetHandler(command, [this, toNext] {
+      if (m_activeView)
+        m_activeView->MoveActiveDocument(toNext);
+    });
+    commands.SetUpdateHandler(command, [this, toNext](QAction& action) {
+      const ActiveViewFacts view = ActiveView();
+      action.setEnabled(view.hasView && !view.folderView && view.group == (toNext ? 0 : 1));
+    });
+  }
+  for (const auto& [command, vertical] : {std::pair{32965, true}, std::pair{32966, false}}) {
+    commands.SetHandler(command, [this, vertical] {
+      if (m_activeView)
+        m_activeView->NewTabGroup(vertical);
+    });
+  }
+  commands.SetUpdateHandler(57602, [this](QAction& action) {
+    action.setEnabled(m_commands->HasHandler(57602));
+    UpdateFileCloseCommand(action);
+  });
+
+  commands.SetHandler(33039, [this] { OnHelpLocal(); });
+  commands.SetHandler(33042, [this] { OnHelpManual(); });
+  commands.SetHandler(32981, [this] { OpenWebAddress(33080); });
+  commands.SetHandler(32982, [this] { OpenWebAddress(33081); });
+  commands.SetHandler(32983, [this] { OpenWebAddress(33082); });
+  commands.SetHandler(32902, [this] { isFullScreen() ? showMaximized() : showFullScreen(); });
+  commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
+  commands.SetHandler(57665, [this] { close(); });
+
+  using Bar = std::pair<int, QWidget*>;
+  for (const auto& [command, bar] : {Bar{59392, m_toolBar}, Bar{59393, m_statusBar}}) {
+    commands.SetHandler(command, [bar] { bar->setVisible(bar->isHidden()); });
+    commands.SetUpdateHandler(command, [bar](QAction& action) {
+      action.setCheckable(true);
+      action.setChecked(!bar->isHidden());
+      action.setEnabled(true);
+    });
+  }
+}
+
+bool CMainFrame::OnCommand(int command) {
+  theApp->m_bOpeningRecentFile = command >= 57616 && command <= 57631;
+  return m_router->OnCommand(command);
+}
+
+void CMainFrame::ReloadBars() {
+  const CLanguageTexts& texts = theApp->Texts();
+  m_commands->Build(texts, *menuBar(), *m_toolBar);
+  m_toolBar->setWindowTitle(QString::fromStdU16String(texts.String(101)));
+  m_statusBar->Reload(texts);
+  UpdateCommandUi();
+}
+
+void CMainFrame::UpdateCommandUi() {
+  m_commands->UpdateToolBar(*m_toolBar);
+  m_statusBar->UpdateLineIndicator(ActiveView());
+  OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  const std::u16string project = theApp->HasProjects() ? theApp->Projects().OpenProjectPath() : u"";
+  const QString title =
+      project.empty() ? QStringLiteral("zopEdit")
+                      : QString::fromStdU16String(GetPathComponent(project, PathComponent::NameAndExtension));
+  if (windowTitle() != title)
+    setWindowTitle(title);
+}
+
+void CMainFrame::UpdateFileCloseCommand(QAction& action) const {
+  const ActiveViewFacts view = ActiveView();
+  if (view.hasView)
+    action.setEnabled(!view.folderView);
+}
+
+void CMainFrame::ShowPane(QDockWidget& pane, bool show) {
+  pane.setVisible(show);
+  if (show)
+    pane.raise();
+}
+
+void CMainFrame::TogglePane(PaneId id) {
+  QDockWidget& pane = *Pane(id);
+  ShowPane(pane, pane.isHidden());
+  m_router->Update(static_cast<int>(id));
+}
+
+void CMainFrame::OnViewStartPage() {
+  QDockWidget& startPage = *Pane(PaneId::StartPage);
+  const bool show = startPage.isHidden();
+  ShowPane(startPage, show);
+  if (show)
+    startPage.activateWindow();
+  theApp->Profile().WriteProfileInt(kSectionState, kEntryStartPage, show ? 1 : 0);
+  if (CInstanceBus* bus = theApp->InstanceBus())
+    bus->Broadcast({InstanceMessageKind::ShowStartPage, show});
+  m_router->Update(static_cast<int>(PaneId::StartPage));
+}
+
+void CMainFrame::PlaceFloatingPanes() {
+  if (!m_floatingRect)
+    return;
+  for (QDockWidget* pane : m_layouts->AllPanes())
+    if (pane && pane->isFloating())
+      pane->setGeometry(m_floatingRect(*pane));
+}
+
+void CMainFrame::ShowPaneInFront(QDockWidget& pane, bool floatPane) {
+  pane.show();
+  pane.raise();
+  if (floatPane && !pane.isFloating()) {
+    bool tabbed = false;
+    for (QDockWidget* other : tabifiedDockWidgets(&pane))
+      tabbed = tabbed || !other->isHidden();
+    pane.setFloating(true);
+    if (!tabbed && m_floatingRect)
+      pane.setGeometry(m_floatingRect(pane));
+    pane.show();
+  }
+  pane.activateWindow();
+}
+
+void CMainFrame::OnHelpLocal() { ShowPaneInFront(*Pane(PaneId::Help), true); }
+
+void CMainFrame::OnHelpManual() {
+  const std::u16string file = theApp->Texts().String(theApp->m_wLanguage == kLanguageEnglish ? 33079 : 33078);
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(theApp->ProgramFolder() + file));
+  m_urlOpener->OpenUrl(url.toString().toStdU16String());
+}
+
+void CMainFrame::OpenWebAddress(int stringId) { m_urlOpener->OpenUrl(theApp->Texts().String(stringId)); }
+
+void CMainFrame::OnAddedRoboDokuFolder() {
+  if (!theApp->HasProjects())
+    return;
+  ProjectServices& projects = theApp->Projects();
+  if (projects.OpenProjectPath().empty())
+    return;
+  const bool robo = projects.AddedRoboFolder(), docu = projects.AddedDocuFolder();
+  if (!robo && !docu)
+    return;
+  const int text = robo && docu ? 35906 : robo ? 35904 : 35905;
+  MessageBoxFromStringId(theApp->Sink(), theApp->Texts(), text);
+}
+
+void CMainFrame::StartGenerationTimer() { m_generationTimer.start(); }
+
+void CMainFrame::OnTimer(int timer) {
+  if (timer != kGenerationTimer)
+    return;
+  m_commands->SetImage(kCommandStop, m_bStopImageShown ? m_imageStart : m_imageStop);
+  m_bStopImageShown = !m_bStopImageShown;
+  m_toolBar->repaint();
+}
+
+void CMainFrame::OnGenerationTerminate() {
+  QDockWidget& generation = *Pane(PaneId::Generation);
+  ShowPane(generation, true);
+  generation.activateWindow();
+  m_generationTimer.stop();
+  m_commands->SetImage(kCommandStop, m_imageStop);
+  // The phase follows the image, so the next run's first tick shows the Start image.
+  m_bStopImageShown = true;
+  m_toolBar->repaint();
+}
+
+void CMainFrame::SetStartStopImages(const QIcon& start, const QIcon& stop) {
+  m_imageStart = start;
+  m_imageStop = stop;
+  m_commands->SetImage(kCommandStart, start);
+  m_commands->SetImage(kCommandStop, stop);
+}
+
+void CMainFrame::ShowPanesAfterGenerationError() {
+  ShowPane(*Pane(PaneId::Help), true);
+  QDockWidget& generation = *Pane(PaneId::Generation);
+  ShowPane(generation, true);
+  generation.activateWindow();
+  raise();
+  show();
+}
+
+void CMainFrame::OnFileModifiedOutside(const QPointer<QObject>& document) { (void)document; }
+
+void CMainFrame::OnFileDeletedOutside(const QPointer<QObject>& document) { (void)document; }
 
 bool CMainFrame::event(QEvent* event) {
-  if (event->type() == EventTypeOf(RegisteredMessage::AddedRoboDokuFolder)) {
+  const std::optional<RegisteredMessage> message = RegisteredMessageOf(event->type());
+  if (!message)
+    return QMainWindow::event(event);
+  const auto* registered = dynamic_cast<const CRegisteredEvent*>(event);
+  switch (*message) {
+  case RegisteredMessage::AddedRoboDokuFolder:
     ++m_addedRoboDokuFolder;
+    OnAddedRoboDokuFolder();
     return true;
+  case RegisteredMessage::DoAfterGenerationTerminate:
+    OnGenerationTerminate();
+    return true;
+  case RegisteredMessage::DoAfterGenerationError:
+    ShowPanesAfterGenerationError();
+    return true;
+  case RegisteredMessage::FileWatchNotifyFileModifiedOutside:
+    OnFileModifiedOutside(registered ? registered->Payload().document : QPointer<QObject>());
+    return true;
+  case RegisteredMessage::FileWatchNotifyFileDeletedOutside:
+    OnFileDeletedOutside(registered ? registered->Payload().document : QPointer<QObject>());
+    return true;
+  case RegisteredMessage::MoveDivider:
+  case RegisteredMessage::UpdateProjectTreeState:
+  case RegisteredMessage::ConfigurationPaneHeight:
+  case RegisteredMessage::SetActiveTab:
+    return true;
+  default:
+    return QMainWindow::event(event);
   }
-  return QMainWindow::event(event);
 }
 
 void CMainFrame::mousePressEvent(QMouseEvent* event) {
   ++m_presses;
   QMainWindow::mousePressEvent(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  theApp->Profile().WriteProfileInt(kSectionState, kEntryStartPage, Pane(PaneId::StartPage)->isHidden() ? 0 : 1);
+  if (m_closeHook)
+    m_closeHook();
+  QMainWindow::closeEvent(event);
 }
 
 } // namespace zop

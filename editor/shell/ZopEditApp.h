@@ -98,6 +98,10 @@ public:
   // Removes the splash window and forgets it; false when none is up.
   bool RemoveSplash();
   ProjectServices& Projects() { return *m_projects; }
+  // Whether start-up was given a projects layer.
+  bool HasProjects() const { return m_projects != nullptr; }
+  // The bus to the other instances; null before start-up made it.
+  CInstanceBus* InstanceBus() const { return m_bus.get(); }
   const std::vector<DocTemplate>& Templates() const { return m_templates; }
   // The start-page flag another instance sent: "1" shown, "0" hidden.
   const std::u16string& StartPageFlag() const { return m_startPageFlag; }
