@@ -1,6 +1,7 @@
 #include "editor/projects/ProjectLayer.h"
 
 #include "editor/projects/DlgReloadFile.h"
+#include "editor/projects/PaneConfiguration.h"
 #include "editor/projects/PaneWorkspace.h"
 #include "editor/shell/FileChecks.h"
 #include "editor/shell/ZopEditApp.h"
@@ -43,5 +44,16 @@ bool CProjectLayer::LoadDocSettings(CzopEditApp&) { return m_docSettings.LoadFro
 WorkspaceTree* CProjectLayer::Tree() { return m_tree.data(); }
 
 void CProjectLayer::SetWorkspaceTree(CTreeWorkspace* tree) { m_tree = tree; }
+
+QDockWidget* CProjectLayer::CreatePane(int paneId, QWidget* parent) {
+  if (paneId == 32402) {
+    auto* pane = new CPaneWorkspace(parent);
+    SetWorkspaceTree(&pane->Tree());
+    return pane;
+  }
+  if (paneId == 32405)
+    return new CPaneConfiguration(parent);
+  return nullptr;
+}
 
 } // namespace zop

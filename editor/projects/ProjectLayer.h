@@ -36,6 +36,8 @@ public:
   bool AddedDocuFolder() const override { return m_nAddedDocuFolder != 0; }
   // The file watch stops and goes; the project is closed.
   void OnCloseDocument() override;
+  // The workspace pane (its tree becomes the project tree) and the configuration pane.
+  QDockWidget* CreatePane(int paneId, QWidget* parent) override;
 
   // The project pane's tree; it may go before the layer.
   void SetWorkspaceTree(CTreeWorkspace* tree);

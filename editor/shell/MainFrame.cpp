@@ -3,14 +3,21 @@
 #include "editor/shell/AppProfile.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandRouter.h"
+#include "editor/shell/EditorAreaFacts.h"
+#include "editor/shell/EditorArea.h"
+#include "editor/shell/EditorGroups.h"
 #include "editor/shell/FrameStatusBar.h"
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/MessageBoxFromStringId.h"
+#include "editor/shell/OutsideChanges.h"
+#include "editor/shell/PaneHelp.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/UrlOpener.h"
+#include "editor/shell/WorkspaceTree.h"
 #include "editor/shell/ZopEditApp.h"
+#include "foundation/MessageRecord.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -101,7 +108,43 @@ CMainFrame::CMainFrame(const PaneFactory& makePane)
   QMetaObject::invokeMethod(this, [this, remembered] { OnCommand(remembered); }, Qt::QueuedConnection);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The check and the facts refer to the groups; the groups' area is a child of the frame.
+  m_outsideChanges.reset();
+  if (m_areaFacts)
+    m_activeView = nullptr;
+  m_areaFacts.reset();
+  m_groups.reset();
+}
+
+void CMainFrame::SetEditorGroups(std::unique_ptr<EditorGroups> groups, ProjectServices& projects) {
+  m_outsideChanges.reset();
+  m_areaFacts.reset();
+  m_groups = std::move(groups);
+  if (!m_groups)
+    return;
+  delete takeCentralWidget();
+  setCentralWidget(m_groups->Area());
+  m_areaFacts = std::make_unique<CEditorAreaFacts>(*m_groups);
+  m_activeView = m_areaFacts.get();
+  m_outsideChanges = std::make_unique<COutsideChanges>(*m_groups, projects, this);
+}
+
+bool CMainFrame::HasActiveDocument() const { return m_areaFacts && m_areaFacts->HasActiveDocument(); }
+
+std::optional<WindowRect> CMainFrame::ActiveTabRect(int group) const {
+  return m_areaFacts ? m_areaFacts->ActiveTabRect(group) : std::nullopt;
+}
+
+void CMainFrame::OnGenerationErrorShown(const ErrorRecordView& record) {
+  if (WorkspaceTree* tree = theApp->HasProjects() ? theApp->Projects().Tree() : nullptr) {
+    if (!record.sourceFile1.empty() && record.sourceFile1 != szEmptySourceFile1)
+      tree->OpenFileAtLine(record.sourceFile1, record.line1);
+    if (!record.sourceFile2.empty() && record.sourceFile2 != szEmptySourceFile2)
+      tree->OpenFileAtLine(record.sourceFile2, record.line2);
+  }
+  ShowPanesAfterGenerationError();
+}
 
 void CMainFrame::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { m_urlOpener = std::move(opener); }
 
@@ -326,9 +369,15 @@ void CMainFrame::ShowPanesAfterGenerationError() {
   show();
 }
 
-void CMainFrame::OnFileModifiedOutside(const QPointer<QObject>& document) { (void)document; }
+void CMainFrame::OnFileModifiedOutside(const QPointer<QObject>& document) {
+  if (m_outsideChanges)
+    m_outsideChanges->OnFileModifiedOutside(document);
+}
 
-void CMainFrame::OnFileDeletedOutside(const QPointer<QObject>& document) { (void)document; }
+void CMainFrame::OnFileDeletedOutside(const QPointer<QObject>& document) {
+  if (m_outsideChanges)
+    m_outsideChanges->OnFileDeletedOutside(document);
+}
 
 bool CMainFrame::event(QEvent* event) {
   const std::optional<RegisteredMessage> message = RegisteredMessageOf(event->type());

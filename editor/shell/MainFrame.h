@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/shell/ActiveViewSource.h"
+#include "editor/shell/FloatingRect.h"
 #include "editor/shell/PaneLayouts.h"
 
 #include <QIcon>
@@ -21,7 +22,12 @@ class QToolBar;
 
 namespace zop {
 
+class CEditorAreaFacts;
 class CFrameStatusBar;
+class COutsideChanges;
+class EditorGroups;
+class ProjectServices;
+struct ErrorRecordView;
 class CommandRegistry;
 class CommandRouter;
 class UrlOpener;
@@ -32,7 +38,7 @@ inline constexpr int kGenerationTimerMs = 250;
 inline constexpr int kCommandStart = 32984;
 inline constexpr int kCommandStop = 32975;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public EditorGroupRects {
   Q_OBJECT
 public:
   // Needs the application object (theApp): texts, profile, screen, boxes, projects.
@@ -49,6 +55,13 @@ public:
   void SetFloatingRect(std::function<QRect(QDockWidget&)> floatingRect) { m_floatingRect = std::move(floatingRect); }
   // Runs at closing, after "EntryStartPage" is written: ends a running generation.
   void SetCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
+
+  // The editor area: its groups become the central widget and the active view's source,
+  // and files changed outside are checked against their documents.
+  void SetEditorGroups(std::unique_ptr<EditorGroups> groups, ProjectServices& projects);
+  EditorGroups* Groups() const { return m_groups.get(); }
+  bool HasActiveDocument() const override;
+  std::optional<WindowRect> ActiveTabRect(int group) const override;
 
   QDockWidget* Pane(PaneId id) const { return m_layouts->Pane(id); }
   CPaneLayouts& Layouts() { return *m_layouts; }
@@ -96,6 +109,9 @@ public:
   // After the help pane showed a generation error's page: help shown, generation shown
   // and in front, the window on top. Opening the record's files is the caller's.
   void ShowPanesAfterGenerationError();
+  // The help pane showed an error's page: the record's source files open at their lines
+  // (a placeholder names no file), then the panes as above.
+  void OnGenerationErrorShown(const ErrorRecordView& record);
   // The open-documents check of the editor area is called from these.
   void OnFileModifiedOutside(const QPointer<QObject>& document);
   void OnFileDeletedOutside(const QPointer<QObject>& document);
@@ -115,6 +131,9 @@ private:
   void ShowPane(QDockWidget& pane, bool show);
   ActiveViewFacts ActiveView() const;
 
+  std::unique_ptr<EditorGroups> m_groups;
+  std::unique_ptr<CEditorAreaFacts> m_areaFacts;
+  std::unique_ptr<COutsideChanges> m_outsideChanges;
   std::unique_ptr<CPaneLayouts> m_layouts;
   CommandRegistry* m_commands = nullptr; // children of the frame
   std::unique_ptr<CommandRouter> m_router;

@@ -5,6 +5,9 @@
 
 #include <string>
 
+class QDockWidget;
+class QWidget;
+
 namespace zop {
 
 class CzopEditApp;
@@ -35,6 +38,13 @@ public:
   // Whether opening the project added its ROBO and DOCU folders.
   virtual bool AddedRoboFolder() const { return false; }
   virtual bool AddedDocuFolder() const { return false; }
+  // The pane of the main window with the show command paneId that this layer makes (the
+  // workspace and the robot configuration); null for another.
+  virtual QDockWidget* CreatePane(int paneId, QWidget* parent) {
+    (void)paneId;
+    (void)parent;
+    return nullptr;
+  }
   // Closes the open project: its file watch stops and goes.
   virtual void OnCloseDocument() {}
 };

@@ -4,10 +4,15 @@
 #include "editor/shell/AppProfile.h"
 #include "editor/shell/CenteredMessageBox.h"
 #include "editor/shell/CrashHandler.h"
+#include "editor/shell/EditorGroups.h"
 #include "editor/shell/FileChecks.h"
 #include "editor/shell/FilePrompt.h"
+#include "editor/shell/FramePanes.h"
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/MyPane.h"
+#include "editor/shell/PaneGeneration.h"
+#include "editor/shell/PaneHelp.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/RegisteredMessages.h"
@@ -15,6 +20,7 @@
 #include "editor/shell/ShellCommandLine.h"
 #include "editor/shell/SplashWnd.h"
 #include "editor/shell/UiLanguage.h"
+#include "editor/shell/VM2008.h"
 #include "foundation/Clock.h"
 #include "foundation/MessageSink.h"
 
@@ -114,6 +120,26 @@ std::u16string CzopEditApp::ProgramFolder() const {
          GetPathComponent(m_setup.programFile, PathComponent::Folder);
 }
 
+void CzopEditApp::CreateMainFrame() {
+  // zopEdit's look is the application's style while the frame is made.
+  QApplication::setStyle(new CVM2008(m_screen->ColorDepth()));
+  m_pMainFrame = std::make_unique<CMainFrame>(MakeFramePaneFactory(*this));
+  CMainFrame& frame = *m_pMainFrame;
+  if (m_projects)
+    frame.SetEditorGroups(std::make_unique<EditorGroups>(*m_projects), *m_projects);
+  frame.SetFloatingRect([](QDockWidget& pane) {
+    const auto* own = qobject_cast<const CMyPane*>(&pane);
+    return own ? own->CalcFloatingRect(pane.geometry()) : pane.geometry();
+  });
+  if (auto* help = qobject_cast<CPaneHelp*>(frame.Pane(PaneId::Help)))
+    connect(help, &CPaneHelp::generationErrorShown, &frame, &CMainFrame::OnGenerationErrorShown);
+  if (auto* generation = qobject_cast<CPaneGeneration*>(frame.Pane(PaneId::Generation)))
+    frame.SetCloseHook([pane = QPointer<CPaneGeneration>(generation)] {
+      if (pane)
+        pane->EndGeneration();
+    });
+}
+
 bool CzopEditApp::RemoveSplash() {
   if (!m_pSplash)
     return false;
@@ -139,7 +165,7 @@ bool CzopEditApp::InitInstance() {
   InitProfileDefaults();
   RegisterTemplates();
 
-  m_pMainFrame = std::make_unique<CMainFrame>();
+  CreateMainFrame();
   // Off screen until the first idle moment brings it on.
   const ScreenRect desktop = m_screen->DesktopRect();
   m_pMainFrame->setGeometry(desktop.left + desktop.width + 10000, desktop.top + desktop.height + 10000,

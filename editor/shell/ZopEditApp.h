@@ -130,6 +130,7 @@ protected:
 
 private:
   void ChooseLanguage();
+  void CreateMainFrame();
   void RegisterTemplates();
 
   AppSetup m_setup;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 
@@ -94,10 +95,12 @@ TEST(CVM2008, PaintsPanesBarsAndTheGenerationPaneInTheirColours) {
     const auto styled = probe.make();
     const QImage image = Shown(*styled, &style);
     EXPECT_EQ(At(image, probe.where(*styled)), Name(probe.colour));
-    // The base look has other colours there, so the probe sees the style's work.
+    // The base look has other colours there, so the probe sees the style's work. Named
+    // explicitly: a started application may have made its own look the default.
     const auto plain = probe.make();
     if (!CVM2008::IsBlackPane(plain.get())) {
-      const QImage base = Shown(*plain, nullptr);
+      const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+      const QImage base = Shown(*plain, fusion.get());
       EXPECT_NE(At(base, probe.where(*plain)), Name(probe.colour));
     }
   }
