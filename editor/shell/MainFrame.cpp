@@ -9,9 +9,12 @@
 #include "editor/shell/FrameStatusBar.h"
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/LanguageSwitch.h"
+#include "editor/shell/MenuFromTextFile.h"
+#include "editor/shell/MenuText.h"
 #include "editor/shell/MessageBoxFromStringId.h"
 #include "editor/shell/OutsideChanges.h"
 #include "editor/shell/PaneHelp.h"
+#include "editor/shell/PaneStartPage.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/UrlOpener.h"
@@ -90,6 +93,11 @@ CMainFrame::CMainFrame(const PaneFactory& makePane)
   m_switchLanguage = [this](int language) {
     SwitchLanguage(*theApp, static_cast<LangId>(language));
     ReloadBars();
+    // The help and start pages are files of the language.
+    if (auto* help = qobject_cast<CPaneHelp*>(Pane(PaneId::Help)); help && !help->isHidden())
+      help->ShowHelp(theApp->m_wLanguage);
+    if (auto* start = qobject_cast<CPaneStartPage*>(Pane(PaneId::StartPage)); start && !start->isHidden())
+      start->ShowStartPage(theApp->m_wLanguage);
   };
   RegisterHandlers();
   m_commands->SetImage(kCommandStart, m_imageStart);
@@ -238,7 +246,21 @@ void CMainFrame::ReloadBars() {
   m_commands->Build(texts, *menuBar(), *m_toolBar);
   m_toolBar->setWindowTitle(QString::fromStdU16String(texts.String(101)));
   m_statusBar->Reload(texts);
+  ConnectMenuHooks();
   UpdateCommandUi();
+}
+
+void CMainFrame::ConnectMenuHooks() {
+  // The project menu's "&Neu" lists the project templates of the file as it is now.
+  QMenu* project = m_commands->Popup({0});
+  QAction* create = m_commands->Find(kCommandNewProject);
+  if (!project || !create)
+    return;
+  connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
+    if (create)
+      AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
+                             theApp->m_createProjectEntries, theApp->TextFileReporter());
+  });
 }
 
 void CMainFrame::UpdateCommandUi() {

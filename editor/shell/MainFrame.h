@@ -37,6 +37,7 @@ inline constexpr int kGenerationTimer = 35852;
 inline constexpr int kGenerationTimerMs = 250;
 inline constexpr int kCommandStart = 32984;
 inline constexpr int kCommandStop = 32975;
+inline constexpr int kCommandNewProject = 32887;
 
 class CMainFrame : public QMainWindow, public EditorGroupRects {
   Q_OBJECT
@@ -127,6 +128,7 @@ protected:
 
 private:
   void RegisterHandlers();
+  void ConnectMenuHooks();
   void TogglePane(PaneId id);
   void ShowPane(QDockWidget& pane, bool show);
   ActiveViewFacts ActiveView() const;

@@ -7,6 +7,7 @@
 #include "editor/shell/FileMessages.h"
 #include "editor/shell/FilePrompt.h"
 #include "editor/shell/LanguageTexts.h"
+#include "editor/shell/MenuText.h"
 #include "editor/shell/NodeKind.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/ScreenInfo.h"
@@ -120,6 +121,9 @@ public:
   std::unique_ptr<QFont> m_pFontThin, m_pFontBold;
   int m_nZoomNumerator = 100, m_nZoomDenominator = 100;
   int m_wLanguage = 1033;
+  // The menus built from text files (the project templates, the snippets to insert, the
+  // replace-with scripts): their entries by command id.
+  MenuTextEntries m_createProjectEntries, m_insertEntries, m_replaceWithEntries;
 
 signals:
   // The frame is on screen: the first idle step is done.

@@ -4,6 +4,7 @@
 #include "editor/shell/FrameStatusBar.h"
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/PaneHelp.h"
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/UrlOpener.h"
 #include "editor/shell/ZopEditApp.h"
@@ -13,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -469,6 +472,55 @@ TEST_F(Frame, TheLanguageCommandsSwitchTheBarsAndLeaveTheProfile) {
   EXPECT_EQ(boxes->messages[0].text, u"Language library could not be loaded");
   EXPECT_EQ(app->m_wLanguage, 1031);
   EXPECT_EQ(frame.menuBar()->actions().first()->text(), QStringLiteral("&Projekt"));
+}
+
+} // namespace
+} // namespace zop
+
+namespace zop {
+namespace {
+
+// The texts of the project menu's "&Neu" submenu as the menu shows them.
+std::vector<std::string> CreateProjectItems(CMainFrame& frame) {
+  QMenu* project = frame.Commands().Popup({0});
+  EXPECT_NE(project, nullptr);
+  emit project->aboutToShow();
+  std::vector<std::string> items;
+  if (QMenu* sub = frame.Commands().Action(kCommandNewProject).menu())
+    for (QAction* action : sub->actions())
+      if (!action->isSeparator() && !action->menu())
+        items.push_back(action->text().toStdString());
+  return items;
+}
+
+TEST_F(Frame, TheProjectMenuListsTheTemplatesOfTheFileAsItIsWhenOpened) {
+  CMainFrame& frame = StartFrame();
+  EXPECT_TRUE(CreateProjectItems(frame).empty()); // no file: "&Neu" stays a command
+  fs::create_directories(temp / "bin/Templates");
+  const auto write = [&](const std::string& lines) {
+    std::ofstream(temp / "bin/Templates/Create_Project_menu.txt", std::ios::binary) << "Create project\r\n" << lines;
+  };
+  write("\"Empty\" \"Empty/_0.zop\"\r\n");
+  EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty"}));
+  write("\"Empty\" \"Empty/_0.zop\"\r\n\"Standard\" \"Standard/_1.zop\"\r\n");
+  EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty", "Standard"}));
+}
+
+TEST_F(Frame, ALanguageSwitchShowsTheHelpPagesOfTheLanguage) {
+  for (const char* folder : {"ZOP_Help_2019_ZOP_ENU", "ZOP_Help_2019_ZOP_DEU"}) {
+    fs::create_directories(temp / ("bin/" + std::string(folder)));
+    std::ofstream(temp / ("bin/" + std::string(folder) + "/index.htm")) << "<html><body>" << folder << "</body></html>";
+  }
+  CMainFrame& frame = StartFrame();
+  auto* help = qobject_cast<CPaneHelp*>(frame.Pane(PaneId::Help));
+  ASSERT_NE(help, nullptr);
+  frame.OnCommand(33039); // F1: the help pane shows
+  ASSERT_FALSE(help->isHidden());
+  ASSERT_NE(help->HelpWindow(), nullptr);
+  EXPECT_TRUE(help->HelpWindow()->toPlainText().contains(QStringLiteral("ZOP_DEU")));
+  frame.OnCommand(33393);
+  ASSERT_NE(help->HelpWindow(), nullptr);
+  EXPECT_TRUE(help->HelpWindow()->toPlainText().contains(QStringLiteral("ZOP_ENU")));
 }
 
 } // namespace
