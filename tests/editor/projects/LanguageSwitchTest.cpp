@@ -2,6 +2,7 @@
 #include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/ScreenInfo.h"
 #include "editor/shell/ZopEditApp.h"
+#include "tests/editor/shell/FixedScreenInfo.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -18,12 +19,6 @@ namespace zop {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FixedScreen final : public ScreenInfo {
-public:
-  ScreenRect DesktopRect() const override { return {0, 0, 800, 800}; }
-  int ColorDepth() const override { return 32; }
-};
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -47,7 +42,7 @@ protected:
     auto sink = std::make_unique<test::RecordingMessageSink>();
     boxes = sink.get();
     setup.sink = std::move(sink);
-    setup.screen = std::make_unique<FixedScreen>();
+    setup.screen = std::make_unique<test::FixedScreenInfo>(ScreenRect{0, 0, 800, 800});
     setup.projects = std::make_unique<CProjectLayer>();
     setup.installCrashHandler = false;
     app = std::make_unique<CzopEditApp>(std::move(setup));

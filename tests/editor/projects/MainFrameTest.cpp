@@ -8,6 +8,7 @@
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/UrlOpener.h"
 #include "editor/shell/ZopEditApp.h"
+#include "tests/editor/shell/FixedScreenInfo.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
@@ -36,12 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-class FixedScreen final : public ScreenInfo {
-public:
-  ScreenRect DesktopRect() const override { return {0, 0, 800, 800}; }
-  int ColorDepth() const override { return 32; }
-};
 
 // A project layer whose open project and added folders the test sets.
 class TestProjects final : public ProjectServices {
@@ -96,7 +91,7 @@ protected:
     auto sink = std::make_unique<test::RecordingMessageSink>();
     boxes = sink.get();
     setup.sink = std::move(sink);
-    setup.screen = std::make_unique<FixedScreen>();
+    setup.screen = std::make_unique<test::FixedScreenInfo>(ScreenRect{0, 0, 800, 800});
     auto projectLayer = std::make_unique<TestProjects>();
     projects = projectLayer.get();
     setup.projects = std::move(projectLayer);

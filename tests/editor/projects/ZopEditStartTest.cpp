@@ -6,6 +6,7 @@
 #include "editor/shell/SplashWnd.h"
 #include "editor/shell/ZopEditApp.h"
 #include "foundation/TextFileRead.h"
+#include "tests/editor/shell/FixedScreenInfo.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
@@ -23,16 +24,6 @@ namespace zop {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FixedScreen final : public ScreenInfo {
-public:
-  explicit FixedScreen(int depth) : depth_(depth) {}
-  ScreenRect DesktopRect() const override { return {0, 0, 800, 800}; }
-  int ColorDepth() const override { return depth_; }
-
-private:
-  int depth_;
-};
 
 class ScriptedPrompt final : public FilePrompt {
 public:
@@ -75,7 +66,7 @@ protected:
     auto prompt = std::make_unique<ScriptedPrompt>(std::move(chosenFile));
     this->prompt = prompt.get();
     setup.prompt = std::move(prompt);
-    setup.screen = std::make_unique<FixedScreen>(depth);
+    setup.screen = std::make_unique<test::FixedScreenInfo>(ScreenRect{0, 0, 800, 800}, depth);
     auto projects = std::make_unique<CProjectLayer>();
     layer = projects.get();
     setup.projects = std::move(projects);
