@@ -1,6 +1,7 @@
 #include "editor/shell/MainFrame.h"
 
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandRouter.h"
 #include "editor/shell/EditorAreaFacts.h"
@@ -10,6 +11,7 @@
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/MenuFromTextFile.h"
+#include "editor/shell/MenuImages.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/MessageBoxFromStringId.h"
 #include "editor/shell/OutsideChanges.h"
@@ -26,10 +28,10 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolBar>
 #include <QUrl>
+
+#include <functional>
 
 namespace zop {
 namespace {
@@ -41,28 +43,20 @@ constexpr int kLanguageGerman = 1031;
 constexpr int kLanguageEnglish = 1033;
 constexpr int kIdleUpdateMs = 200;
 
-// The built-in Start and Stop images, until the command images replace them.
-QIcon DrawnImage(bool start) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  if (start) {
-    painter.setBrush(QColor(0, 160, 0));
-    painter.drawPolygon(QPolygon({QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)}));
-  } else {
-    painter.setBrush(QColor(200, 0, 0));
-    painter.drawRect(3, 3, 10, 10);
-  }
-  return QIcon(pixmap);
+// Every popup under menu, menu included.
+void ForEachPopup(QMenu& menu, const std::function<void(QMenu&)>& visit) {
+  visit(menu);
+  for (QAction* action : menu.actions())
+    if (QMenu* sub = action->menu())
+      ForEachPopup(*sub, visit);
 }
 
 } // namespace
 
 CMainFrame::CMainFrame(const PaneFactory& makePane)
-    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(DrawnImage(true)), m_imageStop(DrawnImage(false)) {
+    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(CommandImage(kCommandStart)), m_imageStop(CommandImage(kCommandStop)) {
   setWindowTitle(QStringLiteral("zopEdit"));
+  setWindowIcon(ResourceIcon(IconResource::Program));
   CzopEditApp& app = *theApp;
   const CLanguageTexts& texts = app.Texts();
   setCentralWidget(new QWidget(this));
@@ -244,6 +238,10 @@ bool CMainFrame::OnCommand(int command) {
 void CMainFrame::ReloadBars() {
   const CLanguageTexts& texts = theApp->Texts();
   m_commands->Build(texts, *menuBar(), *m_toolBar);
+  // The Stop image blinks during a run: the timer keeps its phase.
+  for (const int command : CommandsWithImages())
+    if (QAction* action = m_commands->Find(command); action && command != kCommandStop)
+      action->setIcon(CommandImage(command));
   m_toolBar->setWindowTitle(QString::fromStdU16String(texts.String(101)));
   m_statusBar->Reload(texts);
   ConnectMenuHooks();
@@ -254,13 +252,19 @@ void CMainFrame::ConnectMenuHooks() {
   // The project menu's "&Neu" lists the project templates of the file as it is now.
   QMenu* project = m_commands->Popup({0});
   QAction* create = m_commands->Find(kCommandNewProject);
-  if (!project || !create)
-    return;
-  connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
-    if (create)
-      AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
-                             theApp->m_createProjectEntries, theApp->TextFileReporter());
-  });
+  if (project && create) {
+    connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
+      if (create)
+        AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
+                               theApp->m_createProjectEntries, theApp->TextFileReporter());
+    });
+  }
+  // Then each popup takes the images of its items as they are at that moment.
+  for (QAction* top : menuBar()->actions())
+    if (QMenu* menu = top->menu())
+      ForEachPopup(*menu, [this](QMenu& popup) {
+        connect(&popup, &QMenu::aboutToShow, this, [&popup] { ApplyPopupImages(popup); });
+      });
 }
 
 void CMainFrame::UpdateCommandUi() {

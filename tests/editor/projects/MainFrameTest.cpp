@@ -1,4 +1,5 @@
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandRouter.h"
 #include "editor/shell/FrameStatusBar.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -499,6 +501,37 @@ TEST_F(Frame, TheProjectMenuListsTheTemplatesOfTheFileAsItIsWhenOpened) {
   EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty"}));
   write("\"Empty\" \"Empty/_0.zop\"\r\n\"Standard\" \"Standard/_1.zop\"\r\n");
   EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty", "Standard"}));
+}
+
+TEST_F(Frame, ToolBarButtonsPanesAndMenusShowTheirImages) {
+  CMainFrame& frame = StartFrame();
+  QToolBar* toolBar = frame.findChild<QToolBar*>(QStringLiteral("toolBar"));
+  ASSERT_NE(toolBar, nullptr);
+  int buttons = 0;
+  for (QAction* action : toolBar->actions()) {
+    if (action->isSeparator())
+      continue;
+    ++buttons;
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    const auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  }
+  EXPECT_EQ(buttons, 18);
+  for (const PaneEntry& entry : PaneTable())
+    EXPECT_FALSE(frame.Pane(entry.id)->windowIcon().isNull()) << static_cast<int>(entry.id);
+  EXPECT_FALSE(frame.windowIcon().isNull());
+
+  // The project menu: "&Neu" as a submenu lends 32887's image, the recent projects show
+  // the program's icon.
+  fs::create_directories(temp / "bin/Templates");
+  std::ofstream(temp / "bin/Templates/Create_Project_menu.txt", std::ios::binary)
+      << "Create project\r\n\"Empty\" \"Empty/_0.zop\"\r\n";
+  QMenu* project = frame.Commands().Popup({0});
+  emit project->aboutToShow();
+  const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(image(frame.Commands().Action(kCommandNewProject).icon()), image(CommandImage(32887)));
+  EXPECT_EQ(image(frame.Commands().Action(32889).icon()), image(CommandImage(32889)));
 }
 
 TEST_F(Frame, ALanguageSwitchShowsTheHelpPagesOfTheLanguage) {
