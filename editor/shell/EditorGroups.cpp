@@ -177,6 +177,12 @@ void EditorGroups::CreateEditGroupHeader(int group) {
     kinds_.SetCurrentFileOfKind(frame->m_nNodeKind, frame->Document()->Path());
     ShowKindInEditGroup(frame->m_nNodeKind);
   });
+  connect(header, &CWndHeaderEditGroup::contextMenuRequested, this, [this, group](const QPoint& globalPos) {
+    if (TabGroup* groupTabs = GetTabGroup(group))
+      if (auto* frame = qobject_cast<CChildFrame*>(groupTabs->currentWidget()))
+        ActivateFrame(frame);
+    emit tabContextMenuRequested(group, globalPos);
+  });
   tabs->SetHeaderRightInset(group == 0 ? kHeaderRightInsetGroup0 : 0);
   tabs->SetHeader(header);
 }

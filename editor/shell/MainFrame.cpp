@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -42,6 +43,10 @@ const std::u16string kEntryStartPage = u"EntryStartPage";
 constexpr int kLanguageGerman = 1031;
 constexpr int kLanguageEnglish = 1033;
 constexpr int kIdleUpdateMs = 200;
+
+// The context menu of the editor tabs; 0 is a separator.
+constexpr int kTabMenuResource = 177;
+constexpr int kTabMenuCommands[] = {57603, 57602, 32974, 0, 32966, 32965, 32969, 32967};
 
 // Every popup under menu, menu included.
 void ForEachPopup(QMenu& menu, const std::function<void(QMenu&)>& visit) {
@@ -130,6 +135,8 @@ void CMainFrame::SetEditorGroups(std::unique_ptr<EditorGroups> groups, ProjectSe
   m_areaFacts = std::make_unique<CEditorAreaFacts>(*m_groups);
   m_activeView = m_areaFacts.get();
   m_outsideChanges = std::make_unique<COutsideChanges>(*m_groups, projects, this);
+  connect(m_groups.get(), &EditorGroups::tabContextMenuRequested, this,
+          [this](int, const QPoint& globalPos) { OnShowMDITabContextMenu(globalPos); });
 }
 
 bool CMainFrame::HasActiveDocument() const { return m_areaFacts && m_areaFacts->HasActiveDocument(); }
@@ -215,7 +222,7 @@ void CMainFrame::RegisterHandlers() {
   commands.SetHandler(32981, [this] { OpenWebAddress(33080); });
   commands.SetHandler(32982, [this] { OpenWebAddress(33081); });
   commands.SetHandler(32983, [this] { OpenWebAddress(33082); });
-  commands.SetHandler(32902, [this] { isFullScreen() ? showMaximized() : showFullScreen(); });
+  commands.SetHandler(32902, [this] { OnViewFullScreen(); });
   commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
   commands.SetHandler(57665, [this] { close(); });
 
@@ -286,6 +293,39 @@ void CMainFrame::UpdateFileCloseCommand(QAction& action) const {
   const ActiveViewFacts view = ActiveView();
   if (view.hasView)
     action.setEnabled(!view.folderView);
+}
+
+std::unique_ptr<QMenu> CMainFrame::TabContextMenu() {
+  const CLanguageTexts& texts = theApp->Texts();
+  auto menu = std::make_unique<QMenu>(QString::fromStdU16String(texts.PopupTitle(kTabMenuResource, {0})), this);
+  for (const int command : kTabMenuCommands) {
+    if (command == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction& action = m_commands->Action(command);
+    action.setText(QString::fromStdU16String(texts.MenuItem(kTabMenuResource, command)));
+    menu->addAction(&action);
+  }
+  m_commands->UpdateMenu(*menu);
+  ApplyPopupImages(*menu);
+  return menu;
+}
+
+void CMainFrame::OnShowMDITabContextMenu(const QPoint& globalPos) {
+  // The actions are the frame's: choosing one runs its command.
+  TabContextMenu()->exec(globalPos);
+}
+
+void CMainFrame::OnViewFullScreen() { isFullScreen() ? showMaximized() : showFullScreen(); }
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && isFullScreen()) {
+    showMaximized();
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::ShowPane(QDockWidget& pane, bool show) {

@@ -70,8 +70,10 @@ class FakeActiveView final : public ActiveViewSource {
 public:
   ActiveViewFacts ActiveView() const override { return facts; }
   void MoveActiveDocument(bool toNext) override { moves.push_back(toNext); }
+  void NewTabGroup(bool vertical) override { newGroups.push_back(vertical); }
   ActiveViewFacts facts;
   std::vector<bool> moves;
+  std::vector<bool> newGroups;
 };
 
 // A started zopEdit whose remembered layout has been applied.
@@ -285,6 +287,45 @@ TEST_F(Frame, CommandStatesFollowTheLanguageAndTheActiveView) {
   view.facts = {true, true, false, 0, 0};
   frame.OnCommand(32969);
   EXPECT_EQ(view.moves, std::vector<bool>{true});
+}
+
+TEST_F(Frame, TheTabContextMenuOffersTheDocumentsCommandsAndRunsThem) {
+  CMainFrame& frame = StartFrame();
+  frame.Commands().SetHandler(57602, [] {});
+  view.facts = {true, true, false, 0, 0}; // an editor view in group 0
+  const std::unique_ptr<QMenu> menu = frame.TabContextMenu();
+  std::vector<std::string> texts;
+  std::vector<bool> enabled;
+  for (QAction* action : menu->actions()) {
+    texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    enabled.push_back(action->isEnabled());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Speichern\tCtrl+S", "S&chließen", "&Tabbed Document", "-",
+                                             "New &Horizontal Tab Group", "New &Vertical Tab Group",
+                                             "Zur &Rechten Gruppe verschieben", "Zur &Linken Gruppe verschieben"}));
+  EXPECT_TRUE(enabled[1]);                        // close
+  EXPECT_FALSE(enabled[2]);                       // no tabbed-document switch in Qt
+  EXPECT_TRUE(menu->actions()[2]->isChecked());
+  EXPECT_TRUE(enabled[6]);                        // to the right group from group 0
+  EXPECT_FALSE(enabled[7]);
+  menu->actions()[6]->trigger();
+  menu->actions()[5]->trigger();
+  EXPECT_EQ(view.moves, std::vector<bool>{true});
+  EXPECT_EQ(view.newGroups, std::vector<bool>{true});
+}
+
+TEST_F(Frame, FullScreenTogglesAndEscapeLeavesIt) {
+  CMainFrame& frame = StartFrame();
+  frame.OnCommand(32902);
+  EXPECT_TRUE(frame.isFullScreen());
+  frame.OnCommand(32902);
+  EXPECT_FALSE(frame.isFullScreen());
+  frame.OnCommand(32902);
+  // Escape reaches the frame from whichever widget has the focus.
+  QWidget* focus = frame.Pane(PaneId::Workspace)->widget();
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Escape);
+  EXPECT_FALSE(frame.isFullScreen());
 }
 
 TEST_F(Frame, F1FloatsADockedHelpPane) {
