@@ -356,8 +356,12 @@ void CMainFrame::PlaceFloatingPanes() {
   if (!m_floatingRect)
     return;
   for (QDockWidget* pane : m_layouts->AllPanes())
-    if (pane && pane->isFloating())
+    if (pane && pane->isFloating()) {
       pane->setGeometry(m_floatingRect(*pane));
+      // The frame was shown after it: a window manager puts the newer window on top.
+      if (!pane->isHidden())
+        pane->raise();
+    }
 }
 
 void CMainFrame::ShowPaneInFront(QDockWidget& pane, bool floatPane) {

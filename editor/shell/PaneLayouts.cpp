@@ -161,6 +161,11 @@ void CPaneLayouts::SetLayout(int layout) {
     break;
   }
   frame_.setUpdatesEnabled(true);
+  // Qt passes that on to child widgets only, not to the panes that float as windows of
+  // their own: left off, they would never paint.
+  for (QDockWidget* pane : panes_)
+    if (pane && pane->isWindow())
+      pane->setUpdatesEnabled(true);
   frame_.update();
   profile_.WriteProfileInt(kSectionState, kEntryLastLayout, layout);
 }

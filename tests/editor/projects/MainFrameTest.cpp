@@ -196,6 +196,9 @@ TEST_F(Frame, EachLayoutHidesAndFloatsItsPanes) {
     ASSERT_TRUE(frame.OnCommand(c.layout));
     EXPECT_EQ(HiddenPanes(frame), c.hidden);
     EXPECT_EQ(FloatingPanes(frame), c.floating);
+    // A pane that floated while the frame held its updates still paints.
+    for (const PaneEntry& entry : PaneTable())
+      EXPECT_TRUE(frame.Pane(entry.id)->updatesEnabled()) << static_cast<int>(entry.id);
     EXPECT_EQ(ProfileInt(u"EntryLastLayout"), c.layout);
     frame.Router().Update(c.layout);
     EXPECT_TRUE(frame.Commands().Action(c.layout).isChecked());
