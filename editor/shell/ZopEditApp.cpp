@@ -203,7 +203,6 @@ bool CzopEditApp::InitInstance() {
   connect(m_bus.get(), &CInstanceBus::messageReceived, this,
           [this](const InstanceMessage& message) { OnInstanceMessage(message); });
   m_bus->SetProjectSource([this] { return m_projects ? m_projects->OpenProjectPath() : std::u16string(); });
-  m_bus->Listen();
 
   if (commandLine.command == ShellCommand::FileNew) {
     OpenLastProject();
@@ -212,6 +211,8 @@ bool CzopEditApp::InitInstance() {
     if (ResolveFullPath(fullPath, commandLine.file) && m_projects)
       m_projects->OpenProject(*this, fullPath);
   }
+  // Asked once its project is open, never before.
+  m_bus->Listen();
 
   if (!m_projects || !m_projects->LoadDocSettings(*this)) {
     if (m_projects)

@@ -7,7 +7,7 @@
 // Commands on stdin, one a line: "broadcast <wire line>", "quit", "project <path>" (the
 // answer to "PROJECT?" from now on; prints "project set").
 // With ZOP_PEER_PROFILE=<INI file> it also keeps the recent list of that profile as the
-// application does: "add <path>" adds to it (prints "added"), and after every re-read on
+// application does: "add <path>" adds to it, and after that and after every re-read on
 // "LoadMRUList" it prints "recent <menu text>|<menu text>...".
 #include "editor/shell/AppProfile.h"
 #include "editor/shell/InstanceBus.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         Print("project set");
       } else if (command.rfind("add ", 0) == 0 && recent) {
         recent->Add(QString::fromStdString(command.substr(4)).toStdU16String());
-        Print("added");
+        printRecent();
       } else if (command.rfind("broadcast ", 0) == 0) {
         if (const auto message = zop::ParseInstanceLine(command.substr(10)))
           bus.Broadcast(*message);
