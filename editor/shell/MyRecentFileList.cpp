@@ -101,8 +101,8 @@ void CMyRecentFileList::Changed() {
     broadcast_();
 }
 
-std::optional<std::u16string> CMyRecentFileList::GetDisplayName(int index,
-                                                                std::optional<std::u16string_view> currentFolder) const {
+std::optional<std::u16string>
+CMyRecentFileList::GetDisplayName(int index, std::optional<std::u16string_view> currentFolder) const {
   if (index < 0 || index >= GetSize())
     throw std::out_of_range("recent-file index outside the list");
   const std::u16string& entry = entries_[static_cast<std::size_t>(index)];
@@ -123,8 +123,10 @@ std::u16string CMyRecentFileList::MenuText(int index) const {
 
 int CMyRecentFileList::GetMaxNameWidth(const QFontMetrics& metrics) const {
   int widest = 0;
-  for (const std::u16string& entry : NamesUpToFirstGap())
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdU16String(GetPathComponent(entry, PathComponent::Name))));
+  for (const std::u16string& entry : NamesUpToFirstGap()) {
+    const QString name = QString::fromStdU16String(GetPathComponent(entry, PathComponent::Name));
+    widest = std::max(widest, metrics.horizontalAdvance(name));
+  }
   return widest;
 }
 

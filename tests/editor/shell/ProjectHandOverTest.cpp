@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,11 @@ protected:
     return HandOverToRunningInstance(bus, U16(path));
   }
 
-  // How often each peer was raised, in start order.
-  std::vector<int> Raised() {
+  // How often each peer was raised, in start order, once the one expected (if any) told
+  // of it: the line comes on the peer's event loop, after the hand-over returned.
+  std::vector<int> Raised(std::optional<std::size_t> expected) {
+    if (expected)
+      EXPECT_TRUE(peers[*expected]->WaitForLine("received RAISE"));
     std::vector<int> counts;
     for (auto& peer : peers) {
       peer->Quit();
@@ -102,7 +106,7 @@ TEST_F(HandOver, TheInstanceWithTheSameFileIsRaisedPastSilentAndOtherOnes) {
   ASSERT_TRUE(silent.IsOpen());
 
   EXPECT_TRUE(HandOverFor(temp / "link.zopEdit"));
-  EXPECT_EQ(Raised(), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(Raised(2), (std::vector<int>{0, 0, 1}));
 }
 
 TEST_F(HandOver, AnotherFileOrNoInstanceRaisesNothing) {
@@ -110,7 +114,7 @@ TEST_F(HandOver, AnotherFileOrNoInstanceRaisesNothing) {
   StartPeer(temp / "a b/P.zopEdit");
   EXPECT_FALSE(HandOverFor(temp / "a b/p.zopEdit"));
   EXPECT_FALSE(HandOverFor(temp / "a b/missing.zopEdit"));
-  EXPECT_EQ(Raised(), (std::vector<int>{0}));
+  EXPECT_EQ(Raised(std::nullopt), (std::vector<int>{0}));
 }
 
 TEST_F(HandOver, OfTwoInstancesWithTheFileTheFirstByNameIsRaised) {
@@ -119,7 +123,7 @@ TEST_F(HandOver, OfTwoInstancesWithTheFileTheFirstByNameIsRaised) {
   EXPECT_TRUE(HandOverFor(temp / "a b/p.zopEdit"));
   const bool firstSortsFirst = QFile::encodeName(QString::fromStdString(first)) <
                                QFile::encodeName(QString::fromStdString(second));
-  EXPECT_EQ(Raised(), firstSortsFirst ? (std::vector<int>{1, 0}) : (std::vector<int>{0, 1}));
+  EXPECT_EQ(Raised(firstSortsFirst ? 0 : 1), firstSortsFirst ? (std::vector<int>{1, 0}) : (std::vector<int>{0, 1}));
 }
 
 } // namespace
