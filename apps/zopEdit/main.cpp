@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 
   zop::CzopEditApp zopEdit(std::move(setup));
   if (!zopEdit.InitInstance())
-    return 1;
+    return zopEdit.HandedOver() ? 0 : 1;
   // For start-up checks and timings: end as soon as the window is on screen, closing it
   // first as a user would (a bare quit closes the floating panes in any order).
   if (const char* quit = std::getenv("ZOP_EDIT_QUIT_WHEN_SHOWN"); quit && std::strcmp(quit, "1") == 0)

@@ -13,6 +13,8 @@ CProjectLayer::CProjectLayer() : m_reloadPrompt(std::make_unique<CDialogReloadPr
 CProjectLayer::~CProjectLayer() = default;
 
 bool CProjectLayer::OpenProject(CzopEditApp& app, const std::u16string& path) {
+  if (const std::optional<bool> elsewhere = app.OpenProjectElsewhere(path))
+    return *elsewhere;
   if (!OpenProjectFile(path))
     return false;
   app.WriteLastProjectPath(path);

@@ -2,6 +2,7 @@
 #include "editor/shell/ShellTables.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,36 @@ QString MakePrivateFolder(const QString& folder) {
 bool IsSocketFile(const QByteArray& path) {
   struct stat facts{};
   return ::lstat(path.constData(), &facts) == 0 && S_ISSOCK(facts.st_mode);
+}
+
+// A refused connection means no one listens there any more: the file goes.
+void RemoveIfStale(const QString& path, QLocalSocket::LocalSocketError error) {
+  if (error != QLocalSocket::ConnectionRefusedError)
+    return;
+  const QByteArray file = QFile::encodeName(path);
+  if (IsSocketFile(file))
+    ::unlink(file.constData());
+}
+
+// Connects within the deadline; false when that failed.
+bool ConnectBefore(QLocalSocket& socket, const QString& path, const QDeadlineTimer& deadline) {
+  socket.connectToServer(path);
+  if (socket.state() != QLocalSocket::ConnectedState &&
+      !socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+    RemoveIfStale(path, socket.error());
+    return false;
+  }
+  return true;
+}
+
+// Writes bytes within the deadline.
+bool WriteBefore(QLocalSocket& socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  if (socket.write(bytes) != bytes.size())
+    return false;
+  while (socket.bytesToWrite() > 0)
+    if (deadline.hasExpired() || !socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+      return false;
+  return true;
 }
 
 } // namespace
@@ -141,8 +172,13 @@ void CInstanceBus::ReadLine(QLocalSocket* socket, const std::shared_ptr<Incoming
     const qsizetype lineFeed = incoming->buffer.indexOf('\n', start);
     if (lineFeed >= 0) {
       const QByteArray line = incoming->buffer.left(lineFeed);
+      const auto message = ParseInstanceLine(std::string_view(line.constData(), line.size()));
+      if (message && message->kind == InstanceMessageKind::ProjectQuery) {
+        AnswerProjectQuery(socket, *incoming);
+        return;
+      }
       EndIncoming(socket, *incoming);
-      if (const auto message = ParseInstanceLine(std::string_view(line.constData(), line.size())))
+      if (message)
         emit messageReceived(*message);
       else
         emit lineRefused(incoming->buffer.size());
@@ -163,6 +199,56 @@ void CInstanceBus::EndIncoming(QLocalSocket* socket, Incoming& incoming) {
   --incoming_;
   socket->abort();
   socket->deleteLater();
+}
+
+// The answer is written and the connection closed once it is out; a peer that does not
+// take it loses it at the receive deadline.
+void CInstanceBus::AnswerProjectQuery(QLocalSocket* socket, Incoming& incoming) {
+  incoming.ended = true;
+  --incoming_;
+  const std::string answer = FormatProjectAnswer(projectSource_ ? projectSource_() : std::u16string());
+  connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  QTimer::singleShot(kReceiveConnectionMs, socket, [socket] {
+    socket->abort();
+    socket->deleteLater();
+  });
+  socket->write(answer.data(), static_cast<qint64>(answer.size()));
+  socket->disconnectFromServer();
+}
+
+std::optional<std::u16string> CInstanceBus::AskOpenProject(const QString& socketPath, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  QLocalSocket socket;
+  const std::string question = FormatInstanceLine({InstanceMessageKind::ProjectQuery, false});
+  if (!ConnectBefore(socket, socketPath, deadline) ||
+      !WriteBefore(socket, QByteArray(question.data(), static_cast<qsizetype>(question.size())), deadline))
+    return std::nullopt;
+  QByteArray answer;
+  for (;;) {
+    answer += socket.read(static_cast<qint64>(kProjectAnswerLimit) - answer.size());
+    if (const qsizetype lineFeed = answer.indexOf('\n'); lineFeed >= 0)
+      return ParseProjectAnswer(std::string_view(answer.constData(), static_cast<std::size_t>(lineFeed)));
+    if (answer.size() >= static_cast<qsizetype>(kProjectAnswerLimit) || deadline.hasExpired() ||
+        socket.state() != QLocalSocket::ConnectedState ||
+        !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+      break;
+  }
+  // What came before the peer closed.
+  answer += socket.read(static_cast<qint64>(kProjectAnswerLimit) - answer.size());
+  if (const qsizetype lineFeed = answer.indexOf('\n'); lineFeed >= 0)
+    return ParseProjectAnswer(std::string_view(answer.constData(), static_cast<std::size_t>(lineFeed)));
+  return std::nullopt;
+}
+
+bool CInstanceBus::SendNow(const QString& socketPath, const InstanceMessage& message, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  QLocalSocket socket;
+  const std::string line = FormatInstanceLine(message);
+  if (line.empty() || !ConnectBefore(socket, socketPath, deadline) ||
+      !WriteBefore(socket, QByteArray(line.data(), static_cast<qsizetype>(line.size())), deadline))
+    return false;
+  socket.disconnectFromServer();
+  return true;
 }
 
 std::vector<QString> CInstanceBus::PeerSockets() const {
@@ -217,11 +303,7 @@ void CInstanceBus::SendTo(const QString& path, const QByteArray& line) {
   });
   connect(socket, &QLocalSocket::disconnected, socket, end);
   connect(socket, &QLocalSocket::errorOccurred, socket, [path, end](QLocalSocket::LocalSocketError error) {
-    if (error == QLocalSocket::ConnectionRefusedError) {
-      const QByteArray file = QFile::encodeName(path);
-      if (IsSocketFile(file))
-        ::unlink(file.constData());
-    }
+    RemoveIfStale(path, error);
     end();
   });
   connect(deadline, &QTimer::timeout, socket, end);

@@ -4,7 +4,10 @@
 // what arrives to the recent-file list ("LoadMRUList": read it again) and the start-page
 // flag ("ShowStartPage"); the recent-file list broadcasts "LoadMRUList" after each change
 // it writes to the profile, the start-page command "ShowStartPage" after storing its state.
-// Nothing here ever waits: connections run on the event loop and end by a deadline.
+// "PROJECT?" is answered on its connection with the open project's path (SetProjectSource).
+// The bus itself never waits: connections run on the event loop and end by a deadline.
+// Only the two calls made to hand a project over (AskOpenProject, SendNow) block, each
+// for a bounded time, so that start-up can use them before any event loop runs.
 #pragma once
 
 #include "editor/shell/InstanceMessage.h"
@@ -13,7 +16,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,19 @@ public:
   // Connections of broadcasts still under way.
   int PendingBroadcasts() const { return pending_; }
 
+  // What "PROJECT?" is answered with; "" while none is set.
+  void SetProjectSource(std::function<std::u16string()> source) { projectSource_ = std::move(source); }
+  // The sockets of the other instances in the folder, in name order.
+  std::vector<QString> PeerSockets() const;
+
+  // Asks the instance at socketPath which project it has open, waiting at most timeoutMs
+  // in all; nothing when no answer came in time. A socket no one listens on is removed.
+  static std::optional<std::u16string> AskOpenProject(const QString& socketPath, int timeoutMs);
+  // Sends message to the one instance, waiting at most timeoutMs until it is written to
+  // its connection (the receiver reads it even after this process ends); false when it
+  // could not be.
+  static bool SendNow(const QString& socketPath, const InstanceMessage& message, int timeoutMs);
+
 signals:
   void messageReceived(zop::InstanceMessage message);
   // A connection closed without a known line: unknown, too long, or none. bytesRead is
@@ -77,13 +95,14 @@ private:
   void OnNewConnection();
   void ReadLine(QLocalSocket* socket, const std::shared_ptr<Incoming>& incoming);
   void EndIncoming(QLocalSocket* socket, Incoming& incoming);
-  std::vector<QString> PeerSockets() const;
+  void AnswerProjectQuery(QLocalSocket* socket, Incoming& incoming);
   void SendTo(const QString& path, const QByteArray& line);
   void ReleaseBroadcast();
 
   QString folder_;
   QString socketPath_;
   QLocalServer server_;
+  std::function<std::u16string()> projectSource_;
   int pending_ = 0;
   int incoming_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "editor/shell/InstanceMessage.h"
 
+#include <QString>
+
 #include <array>
 
 namespace zop {
@@ -14,9 +16,11 @@ struct LineForm {
   ArgumentForm argument;
 };
 
-constexpr std::array<LineForm, 2> kLineForms{{
+constexpr std::array<LineForm, 4> kLineForms{{
     {InstanceMessageKind::LoadMRUList, "LoadMRUList", ArgumentForm::None},
     {InstanceMessageKind::ShowStartPage, "ShowStartPage", ArgumentForm::Flag},
+    {InstanceMessageKind::ProjectQuery, "PROJECT?", ArgumentForm::None},
+    {InstanceMessageKind::Raise, "RAISE", ArgumentForm::None},
 }};
 
 const LineForm* FormOf(InstanceMessageKind kind) {
@@ -66,6 +70,45 @@ std::optional<InstanceMessage> ParseInstanceLine(std::string_view line) {
     if (form.word == word)
       return ParseArgument(form, argument);
   return std::nullopt;
+}
+
+std::string FormatProjectAnswer(const std::u16string& path) {
+  const QByteArray utf8 = QString::fromStdU16String(path).toUtf8();
+  std::string line;
+  line.reserve(static_cast<std::size_t>(utf8.size()) + 1);
+  for (const char c : utf8) {
+    if (c == '\\')
+      line += "\\\\";
+    else if (c == '\n')
+      line += "\\n";
+    else
+      line += c;
+  }
+  return line + '\n';
+}
+
+std::optional<std::u16string> ParseProjectAnswer(std::string_view line) {
+  if (line.size() >= kProjectAnswerLimit)
+    return std::nullopt;
+  std::string utf8;
+  utf8.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\n')
+      return std::nullopt;
+    if (line[i] != '\\') {
+      utf8 += line[i];
+      continue;
+    }
+    if (++i == line.size())
+      return std::nullopt;
+    if (line[i] == '\\')
+      utf8 += '\\';
+    else if (line[i] == 'n')
+      utf8 += '\n';
+    else
+      return std::nullopt;
+  }
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String();
 }
 
 } // namespace zop

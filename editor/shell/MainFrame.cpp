@@ -14,6 +14,7 @@
 #include "editor/shell/MenuImages.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/MessageBoxFromStringId.h"
+#include "editor/shell/MyRecentFileList.h"
 #include "editor/shell/OutsideChanges.h"
 #include "editor/shell/PaneHelp.h"
 #include "editor/shell/PaneStartPage.h"
@@ -43,6 +44,7 @@ const std::u16string kEntryStartPage = u"EntryStartPage";
 constexpr int kLanguageGerman = 1031;
 constexpr int kLanguageEnglish = 1033;
 constexpr int kIdleUpdateMs = 200;
+constexpr int kCommandRecentProjects = 32890;
 
 // The context menu of the editor tabs; 0 is a separator.
 constexpr int kTabMenuResource = 177;
@@ -224,6 +226,10 @@ void CMainFrame::RegisterHandlers() {
   commands.SetHandler(32983, [this] { OpenWebAddress(33082); });
   commands.SetHandler(32902, [this] { OnViewFullScreen(); });
   commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
+  commands.SetHandler(kCommandRecentProjects, [] { theApp->OnRecentProjects(); });
+  for (int command = kFirstRecentFileCommand; command <= kLastRecentFileCommand; ++command)
+    commands.SetHandler(command, [command] { theApp->OnOpenRecentProject(command); });
+  commands.SetUpdateHandler(kFirstRecentFileCommand, [](QAction& action) { theApp->OnUpdateRecentFileMenu(action); });
   commands.SetHandler(57665, [this] { close(); });
 
   using Bar = std::pair<int, QWidget*>;
@@ -238,7 +244,7 @@ void CMainFrame::RegisterHandlers() {
 }
 
 bool CMainFrame::OnCommand(int command) {
-  theApp->m_bOpeningRecentFile = command >= 57616 && command <= 57631;
+  theApp->m_bOpeningRecentFile = command >= kFirstRecentFileCommand && command <= kLastRecentFileCommand;
   return m_router->OnCommand(command);
 }
 
@@ -256,6 +262,8 @@ void CMainFrame::ReloadBars() {
 }
 
 void CMainFrame::ConnectMenuHooks() {
+  if (QMenu* recent = m_commands->Popup({0, 5}))
+    theApp->AttachRecentFileMenu(*recent, *m_commands);
   // The project menu's "&Neu" lists the project templates of the file as it is now.
   QMenu* project = m_commands->Popup({0});
   QAction* create = m_commands->Find(kCommandNewProject);

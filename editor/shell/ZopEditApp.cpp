@@ -3,18 +3,24 @@
 #include "editor/shell/AboutDlg.h"
 #include "editor/shell/AppProfile.h"
 #include "editor/shell/CenteredMessageBox.h"
+#include "editor/shell/CommandRegistry.h"
+#include "editor/shell/CommandTable.h"
 #include "editor/shell/CrashHandler.h"
 #include "editor/shell/EditorGroups.h"
 #include "editor/shell/FileChecks.h"
 #include "editor/shell/FilePrompt.h"
 #include "editor/shell/FramePanes.h"
 #include "editor/shell/InstanceBus.h"
+#include "editor/shell/MRUFileButton.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/MyPane.h"
+#include "editor/shell/MyRecentFileList.h"
 #include "editor/shell/PaneGeneration.h"
 #include "editor/shell/PaneHelp.h"
 #include "editor/shell/PathUtilities.h"
+#include "editor/shell/ProjectHandOver.h"
 #include "editor/shell/ProjectServices.h"
+#include "editor/shell/RecentFileMenu.h"
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/ScreenInfo.h"
 #include "editor/shell/ShellCommandLine.h"
@@ -28,8 +34,10 @@
 #include <QStandardPaths>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -44,11 +52,14 @@ const std::u16string kSectionState = u"SectionState";
 const std::u16string kEntryNewWorkspaceFolder = u"EntryNewWorkspaceFolder";
 const std::u16string kEntryPathFileLastProject = u"EntryPathFileLastProject";
 const std::u16string kEntryStartPage = u"EntryStartPage";
+const std::u16string kSectionSettings = u"Settings";
+const std::u16string kEntryPreviewPages = u"PreviewPages";
 
 constexpr int kColourWarning = 33040;
 constexpr int kInsertFileName = 35706;
 constexpr int kInsertFilePath = 35707;
 constexpr int kInsertFileNameWithPath = 35708;
+constexpr int kRecentProjects = 32890;
 
 // The documents of zopEdit: resource id of the entry that describes the kind, and
 // whether the template holds many documents. In the order start-up registers them.
@@ -84,7 +95,10 @@ bool IsProjectFileName(const std::u16string& path) {
 CzopEditApp::CzopEditApp(AppSetup setup)
     : m_setup(std::move(setup)), m_sink(std::move(m_setup.sink)), m_prompt(std::move(m_setup.prompt)),
       m_screen(std::move(m_setup.screen)), m_clock(std::move(m_setup.clock)),
-      m_projects(std::move(m_setup.projects)), m_texts(CLanguageTexts::BuiltIn()) {
+      m_projects(std::move(m_setup.projects)), m_starter(std::move(m_setup.starter)),
+      m_texts(CLanguageTexts::BuiltIn()) {
+  if (!m_starter)
+    m_starter = std::make_unique<QtProcessStarter>();
   if (!m_screen)
     m_screen = std::make_unique<QtScreenInfo>();
   if (!m_clock)
@@ -103,7 +117,7 @@ CzopEditApp::~CzopEditApp() {
   m_bus.reset();
   delete m_pSplash.data();
   delete m_pSplashRemoved.data();
-  m_pMainFrame.reset();
+  m_pMainFrame.reset(); // its menus draw with the recent-file style
   if (theApp == this)
     theApp = nullptr;
 }
@@ -158,11 +172,21 @@ bool CzopEditApp::InitInstance() {
   ChooseLanguage();
   m_profile = std::make_unique<CAppProfile>(m_setup.profilePath.empty() ? DefaultProfilePath() : m_setup.profilePath);
 
+  // The wanted project may be open in another instance already: that one comes to the
+  // front and this start ends before any window exists.
+  m_bus = std::make_unique<CInstanceBus>();
+  const ShellCommandLine commandLine = ParseShellCommandLine(m_setup.arguments);
+  if (const std::u16string wanted = WantedProject(commandLine); !wanted.empty() && HandOverToRunningInstance(wanted)) {
+    m_bHandedOver = true;
+    return false;
+  }
+
   if (m_screen->ColorDepth() < 16)
     m_sink->ShowMessage(m_texts.String(kColourWarning), MessageBoxType::Ok);
   m_strRichEditVersion = u"v7.5";
 
   InitProfileDefaults();
+  LoadStdProfileSettings();
   RegisterTemplates();
 
   CreateMainFrame();
@@ -176,12 +200,10 @@ bool CzopEditApp::InitInstance() {
     centred->SetSplash(m_pSplash);
   QCoreApplication::instance()->installEventFilter(this);
 
-  m_bus = std::make_unique<CInstanceBus>();
   connect(m_bus.get(), &CInstanceBus::messageReceived, this,
           [this](const InstanceMessage& message) { OnInstanceMessage(message); });
-  m_bus->Listen();
+  m_bus->SetProjectSource([this] { return m_projects ? m_projects->OpenProjectPath() : std::u16string(); });
 
-  const ShellCommandLine commandLine = ParseShellCommandLine(m_setup.arguments);
   if (commandLine.command == ShellCommand::FileNew) {
     OpenLastProject();
   } else if (commandLine.command == ShellCommand::FileOpen) {
@@ -189,6 +211,8 @@ bool CzopEditApp::InitInstance() {
     if (ResolveFullPath(fullPath, commandLine.file) && m_projects)
       m_projects->OpenProject(*this, fullPath);
   }
+  // Asked once its project is open, never before.
+  m_bus->Listen();
 
   if (!m_projects || !m_projects->LoadDocSettings(*this)) {
     if (m_projects)
@@ -219,13 +243,140 @@ void CzopEditApp::OnIdle() {
 bool CzopEditApp::OnInstanceMessage(const InstanceMessage& message) {
   switch (message.kind) {
   case InstanceMessageKind::LoadMRUList:
-    ++m_recentListReloads; // the recent list reads itself again once it exists
+    ++m_recentListReloads;
+    if (m_pRecentFileList) {
+      m_profile->Flush();
+      m_pRecentFileList->ReadList();
+    }
     break;
   case InstanceMessageKind::ShowStartPage:
     m_startPageFlag = message.flag ? u"1" : u"0";
     break;
+  case InstanceMessageKind::Raise:
+    RaiseMainFrame();
+    break;
+  case InstanceMessageKind::ProjectQuery:
+    break; // the bus answers it
   }
   return true;
+}
+
+void CzopEditApp::RaiseMainFrame() {
+  if (!m_pMainFrame)
+    return;
+  m_pMainFrame->showMaximized();
+  m_pMainFrame->raise();
+  m_pMainFrame->activateWindow();
+}
+
+std::u16string CzopEditApp::WantedProject(const ShellCommandLine& commandLine) const {
+  std::u16string wanted;
+  if (commandLine.command == ShellCommand::FileOpen)
+    ResolveFullPath(wanted, commandLine.file);
+  else if (const std::u16string last = GetLastProjectPath();
+           commandLine.command == ShellCommand::FileNew && IsProjectFileName(last))
+    ResolveFullPath(wanted, last);
+  return wanted;
+}
+
+bool CzopEditApp::HandOverToRunningInstance(const std::u16string& path) {
+  return m_bus && zop::HandOverToRunningInstance(*m_bus, path);
+}
+
+bool CzopEditApp::StartInstanceForProject(const std::u16string& path) {
+  return m_starter->StartDetached(ProgramFolder() + u"zopEdit", {path});
+}
+
+std::optional<bool> CzopEditApp::OpenProjectElsewhere(const std::u16string& path) {
+  // One process never holds two projects.
+  if (m_projects && !m_projects->OpenProjectPath().empty())
+    return StartInstanceForProject(path);
+  if (HandOverToRunningInstance(path))
+    return false;
+  return std::nullopt;
+}
+
+void CzopEditApp::LoadStdProfileSettings() {
+  m_pRecentFileList = std::make_unique<CMyRecentFileList>(*m_profile, kRecentFileCount);
+  m_pRecentFileList->SetChangeBroadcast([this] {
+    if (m_bus)
+      m_bus->Broadcast({InstanceMessageKind::LoadMRUList, false});
+  });
+  m_pRecentFileList->ReadList();
+  m_recentFileStyle = std::make_unique<CMRUFileButton>(*m_pRecentFileList, new CVM2008(m_screen->ColorDepth()));
+  m_nNumPreviewPages = m_profile->GetProfileInt(kSectionSettings, kEntryPreviewPages, 0);
+}
+
+void CzopEditApp::AddToRecentFileList(const std::u16string& path) {
+  if (m_pRecentFileList)
+    m_pRecentFileList->Add(path);
+}
+
+void CzopEditApp::RemoveFromRecentFileList(const std::u16string& path) {
+  if (!m_pRecentFileList)
+    return;
+  const std::u16string full = RecentFileFullPath(path);
+  for (int i = 0; i < m_pRecentFileList->GetSize();) {
+    const std::u16string& entry = m_pRecentFileList->Entry(i);
+    if (entry.empty())
+      break;
+    if (RecentFileFullPath(entry) == full)
+      m_pRecentFileList->Remove(i);
+    else
+      ++i;
+  }
+}
+
+std::vector<std::u16string> CzopEditApp::GetRecentFileNames() const {
+  return m_pRecentFileList ? m_pRecentFileList->NamesUpToFirstGap() : std::vector<std::u16string>();
+}
+
+void CzopEditApp::OnUpdateRecentFileMenu(QAction& action) const {
+  action.setEnabled(m_pRecentFileList && !m_pRecentFileList->Entry(0).empty());
+}
+
+void CzopEditApp::OnOpenRecentProject(int command) {
+  if (!m_pRecentFileList || !m_projects)
+    return;
+  const std::u16string entry = m_pRecentFileList->Entry(command - kFirstRecentFileCommand);
+  if (entry.empty())
+    return;
+  m_bOpeningRecentFile = true;
+  // A project that cannot be read takes itself out of the list; one handed to another
+  // instance stays in it.
+  if (!m_projects->OpenProjectPath().empty())
+    StartInstanceForProject(entry);
+  else if (IsProjectFileName(entry))
+    m_projects->OpenProject(*this, entry);
+  m_bOpeningRecentFile = false;
+}
+
+QMenu* CzopEditApp::OnRecentProjects() {
+  if (!m_pMainFrame)
+    return nullptr;
+  auto* menu = new QMenu(m_pMainFrame.get());
+  menu->addAction(&m_pMainFrame->Commands().Action(kFirstRecentFileCommand));
+  AttachRecentFileMenu(*menu, m_pMainFrame->Commands());
+  connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+  QPoint place(0, 0);
+  if (QToolBar* toolBar = m_pMainFrame->ToolBar()) {
+    QAction* button = m_pMainFrame->Commands().Find(kRecentProjects);
+    if (QWidget* widget = button ? toolBar->widgetForAction(button) : nullptr)
+      place = widget->mapToGlobal(widget->rect().bottomLeft());
+  }
+  menu->popup(place);
+  return menu;
+}
+
+void CzopEditApp::AttachRecentFileMenu(QMenu& menu, CommandRegistry& commands) {
+  if (!m_pRecentFileList)
+    return;
+  menu.setStyle(m_recentFileStyle.get());
+  connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu, &commands] {
+    if (m_pRecentFileList)
+      FillRecentFileMenu(menu, *m_pRecentFileList, commands,
+                         QString::fromStdU16String(m_texts.MenuItem(kMainMenuResource, kFirstRecentFileCommand)));
+  });
 }
 
 bool CzopEditApp::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/NodeKind.h"
+#include "editor/shell/ProcessStarter.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/ScreenInfo.h"
 #include "foundation/Clock.h"
@@ -19,15 +20,23 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QAction;
+class QMenu;
 
 namespace zop {
 
 class CAppProfile;
 class CInstanceBus;
+class CommandRegistry;
 class CMainFrame;
+class CMRUFileButton;
+class CMyRecentFileList;
 class CSplashWnd;
+struct ShellCommandLine;
 struct InstanceMessage;
 
 // What start-up is given: the process's facts and the seams. An empty or null field
@@ -43,6 +52,7 @@ struct AppSetup {
   std::unique_ptr<ScreenInfo> screen;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<ProjectServices> projects;
+  std::unique_ptr<ProcessStarter> starter; // starts a second zopEdit
   bool installCrashHandler = true;
 };
 
@@ -60,8 +70,12 @@ public:
   explicit CzopEditApp(AppSetup setup);
   ~CzopEditApp() override;
 
-  // The start-up; false ends the program before its event loop.
+  // The start-up; false ends the program before its event loop: after a hand-over (then
+  // HandedOver) or a failure.
   bool InitInstance();
+  // Start-up found the wanted project open in another instance and brought that one to
+  // the front.
+  bool HandedOver() const { return m_bHandedOver; }
   // The end of the program: the shared fonts go.
   int ExitInstance();
   // Once, at the first idle moment after start-up: the frame maximised at (0, 0).
@@ -81,6 +95,34 @@ public:
   void InitProfileDefaults();
   void OpenLastProject();
   bool CreateSharedFonts();
+
+  // Single instance. Another instance with the same project file open comes to the front:
+  // true then.
+  bool HandOverToRunningInstance(const std::u16string& path);
+  // A new zopEdit process (this program's folder + "zopEdit") for the project; whether it
+  // started.
+  bool StartInstanceForProject(const std::u16string& path);
+  // Where a project to open goes when not here: nothing when this process opens it; else
+  // the result of opening: a new process's start while this one holds a project, or false
+  // when a running instance holds it and came to the front.
+  std::optional<bool> OpenProjectElsewhere(const std::u16string& path);
+
+  // The recent projects (start-up step 15 makes the list) and their commands.
+  void LoadStdProfileSettings();
+  CMyRecentFileList* RecentFileList() const { return m_pRecentFileList.get(); }
+  void AddToRecentFileList(const std::u16string& path);
+  // Takes out the entries equal (exactly) to the path made full.
+  void RemoveFromRecentFileList(const std::u16string& path);
+  // The entries up to the first empty one.
+  std::vector<std::u16string> GetRecentFileNames() const;
+  // 57616: enabled when the list's first entry is filled.
+  void OnUpdateRecentFileMenu(QAction& action) const;
+  // 57616 to 57631: the entry opens here, or in a new process while a project is open.
+  void OnOpenRecentProject(int command);
+  // 32890: the recent projects as a popup below the toolbar button; it goes when closed.
+  QMenu* OnRecentProjects();
+  // The menu lists the recent projects, as actions of commands, each time it opens.
+  void AttachRecentFileMenu(QMenu& menu, CommandRegistry& commands);
 
   // The services the windows use.
   MessageSink& Sink() { return *m_sink; }
@@ -120,6 +162,7 @@ public:
   NodeKind m_nPendingKind = NodeKind::None;
   std::unique_ptr<QFont> m_pFontThin, m_pFontBold;
   int m_nZoomNumerator = 100, m_nZoomDenominator = 100;
+  int m_nNumPreviewPages = 0; // "Settings"/"PreviewPages"
   int m_wLanguage = 1033;
   // The menus built from text files (the project templates, the snippets to insert, the
   // replace-with scripts): their entries by command id.
@@ -136,6 +179,8 @@ private:
   void ChooseLanguage();
   void CreateMainFrame();
   void RegisterTemplates();
+  std::u16string WantedProject(const ShellCommandLine& commandLine) const;
+  void RaiseMainFrame();
 
   AppSetup m_setup;
   std::unique_ptr<MessageSink> m_sink;
@@ -143,7 +188,10 @@ private:
   std::unique_ptr<ScreenInfo> m_screen;
   std::unique_ptr<Clock> m_clock;
   std::unique_ptr<ProjectServices> m_projects;
+  std::unique_ptr<ProcessStarter> m_starter;
   std::unique_ptr<CAppProfile> m_profile;
+  std::unique_ptr<CMyRecentFileList> m_pRecentFileList;
+  std::unique_ptr<CMRUFileButton> m_recentFileStyle;
   CLanguageTexts m_texts;
   std::unique_ptr<CEditorTextFileReporter> m_textFileReporter;
   std::vector<DocTemplate> m_templates;
@@ -153,6 +201,7 @@ private:
   std::unique_ptr<CInstanceBus> m_bus;
   std::u16string m_startPageFlag;
   int m_recentListReloads = 0;
+  bool m_bHandedOver = false;
 };
 
 // The application object while one exists, else null.

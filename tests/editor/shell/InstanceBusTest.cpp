@@ -1,5 +1,6 @@
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/InstanceMessage.h"
+#include "tests/editor/shell/BusPeerProcess.h"
 #include "tests/support/ListeningSocket.h"
 #include "tests/support/TempDir.h"
 
@@ -26,7 +27,8 @@
 namespace zop {
 namespace {
 
-constexpr int kWaitMs = 10000;
+using test::kWaitMs;
+using test::Peer;
 
 TEST(InstanceMessageTest, ParsesOnlyTheKnownLines) {
   struct Case {
@@ -42,6 +44,11 @@ TEST(InstanceMessageTest, ParsesOnlyTheKnownLines) {
       {"ShowStartPage  1", std::nullopt},
       {"ShowStartPage 1\r", std::nullopt},
       {"LoadMRUList 1", std::nullopt},
+      {"PROJECT?", InstanceMessage{InstanceMessageKind::ProjectQuery, false}},
+      {"RAISE", InstanceMessage{InstanceMessageKind::Raise, false}},
+      {"PROJECT? /p.zopEdit", std::nullopt},
+      {"project?", std::nullopt},
+      {"RAISE 1", std::nullopt},
       {"loadmrulist", std::nullopt},
       {"", std::nullopt},
       {"ShowStartPage " + std::string(kInstanceLineLimit, '1'), std::nullopt},
@@ -51,7 +58,9 @@ TEST(InstanceMessageTest, ParsesOnlyTheKnownLines) {
 
   for (const InstanceMessage& message : {InstanceMessage{InstanceMessageKind::LoadMRUList, false},
                                          InstanceMessage{InstanceMessageKind::ShowStartPage, true},
-                                         InstanceMessage{InstanceMessageKind::ShowStartPage, false}}) {
+                                         InstanceMessage{InstanceMessageKind::ShowStartPage, false},
+                                         InstanceMessage{InstanceMessageKind::ProjectQuery, false},
+                                         InstanceMessage{InstanceMessageKind::Raise, false}}) {
     std::string line = FormatInstanceLine(message);
     ASSERT_EQ(line.back(), '\n');
     line.pop_back();
@@ -59,77 +68,21 @@ TEST(InstanceMessageTest, ParsesOnlyTheKnownLines) {
   }
 }
 
-// A bus of its own process (tests/editor/shell/bus/BusPeer.cpp) in the runtime folder given.
-class Peer {
-public:
-  explicit Peer(const std::string& runtime) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(BUS_PEER_PATH, QStringList());
+// Any path comes back as it went, line feeds and backslashes included; a line that is not
+// an answer gives nothing.
+TEST(InstanceMessageTest, TheProjectAnswerCarriesAnyPathOnOneLine) {
+  for (const std::u16string& path : {std::u16string(), std::u16string(u"/t/a b/p.zopEdit"),
+                                    std::u16string(u"/t/ä\\n/x\ny.zopEdit"), std::u16string(4000, u'\n')}) {
+    std::string line = FormatProjectAnswer(path);
+    ASSERT_EQ(line.back(), '\n');
+    line.pop_back();
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(ParseProjectAnswer(line), path) << line.substr(0, 40);
   }
-  ~Peer() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(kWaitMs);
-    }
-  }
-
-  // Waits for the line "listening <path>" and gives the path, "" when none came.
-  std::string WaitListening() {
-    const std::optional<std::string> line = WaitForPrefix("listening ");
-    return line ? line->substr(10) : std::string();
-  }
-  bool WaitForLine(const std::string& line) { return WaitForPrefix(line, true).has_value(); }
-  void Command(const std::string& command) { process_.write(QByteArray::fromStdString(command + "\n")); }
-
-  // Ends the peer and gives every line it printed.
-  std::vector<std::string> Quit() {
-    Command("quit");
-    process_.closeWriteChannel();
-    if (process_.state() != QProcess::NotRunning) {
-      QSignalSpy finished(&process_, &QProcess::finished);
-      finished.wait(kWaitMs);
-    }
-    Collect();
-    return lines_;
-  }
-
-  int Count(const std::string& line) const { return static_cast<int>(std::count(lines_.begin(), lines_.end(), line)); }
-
-private:
-  std::optional<std::string> WaitForPrefix(const std::string& prefix, bool whole = false) {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-      Collect();
-      for (std::size_t index = seen_; index < lines_.size(); ++index)
-        if (whole ? lines_[index] == prefix : lines_[index].rfind(prefix, 0) == 0) {
-          seen_ = index + 1;
-          return lines_[index];
-        }
-      const qint64 left = kWaitMs - timer.elapsed();
-      if (left <= 0 || process_.state() == QProcess::NotRunning)
-        return std::nullopt;
-      QSignalSpy output(&process_, &QProcess::readyReadStandardOutput);
-      output.wait(static_cast<int>(left));
-    }
-  }
-
-  void Collect() {
-    pending_ += process_.readAllStandardOutput().toStdString();
-    for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
-      lines_.push_back(pending_.substr(0, end));
-      pending_.erase(0, end + 1);
-    }
-  }
-
-  QProcess process_;
-  std::string pending_;
-  std::vector<std::string> lines_;
-  std::size_t seen_ = 0;
-};
+  EXPECT_EQ(FormatProjectAnswer(u"/a\\b"), "/a\\\\b\n");
+  for (const std::string& bad : {std::string("/a\\"), std::string("/a\\x"), std::string(kProjectAnswerLimit, 'a')})
+    EXPECT_EQ(ParseProjectAnswer(bad), std::nullopt) << bad.substr(0, 40);
+}
 
 bool WaitForSignal(QSignalSpy& spy, int count = 1) {
   QElapsedTimer timer;
@@ -313,6 +266,73 @@ TEST(InstanceBusTest, ABadLineClosesOnlyItsConnection) {
   }
   b.Quit();
   EXPECT_EQ(b.Count("hooks " + std::to_string(std::size(cases))), 1);
+}
+
+// Reads one line on a connection of its own, without blocking the event loop that the
+// asked bus answers on.
+std::optional<std::string> AskInProcess(const std::string& socketPath, const QByteArray& question) {
+  QLocalSocket client;
+  client.connectToServer(QString::fromStdString(socketPath));
+  if (client.state() != QLocalSocket::ConnectedState && !client.waitForConnected(kWaitMs))
+    return std::nullopt;
+  client.write(question);
+  QByteArray answer;
+  QElapsedTimer timer;
+  timer.start();
+  QSignalSpy readable(&client, &QLocalSocket::readyRead);
+  while (!answer.contains('\n') && timer.elapsed() < kWaitMs) {
+    answer += client.readAll();
+    if (!answer.contains('\n'))
+      readable.wait(200);
+  }
+  if (!answer.contains('\n'))
+    return std::nullopt;
+  return answer.left(answer.indexOf('\n')).toStdString();
+}
+
+TEST(InstanceBusTest, ProjectIsAnsweredOnItsConnectionAndHandedToNoOne) {
+  test::TempDir runtime;
+  CInstanceBus bus(runtime.utf16("zopEdit"));
+  ASSERT_TRUE(bus.Listen().listening);
+  QSignalSpy received(&bus, &CInstanceBus::messageReceived);
+  const std::string socket = QString::fromStdU16String(bus.SocketPath()).toStdString();
+
+  EXPECT_EQ(AskInProcess(socket, "PROJECT?\n"), "");
+  bus.SetProjectSource([] { return std::u16string(u"/t/a b/p.zopEdit"); });
+  EXPECT_EQ(AskInProcess(socket, "PROJECT?\n"), "/t/a b/p.zopEdit");
+  EXPECT_EQ(received.count(), 0);
+
+  // "RAISE" is news like any other line.
+  EXPECT_TRUE(SendAndWaitForClose(socket, "RAISE\n"));
+  ASSERT_TRUE(WaitForSignal(received));
+  EXPECT_EQ(received.at(0).at(0).value<InstanceMessage>().kind, InstanceMessageKind::Raise);
+}
+
+// The blocking calls of a hand-over, against a peer process: the answer, a silent socket
+// that costs its time limit and no more, a stale one that goes.
+TEST(InstanceBusTest, AskingAPeerWaitsForItsAnswerAtMostTheLimit) {
+  test::TempDir runtime;
+  Peer b(runtime.path());
+  const std::string socket = b.WaitListening();
+  ASSERT_FALSE(socket.empty());
+  EXPECT_EQ(CInstanceBus::AskOpenProject(QString::fromStdString(socket), kWaitMs), u"");
+  b.Command("project /t/a b/p.zopEdit");
+  ASSERT_TRUE(b.WaitForLine("project set"));
+  EXPECT_EQ(CInstanceBus::AskOpenProject(QString::fromStdString(socket), kWaitMs), u"/t/a b/p.zopEdit");
+  EXPECT_TRUE(CInstanceBus::SendNow(QString::fromStdString(socket), {InstanceMessageKind::Raise, false}, kWaitMs));
+  EXPECT_TRUE(b.WaitForLine("received RAISE"));
+
+  const std::string folder = runtime / "zopEdit";
+  test::ListeningSocket silent(folder + "/" + SocketName("1"));
+  ASSERT_TRUE(silent.IsOpen());
+  EXPECT_EQ(CInstanceBus::AskOpenProject(QString::fromStdString(folder + "/" + SocketName("1")), 300), std::nullopt);
+  const std::string stale = folder + "/" + SocketName("2");
+  ASSERT_TRUE(MakeStaleSocket(stale));
+  EXPECT_EQ(CInstanceBus::AskOpenProject(QString::fromStdString(stale), kWaitMs), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(CInstanceBus::SendNow(QString::fromStdString(stale), {InstanceMessageKind::Raise, false}, kWaitMs));
+  b.Quit();
+  EXPECT_EQ(b.Count("received RAISE"), 1);
 }
 
 } // namespace

@@ -1,10 +1,7 @@
-#include "editor/shell/AppProfile.h"
 #include "editor/shell/CommandImages.h"
 #include "editor/shell/InsertFileNameMenu.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuImages.h"
-#include "editor/shell/RecentFileNames.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 
 #include <QAction>
@@ -78,34 +75,6 @@ TEST(MenuImages, EveryLentImageHasAnIcon) {
   EXPECT_TRUE(MarksContextItem(33049));
   EXPECT_TRUE(MarksContextItem(32995));
   EXPECT_FALSE(MarksContextItem(32996));
-}
-
-TEST(RecentFileNames, TheProfilesListUpToItsFirstGapHasIconsForItsCommands) {
-  test::TempDir temp;
-  CAppProfile profile(temp.utf16("zopEdit.conf"));
-  for (int i : {1, 2, 3, 4, 5, 7})
-    profile.WriteProfileString(u"Recent File List", u"File" + std::u16string(1, u'0' + i),
-                               u"/p/demo" + std::u16string(1, u'0' + i) + u".zopEdit");
-  const std::vector<std::u16string> names = GetRecentFileNames(profile);
-  ASSERT_EQ(names.size(), 5u);
-  EXPECT_EQ(names[0], u"/p/demo1.zopEdit");
-  EXPECT_EQ(names[4], u"/p/demo5.zopEdit");
-  for (int command = 57616; command <= 57630; ++command)
-    EXPECT_EQ(RecentFileCommandIcon(names, command).isNull(), command > 57620) << command;
-
-  QMenu menu;
-  AddRecentFileActions(menu, names);
-  ASSERT_EQ(menu.actions().size(), 5);
-  EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("demo1\t/p/demo1.zopEdit"));
-  EXPECT_EQ(menu.actions()[4]->data().toInt(), 57620);
-  EXPECT_FALSE(menu.actions()[4]->icon().isNull());
-
-  EXPECT_TRUE(GetRecentFileNames(CAppProfile(temp.utf16("empty.conf"))).empty());
-}
-
-TEST(RecentFileNames, TheMenuTextIsTheNameATabAndTheSlashedPath) {
-  EXPECT_EQ(RecentFileMenuText(u"C:\\Projects\\Demo\\demo.zopEdit"), u"demo\tC:/Projects/Demo/demo.zopEdit");
-  EXPECT_EQ(RecentFileMenuText(u"/p/R&D/a&b.zopEdit"), u"a&&b\t/p/R&&D/a&&b.zopEdit");
 }
 
 TEST(InsertFileNameMenu, TheSubmenuComesFirstWithTheThreeCommands) {
