@@ -63,6 +63,9 @@ bool CzopClipApp::InitInstance() {
   if (!m_instance->Acquire(IsRestarted() ? kRestartedLockWaitMs : 0))
     return false;
 
+  // The frame is a tool window, which Qt does not count: closing a box while the frame is
+  // hidden (during a palette action) would otherwise end zopClip. Closing the frame does.
+  QApplication::setQuitOnLastWindowClosed(false);
   TextFileSettings settings;
   settings.policy = TextFilePolicy::Clip;
   InstallTextFileSettings(std::move(settings));
