@@ -1,5 +1,5 @@
 #include "editor/shell/ClipboardAdapter.h"
-#include "tests/editor/shell/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
