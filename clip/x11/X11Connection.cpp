@@ -1,0 +1,27 @@
+#include "clip/x11/X11Connection.h"
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+namespace zop {
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+X11Connection X11Connection::Open() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    XSetErrorHandler(IgnoreError);
+  });
+  X11Connection connection;
+  connection.display_.reset(XOpenDisplay(nullptr));
+  return connection;
+}
+
+void X11Connection::Closer::operator()(_XDisplay* display) const { XCloseDisplay(display); }
+
+} // namespace zop
