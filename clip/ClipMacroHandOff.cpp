@@ -72,44 +72,53 @@ void ClipMacroHandOff::Show(std::u16string_view text) {
 }
 
 HandOffResult ClipMacroHandOff::ApplyMacro(const std::u16string& macroPath) {
+  if (restarting_)
+    return HandOffResult::Done;
   if (!parts_.tracker->FollowsOtherPrograms()) {
     Show(handoff_text::kWaylandSession);
     return HandOffResult::Done;
   }
   WaitCursor cursor;
+  // Events are handled while the clipboard is awaited: a restart may come meanwhile
+  // (resume from suspend), and then this action ends quietly.
+  auto ask = [&](FocusRequest request) { return !restarting_ && Ask(request); };
   auto fail = [&](std::u16string_view text) {
     cursor.Off();
+    if (restarting_)
+      return HandOffResult::Done;
     Show(text);
     return HandOffResult::NotAnswered;
   };
-  if (!Ask(FocusRequest::SaveRectangle))
+  if (!ask(FocusRequest::SaveRectangle))
     return fail(handoff_text::kSaveRectangleTimedOut);
-  if (!Ask(FocusRequest::SetFocus))
+  if (!ask(FocusRequest::SetFocus))
     return fail(handoff_text::kFocusBeforeCopyTimedOut);
 
   parts_.keys->SendControlKey(ControlKey::Copy);
   bool copied = parts_.clipboard->WaitForClipboardUpdate();
-  if (!copied) {
+  if (!copied && !restarting_) {
     // Nothing was selected: take the whole text.
     parts_.keys->SendControlKey(ControlKey::SelectAll);
     DeadlineLoop(parts_.clock ? *parts_.clock : systemClock_).Run(limits_.selectAllPause);
-    parts_.keys->SendControlKey(ControlKey::Copy);
-    copied = parts_.clipboard->WaitForClipboardUpdate();
+    if (!restarting_) {
+      parts_.keys->SendControlKey(ControlKey::Copy);
+      copied = parts_.clipboard->WaitForClipboardUpdate();
+    }
   }
-  if (!copied)
+  if (!copied || restarting_)
     return HandOffResult::Done;
 
-  if (!Ask(FocusRequest::SetFocus))
+  if (!ask(FocusRequest::SetFocus))
     return fail(handoff_text::kFocusBeforeRunTimedOut);
   // No request is made while the generator runs: the worker is never held in the middle.
   const bool ran = RunMacroWithGenerator(macroPath);
-  if (!Ask(FocusRequest::SetFocus))
+  if (!ask(FocusRequest::SetFocus))
     return fail(handoff_text::kFocusAfterRunTimedOut);
   if (!ran)
     return HandOffResult::Done;
-  if (!Ask(FocusRequest::SetFocus))
+  if (!ask(FocusRequest::SetFocus))
     return fail(handoff_text::kFocusAfterRunTimedOut);
-  if (!Ask(FocusRequest::Paste))
+  if (!ask(FocusRequest::Paste))
     return fail(handoff_text::kPasteTimedOut);
   return HandOffResult::Done;
 }
@@ -153,6 +162,11 @@ void ClipMacroHandOff::RunDeveloperDialog() {
 }
 
 void ClipMacroHandOff::RestartSelf(const std::u16string& text) {
+  // Once: a second reason (the palette after an action the first one broke off) finds
+  // the new instance on its way.
+  if (restarting_)
+    return;
+  restarting_ = true;
   messages_.ShowMessage(text, MessageBoxType::Ok);
   WaitCursor cursor;
   Stop();

@@ -61,6 +61,7 @@ private:
   SystemClock systemClock_;
   bool started_ = false;
   bool stopped_ = false;
+  bool restarting_ = false;
 };
 
 } // namespace zop

@@ -14,6 +14,8 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 X11Connection X11Connection::Open() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // The tracker's worker and the user-interface thread each have a connection; Xlib
+    // 1.8 makes itself thread-safe at load already, older ones need this.
     XInitThreads();
     XSetErrorHandler(IgnoreError);
   });

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,12 +76,19 @@ public:
   FakeClipboard(HandOffLog& log, std::deque<bool> answers) : log_(log), answers_(std::move(answers)) {}
   bool WaitForClipboardUpdate() override {
     log_.Add("wait");
+    if (duringWait)
+      duringWait();
     if (answers_.empty())
       return false;
     const bool changed = answers_.front();
     answers_.pop_front();
     return changed;
   }
+
+private:
+public:
+  // Runs inside each wait, as an event handled meanwhile.
+  std::function<void()> duringWait;
 
 private:
   HandOffLog& log_;

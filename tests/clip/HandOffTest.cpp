@@ -253,5 +253,33 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandOffTest, ::testing::ValuesIn(kRows), RowName);
 
+// A restart while the copy is awaited (resume from suspend) ends the action quietly: no
+// further key or request, and the palette's restart after it is not a second one.
+TEST(HandOffRestartTest, ARestartDuringTheCopysWaitEndsTheActionQuietly) {
+  test::HandOffLog log;
+  auto tracker = std::make_unique<test::FakeTracker>(log);
+  test::FakeTracker& trackerSeen = *tracker;
+  auto clipboard = std::make_unique<test::FakeClipboard>(log, std::deque<bool>{false, true});
+  test::FakeClipboard& clipboardSeen = *clipboard;
+  HandOffParts parts;
+  parts.tracker = std::move(tracker);
+  parts.keys = std::make_unique<test::FakeKeys>(log);
+  parts.clipboard = std::move(clipboard);
+  parts.runner = std::make_unique<test::RecordingRunner>(log, nullptr, 0);
+  test::RecordingMessageSink messages;
+  test::CountingRestart restart;
+  ClipMacroHandOff handOff(std::move(parts), HandOffServices{messages, restart});
+  handOff.Start();
+  clipboardSeen.duringWait = [&] { handOff.RestartSelf(u"resumed"); };
+
+  EXPECT_EQ(handOff.ApplyMacro(u"Macros/Upper/Upper.zop"), HandOffResult::Done);
+  handOff.RestartSelf(kRestart);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"save", "focus", "C", "wait"}));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, u"resumed");
+  EXPECT_EQ(restart.calls, 1);
+  EXPECT_EQ(trackerSeen.stops.size(), 1u);
+}
+
 } // namespace
 } // namespace zop
