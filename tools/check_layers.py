@@ -27,6 +27,8 @@ LAYERS = [
     ("icon", ["icon"], ["zop_icon"], ["foundation"]),
     ("apps", ["apps"], ["zop_generator_app"], ["patterns"]),
     ("zopEdit", ["apps/zopEdit"], [], ["editor_projects"]),
+    ("zopClip", ["apps/zopClip"], [], ["clip"]),
+    ("zopIcon", ["apps/zopIcon"], [], ["icon"]),
 ]
 
 # Test helpers any test folder may include.
