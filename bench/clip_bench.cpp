@@ -1,5 +1,5 @@
-// zopClip's hand-off on X11 (run under xvfb-run): the CPU its focus tracker costs over a
-// minute idle, WaitForClipboardUpdate's time limit without a change, and the time from a
+// zopClip on X11 (run under xvfb-run): the CPU zopClip takes over a minute idle with its
+// X11 focus tracker, WaitForClipboardUpdate's time limit without a change, and the time from a
 // palette button's release to the end of the paste with a stand-in generator, in another
 // program's line edit without a selection. Exits non-zero when the idle CPU passes 1 % or
 // the time limit misses 2,000 ms by more than 100 ms; the release-to-paste time is printed
@@ -14,13 +14,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -38,11 +42,24 @@ constexpr double kPauseMs = 200;
 constexpr double kRestTargetMs = 300;
 constexpr int kWaitMs = 20000;
 
-double CpuSeconds() {
-  struct rusage usage {};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// User and system time of a running process, all its threads; -1 when it is gone.
+double ProcessCpuSeconds(qint64 pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')'); // the name may hold blanks
+  if (end == std::string::npos)
+    return -1;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  // After the name: state is field 3, utime 14, stime 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14)
+      user = std::stoull(field);
+    if (number == 15)
+      system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / ::sysconf(_SC_CLK_TCK);
 }
 
 double MsBetween(Steady::time_point from, Steady::time_point to) {
@@ -118,15 +135,33 @@ int Run(int argc, char** argv) {
   SilentSink messages;
   NoRestart restart;
 
-  std::printf("\nzopClip's hand-off on X11\n");
+  std::printf("\nzopClip on X11\n");
+  bench::TempFolder folder;
   {
-    ClipMacroHandOff handOff(MakeSessionHandOffParts(), HandOffServices{messages, restart});
-    handOff.Start();
-    const double cpuBefore = CpuSeconds();
+    // A copy of zopClip with a macro list of its own beside it, and a runtime folder
+    // of its own for the single-instance lock.
+    std::filesystem::create_directories(folder / "zopclip/runtime");
+    std::filesystem::permissions(folder / "zopclip/runtime", std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(CLIP_BENCH_ZOPCLIP_PATH, folder / "zopclip/zopClip");
+    std::ofstream(folder / "zopclip/zopClip.txt") << "\"Name\" \"Macro\"\n";
+    QProcess zopClip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder / "zopclip/runtime"));
+    zopClip.setProcessEnvironment(environment);
+    zopClip.start(QString::fromStdString(folder / "zopclip/zopClip"), {});
+    if (!zopClip.waitForStarted(kWaitMs))
+      bench::Fail("zopClip did not start");
+    RunEventsFor(2000); // past its start
+    const double before = ProcessCpuSeconds(zopClip.processId());
     RunEventsFor(kIdleSeconds * 1000);
-    const double percent = (CpuSeconds() - cpuBefore) / kIdleSeconds * 100;
+    const double after = ProcessCpuSeconds(zopClip.processId());
+    if (before < 0 || after < 0)
+      bench::Fail("zopClip ended while idle");
+    zopClip.terminate();
+    zopClip.waitForFinished(kWaitMs);
+    const double percent = (after - before) / kIdleSeconds * 100;
     const bool ok = percent <= kIdleCpuLimitPercent;
-    std::printf("  %-44s %8.3f %%   limit %.1f %%  %s\n", "CPU while idle, X11 tracker, 60 s", percent,
+    std::printf("  %-44s %8.3f %%   limit %.1f %%  %s\n", "zopClip's CPU while idle, X11 tracker, 60 s", percent,
                 kIdleCpuLimitPercent, ok ? "ok" : "OVER");
     status |= ok ? 0 : 1;
   }
@@ -142,7 +177,6 @@ int Run(int argc, char** argv) {
     status |= ok ? 0 : 1;
   }
 
-  bench::TempFolder folder;
   std::filesystem::create_directories(folder / "install/Macros/Upper");
   ::setenv("ZOP_ZOPGEN_EXE", CLIP_BENCH_UPPER_PATH, 1);
   ::setenv("ZOP_INSTALL_DIR", (folder / "install").c_str(), 1);
