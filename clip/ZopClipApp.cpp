@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QRect>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -90,13 +91,18 @@ bool CzopClipApp::InitInstance() {
   m_frame->SetHandOff(m_handOff.get());
   connect(m_frame.get(), &CMainFrame::closed, this, [this] {
     ExitInstance();
-    QCoreApplication::quit();
+    Quit(0);
   });
 
   m_frame->ShowAtStart();
   if (m_setup.startPlacementTimer)
     m_frame->StartPlacementTimer();
-  m_handOff->Start();
+  // Once the frame is up: a notice the hand-off shows at its start waits for the event
+  // loop instead of holding up the start.
+  QTimer::singleShot(0, this, [this] {
+    if (m_handOff && !m_stopped)
+      m_handOff->Start();
+  });
   return true;
 }
 
@@ -115,7 +121,16 @@ void CzopClipApp::RestartProgram() {
     m_frame->SavePaletteConfig();
   m_instance->Release();
   m_setup.startProgram(m_setup.programFile, {std::u16string(kRestartedArgument)});
-  QCoreApplication::exit(-1);
+  Quit(-1);
+}
+
+void CzopClipApp::Quit(int code) {
+  // An application quit ends every event loop started after it as well, so tests take
+  // the call.
+  if (m_setup.quit)
+    m_setup.quit(code);
+  else
+    QCoreApplication::exit(code);
 }
 
 } // namespace zop::clip

@@ -36,6 +36,7 @@ struct ClipAppSetup {
   MacroHandOffFactory makeHandOff;       // empty: a hand-off that does nothing
   std::function<QRect()> desktop;        // empty: the screen's available geometry
   ProgramStarter startProgram;           // empty: the platform's child start, not waited for
+  std::function<void(int)> quit;         // ends the event loop with a code; empty: the application's
   bool startPlacementTimer = true;
   bool watchSleep = true;
 };
@@ -65,6 +66,7 @@ public:
   bool RestartRequested() const { return m_restarting; }
 
 private:
+  void Quit(int code);
   ClipAppSetup m_setup;
   std::unique_ptr<MessageSink> m_sink;
   std::unique_ptr<CSingleInstance> m_instance;

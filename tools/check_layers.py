@@ -23,7 +23,7 @@ LAYERS = [
     ("patterns", ["patterns"], ["zop_patterns"], ["types"]),
     ("editor_shell", ["editor/shell"], ["zop_editor_shell"], ["foundation"]),
     ("editor_projects", ["editor/projects"], ["zop_editor_projects"], ["editor_shell"]),
-    ("clip", ["clip"], ["zop_clip"], ["foundation"]),
+    ("clip", ["clip"], ["zop_clip", "zop_clip_x11"], ["foundation"]),
     ("icon", ["icon"], ["zop_icon"], ["foundation"]),
     ("apps", ["apps"], ["zop_generator_app"], ["patterns"]),
     ("zopEdit", ["apps/zopEdit"], [], ["editor_projects"]),

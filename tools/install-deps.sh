@@ -7,6 +7,8 @@ set -eu
 packages="g++ cmake ninja-build bison libgtest-dev pkg-config libzip-dev libcurl4-openssl-dev xclip wl-clipboard"
 # Qt 6 Core and Widgets for the GUI programs; Carlito stands in for Calibri.
 packages="$packages qt6-base-dev fonts-crosextra-carlito"
+# Xlib and XTest: zopClip follows the focused window and sends keys on X11.
+packages="$packages libx11-dev libxtst-dev"
 # An X server of its own for the clipboard test.
 [ "${1:-}" = "--test" ] && packages="$packages xvfb xauth"
 missing=""

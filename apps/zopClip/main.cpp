@@ -1,6 +1,7 @@
 // zopClip: the QApplication and the application object beside it.
 #include "clip/MainFrame.h"
 #include "clip/ZopClipApp.h"
+#include "clip/x11/SessionHandOff.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     setup.arguments.push_back(zop::Utf8ToUtf16(argv[i]));
   zop::GetOwnExecutablePath(setup.programFile);
-  // The macro hand-off plugs in here: setup.makeHandOff.
+  setup.makeHandOff = zop::MakeSessionHandOff;
 
   zop::clip::CzopClipApp zopClip(std::move(setup));
   if (!zopClip.InitInstance())

@@ -101,6 +101,7 @@ public:
       return true;
     };
     setup.startPlacementTimer = false;
+    setup.quit = [this](int code) { quits.push_back(code); };
     setup.watchSleep = false;
     return setup;
   }
@@ -119,6 +120,7 @@ public:
     std::vector<std::u16string> arguments;
   };
   std::vector<Start> started;
+  std::vector<int> quits; // the exit codes the app asked for
 
 private:
   TempDir dir_;

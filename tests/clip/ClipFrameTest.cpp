@@ -22,6 +22,7 @@ protected:
     ASSERT_TRUE(app->InitInstance());
     frame = app->MainFrame();
     folder.handOff->frame = frame;
+    QCoreApplication::processEvents(); // the hand-off starts once the frame is up
   }
 
   // Into small mode at place, through palette mode.
@@ -166,6 +167,7 @@ TEST_F(ClipFrame, PaletteReleasesHandOnOnlyAMacro) {
     caseFolder.Write("zopClip.cfg", "\"Macros/Upper/Upper.zop\"\n\"\"\n\"Macros/Sort/Sort.zop\"\n");
     CzopClipApp caseApp(caseFolder.Setup());
     ASSERT_TRUE(caseApp.InitInstance());
+    QCoreApplication::processEvents();
     CMainFrame* shown = caseApp.MainFrame();
     caseFolder.handOff->frame = shown;
     caseFolder.handOff->result = c.result;
@@ -234,6 +236,7 @@ TEST_F(ClipFrame, RestartSavesFirstThenGivesUpTheLockAndStartsOnce) {
   app->RestartProgram();
   app->RestartProgram();
   ASSERT_EQ(folder.started.size(), 1u);
+  EXPECT_EQ(folder.quits, std::vector<int>{-1});
   EXPECT_EQ(folder.started[0].program, folder.Path("zopClip"));
   EXPECT_EQ(folder.started[0].arguments, std::vector<std::u16string>{u"--restarted"});
   EXPECT_TRUE(lockFreeAtStart);
