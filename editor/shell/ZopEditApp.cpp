@@ -15,6 +15,7 @@
 #include "editor/shell/PaneHelp.h"
 #include "editor/shell/PathUtilities.h"
 #include "editor/shell/ProjectServices.h"
+#include "editor/shell/RecentFileNames.h"
 #include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/ScreenInfo.h"
 #include "editor/shell/ShellCommandLine.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zop {
@@ -44,6 +46,7 @@ const std::u16string kSectionState = u"SectionState";
 const std::u16string kEntryNewWorkspaceFolder = u"EntryNewWorkspaceFolder";
 const std::u16string kEntryPathFileLastProject = u"EntryPathFileLastProject";
 const std::u16string kEntryStartPage = u"EntryStartPage";
+const std::u16string kSectionRecentFiles = u"Recent File List";
 
 constexpr int kColourWarning = 33040;
 constexpr int kInsertFileName = 35706;
@@ -138,6 +141,7 @@ void CzopEditApp::CreateMainFrame() {
       if (pane)
         pane->EndGeneration();
     });
+  RegisterAppCommands(frame.Commands());
 }
 
 bool CzopEditApp::RemoveSplash() {
@@ -314,6 +318,15 @@ void CzopEditApp::OpenLastProject() {
   if (IsProjectFileName(last) && m_projects && m_projects->OpenProject(*this, last))
     return;
   WriteLastProjectPath(u"");
+}
+
+void CzopEditApp::AddToRecentFileList(const std::u16string& path) {
+  std::vector<std::u16string> names = GetRecentFileNames(*m_profile);
+  std::erase(names, path);
+  names.insert(names.begin(), path);
+  names.resize(std::min<std::size_t>(names.size(), kRecentFileCount));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    m_profile->WriteProfileString(kSectionRecentFiles, u"File" + QString::number(i + 1).toStdU16String(), names[i]);
 }
 
 bool CzopEditApp::CreateSharedFonts() {

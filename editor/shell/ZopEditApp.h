@@ -6,10 +6,12 @@
 #include "editor/shell/EditorTextFileReporter.h"
 #include "editor/shell/FileMessages.h"
 #include "editor/shell/FilePrompt.h"
+#include "editor/shell/GeneratorCommandLine.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/NodeKind.h"
 #include "editor/shell/ProjectServices.h"
+#include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/ScreenInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/MessageSink.h"
@@ -19,14 +21,19 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QAction;
 
 namespace zop {
 
 class CAppProfile;
 class CInstanceBus;
 class CMainFrame;
+class CPaneGeneration;
+class CommandRegistry;
 class CSplashWnd;
 struct InstanceMessage;
 
@@ -81,6 +88,37 @@ public:
   void InitProfileDefaults();
   void OpenLastProject();
   bool CreateSharedFonts();
+  // Puts path first in the recent-file list (an entry of the same path moves there).
+  void AddToRecentFileList(const std::u16string& path);
+
+  // Starts zopGen in the program folder for a run of runKind (GeneratorCommandLine.h):
+  // every modified editor document and the open project are written first, and the run's
+  // output fills a new view in the generation pane. When the output has ended,
+  // afterMessage goes to afterWindow with a copy of *afterText (null: ""). False, after
+  // the user was told, when zopGen did not start.
+  bool LaunchGenerator(const std::u16string& script, RunKind runKind, const std::u16string& templateScript,
+                       const std::u16string& drive, const std::u16string& folder, const std::u16string& name,
+                       const std::u16string& extension, const std::u16string& extraArguments,
+                       const std::u16string* afterText, std::optional<RegisteredMessage> afterMessage,
+                       QObject* afterWindow);
+  // Runs the active configuration of the robot the configuration pane holds, with the
+  // folder of robotPath current; the rest goes to LaunchGenerator. False without an
+  // active configuration (the user is told) or when the launch failed.
+  bool RunRobotConfiguration(const std::u16string& robotPath, RunKind runKind, const std::u16string& templateScript,
+                             const std::u16string& drive, const std::u16string& folder, const std::u16string& name,
+                             const std::u16string& extension, const std::u16string* afterText,
+                             std::optional<RegisteredMessage> afterMessage, QObject* afterWindow);
+  // Start (32984, F5): the active robot runs; the Stop button blinks until the run ends.
+  void OnGenerationStart();
+  bool CanStartGeneration() const;
+  // Stop (32975): the cancel request, half a second, then SIGKILL; the run's exit code is 7.
+  void OnGenerationStop();
+  bool CanStopGeneration() const;
+  // Close Project (32889): a running generation is ended and the project closed.
+  void OnCloseProject();
+  bool IsProjectOpen() const;
+  // The generation pane of the main frame; null without one.
+  CPaneGeneration* GenerationPane() const;
 
   // The services the windows use.
   MessageSink& Sink() { return *m_sink; }
@@ -136,6 +174,8 @@ private:
   void ChooseLanguage();
   void CreateMainFrame();
   void RegisterTemplates();
+  // The commands of the application object and the update rules that follow the project.
+  void RegisterAppCommands(CommandRegistry& commands);
 
   AppSetup m_setup;
   std::unique_ptr<MessageSink> m_sink;
@@ -153,6 +193,7 @@ private:
   std::unique_ptr<CInstanceBus> m_bus;
   std::u16string m_startPageFlag;
   int m_recentListReloads = 0;
+  unsigned m_nRunSerial = 0; // names each run in its handle switch
 };
 
 // The application object while one exists, else null.
