@@ -1,5 +1,7 @@
 #include "editor/projects/GenerationDoc.h"
 
+#include "foundation/StringUtils.h"
+
 #include <QPalette>
 #include <QTextCursor>
 
@@ -23,6 +25,7 @@ void CGenerationView::ClearOutput() {
   text_.clear();
   undecided_.clear();
   decoder_.reset();
+  crPending_ = false;
   clear();
 }
 
@@ -44,6 +47,10 @@ void CGenerationView::AppendOutput(const QByteArray& bytes) {
 }
 
 void CGenerationView::FlushOutput() {
+  if (crPending_) {
+    crPending_ = false;
+    ShowText(u"\n");
+  }
   if (!undecided_.isEmpty()) {
     const QByteArray rest = undecided_;
     undecided_.clear();
@@ -58,6 +65,16 @@ void CGenerationView::AppendText(const std::u16string& text) {
   if (text.empty())
     return;
   text_ += text;
+  // The widget would make a CR a line break of its own: CR LF shows as one, also when a
+  // chunk ends between the two.
+  std::u16string shown = crPending_ ? u"\r" + text : text;
+  crPending_ = shown.back() == u'\r';
+  if (crPending_)
+    shown.pop_back();
+  ShowText(ReplaceAll(std::move(shown), u"\r\n", u"\n"));
+}
+
+void CGenerationView::ShowText(const std::u16string& text) {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(QString::fromStdU16String(text));

@@ -47,15 +47,18 @@ public:
   // The end of the output: what waits is shown as it is.
   void FlushOutput();
   void AppendText(const std::u16string& text);
-  // Everything shown, exactly as decoded.
+  // Everything shown, exactly as decoded (the widget shows each CR LF as one line break).
   const std::u16string& Text() const { return text_; }
 
 private:
+  void ShowText(const std::u16string& text);
+
   std::unique_ptr<CGenerationDoc> document_;
   std::unique_ptr<CRedirect> redirect_;
   std::u16string text_;
   QByteArray undecided_; // the first byte, while it may start a record
   std::optional<QStringDecoder> decoder_;
+  bool crPending_ = false; // the widget has not shown the CR that ended the last text
 };
 
 } // namespace zop
