@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPixmapCache>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,16 @@ int Run(int argc, char** argv) {
     Fail("cannot make the runtime folder");
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+  // The offscreen platform says for each floating pane what it cannot do.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtWarningMsg)
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+  });
   QApplication application(argc, argv);
+  // Without Qt's pixmap cache: the style caches what it paints for each new size and
+  // state up to the cache's limit (10 MiB; about 2.3 KiB a switch here), which says
+  // nothing about what a switch leaves behind.
+  QPixmapCache::setCacheLimit(0);
 
   zop::AppSetup setup;
   setup.programFile = Utf16(folder / "bin/zopEdit");

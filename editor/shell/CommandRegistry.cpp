@@ -182,7 +182,7 @@ void CommandRegistry::Build(const CLanguageTexts& texts, QMenuBar& menuBar, QToo
     if (!inMenu.contains(slot))
       action.setText(Q(CommandToolTip(texts, slot)));
     action.setToolTip(Q(CommandToolTip(texts, slot)));
-    // Until the buttons have images they show this text, without the menu's shortcut.
+    // The text a button shows where it has no image, without the menu's shortcut.
     action.setIconText(Q(CommandToolTip(texts, slot)));
     toolBar.addAction(&action);
   }

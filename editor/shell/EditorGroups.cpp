@@ -1,6 +1,7 @@
 #include "editor/shell/EditorGroups.h"
 
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/DocumentTemplates.h"
 #include "editor/shell/EditorArea.h"
 #include "editor/shell/ProjectServices.h"
@@ -147,7 +148,10 @@ void EditorGroups::CreateEditGroupHeader(int group) {
   const QRect client = header->rect().adjusted(1, 0, 0, 0);
   QRect place = client;
   for (const auto& [kind, record] : kinds_.Map(group)) {
-    const QIcon icon = tree ? tree->GetGroupIcon(kind) : QIcon();
+    // The tree's image of the group, else the kind's own icon.
+    QIcon icon = tree ? tree->GetGroupIcon(kind) : QIcon();
+    if (icon.isNull())
+      icon = ResourceIcon(record.icon);
     QToolButton* button = header->CreateGroupButton(record.button, kind, record.name, icon, place);
     place = QRect(button->geometry().right() + 2, client.top(), 10, client.height());
   }
@@ -172,6 +176,12 @@ void EditorGroups::CreateEditGroupHeader(int group) {
       return;
     kinds_.SetCurrentFileOfKind(frame->m_nNodeKind, frame->Document()->Path());
     ShowKindInEditGroup(frame->m_nNodeKind);
+  });
+  connect(header, &CWndHeaderEditGroup::contextMenuRequested, this, [this, group](const QPoint& globalPos) {
+    if (TabGroup* groupTabs = GetTabGroup(group))
+      if (auto* frame = qobject_cast<CChildFrame*>(groupTabs->currentWidget()))
+        ActivateFrame(frame);
+    emit tabContextMenuRequested(group, globalPos);
   });
   tabs->SetHeaderRightInset(group == 0 ? kHeaderRightInsetGroup0 : 0);
   tabs->SetHeader(header);

@@ -87,6 +87,11 @@ public:
   // 32965 (vertical) and 32966: the active document goes to a new group after the last.
   bool MoveToNewGroup(bool vertical);
 
+signals:
+  // The context menu of group's tabs is wanted at globalPos; the group's current document
+  // is the active one by then.
+  void tabContextMenuRequested(int group, const QPoint& globalPos);
+
 private:
   void OpenKindFolderViews();
   void OpenKindFolderView(NodeKind kind, const EDITGROUPKIND& record);

@@ -1,6 +1,7 @@
 #include "editor/shell/MainFrame.h"
 
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandRouter.h"
 #include "editor/shell/EditorAreaFacts.h"
@@ -10,6 +11,7 @@
 #include "editor/shell/InstanceBus.h"
 #include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/MenuFromTextFile.h"
+#include "editor/shell/MenuImages.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/MessageBoxFromStringId.h"
 #include "editor/shell/OutsideChanges.h"
@@ -24,12 +26,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolBar>
 #include <QUrl>
+
+#include <functional>
 
 namespace zop {
 namespace {
@@ -41,28 +44,24 @@ constexpr int kLanguageGerman = 1031;
 constexpr int kLanguageEnglish = 1033;
 constexpr int kIdleUpdateMs = 200;
 
-// The built-in Start and Stop images, until the command images replace them.
-QIcon DrawnImage(bool start) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  if (start) {
-    painter.setBrush(QColor(0, 160, 0));
-    painter.drawPolygon(QPolygon({QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)}));
-  } else {
-    painter.setBrush(QColor(200, 0, 0));
-    painter.drawRect(3, 3, 10, 10);
-  }
-  return QIcon(pixmap);
+// The context menu of the editor tabs; 0 is a separator.
+constexpr int kTabMenuResource = 177;
+constexpr int kTabMenuCommands[] = {57603, 57602, 32974, 0, 32966, 32965, 32969, 32967};
+
+// Every popup under menu, menu included.
+void ForEachPopup(QMenu& menu, const std::function<void(QMenu&)>& visit) {
+  visit(menu);
+  for (QAction* action : menu.actions())
+    if (QMenu* sub = action->menu())
+      ForEachPopup(*sub, visit);
 }
 
 } // namespace
 
 CMainFrame::CMainFrame(const PaneFactory& makePane)
-    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(DrawnImage(true)), m_imageStop(DrawnImage(false)) {
+    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(CommandImage(kCommandStart)), m_imageStop(CommandImage(kCommandStop)) {
   setWindowTitle(QStringLiteral("zopEdit"));
+  setWindowIcon(ResourceIcon(IconResource::Program));
   CzopEditApp& app = *theApp;
   const CLanguageTexts& texts = app.Texts();
   setCentralWidget(new QWidget(this));
@@ -136,6 +135,8 @@ void CMainFrame::SetEditorGroups(std::unique_ptr<EditorGroups> groups, ProjectSe
   m_areaFacts = std::make_unique<CEditorAreaFacts>(*m_groups);
   m_activeView = m_areaFacts.get();
   m_outsideChanges = std::make_unique<COutsideChanges>(*m_groups, projects, this);
+  connect(m_groups.get(), &EditorGroups::tabContextMenuRequested, this,
+          [this](int, const QPoint& globalPos) { OnShowMDITabContextMenu(globalPos); });
 }
 
 bool CMainFrame::HasActiveDocument() const { return m_areaFacts && m_areaFacts->HasActiveDocument(); }
@@ -221,7 +222,7 @@ void CMainFrame::RegisterHandlers() {
   commands.SetHandler(32981, [this] { OpenWebAddress(33080); });
   commands.SetHandler(32982, [this] { OpenWebAddress(33081); });
   commands.SetHandler(32983, [this] { OpenWebAddress(33082); });
-  commands.SetHandler(32902, [this] { isFullScreen() ? showMaximized() : showFullScreen(); });
+  commands.SetHandler(32902, [this] { OnViewFullScreen(); });
   commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
   commands.SetHandler(57665, [this] { close(); });
 
@@ -244,6 +245,10 @@ bool CMainFrame::OnCommand(int command) {
 void CMainFrame::ReloadBars() {
   const CLanguageTexts& texts = theApp->Texts();
   m_commands->Build(texts, *menuBar(), *m_toolBar);
+  // The Stop image blinks during a run: the timer keeps its phase.
+  for (const int command : CommandsWithImages())
+    if (QAction* action = m_commands->Find(command); action && command != kCommandStop)
+      action->setIcon(CommandImage(command));
   m_toolBar->setWindowTitle(QString::fromStdU16String(texts.String(101)));
   m_statusBar->Reload(texts);
   ConnectMenuHooks();
@@ -254,13 +259,19 @@ void CMainFrame::ConnectMenuHooks() {
   // The project menu's "&Neu" lists the project templates of the file as it is now.
   QMenu* project = m_commands->Popup({0});
   QAction* create = m_commands->Find(kCommandNewProject);
-  if (!project || !create)
-    return;
-  connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
-    if (create)
-      AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
-                             theApp->m_createProjectEntries, theApp->TextFileReporter());
-  });
+  if (project && create) {
+    connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
+      if (create)
+        AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
+                               theApp->m_createProjectEntries, theApp->TextFileReporter());
+    });
+  }
+  // Then each popup takes the images of its items as they are at that moment.
+  for (QAction* top : menuBar()->actions())
+    if (QMenu* menu = top->menu())
+      ForEachPopup(*menu, [this](QMenu& popup) {
+        connect(&popup, &QMenu::aboutToShow, this, [&popup] { ApplyPopupImages(popup); });
+      });
 }
 
 void CMainFrame::UpdateCommandUi() {
@@ -282,6 +293,39 @@ void CMainFrame::UpdateFileCloseCommand(QAction& action) const {
   const ActiveViewFacts view = ActiveView();
   if (view.hasView)
     action.setEnabled(!view.folderView);
+}
+
+std::unique_ptr<QMenu> CMainFrame::TabContextMenu() {
+  const CLanguageTexts& texts = theApp->Texts();
+  auto menu = std::make_unique<QMenu>(QString::fromStdU16String(texts.PopupTitle(kTabMenuResource, {0})), this);
+  for (const int command : kTabMenuCommands) {
+    if (command == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction& action = m_commands->Action(command);
+    action.setText(QString::fromStdU16String(texts.MenuItem(kTabMenuResource, command)));
+    menu->addAction(&action);
+  }
+  m_commands->UpdateMenu(*menu);
+  ApplyPopupImages(*menu);
+  return menu;
+}
+
+void CMainFrame::OnShowMDITabContextMenu(const QPoint& globalPos) {
+  // The actions are the frame's: choosing one runs its command.
+  TabContextMenu()->exec(globalPos);
+}
+
+void CMainFrame::OnViewFullScreen() { isFullScreen() ? showMaximized() : showFullScreen(); }
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && isFullScreen()) {
+    showMaximized();
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::ShowPane(QDockWidget& pane, bool show) {
@@ -312,8 +356,12 @@ void CMainFrame::PlaceFloatingPanes() {
   if (!m_floatingRect)
     return;
   for (QDockWidget* pane : m_layouts->AllPanes())
-    if (pane && pane->isFloating())
+    if (pane && pane->isFloating()) {
       pane->setGeometry(m_floatingRect(*pane));
+      // The frame was shown after it: a window manager puts the newer window on top.
+      if (!pane->isHidden())
+        pane->raise();
+    }
 }
 
 void CMainFrame::ShowPaneInFront(QDockWidget& pane, bool floatPane) {

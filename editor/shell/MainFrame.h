@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QToolBar;
 
 namespace zop {
@@ -90,6 +91,13 @@ public:
   // group, or, docked alone, at its floating rectangle.
   void ShowPaneInFront(QDockWidget& pane, bool floatPane);
 
+  // The context menu of the editor tabs (save, close, tab groups, moves), its items
+  // updated; OnShowMDITabContextMenu shows it at globalPos and runs the chosen command.
+  std::unique_ptr<QMenu> TabContextMenu();
+  void OnShowMDITabContextMenu(const QPoint& globalPos);
+  // Full screen on and off; Escape leaves it.
+  void OnViewFullScreen();
+
   void OnViewStartPage();
   void OnAddedRoboDokuFolder();
   void OnHelpLocal();
@@ -124,6 +132,7 @@ public:
 protected:
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:

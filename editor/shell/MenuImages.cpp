@@ -1,9 +1,13 @@
 #include "editor/shell/MenuImages.h"
 
+#include "editor/shell/CommandImages.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QString>
 #include <QStyle>
 
@@ -109,31 +113,49 @@ std::vector<MenuImage> PopupMenuImages(const std::vector<MenuItemShape>& items) 
 
 bool MarksContextItem(int command) { return command == kGroupAddFileEntry || command == kAddFileEntry; }
 
-QIcon CommandImageIcon(int command) {
-  QStyle* style = QApplication::style();
-  if (!style)
+namespace {
+
+int ActionCommand(const QAction& action) {
+  bool ok = false;
+  const int data = action.data().toInt(&ok);
+  return ok ? data : action.objectName().toInt();
+}
+
+MenuItemShape Shape(const QAction& action) {
+  if (action.isSeparator())
     return {};
-  switch (command) {
-  case kStart:
-    return style->standardIcon(QStyle::SP_MediaPlay);
-  case kNewProject:
-  case kImageNewFiles:
-  case kGroupCreateFile:
-    return style->standardIcon(QStyle::SP_FileIcon);
-  case kImageExistingFiles:
-  case kGroupAddFileEntry:
-    return style->standardIcon(QStyle::SP_DialogOpenButton);
-  case kCloseProject:
-    return style->standardIcon(QStyle::SP_DialogCloseButton);
-  case kImageCopyFileName:
-  case kImageInsertFileName:
-    return style->standardIcon(QStyle::SP_FileLinkIcon);
-  case kImageReplaceWith:
-    return style->standardIcon(QStyle::SP_BrowserReload);
-  case kImageInsert:
-    return style->standardIcon(QStyle::SP_ArrowRight);
-  default:
-    return {};
+  QMenu* submenu = action.menu();
+  if (!submenu)
+    return {ActionCommand(action), {}};
+  MenuItemShape shape{kSubmenu, {}};
+  for (const QAction* sub : submenu->actions())
+    shape.items.push_back(Shape(*sub));
+  return shape;
+}
+
+} // namespace
+
+void ApplyPopupImages(QMenu& menu) {
+  const QList<QAction*> actions = menu.actions();
+  std::vector<MenuItemShape> shapes;
+  shapes.reserve(static_cast<std::size_t>(actions.size()));
+  for (const QAction* action : actions)
+    shapes.push_back(Shape(*action));
+  const std::vector<MenuImage> images = PopupMenuImages(shapes);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    QAction& action = *actions[static_cast<qsizetype>(i)];
+    switch (images[i].kind) {
+    case MenuImageKind::Unchanged:
+      if (action.icon().isNull() && !action.isSeparator())
+        action.setIcon(CommandImage(ActionCommand(action)));
+      break;
+    case MenuImageKind::Command:
+      action.setIcon(CommandImage(images[i].command));
+      break;
+    case MenuImageKind::Program:
+      action.setIcon(ResourceIcon(IconResource::Program));
+      break;
+    }
   }
 }
 

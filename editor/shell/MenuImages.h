@@ -7,6 +7,7 @@
 #include <vector>
 
 class QIcon;
+class QMenu;
 
 namespace zop {
 
@@ -33,8 +34,9 @@ std::vector<MenuImage> PopupMenuImages(const std::vector<MenuItemShape>& items);
 // tree's item under the menu while it is open.
 bool MarksContextItem(int command);
 
-// The icon of a command that lends its image to menu items; a null icon for others.
-QIcon CommandImageIcon(int command);
+// Puts the images of the rules on the items of menu; a submenu's items get their own
+// images when it opens. An item's command is its data, else its object name.
+void ApplyPopupImages(QMenu& menu);
 
 // The small icon of a file's kind; the file need not exist.
 QIcon FileKindIcon(const std::u16string& path);

@@ -4,6 +4,8 @@
 #include "editor/shell/ZopEditApp.h"
 
 #include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextCursor>
@@ -11,12 +13,32 @@
 #include <algorithm>
 
 namespace zop {
+namespace {
+
+// An installed family the font system calls fixed pitch, common ones first; "" for none.
+QString FixedPitchFamily() {
+  for (const char* family : {"Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS", "Noto Mono"})
+    if (QFontDatabase::isFixedPitch(QString::fromLatin1(family)) &&
+        QFontDatabase::hasFamily(QString::fromLatin1(family)))
+      return QString::fromLatin1(family);
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isFixedPitch(family))
+      return family;
+  return {};
+}
+
+} // namespace
 
 CMyEdit::CMyEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   QFont font(QString::fromStdU16String(m_strFontName), m_nFontSize);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
+  // Where the family is not installed, the font system's stand-in need not be fixed
+  // pitch: an installed fixed-pitch family comes next then.
+  if (!QFontInfo(font).fixedPitch())
+    if (const QString fixed = FixedPitchFamily(); !fixed.isEmpty())
+      font.setFamilies({font.family(), fixed});
   setFont(font);
   QPalette palette = this->palette();
   for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})

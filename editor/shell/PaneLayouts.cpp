@@ -1,6 +1,7 @@
 #include "editor/shell/PaneLayouts.h"
 
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 
 #include <QMainWindow>
 
@@ -12,14 +13,17 @@ const std::u16string kEntryLastLayout = u"EntryLastLayout";
 const std::u16string kEntryStartPage = u"EntryStartPage";
 
 constexpr std::array<PaneEntry, kPaneCount> kPanes = {{
-    {PaneId::Workspace, u"Workspace", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4},
-    {PaneId::Solution, u"Solution", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4},
-    {PaneId::Configuration, u"Configuration", 0, Qt::BottomDockWidgetArea, 1, 2, 1, 4},
-    {PaneId::StartPage, u"", 33096, Qt::BottomDockWidgetArea, 1, 2, 1, 4},
-    {PaneId::Docu, u"DOCU", 0, Qt::BottomDockWidgetArea, 200, 0, 200, 0},
-    {PaneId::Help, u"Help", 0, Qt::BottomDockWidgetArea, 200, 0, 200, 0},
-    {PaneId::Generation, u"Generation", 0, Qt::BottomDockWidgetArea, 1, 2, 1, 4},
+    {PaneId::Workspace, u"Workspace", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4, 381},
+    {PaneId::Solution, u"Solution", 0, Qt::LeftDockWidgetArea, 1, 5, 3, 4, 382},
+    {PaneId::Configuration, u"Configuration", 0, Qt::BottomDockWidgetArea, 1, 2, 1, 4, 140},
+    {PaneId::StartPage, u"", 33096, Qt::BottomDockWidgetArea, 1, 2, 1, 4, 0},
+    {PaneId::Docu, u"DOCU", 0, Qt::BottomDockWidgetArea, 200, 0, 200, 0, 141},
+    {PaneId::Help, u"Help", 0, Qt::BottomDockWidgetArea, 200, 0, 200, 0, 147},
+    {PaneId::Generation, u"Generation", 0, Qt::BottomDockWidgetArea, 1, 2, 1, 4, 122},
 }};
+
+// The start page shows the image of its command "show the start page".
+constexpr int kStartPageImageCommand = 32896;
 
 int Part(int whole, int numerator, int denominator) {
   return denominator == 0 ? numerator : whole * numerator / denominator;
@@ -48,6 +52,7 @@ void SetUpPane(QDockWidget& pane, const PaneEntry& entry, const CLanguageTexts& 
                    QDockWidget::DockWidgetFloatable);
   pane.resize(Part(desktop.width, entry.widthNumerator, entry.widthDenominator),
               Part(desktop.height, entry.heightNumerator, entry.heightDenominator));
+  pane.setWindowIcon(entry.icon ? ResourceIcon(entry.icon) : CommandImage(kStartPageImageCommand));
 }
 
 QDockWidget* MakePlainPane(const PaneEntry& entry, QMainWindow& frame, const CLanguageTexts& texts,
@@ -156,6 +161,11 @@ void CPaneLayouts::SetLayout(int layout) {
     break;
   }
   frame_.setUpdatesEnabled(true);
+  // Qt passes that on to child widgets only, not to the panes that float as windows of
+  // their own: left off, they would never paint.
+  for (QDockWidget* pane : panes_)
+    if (pane && pane->isWindow())
+      pane->setUpdatesEnabled(true);
   frame_.update();
   profile_.WriteProfileInt(kSectionState, kEntryLastLayout, layout);
 }

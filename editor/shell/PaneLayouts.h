@@ -38,6 +38,7 @@ struct PaneEntry {
   Qt::DockWidgetArea area = Qt::LeftDockWidgetArea; // where it docks, and the only side allowed
   int widthNumerator = 0, widthDenominator = 1;     // creation size, of the desktop's
   int heightNumerator = 0, heightDenominator = 1;   // (a zero denominator: fixed pixels)
+  int icon = 0; // resource id of its small icon; 0: the image of its show command's button
 };
 
 // The table, in creation order.

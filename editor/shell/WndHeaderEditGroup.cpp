@@ -3,6 +3,7 @@
 #include "editor/shell/StaticDisplayFileName.h"
 #include "editor/shell/ZopEditApp.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -143,6 +144,11 @@ QSize CWndHeaderEditGroup::sizeHint() const {
   for (const QToolButton* button : buttons_)
     height = std::max(height, button->sizeHint().height());
   return {200, height};
+}
+
+void CWndHeaderEditGroup::contextMenuEvent(QContextMenuEvent* event) {
+  emit contextMenuRequested(event->globalPos());
+  event->accept();
 }
 
 void CWndHeaderEditGroup::resizeEvent(QResizeEvent* event) {

@@ -70,9 +70,12 @@ signals:
   void kindButtonPressed(NodeKind kind);
   // A file of the chooser's menu was picked.
   void fileChosen(FrameId frame);
+  // The header lies over the group's tabs: its context menu is the tabs' one.
+  void contextMenuRequested(const QPoint& globalPos);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   void FillChooseFileMenu();

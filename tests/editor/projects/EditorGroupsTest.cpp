@@ -5,7 +5,10 @@
 #include "tests/editor/projects/EditorGroupsWindow.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -125,6 +128,19 @@ TEST_F(EditorGroupsTest, AKindButtonBringsItsKindToTheFront) {
   EXPECT_EQ(w.groups.Header(0)->Mode(), 2);
   EXPECT_EQ(w.groups.Header(1)->Mode(), 1);
   ASSERT_FALSE(w.Tree().groupMarkCalls.empty());
+}
+
+TEST_F(EditorGroupsTest, ARightClickOnAHeaderAsksForItsGroupsTabMenuWithItsDocumentActive) {
+  w.groups.ShowKindInEditGroup(NodeKind::BothEditorGroups);
+  w.groups.ActivateFrame(w.groups.GetTabGroup(0)->Frame(0));
+  QSignalSpy asked(&w.groups, &EditorGroups::tabContextMenuRequested);
+  CWndHeaderEditGroup* header = w.groups.Header(1);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), header->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(header, &click);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0][0].toInt(), 1);
+  EXPECT_EQ(asked[0][1].toPoint(), header->mapToGlobal(QPoint(5, 5)));
+  EXPECT_EQ(w.groups.ActiveChild(), w.groups.GetTabGroup(1)->currentWidget());
 }
 
 TEST_F(EditorGroupsTest, AFrameWithoutAPendingKindIsNeverTracked) {

@@ -1,4 +1,5 @@
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandRouter.h"
 #include "editor/shell/FrameStatusBar.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +70,10 @@ class FakeActiveView final : public ActiveViewSource {
 public:
   ActiveViewFacts ActiveView() const override { return facts; }
   void MoveActiveDocument(bool toNext) override { moves.push_back(toNext); }
+  void NewTabGroup(bool vertical) override { newGroups.push_back(vertical); }
   ActiveViewFacts facts;
   std::vector<bool> moves;
+  std::vector<bool> newGroups;
 };
 
 // A started zopEdit whose remembered layout has been applied.
@@ -192,6 +196,9 @@ TEST_F(Frame, EachLayoutHidesAndFloatsItsPanes) {
     ASSERT_TRUE(frame.OnCommand(c.layout));
     EXPECT_EQ(HiddenPanes(frame), c.hidden);
     EXPECT_EQ(FloatingPanes(frame), c.floating);
+    // A pane that floated while the frame held its updates still paints.
+    for (const PaneEntry& entry : PaneTable())
+      EXPECT_TRUE(frame.Pane(entry.id)->updatesEnabled()) << static_cast<int>(entry.id);
     EXPECT_EQ(ProfileInt(u"EntryLastLayout"), c.layout);
     frame.Router().Update(c.layout);
     EXPECT_TRUE(frame.Commands().Action(c.layout).isChecked());
@@ -283,6 +290,45 @@ TEST_F(Frame, CommandStatesFollowTheLanguageAndTheActiveView) {
   view.facts = {true, true, false, 0, 0};
   frame.OnCommand(32969);
   EXPECT_EQ(view.moves, std::vector<bool>{true});
+}
+
+TEST_F(Frame, TheTabContextMenuOffersTheDocumentsCommandsAndRunsThem) {
+  CMainFrame& frame = StartFrame();
+  frame.Commands().SetHandler(57602, [] {});
+  view.facts = {true, true, false, 0, 0}; // an editor view in group 0
+  const std::unique_ptr<QMenu> menu = frame.TabContextMenu();
+  std::vector<std::string> texts;
+  std::vector<bool> enabled;
+  for (QAction* action : menu->actions()) {
+    texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    enabled.push_back(action->isEnabled());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Speichern\tCtrl+S", "S&chließen", "&Tabbed Document", "-",
+                                             "New &Horizontal Tab Group", "New &Vertical Tab Group",
+                                             "Zur &Rechten Gruppe verschieben", "Zur &Linken Gruppe verschieben"}));
+  EXPECT_TRUE(enabled[1]);                        // close
+  EXPECT_FALSE(enabled[2]);                       // no tabbed-document switch in Qt
+  EXPECT_TRUE(menu->actions()[2]->isChecked());
+  EXPECT_TRUE(enabled[6]);                        // to the right group from group 0
+  EXPECT_FALSE(enabled[7]);
+  menu->actions()[6]->trigger();
+  menu->actions()[5]->trigger();
+  EXPECT_EQ(view.moves, std::vector<bool>{true});
+  EXPECT_EQ(view.newGroups, std::vector<bool>{true});
+}
+
+TEST_F(Frame, FullScreenTogglesAndEscapeLeavesIt) {
+  CMainFrame& frame = StartFrame();
+  frame.OnCommand(32902);
+  EXPECT_TRUE(frame.isFullScreen());
+  frame.OnCommand(32902);
+  EXPECT_FALSE(frame.isFullScreen());
+  frame.OnCommand(32902);
+  // Escape reaches the frame from whichever widget has the focus.
+  QWidget* focus = frame.Pane(PaneId::Workspace)->widget();
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Escape);
+  EXPECT_FALSE(frame.isFullScreen());
 }
 
 TEST_F(Frame, F1FloatsADockedHelpPane) {
@@ -499,6 +545,37 @@ TEST_F(Frame, TheProjectMenuListsTheTemplatesOfTheFileAsItIsWhenOpened) {
   EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty"}));
   write("\"Empty\" \"Empty/_0.zop\"\r\n\"Standard\" \"Standard/_1.zop\"\r\n");
   EXPECT_EQ(CreateProjectItems(frame), std::vector<std::string>({"Empty", "Standard"}));
+}
+
+TEST_F(Frame, ToolBarButtonsPanesAndMenusShowTheirImages) {
+  CMainFrame& frame = StartFrame();
+  QToolBar* toolBar = frame.findChild<QToolBar*>(QStringLiteral("toolBar"));
+  ASSERT_NE(toolBar, nullptr);
+  int buttons = 0;
+  for (QAction* action : toolBar->actions()) {
+    if (action->isSeparator())
+      continue;
+    ++buttons;
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    const auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  }
+  EXPECT_EQ(buttons, 18);
+  for (const PaneEntry& entry : PaneTable())
+    EXPECT_FALSE(frame.Pane(entry.id)->windowIcon().isNull()) << static_cast<int>(entry.id);
+  EXPECT_FALSE(frame.windowIcon().isNull());
+
+  // The project menu: "&Neu" as a submenu lends 32887's image, the recent projects show
+  // the program's icon.
+  fs::create_directories(temp / "bin/Templates");
+  std::ofstream(temp / "bin/Templates/Create_Project_menu.txt", std::ios::binary)
+      << "Create project\r\n\"Empty\" \"Empty/_0.zop\"\r\n";
+  QMenu* project = frame.Commands().Popup({0});
+  emit project->aboutToShow();
+  const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(image(frame.Commands().Action(kCommandNewProject).icon()), image(CommandImage(32887)));
+  EXPECT_EQ(image(frame.Commands().Action(32889).icon()), image(CommandImage(32889)));
 }
 
 TEST_F(Frame, ALanguageSwitchShowsTheHelpPagesOfTheLanguage) {

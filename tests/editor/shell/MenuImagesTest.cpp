@@ -1,4 +1,5 @@
 #include "editor/shell/AppProfile.h"
+#include "editor/shell/CommandImages.h"
 #include "editor/shell/InsertFileNameMenu.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuImages.h"
@@ -72,8 +73,8 @@ TEST(MenuImages, TheRecentProjectsSubmenuEndsTheWalk) {
 
 TEST(MenuImages, EveryLentImageHasAnIcon) {
   for (int command : {32887, 32889, 32984, 33010, 33011, 33048, 33049, 33050, 33051, 35801, 35802})
-    EXPECT_FALSE(CommandImageIcon(command).isNull()) << command;
-  EXPECT_TRUE(CommandImageIcon(57602).isNull());
+    EXPECT_FALSE(CommandImage(command).isNull()) << command;
+  EXPECT_TRUE(CommandImage(57602).isNull());
   EXPECT_TRUE(MarksContextItem(33049));
   EXPECT_TRUE(MarksContextItem(32995));
   EXPECT_FALSE(MarksContextItem(32996));
