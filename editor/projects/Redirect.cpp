@@ -67,6 +67,7 @@ void CRedirect::EndRunningChild() {
 }
 
 bool CRedirect::Open(const RedirectStart& start) {
+  Close();
   view_.ClearOutput();
   const std::vector<std::u16string> argv = SplitWindowsArguments(start.commandLine);
   int error = argv.empty() ? ENOENT : ProgramStartError(argv.front());
@@ -82,6 +83,7 @@ bool CRedirect::Open(const RedirectStart& start) {
     if (process->waitForStarted(kStartWaitMs)) {
       process_ = std::move(process);
       start_ = start;
+      ++run_;
       running_ = true;
       endedByEditor_ = false;
       childStatus_ = exitCode_ = -1;
@@ -143,8 +145,15 @@ void CRedirect::OnFinished() {
   OnOutput();
   view_.FlushOutput();
   RecordEnd();
-  // The end may come inside a wait of the pane's: the report follows once that is over.
-  QMetaObject::invokeMethod(this, [this] { ReportEnd(false); }, Qt::QueuedConnection);
+  // The end may come inside a wait of the pane's: the report follows once that is over,
+  // unless a later run has begun meanwhile (the earlier one was reported then).
+  QMetaObject::invokeMethod(
+      this,
+      [this, run = run_] {
+        if (run == run_)
+          ReportEnd(false);
+      },
+      Qt::QueuedConnection);
 }
 
 void CRedirect::RecordEnd() {

@@ -59,6 +59,7 @@ private:
   CGenerationView& view_;
   std::unique_ptr<QProcess> process_;
   RedirectStart start_;
+  unsigned run_ = 0;     // counts the starts
   bool running_ = false; // started, end not yet reported
   bool endedByEditor_ = false;
   int childStatus_ = -1;

@@ -118,5 +118,45 @@ TEST_F(Cancel, ClosingTheProjectOrTheWindowEndsTheRunOnce) {
   }
 }
 
+// The output view going while its child runs (the pane cleared, as the next launch
+// does): the child is killed and waited for, and the run still ends once, with 7.
+TEST_F(Cancel, ClearingThePaneKillsTheRunningChild) {
+  StartWithChild("ignore");
+  OpenProjectForChild();
+  StartRun();
+  Pane().ClearGeneration();
+  EXPECT_EQ(Pane().HostedView(), nullptr);
+  ExpectGone();
+  EXPECT_EQ(Pane().LastExitCode(), 7);
+  EXPECT_EQ(Pane().Process(), nullptr);
+  ASSERT_TRUE(WaitForTerminate());
+  EXPECT_EQ(terminates.count, 1);
+  EXPECT_TRUE(Enabled(kCommandStart));
+}
+
+// A runner started again right after its child ended reports the earlier run once, then
+// the new one at its own end only.
+TEST_F(Cancel, ARunnerStartedAgainReportsEachRunAtItsEnd) {
+  StartWithChild("exit3");
+  OpenProjectForChild();
+  StartRun();
+  CRedirect& redirect = View()->Redirect();
+  redirect.Cancel();
+  ASSERT_TRUE(redirect.WaitForFinished(10000)); // ended; its report still waits
+  RedirectStart again;
+  again.commandLine = u"\"" + temp.utf16("child/zopGen") + u"\"";
+  again.mainWindow = &Frame();
+  again.generationPane = &Pane();
+  ASSERT_TRUE(View()->OpenRedirect(again));
+  EXPECT_EQ(terminates.count, 1);
+  EXPECT_EQ(Pane().LastExitCode(), 7);
+  ASSERT_TRUE(WaitForText(u"ready\n"));
+  EXPECT_TRUE(redirect.IsRunning());
+  EXPECT_EQ(terminates.count, 1) << "the earlier end is not the new run's";
+  redirect.Cancel();
+  ASSERT_TRUE(WaitForTerminate(2));
+  EXPECT_EQ(redirect.ChildStatus(), 3);
+}
+
 } // namespace
 } // namespace zop::test
