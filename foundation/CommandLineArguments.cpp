@@ -54,4 +54,25 @@ std::vector<std::u16string> SplitWindowsArguments(std::u16string_view text) {
   }
 }
 
+std::u16string QuoteWindowsArgument(std::u16string_view value) {
+  std::u16string quoted(1, u'"');
+  std::size_t backslashes = 0;
+  for (const char16_t c : value) {
+    if (c == u'\\') {
+      ++backslashes;
+      quoted += c;
+      continue;
+    }
+    // The backslashes already written, as many again and one for the quote.
+    if (c == u'"')
+      quoted.append(backslashes + 1, u'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  // Doubled, so that the closing quote ends quoting.
+  quoted.append(backslashes, u'\\');
+  quoted += u'"';
+  return quoted;
+}
+
 } // namespace zop

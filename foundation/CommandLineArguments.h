@@ -15,4 +15,9 @@ namespace zop {
 // text gives no argument, "" one empty argument.
 std::vector<std::u16string> SplitWindowsArguments(std::u16string_view text);
 
+// The value between two '"' so that SplitWindowsArguments gives it back unchanged: '\"'
+// for a quote, and the backslashes before a quote or before the closing quote doubled.
+// A value without these characters is only enclosed.
+std::u16string QuoteWindowsArgument(std::u16string_view value);
+
 } // namespace zop

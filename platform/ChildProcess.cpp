@@ -159,6 +159,16 @@ bool ChildStreamFile::Write(std::string_view bytes) { return WriteAllBytes(fd_, 
 
 bool ChildStreamFile::Rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
+int ProgramStartError(const std::u16string& path) {
+  const std::string native = ToNativePath(path);
+  struct stat facts {};
+  if (::stat(native.c_str(), &facts) != 0)
+    return errno;
+  if (S_ISDIR(facts.st_mode))
+    return EACCES;
+  return ::access(native.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
 ChildStart StartChildProcess(const ChildProgram& program) {
   ChildStart start;
   std::vector<std::string> arguments;

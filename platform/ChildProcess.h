@@ -68,6 +68,11 @@ struct ChildStart {
 // this process's.
 ChildStart StartChildProcess(const ChildProgram& program);
 
+// The errno a start of the program file at path (no PATH search) meets before any code of
+// it runs: ENOENT (or ENOTDIR) when it is missing, EACCES when it is a folder or may not
+// be executed; 0 when the file may be started.
+int ProgramStartError(const std::u16string& path);
+
 struct ChildEnd {
   bool ok = false;       // false when the child could not be waited for
   unsigned exitCode = 0; // the exit status, or 128 + n for a child ended by signal n

@@ -169,6 +169,8 @@ bool WaitForCancelSignal() {
 
 void RaiseCancelSignal() { ::kill(::getpid(), SIGUSR1); }
 
+bool SendCancelRequest(int pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGUSR1) == 0; }
+
 void InstallInterruptCleanup() {
   struct sigaction action {};
   action.sa_handler = &RemoveTemporaryAndReraise;

@@ -19,6 +19,9 @@ void BlockCancelSignal();
 bool WaitForCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
+// Sends the cancel request to the process pid (zopEdit to its running zopGen); false when
+// it could not be sent.
+bool SendCancelRequest(int pid);
 
 // SIGINT and SIGTERM remove the registered temporary file, exchange files and scratch
 // folder, then end the process as the signal does by default (exit status 128 + signal

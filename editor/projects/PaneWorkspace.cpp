@@ -25,6 +25,18 @@ void CTreeWorkspace::ResetItems() {
   root->setExpanded(true);
 }
 
+void CTreeWorkspace::SetRootText(const std::u16string& text) {
+  if (QTreeWidgetItem* root = topLevelItem(0)) {
+    root->setText(0, QString::fromStdU16String(text));
+    scrollToItem(root);
+  }
+}
+
+std::u16string CTreeWorkspace::RootText() const {
+  const QTreeWidgetItem* root = topLevelItem(0);
+  return root ? root->text(0).toStdU16String() : u"";
+}
+
 QTreeWidgetItem* CTreeWorkspace::AddFileItem(const CWSFileItem& data) {
   data_.push_back(std::make_unique<CWSFileItem>(data));
   auto* item = new QTreeWidgetItem(topLevelItem(0), {QString::fromStdU16String(data.name)});

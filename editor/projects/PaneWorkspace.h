@@ -25,6 +25,9 @@ public:
 
   // Deletes all items and inserts the root "Workspace".
   void ResetItems();
+  // The root's text (the open project's title), the root made visible.
+  void SetRootText(const std::u16string& text);
+  std::u16string RootText() const;
   // A file item under the root; it keeps data.
   QTreeWidgetItem* AddFileItem(const CWSFileItem& data);
   CWSFileItem* ItemData(const QTreeWidgetItem* item) const;

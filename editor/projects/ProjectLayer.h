@@ -1,12 +1,15 @@
 // The projects layer as the application shell sees it (editor/shell/ProjectServices.h).
-// For now a project is its file's path: opening keeps it, names it the last project and
-// starts its file watch; the tree is the project pane's, which the frame hands in.
+// Opening reads the project document, names the tree's root after it, starts its file
+// watch and hands its active robot to the configuration pane; the panes are the frame's,
+// made here.
 #pragma once
 
 #include "editor/projects/DocSettings.h"
 #include "editor/projects/DocumentTemplateSet.h"
 #include "editor/projects/FileWatch.h"
+#include "editor/projects/PaneConfiguration.h"
 #include "editor/projects/PaneWorkspace.h"
+#include "editor/projects/ZopEditWorkspaceDoc.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/ReloadPrompt.h"
 
@@ -21,8 +24,11 @@ public:
   CProjectLayer();
   ~CProjectLayer() override;
 
+  // A project open before is closed first. A file that cannot be read as a project leaves
+  // no project open and the tree with its root "Workspace" alone.
   bool OpenProject(CzopEditApp& app, const std::u16string& path) override;
-  // OpenProject without naming the last project: the path is kept and its watch starts.
+  // A project by its path alone, without a document (the layer's own tests): the path is
+  // kept and its watch starts.
   bool OpenProjectFile(const std::u16string& path);
   std::u16string OpenProjectPath() const override { return m_projectPath; }
   bool LoadDocSettings(CzopEditApp& app) override;
@@ -34,13 +40,20 @@ public:
   ReloadPrompt* Reload() override { return m_reloadPrompt.get(); }
   bool AddedRoboFolder() const override { return m_nAddedRoboFolder != 0; }
   bool AddedDocuFolder() const override { return m_nAddedDocuFolder != 0; }
-  // The file watch stops and goes; the project is closed.
+  // A running generation ends, the file watch stops and goes, the project is closed: the
+  // tree keeps its root "Workspace" alone and the configuration pane shows no robot.
   void OnCloseDocument() override;
+  const WorkspaceFileItem* GetActiveRobotItem() const override;
+  const RobotDocument* ActiveRobotDocument() const override;
+  bool SaveProject() override;
+  GenerationOutputView* OpenGenerationView(QWidget* parent) override;
+  CzopEditWorkspaceDoc* ProjectDocument() const { return m_pProjectDoc.get(); }
   // The workspace pane (its tree becomes the project tree) and the configuration pane.
   QDockWidget* CreatePane(int paneId, QWidget* parent) override;
 
-  // The project pane's tree; it may go before the layer.
+  // The project pane's tree and the configuration pane; they may go before the layer.
   void SetWorkspaceTree(CTreeWorkspace* tree);
+  void SetConfigurationPane(CPaneConfiguration* pane) { m_configuration = pane; }
   // Replaces the reload dialog (tests script it).
   void SetReloadPrompt(std::unique_ptr<ReloadPrompt> prompt) { m_reloadPrompt = std::move(prompt); }
   CFileWatch* GetFileWatch() const { return m_pFileWatch.get(); }
@@ -53,6 +66,8 @@ public:
 
 private:
   std::u16string m_projectPath;
+  std::unique_ptr<CzopEditWorkspaceDoc> m_pProjectDoc;
+  QPointer<CPaneConfiguration> m_configuration;
   CDocSettings m_docSettings;
   CEditState m_editState;
   CDocumentTemplateSet m_templates;

@@ -2,6 +2,8 @@
 // main frame reads: the three colouring positions, the initialise flag, the update hints.
 #pragma once
 
+#include "editor/shell/EditViewHint.h"
+
 #include <QPlainTextEdit>
 
 #include <array>
@@ -10,28 +12,15 @@ namespace zop {
 
 class zopEditDoc;
 
-// The update hints a view acts on.
-enum class EditViewUpdate : int {
-  Save = 1000,    // the modified document is written
-  Nothing = 1001,
-  Zoom = 2005,    // the zoom ratio of the hint is applied
-};
-
-// The hint object of a zoom: numerator over denominator.
-struct CHintUpdateView {
-  int numerator = 100;
-  int denominator = 100;
-};
-
-class zopEditView : public QPlainTextEdit {
+class zopEditView : public QPlainTextEdit, public EditViewHintTarget {
   Q_OBJECT
 public:
   // document must outlive the view.
   zopEditView(zopEditDoc& document, QWidget* parent);
 
   zopEditDoc& GetDocument() const { return document_; }
-  // sender null: ignored. Other hints do nothing.
-  void OnUpdate(const QObject* sender, int hint, const CHintUpdateView* zoom = nullptr);
+  // The sender is not read (UpdateAllEditViews sends none). Other hints do nothing.
+  void OnUpdate(const QObject* sender, int hint, const CHintUpdateView* zoom = nullptr) override;
   void RecolorVisibleText() { ++recolorCount_; }
   int RecolorCount() const { return recolorCount_; }
   // The point size the last zoom gave; the base size before any.

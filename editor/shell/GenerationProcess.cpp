@@ -1,7 +1,6 @@
 #include "editor/shell/GenerationProcess.h"
 
-#include <csignal>
-#include <sys/types.h>
+#include "platform/Process.h"
 
 namespace zop {
 
@@ -9,7 +8,7 @@ bool CQtGenerationProcess::IsRunning() const { return process_ && process_->stat
 
 void CQtGenerationProcess::SendCancel() {
   if (IsRunning())
-    ::kill(static_cast<pid_t>(process_->processId()), SIGUSR1);
+    SendCancelRequest(static_cast<int>(process_->processId()));
 }
 
 bool CQtGenerationProcess::WaitForFinished(int milliseconds) {

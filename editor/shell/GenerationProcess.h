@@ -1,6 +1,6 @@
 // The running zopGen as the generation pane cancels and ends it. The cancel request is
-// SIGUSR1; nothing is signalled unless the process still runs as a child of ours, so
-// that a reaped process id never reaches an unrelated process.
+// SendCancelRequest (platform/Process.h); nothing is signalled unless the process still
+// runs as a child of ours, so that a reaped process id never reaches an unrelated process.
 #pragma once
 
 #include <QPointer>
@@ -12,7 +12,7 @@ class GenerationProcess {
 public:
   virtual ~GenerationProcess() = default;
   virtual bool IsRunning() const = 0;
-  // SIGUSR1.
+  // The cancel request.
   virtual void SendCancel() = 0;
   // True when the process has ended within the time.
   virtual bool WaitForFinished(int milliseconds) = 0;

@@ -19,7 +19,9 @@ CPaneGeneration::CPaneGeneration(QWidget* parent) : CMyPane(kId, u"Generation", 
   setWidget(client);
 }
 
-CPaneGeneration::~CPaneGeneration() = default;
+// The hosted view goes while the pane is whole: a view that still runs a child reports
+// the run's end to the pane.
+CPaneGeneration::~CPaneGeneration() { DeleteHostedView(); }
 
 void CPaneGeneration::DeleteHostedView() {
   delete m_hWndHosted.data();
@@ -49,6 +51,11 @@ void CPaneGeneration::SetProcess(QProcess* process) {
 }
 
 void CPaneGeneration::SetProcess(std::unique_ptr<GenerationProcess> process) { m_hProcess = std::move(process); }
+
+void CPaneGeneration::EndOfRun(int exitCode) {
+  m_hProcess.reset();
+  m_nLastExitCode = exitCode;
+}
 
 void CPaneGeneration::PostCancelGeneration() {
   if (!m_hProcess || !m_hProcess->IsRunning())

@@ -48,6 +48,10 @@ public:
   void SetProcess(QProcess* process);
   void SetProcess(std::unique_ptr<GenerationProcess> process);
   GenerationProcess* Process() const { return m_hProcess.get(); }
+  // The run's output has ended: the process is cleared and its exit code kept.
+  void EndOfRun(int exitCode);
+  // The exit code kept for the last run that ended; -1 before any.
+  int LastExitCode() const { return m_nLastExitCode; }
 
   // SIGUSR1 to the child while it runs, then up to 500 ms for it to end; nothing for a
   // child that has ended or when there is none. The caller records the exit code.
@@ -62,6 +66,7 @@ private:
   QPointer<QWidget> m_hWndHosted;
   std::unique_ptr<GenerationProcess> m_hProcess;
   std::u16string m_strScriptPath;
+  int m_nLastExitCode = -1;
 };
 
 } // namespace zop

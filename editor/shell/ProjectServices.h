@@ -13,8 +13,11 @@ namespace zop {
 class CzopEditApp;
 class DocumentTemplates;
 class FileWatchControl;
+class GenerationOutputView;
 class ReloadPrompt;
+class RobotDocument;
 class WorkspaceTree;
+struct WorkspaceFileItem;
 
 class ProjectServices {
 public:
@@ -45,8 +48,20 @@ public:
     (void)parent;
     return nullptr;
   }
-  // Closes the open project: its file watch stops and goes.
+  // Closes the open project: a running generation is ended, its file watch stops and goes.
   virtual void OnCloseDocument() {}
+
+  // The robot file that is active in the open project; null when there is none.
+  virtual const WorkspaceFileItem* GetActiveRobotItem() const { return nullptr; }
+  // The robot the configuration pane holds; null when there is no pane.
+  virtual const RobotDocument* ActiveRobotDocument() const { return nullptr; }
+  // Writes the open project's file again; false when none is open or writing failed.
+  virtual bool SaveProject() { return false; }
+  // A new, empty generation output view, a child of parent; null when none can be made.
+  virtual GenerationOutputView* OpenGenerationView(QWidget* parent) {
+    (void)parent;
+    return nullptr;
+  }
 };
 
 } // namespace zop

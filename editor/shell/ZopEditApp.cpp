@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zop {
@@ -152,6 +153,7 @@ void CzopEditApp::CreateMainFrame() {
       if (pane)
         pane->EndGeneration();
     });
+  RegisterAppCommands(frame.Commands());
 }
 
 bool CzopEditApp::RemoveSplash() {

@@ -6,11 +6,13 @@
 #include "editor/shell/EditorTextFileReporter.h"
 #include "editor/shell/FileMessages.h"
 #include "editor/shell/FilePrompt.h"
+#include "editor/shell/GeneratorCommandLine.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuText.h"
 #include "editor/shell/NodeKind.h"
 #include "editor/shell/ProcessStarter.h"
 #include "editor/shell/ProjectServices.h"
+#include "editor/shell/RegisteredMessages.h"
 #include "editor/shell/ScreenInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/MessageSink.h"
@@ -35,6 +37,8 @@ class CommandRegistry;
 class CMainFrame;
 class CMRUFileButton;
 class CMyRecentFileList;
+class CPaneGeneration;
+class CommandRegistry;
 class CSplashWnd;
 struct ShellCommandLine;
 struct InstanceMessage;
@@ -95,6 +99,35 @@ public:
   void InitProfileDefaults();
   void OpenLastProject();
   bool CreateSharedFonts();
+
+  // Starts zopGen in the program folder for a run of runKind (GeneratorCommandLine.h):
+  // every modified editor document and the open project are written first, and the run's
+  // output fills a new view in the generation pane. When the output has ended,
+  // afterMessage goes to afterWindow with a copy of *afterText (null: ""). False, after
+  // the user was told, when zopGen did not start.
+  bool LaunchGenerator(const std::u16string& script, RunKind runKind, const std::u16string& templateScript,
+                       const std::u16string& drive, const std::u16string& folder, const std::u16string& name,
+                       const std::u16string& extension, const std::u16string& extraArguments,
+                       const std::u16string* afterText, std::optional<RegisteredMessage> afterMessage,
+                       QObject* afterWindow);
+  // Runs the active configuration of the robot the configuration pane holds, with the
+  // folder of robotPath current; the rest goes to LaunchGenerator. False without an
+  // active configuration (the user is told) or when the launch failed.
+  bool RunRobotConfiguration(const std::u16string& robotPath, RunKind runKind, const std::u16string& templateScript,
+                             const std::u16string& drive, const std::u16string& folder, const std::u16string& name,
+                             const std::u16string& extension, const std::u16string* afterText,
+                             std::optional<RegisteredMessage> afterMessage, QObject* afterWindow);
+  // Start (32984, F5): the active robot runs; the Stop button blinks until the run ends.
+  void OnGenerationStart();
+  bool CanStartGeneration() const;
+  // Stop (32975): the cancel request, half a second, then SIGKILL; the run's exit code is 7.
+  void OnGenerationStop();
+  bool CanStopGeneration() const;
+  // Close Project (32889): a running generation is ended and the project closed.
+  void OnCloseProject();
+  bool IsProjectOpen() const;
+  // The generation pane of the main frame; null without one.
+  CPaneGeneration* GenerationPane() const;
 
   // Single instance. Another instance with the same project file open comes to the front:
   // true then.
@@ -181,6 +214,8 @@ private:
   void RegisterTemplates();
   std::u16string WantedProject(const ShellCommandLine& commandLine) const;
   void RaiseMainFrame();
+  // The commands of the application object and the update rules that follow the project.
+  void RegisterAppCommands(CommandRegistry& commands);
 
   AppSetup m_setup;
   std::unique_ptr<MessageSink> m_sink;
@@ -202,6 +237,7 @@ private:
   std::u16string m_startPageFlag;
   int m_recentListReloads = 0;
   bool m_bHandedOver = false;
+  unsigned m_nRunSerial = 0; // names each run in its handle switch
 };
 
 // The application object while one exists, else null.

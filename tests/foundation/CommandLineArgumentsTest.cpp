@@ -38,5 +38,30 @@ TEST(SplitWindowsArguments, Table) {
     EXPECT_EQ(SplitWindowsArguments(c.text), c.expected) << test::Utf8(c.text);
 }
 
+// Quoted values come back whole from the split, whatever quotes, backslashes and blanks
+// they hold; a plain value is only enclosed.
+TEST(QuoteWindowsArgument, TheSplitGivesTheValueBack) {
+  struct Case {
+    std::u16string value;
+    std::u16string quoted;
+  } cases[] = {
+      {u"/p/out", u"\"/p/out\""},
+      {u"", u"\"\""},
+      {u"a b\tc", u"\"a b\tc\""},
+      {u"C:\\d\\e", u"\"C:\\d\\e\""},
+      {u"C:\\d\\", u"\"C:\\d\\\\\""},
+      {u"Tom & Jerry \"1\"", u"\"Tom & Jerry \\\"1\\\"\""},
+      {u"a\\\"b", u"\"a\\\\\\\"b\""},
+      {u"\\\\", u"\"\\\\\\\\\""},
+      {u"\"\"", u"\"\\\"\\\"\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuoteWindowsArgument(c.value), c.quoted) << test::Utf8(c.value);
+    EXPECT_EQ(SplitWindowsArguments(u"x " + QuoteWindowsArgument(c.value) + u" y"),
+              (std::vector<std::u16string>{u"x", c.value, u"y"}))
+        << test::Utf8(c.value);
+  }
+}
+
 } // namespace
 } // namespace zop

@@ -2,6 +2,7 @@
 // streams, and collecting children nobody waits for.
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 
@@ -133,8 +134,12 @@ TEST(ChildProcess, FailedStartsGiveTheSystemError) {
       {u"true", true, 0},
       {u"", true, ENOENT},
       {dir.utf16("plain"), false, EACCES},
+      {dir.utf16(), false, EACCES}, // a folder
   };
   for (const Case& c : cases) {
+    if (!c.searchPath) {
+      EXPECT_EQ(ProgramStartError(c.path), c.error) << test::Utf8(c.path);
+    }
     ChildProgram program = Program(c.path);
     program.searchPath = c.searchPath;
     const ChildStart start = StartChildProcess(program);
@@ -145,6 +150,20 @@ TEST(ChildProcess, FailedStartsGiveTheSystemError) {
       EXPECT_EQ(start.pid, -1);
   }
   EXPECT_EQ(SystemErrorText(ENOENT), u"No such file or directory");
+}
+
+// The cancel request reaches exactly the process named; no pid names a group or every
+// process.
+TEST(ChildProcess, CancelRequestGoesToTheChildOnly) {
+  ChildProgram program = Program(u"/bin/sleep");
+  program.arguments = {u"30"};
+  const ChildStart start = StartChildProcess(program);
+  ASSERT_GT(start.pid, 0);
+  EXPECT_FALSE(SendCancelRequest(0));
+  EXPECT_FALSE(SendCancelRequest(-1));
+  EXPECT_FALSE(SendCancelRequest(-start.pid));
+  EXPECT_TRUE(SendCancelRequest(start.pid));
+  EXPECT_EQ(WaitForChildProcess(start.pid).exitCode, 128u + SIGUSR1); // its default action
 }
 
 TEST(ChildStreamFile, TemporaryIsNewPrivateAndRemoved) {

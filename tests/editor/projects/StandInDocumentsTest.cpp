@@ -117,13 +117,15 @@ TEST_F(TextDocumentTest, UpdateHintsSaveNothingOrZoom) {
   EXPECT_EQ(ReadBytes(dir / "a.zop"), "abc") << "not modified: not written";
   view->setPlainText("abcd");
   ASSERT_TRUE(document->IsModified());
-  view->OnUpdate(nullptr, 1000);
-  EXPECT_EQ(ReadBytes(dir / "a.zop"), "abc") << "no sender: ignored";
   view->OnUpdate(&sender, 1001);
   EXPECT_TRUE(document->IsModified());
   view->OnUpdate(&sender, 1000);
   EXPECT_EQ(ReadBytes(dir / "a.zop"), "abcd");
   EXPECT_FALSE(document->IsModified());
+  // Without a sender, as every view gets the hints of UpdateAllEditViews.
+  view->setPlainText("abcde");
+  view->OnUpdate(nullptr, 1000);
+  EXPECT_EQ(ReadBytes(dir / "a.zop"), "abcde");
 
   const double base = view->ZoomedPointSize();
   const CHintUpdateView zoom{150, 100};

@@ -49,7 +49,7 @@ TEST_F(Program, AFirstStartWritesTheProfileDefaultsAndEndsWhenShown) {
 }
 
 TEST_F(Program, AProjectNamedRelativelyOpensByItsAbsolutePath) {
-  std::ofstream(temp / "work/rel/a.zopEdit") << "<zopEdit/>";
+  std::ofstream(temp / "work/rel/a.zopEdit") << "<zopEdit version=\"3.0.0\"/>";
   const test::ProgramResult result = Run("rel/a.zopEdit");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(Profile().GetProfileString(u"SectionFolder", u"EntryPathFileLastProject", u""),

@@ -217,8 +217,8 @@ TEST_F(Start, TheProfileGetsItsDefaultsAndTheDefaultNamesNoProject) {
 }
 
 TEST_F(Start, TheLastProjectOpensOnlyWhenItsNameEndsInZopEditExactly) {
-  std::ofstream(temp / "b.ZOPEDIT") << "<zopEdit/>";
-  std::ofstream(temp / "a.zopEdit") << "<zopEdit/>";
+  std::ofstream(temp / "b.ZOPEDIT") << "<zopEdit version=\"3.0.0\"/>";
+  std::ofstream(temp / "a.zopEdit") << "<zopEdit version=\"3.0.0\"/>";
   struct Case {
     std::string last;
     std::u16string opened;
@@ -242,7 +242,7 @@ TEST_F(Start, TheLastProjectOpensOnlyWhenItsNameEndsInZopEditExactly) {
 
 TEST_F(Start, AProjectOnTheCommandLineOpensByItsAbsolutePath) {
   fs::create_directories(temp / "rel");
-  std::ofstream(temp / "rel/a.zopEdit") << "<zopEdit/>";
+  std::ofstream(temp / "rel/a.zopEdit") << "<zopEdit version=\"3.0.0\"/>";
   const fs::path current = fs::current_path();
   fs::current_path(temp.path());
   StartApp({u"de_DE"}, 32, {u"rel/a.zopEdit"});
