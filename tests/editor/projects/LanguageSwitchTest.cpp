@@ -47,7 +47,7 @@ protected:
     setup.installCrashHandler = false;
     app = std::make_unique<CzopEditApp>(std::move(setup));
     ASSERT_TRUE(app->InitInstance());
-    QTRY_VERIFY_WITH_TIMEOUT(!app->m_bFirstIdle, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->m_bFirstIdle; }, 30000));
     ASSERT_TRUE(boxes->messages.empty());
   }
 

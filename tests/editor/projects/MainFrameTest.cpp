@@ -457,12 +457,15 @@ TEST_F(Frame, TheStartPageToggleIsRememberedAndBroadcast) {
   frame.OnCommand(32407);
   EXPECT_TRUE(startPage->isHidden());
   EXPECT_EQ(ProfileInt(u"EntryStartPage"), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(other.lines, QByteArray("ShowStartPage 0\n"), 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return other.lines == QByteArray("ShowStartPage 0\n"); }, 10000));
+  EXPECT_EQ(other.lines, QByteArray("ShowStartPage 0\n"));
 
   frame.OnCommand(32407);
   EXPECT_FALSE(startPage->isHidden());
   EXPECT_EQ(ProfileInt(u"EntryStartPage"), 1);
-  QTRY_COMPARE_WITH_TIMEOUT(other.lines, QByteArray("ShowStartPage 0\nShowStartPage 1\n"), 10000);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return other.lines == QByteArray("ShowStartPage 0\nShowStartPage 1\n"); }, 10000));
+  EXPECT_EQ(other.lines, QByteArray("ShowStartPage 0\nShowStartPage 1\n"));
 
   // Closing writes the state again.
   startPage->hide();

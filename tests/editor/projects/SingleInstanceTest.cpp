@@ -215,7 +215,8 @@ TEST_F(Instance, ASecondStartForTheOpenProjectRaisesTheFirstAndEnds) {
     EXPECT_EQ(b.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(b.Process().exitCode(), 0);
     EXPECT_EQ(creations.Collect(), std::vector<std::string>{}); // no socket of B's
-    QTRY_COMPARE_WITH_TIMEOUT(RaiseCount(received), 1, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RaiseCount(received) == 1; }, kWaitMs));
+    EXPECT_EQ(RaiseCount(received), 1);
     EXPECT_TRUE(a.MainFrame()->isVisible());
     EXPECT_TRUE(a.MainFrame()->isMaximized());
   }
@@ -241,7 +242,8 @@ TEST_F(Instance, ASecondStartForAnotherFileOpensItAndAnswersForIt) {
     FolderCreations creations(RuntimeFolder());
     SecondInstance b(temp / ("b" + std::to_string(++run)), c.arguments);
     const std::string socket = RuntimeFolder() + "/" + b.Socket();
-    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(socket) || b.Process().state() == QProcess::NotRunning, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return fs::exists(socket) || b.Process().state() == QProcess::NotRunning; }, kWaitMs));
     ASSERT_EQ(b.Process().state(), QProcess::Running);
     EXPECT_EQ(CInstanceBus::AskOpenProject(Q(socket), kWaitMs), c.project);
     EXPECT_EQ(creations.Collect(), std::vector<std::string>{b.Socket()});
@@ -294,7 +296,7 @@ TEST_F(Instance, StartingAnInstanceReportsWhetherItStarted) {
   EXPECT_FALSE(a.StartInstanceForProject(project)); // not executable
   fs::permissions(temp / "bin/zopEdit", fs::perms::owner_all);
   EXPECT_TRUE(a.StartInstanceForProject(project));
-  QTRY_VERIFY_WITH_TIMEOUT(fs::exists(temp / "bin/zopEdit.args"), kWaitMs);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(temp / "bin/zopEdit.args"); }, kWaitMs));
   std::ifstream args(temp / "bin/zopEdit.args");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(args), {}), "1|" + Project("q.zopEdit") + "|");
 }
@@ -327,7 +329,7 @@ TEST_F(Instance, TheRecentMenusListTheEntriesWhenTheyOpen) {
   ASSERT_TRUE(popup);
   EXPECT_EQ(Texts(*popup), listed);
   popup->hide();
-  QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kWaitMs);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, kWaitMs));
 }
 
 // A project path equal only in case stays in the list; the equal one goes.
@@ -362,8 +364,9 @@ TEST_F(Instance, TwoProcessesOnOneProfileShowTheLastWritersList) {
 
   b.Command("add /p/b.zopEdit");
   EXPECT_EQ(b.WaitForLineStarting("recent "), "&1 b    \t/p/b.zopEdit|&2 a    \t/p/a.zopEdit");
-  QTRY_COMPARE_WITH_TIMEOUT(a.GetRecentFileNames(), (std::vector<std::u16string>{u"/p/b.zopEdit", u"/p/a.zopEdit"}),
-                            kWaitMs);
+  const std::vector<std::u16string> expected{u"/p/b.zopEdit", u"/p/a.zopEdit"};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return a.GetRecentFileNames() == expected; }, kWaitMs));
+  EXPECT_EQ(a.GetRecentFileNames(), expected);
   QMenu* submenu = a.MainFrame()->Commands().Popup({0, 5});
   ASSERT_NE(submenu, nullptr);
   emit submenu->aboutToShow();

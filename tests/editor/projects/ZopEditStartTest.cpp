@@ -77,8 +77,9 @@ protected:
   }
 
   void WaitUntilShown() {
-    QTRY_VERIFY_WITH_TIMEOUT(app->MainFrame()->isVisible() && !app->m_bFirstIdle, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(app->MainFrame()->AddedRoboDokuFolderCount(), 1, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->MainFrame()->isVisible() && !app->m_bFirstIdle; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->MainFrame()->AddedRoboDokuFolderCount() == 1; }, 30000));
+    EXPECT_EQ(app->MainFrame()->AddedRoboDokuFolderCount(), 1);
   }
 
   std::u16string ProfileString(const std::u16string& section, const std::u16string& entry) {

@@ -102,7 +102,7 @@ TEST(CSplashWnd, APressOfTheLeftRightOrMiddleButtonRemovesIt) {
     ASSERT_TRUE(holder.splash);
     QTest::mousePress(holder.splash.data(), button, {}, QPoint(300, 200));
     EXPECT_FALSE(holder.splash && holder.splash->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(holder.splash.isNull(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holder.splash.isNull(); }, 10000));
   }
 
   SplashHolder holder{ShowSplashWindow(QtScreenInfo())};
