@@ -3,6 +3,7 @@
 // QApplication; exactly one exists while zopEdit runs, and theApp points to it.
 #pragma once
 
+#include "editor/shell/DocTemplate.h"
 #include "editor/shell/EditorTextFileReporter.h"
 #include "editor/shell/FileMessages.h"
 #include "editor/shell/FilePrompt.h"
@@ -58,14 +59,6 @@ struct AppSetup {
   std::unique_ptr<ProjectServices> projects;
   std::unique_ptr<ProcessStarter> starter; // starts a second zopEdit
   bool installCrashHandler = true;
-};
-
-// One registered document kind: the string-table entry that describes it and whether
-// it holds many documents at once.
-struct DocTemplate {
-  int resourceId = 0;
-  std::u16string docString;
-  bool multiDocument = true;
 };
 
 class CzopEditApp : public QObject {
