@@ -141,7 +141,7 @@ void CzopEditApp::CreateMainFrame() {
   m_pMainFrame = std::make_unique<CMainFrame>(*this, MakeFramePaneFactory(*this));
   CMainFrame& frame = *m_pMainFrame;
   if (m_projects)
-    frame.SetEditorGroups(std::make_unique<EditorGroups>(*m_projects), *m_projects);
+    frame.SetEditorGroups(std::make_unique<EditorGroups>(*m_projects, nullptr, this), *m_projects);
   frame.SetFloatingRect([](QDockWidget& pane) {
     const auto* own = qobject_cast<const CMyPane*>(&pane);
     return own ? own->CalcFloatingRect(pane.geometry()) : pane.geometry();
