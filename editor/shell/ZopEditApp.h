@@ -1,6 +1,7 @@
 // zopEdit's application object: the start-up, the profile entries, the language texts,
 // the services every window uses and the hooks into the event loop. It sits beside the
-// QApplication; exactly one exists while zopEdit runs, and theApp points to it.
+// QApplication; exactly one exists while zopEdit runs, and theApp points to it. The
+// windows below it know it as AppServices only.
 #pragma once
 
 #include "editor/shell/AppServices.h"
