@@ -1,6 +1,6 @@
 #include "editor/shell/ChildFrame.h"
 
-#include "editor/shell/ZopEditApp.h"
+#include "editor/shell/AppServices.h"
 
 #include <QVBoxLayout>
 
@@ -40,8 +40,6 @@ QString CChildFrame::FrameToolTip() const {
   return QString::fromStdU16String(document_->IsFolder() ? document_->Title() : document_->Path());
 }
 
-NodeKind PendingNodeKind(const CzopEditApp* app) {
-  return app && app->m_bKindPending ? app->m_nPendingKind : NodeKind::None;
-}
+NodeKind PendingNodeKind(const AppServices* app) { return app ? app->PendingKind() : NodeKind::None; }
 
 } // namespace zop

@@ -12,7 +12,7 @@
 
 namespace zop {
 
-class CzopEditApp;
+class AppServices;
 
 class CChildFrame : public QWidget {
   Q_OBJECT
@@ -42,6 +42,6 @@ private:
 
 // The kind the application marks as pending for the next frame; None without one or
 // without an application.
-NodeKind PendingNodeKind(const CzopEditApp* app);
+NodeKind PendingNodeKind(const AppServices* app);
 
 } // namespace zop

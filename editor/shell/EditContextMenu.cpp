@@ -1,6 +1,6 @@
 #include "editor/shell/EditContextMenu.h"
 
-#include "editor/shell/ZopEditApp.h"
+#include "editor/shell/AppServices.h"
 
 #include <initializer_list>
 #include <utility>
@@ -44,15 +44,11 @@ std::unique_ptr<QMenu> BuildEditContextMenu(const CLanguageTexts& texts, QObject
 }
 
 QMenu* PopUpEditContextMenu(QWidget* field, QPoint globalPos, std::function<void(int)> onCommand) {
-  QMenu* menu = BuildEditContextMenu(CurrentLanguageTexts(), field, std::move(onCommand)).release();
+  QMenu* menu = BuildEditContextMenu(LanguageTextsOf(field), field, std::move(onCommand)).release();
   menu->setParent(field, menu->windowFlags()); // goes with the field at the latest
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(globalPos);
   return menu;
-}
-
-const CLanguageTexts& CurrentLanguageTexts() {
-  return theApp ? theApp->Texts() : CLanguageTexts::BuiltIn();
 }
 
 } // namespace zop

@@ -36,10 +36,8 @@ bool IsInsertFileNameCommand(int commandId);
 // is the caller's.
 std::unique_ptr<QMenu> BuildEditContextMenu(const CLanguageTexts& texts, QObject* field,
                                             std::function<void(int)> onCommand);
-// The menu on screen at globalPos, a child of field that deletes itself when closed.
+// The menu on screen at globalPos, a child of field that deletes itself when closed; in
+// the texts of the application behind the field's window (LanguageTextsOf).
 QMenu* PopUpEditContextMenu(QWidget* field, QPoint globalPos, std::function<void(int)> onCommand);
-
-// The application's texts, or the built-in ones without an application.
-const CLanguageTexts& CurrentLanguageTexts();
 
 } // namespace zop

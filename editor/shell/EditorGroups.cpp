@@ -1,5 +1,6 @@
 #include "editor/shell/EditorGroups.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/CommandImages.h"
 #include "editor/shell/DocumentTemplates.h"
@@ -8,7 +9,6 @@
 #include "editor/shell/ShellTables.h"
 #include "editor/shell/WndHeaderEditGroup.h"
 #include "editor/shell/WorkspaceTree.h"
-#include "editor/shell/ZopEditApp.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -24,26 +24,25 @@ const EditGroupHeaderIds& HeaderIds(int group) { return group == 1 ? kHeaderIdsG
 // The application's pending kind for the time of one template call.
 class PendingKindScope {
 public:
-  explicit PendingKindScope(NodeKind kind) {
-    if (theApp) {
-      theApp->m_bKindPending = true;
-      theApp->m_nPendingKind = kind;
-    }
+  PendingKindScope(AppServices* app, NodeKind kind) : app_(app) {
+    if (app_)
+      app_->SetPendingKind(kind);
   }
   ~PendingKindScope() {
-    if (theApp) {
-      theApp->m_bKindPending = false;
-      theApp->m_nPendingKind = NodeKind::None;
-    }
+    if (app_)
+      app_->ClearPendingKind();
   }
   PendingKindScope(const PendingKindScope&) = delete;
   PendingKindScope& operator=(const PendingKindScope&) = delete;
+
+private:
+  AppServices* app_;
 };
 
 } // namespace
 
-EditorGroups::EditorGroups(ProjectServices& projects, QWidget* areaParent)
-    : projects_(projects), area_(new EditorArea(areaParent)),
+EditorGroups::EditorGroups(ProjectServices& projects, QWidget* areaParent, AppServices* app)
+    : projects_(projects), app_(app), area_(new EditorArea(areaParent)),
       kinds_([this](FrameId id) { return PathOf(id); }) {
   WatchGroup(area_->Group(0));
   connect(area_, &EditorArea::groupAdded, this, &EditorGroups::WatchGroup);
@@ -122,11 +121,11 @@ void EditorGroups::OpenKindFolderView(NodeKind kind, const EDITGROUPKIND& record
   std::unique_ptr<EditorDocument> document;
   CChildFrame* frame = nullptr;
   {
-    const PendingKindScope pending(kind);
+    const PendingKindScope pending(app_, kind);
     document = templates->OpenFolderDocument(path);
     if (!document)
       return;
-    frame = new CChildFrame(std::move(document), PendingNodeKind(theApp));
+    frame = new CChildFrame(std::move(document), PendingNodeKind(app_));
   }
   frame->m_nNodeKind = kind;
   frames_[frame->Id()] = frame;
@@ -143,7 +142,8 @@ void EditorGroups::CreateEditGroupHeader(int group) {
   delete header.data();
   const EditGroupHeaderIds& ids = HeaderIds(group);
   WorkspaceTree* tree = projects_.Tree();
-  header = new CWndHeaderEditGroup(ids.header, tree, tabs);
+  header = new CWndHeaderEditGroup(ids.header, tree, app_ ? app_->ThinFont() : nullptr,
+                                   app_ ? app_->BoldFont() : nullptr, tabs);
   header->resize(tabs->width(), header->sizeHint().height());
   const QRect client = header->rect().adjusted(1, 0, 0, 0);
   QRect place = client;
@@ -312,7 +312,7 @@ CChildFrame* EditorGroups::AddDocument(std::unique_ptr<EditorDocument> document,
 }
 
 CChildFrame* EditorGroups::AddDocument(std::unique_ptr<EditorDocument> document) {
-  return AddDocument(std::move(document), PendingNodeKind(theApp));
+  return AddDocument(std::move(document), PendingNodeKind(app_));
 }
 
 void EditorGroups::CloseFrame(CChildFrame* frame) {

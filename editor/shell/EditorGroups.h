@@ -19,6 +19,7 @@
 
 namespace zop {
 
+class AppServices;
 class ProjectServices;
 struct WorkspaceFileItem;
 
@@ -35,7 +36,9 @@ class EditorGroups : public QObject {
   Q_OBJECT
 public:
   // projects must outlive the groups; the area is made a child of areaParent when given.
-  explicit EditorGroups(ProjectServices& projects, QWidget* areaParent = nullptr);
+  // app, when given, holds the kind pending during a template call and the header fonts,
+  // and must outlive the groups.
+  explicit EditorGroups(ProjectServices& projects, QWidget* areaParent = nullptr, AppServices* app = nullptr);
   ~EditorGroups() override;
 
   // The document area, for the frame's central widget. The frame may take ownership.
@@ -104,6 +107,7 @@ private:
   std::optional<std::u16string> PathOf(FrameId id) const;
 
   ProjectServices& projects_;
+  AppServices* app_ = nullptr;
   QPointer<EditorArea> area_;
   CEditGroupKinds kinds_;
   QPointer<CWndHeaderEditGroup> m_pHeaderGroup0;

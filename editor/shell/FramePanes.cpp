@@ -1,5 +1,6 @@
 #include "editor/shell/FramePanes.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/MyPane.h"
 #include "editor/shell/PaneDocu.h"
 #include "editor/shell/PaneGeneration.h"
@@ -8,11 +9,10 @@
 #include "editor/shell/PaneStartPage.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/VM2008.h"
-#include "editor/shell/ZopEditApp.h"
 
 namespace zop {
 
-PaneFactory MakeFramePaneFactory(CzopEditApp& app) {
+PaneFactory MakeFramePaneFactory(AppServices& app) {
   return [&app](const PaneEntry& entry, QMainWindow& frame, const CLanguageTexts& texts,
                 const ScreenRect& desktop) -> QDockWidget* {
     QDockWidget* pane = nullptr;

@@ -7,10 +7,10 @@
 
 namespace zop {
 
-class CzopEditApp;
+class AppServices;
 
 // A factory for CMainFrame over app's projects layer and program folder; a pane the
 // projects layer does not make is a plain one.
-PaneFactory MakeFramePaneFactory(CzopEditApp& app);
+PaneFactory MakeFramePaneFactory(AppServices& app);
 
 } // namespace zop

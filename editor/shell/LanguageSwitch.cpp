@@ -1,6 +1,7 @@
 #include "editor/shell/LanguageSwitch.h"
 
-#include "editor/shell/ZopEditApp.h"
+#include "editor/shell/AppServices.h"
+#include "editor/shell/LanguageTexts.h"
 #include "foundation/MessageSink.h"
 
 namespace zop {
@@ -16,7 +17,7 @@ LangId LanguageOfCommand(int command) {
   }
 }
 
-LanguageSwitchResult SwitchLanguage(CzopEditApp& app, LangId language) {
+LanguageSwitchResult SwitchLanguage(AppServices& app, LangId language) {
   UiLanguageChoice choice = ChooseUiLanguage(language, app.ProgramFolder());
   if (choice.failed)
     app.Sink().ShowMessage(kLanguageLoadFailedText, MessageBoxType::Ok);

@@ -6,7 +6,7 @@
 
 namespace zop {
 
-class CzopEditApp;
+class AppServices;
 
 inline constexpr int kCommandGerman = 33392;
 inline constexpr int kCommandEnglish = 33393;
@@ -23,6 +23,6 @@ struct LanguageSwitchResult {
 // cannot be loaded it shows "Language library could not be loaded" and takes the
 // built-in German ones. The caller then rebuilds its menus and bars and refreshes its
 // help and start page.
-LanguageSwitchResult SwitchLanguage(CzopEditApp& app, LangId language);
+LanguageSwitchResult SwitchLanguage(AppServices& app, LangId language);
 
 } // namespace zop

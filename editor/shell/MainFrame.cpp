@@ -9,6 +9,7 @@
 #include "editor/shell/EditorGroups.h"
 #include "editor/shell/FrameStatusBar.h"
 #include "editor/shell/InstanceBus.h"
+#include "editor/shell/LanguageTexts.h"
 #include "editor/shell/LanguageSwitch.h"
 #include "editor/shell/MenuFromTextFile.h"
 #include "editor/shell/MenuImages.h"
@@ -19,10 +20,11 @@
 #include "editor/shell/PaneHelp.h"
 #include "editor/shell/PaneStartPage.h"
 #include "editor/shell/PathUtilities.h"
+#include "editor/shell/ProjectServices.h"
 #include "editor/shell/RegisteredMessages.h"
+#include "editor/shell/ScreenInfo.h"
 #include "editor/shell/UrlOpener.h"
 #include "editor/shell/WorkspaceTree.h"
-#include "editor/shell/ZopEditApp.h"
 #include "foundation/MessageRecord.h"
 
 #include <QAction>
@@ -60,11 +62,10 @@ void ForEachPopup(QMenu& menu, const std::function<void(QMenu&)>& visit) {
 
 } // namespace
 
-CMainFrame::CMainFrame(const PaneFactory& makePane)
-    : m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(CommandImage(kCommandStart)), m_imageStop(CommandImage(kCommandStop)) {
+CMainFrame::CMainFrame(AppServices& app, const PaneFactory& makePane)
+    : m_app(app), m_urlOpener(std::make_unique<CQtUrlOpener>()), m_imageStart(CommandImage(kCommandStart)), m_imageStop(CommandImage(kCommandStop)) {
   setWindowTitle(QStringLiteral("zopEdit"));
   setWindowIcon(ResourceIcon(IconResource::Program));
-  CzopEditApp& app = *theApp;
   const CLanguageTexts& texts = app.Texts();
   setCentralWidget(new QWidget(this));
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
@@ -92,13 +93,13 @@ CMainFrame::CMainFrame(const PaneFactory& makePane)
   // The language commands take the other texts and rebuild the bars; the panes that show
   // files of the language are refreshed by whoever sets a hook of its own.
   m_switchLanguage = [this](int language) {
-    SwitchLanguage(*theApp, static_cast<LangId>(language));
+    SwitchLanguage(m_app, static_cast<LangId>(language));
     ReloadBars();
     // The help and start pages are files of the language.
     if (auto* help = qobject_cast<CPaneHelp*>(Pane(PaneId::Help)); help && !help->isHidden())
-      help->ShowHelp(theApp->m_wLanguage);
+      help->ShowHelp(m_app.Language());
     if (auto* start = qobject_cast<CPaneStartPage*>(Pane(PaneId::StartPage)); start && !start->isHidden())
-      start->ShowStartPage(theApp->m_wLanguage);
+      start->ShowStartPage(m_app.Language());
   };
   RegisterHandlers();
   m_commands->SetImage(kCommandStart, m_imageStart);
@@ -148,7 +149,7 @@ std::optional<WindowRect> CMainFrame::ActiveTabRect(int group) const {
 }
 
 void CMainFrame::OnGenerationErrorShown(const ErrorRecordView& record) {
-  if (WorkspaceTree* tree = theApp->HasProjects() ? theApp->Projects().Tree() : nullptr) {
+  if (WorkspaceTree* tree = m_app.HasProjects() ? m_app.Projects().Tree() : nullptr) {
     if (!record.sourceFile1.empty() && record.sourceFile1 != szEmptySourceFile1)
       tree->OpenFileAtLine(record.sourceFile1, record.line1);
     if (!record.sourceFile2.empty() && record.sourceFile2 != szEmptySourceFile2)
@@ -187,7 +188,7 @@ void CMainFrame::RegisterHandlers() {
         m_switchLanguage(language);
     });
     commands.SetUpdateHandler(command,
-                              [language](QAction& action) { action.setEnabled(theApp->m_wLanguage != language); });
+                              [this, language](QAction& action) { action.setEnabled(m_app.Language() != language); });
   }
   // Qt has no tabbed-document command: always checked, never enabled.
   commands.SetUpdateHandler(32974, [](QAction& action) {
@@ -225,11 +226,11 @@ void CMainFrame::RegisterHandlers() {
   commands.SetHandler(32982, [this] { OpenWebAddress(33081); });
   commands.SetHandler(32983, [this] { OpenWebAddress(33082); });
   commands.SetHandler(32902, [this] { OnViewFullScreen(); });
-  commands.SetHandler(57664, [] { theApp->OnAppAbout(); });
-  commands.SetHandler(kCommandRecentProjects, [] { theApp->OnRecentProjects(); });
+  commands.SetHandler(57664, [this] { m_app.OnAppAbout(); });
+  commands.SetHandler(kCommandRecentProjects, [this] { m_app.OnRecentProjects(); });
   for (int command = kFirstRecentFileCommand; command <= kLastRecentFileCommand; ++command)
-    commands.SetHandler(command, [command] { theApp->OnOpenRecentProject(command); });
-  commands.SetUpdateHandler(kFirstRecentFileCommand, [](QAction& action) { theApp->OnUpdateRecentFileMenu(action); });
+    commands.SetHandler(command, [this, command] { m_app.OnOpenRecentProject(command); });
+  commands.SetUpdateHandler(kFirstRecentFileCommand, [this](QAction& action) { m_app.OnUpdateRecentFileMenu(action); });
   commands.SetHandler(57665, [this] { close(); });
 
   using Bar = std::pair<int, QWidget*>;
@@ -244,12 +245,12 @@ void CMainFrame::RegisterHandlers() {
 }
 
 bool CMainFrame::OnCommand(int command) {
-  theApp->m_bOpeningRecentFile = command >= kFirstRecentFileCommand && command <= kLastRecentFileCommand;
+  m_app.SetOpeningRecentFile(command >= kFirstRecentFileCommand && command <= kLastRecentFileCommand);
   return m_router->OnCommand(command);
 }
 
 void CMainFrame::ReloadBars() {
-  const CLanguageTexts& texts = theApp->Texts();
+  const CLanguageTexts& texts = m_app.Texts();
   m_commands->Build(texts, *menuBar(), *m_toolBar);
   // The Stop image blinks during a run: the timer keeps its phase.
   for (const int command : CommandsWithImages())
@@ -263,15 +264,15 @@ void CMainFrame::ReloadBars() {
 
 void CMainFrame::ConnectMenuHooks() {
   if (QMenu* recent = m_commands->Popup({0, 5}))
-    theApp->AttachRecentFileMenu(*recent, *m_commands);
+    m_app.AttachRecentFileMenu(*recent, *m_commands);
   // The project menu's "&Neu" lists the project templates of the file as it is now.
   QMenu* project = m_commands->Popup({0});
   QAction* create = m_commands->Find(kCommandNewProject);
   if (project && create) {
-    connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
+    connect(project, &QMenu::aboutToShow, this, [this, project, create = QPointer<QAction>(create)] {
       if (create)
-        AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
-                               theApp->m_createProjectEntries, theApp->TextFileReporter());
+        AttachMenuFromTextFile(*create, *project, m_app.ProgramFolder(), kCreateProjectMenuFile,
+                               m_app.CreateProjectEntries(), m_app.TextFileReporter());
     });
   }
   // Then each popup takes the images of its items as they are at that moment.
@@ -289,7 +290,7 @@ void CMainFrame::UpdateCommandUi() {
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-  const std::u16string project = theApp->HasProjects() ? theApp->Projects().OpenProjectPath() : u"";
+  const std::u16string project = m_app.HasProjects() ? m_app.Projects().OpenProjectPath() : u"";
   const QString title =
       project.empty() ? QStringLiteral("zopEdit")
                       : QString::fromStdU16String(GetPathComponent(project, PathComponent::NameAndExtension));
@@ -304,7 +305,7 @@ void CMainFrame::UpdateFileCloseCommand(QAction& action) const {
 }
 
 std::unique_ptr<QMenu> CMainFrame::TabContextMenu() {
-  const CLanguageTexts& texts = theApp->Texts();
+  const CLanguageTexts& texts = m_app.Texts();
   auto menu = std::make_unique<QMenu>(QString::fromStdU16String(texts.PopupTitle(kTabMenuResource, {0})), this);
   for (const int command : kTabMenuCommands) {
     if (command == 0) {
@@ -354,8 +355,8 @@ void CMainFrame::OnViewStartPage() {
   ShowPane(startPage, show);
   if (show)
     startPage.activateWindow();
-  theApp->Profile().WriteProfileInt(kSectionState, kEntryStartPage, show ? 1 : 0);
-  if (CInstanceBus* bus = theApp->InstanceBus())
+  m_app.Profile().WriteProfileInt(kSectionState, kEntryStartPage, show ? 1 : 0);
+  if (CInstanceBus* bus = m_app.InstanceBus())
     bus->Broadcast({InstanceMessageKind::ShowStartPage, show});
   m_router->Update(static_cast<int>(PaneId::StartPage));
 }
@@ -390,24 +391,24 @@ void CMainFrame::ShowPaneInFront(QDockWidget& pane, bool floatPane) {
 void CMainFrame::OnHelpLocal() { ShowPaneInFront(*Pane(PaneId::Help), true); }
 
 void CMainFrame::OnHelpManual() {
-  const std::u16string file = theApp->Texts().String(theApp->m_wLanguage == kLanguageEnglish ? 33079 : 33078);
-  const QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(theApp->ProgramFolder() + file));
+  const std::u16string file = m_app.Texts().String(m_app.Language() == kLanguageEnglish ? 33079 : 33078);
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(m_app.ProgramFolder() + file));
   m_urlOpener->OpenUrl(url.toString().toStdU16String());
 }
 
-void CMainFrame::OpenWebAddress(int stringId) { m_urlOpener->OpenUrl(theApp->Texts().String(stringId)); }
+void CMainFrame::OpenWebAddress(int stringId) { m_urlOpener->OpenUrl(m_app.Texts().String(stringId)); }
 
 void CMainFrame::OnAddedRoboDokuFolder() {
-  if (!theApp->HasProjects())
+  if (!m_app.HasProjects())
     return;
-  ProjectServices& projects = theApp->Projects();
+  ProjectServices& projects = m_app.Projects();
   if (projects.OpenProjectPath().empty())
     return;
   const bool robo = projects.AddedRoboFolder(), docu = projects.AddedDocuFolder();
   if (!robo && !docu)
     return;
   const int text = robo && docu ? 35906 : robo ? 35904 : 35905;
-  MessageBoxFromStringId(theApp->Sink(), theApp->Texts(), text);
+  MessageBoxFromStringId(m_app.Sink(), m_app.Texts(), text);
 }
 
 void CMainFrame::StartGenerationTimer() { m_generationTimer.start(); }
@@ -495,7 +496,7 @@ void CMainFrame::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  theApp->Profile().WriteProfileInt(kSectionState, kEntryStartPage, Pane(PaneId::StartPage)->isHidden() ? 0 : 1);
+  m_app.Profile().WriteProfileInt(kSectionState, kEntryStartPage, Pane(PaneId::StartPage)->isHidden() ? 0 : 1);
   if (m_closeHook)
     m_closeHook();
   QMainWindow::closeEvent(event);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/shell/ActiveViewSource.h"
+#include "editor/shell/AppServices.h"
 #include "editor/shell/FloatingRect.h"
 #include "editor/shell/PaneLayouts.h"
 
@@ -40,12 +41,15 @@ inline constexpr int kCommandStart = 32984;
 inline constexpr int kCommandStop = 32975;
 inline constexpr int kCommandNewProject = 32887;
 
-class CMainFrame : public QMainWindow, public EditorGroupRects {
+class CMainFrame : public QMainWindow, public EditorGroupRects, public AppServicesHolder {
   Q_OBJECT
 public:
-  // Needs the application object (theApp): texts, profile, screen, boxes, projects.
-  explicit CMainFrame(const PaneFactory& makePane = MakePlainPane);
+  // app: the application object that makes the frame (texts, profile, screen, boxes,
+  // projects); the windows inside the frame reach it through App.
+  explicit CMainFrame(AppServices& app, const PaneFactory& makePane = MakePlainPane);
   ~CMainFrame() override;
+
+  AppServices& App() const override { return m_app; }
 
   // The seams; an unset one does nothing (the view source: no active view). The language
   // switch is SwitchLanguage and ReloadBars until another is set.
@@ -142,6 +146,7 @@ private:
   void ShowPane(QDockWidget& pane, bool show);
   ActiveViewFacts ActiveView() const;
 
+  AppServices& m_app;
   std::unique_ptr<EditorGroups> m_groups;
   std::unique_ptr<CEditorAreaFacts> m_areaFacts;
   std::unique_ptr<COutsideChanges> m_outsideChanges;

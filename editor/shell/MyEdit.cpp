@@ -1,7 +1,7 @@
 #include "editor/shell/MyEdit.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/EditContextMenu.h"
-#include "editor/shell/ZopEditApp.h"
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -140,14 +140,14 @@ void CMyEdit::OnCommand(int commandId) {
   std::u16string name;
   if (m_fileNames)
     name = m_fileNames(commandId);
-  else if (theApp)
-    name = theApp->AskFileNameToInsert(commandId);
+  else if (AppServices* app = AppServicesOf(this))
+    name = app->AskFileNameToInsert(commandId);
   if (!name.empty())
     textCursor().insertText(QString::fromStdU16String(name));
 }
 
 std::unique_ptr<QMenu> CMyEdit::BuildContextMenu() {
-  return BuildEditContextMenu(CurrentLanguageTexts(), this, [this](int id) { OnCommand(id); });
+  return BuildEditContextMenu(LanguageTextsOf(this), this, [this](int id) { OnCommand(id); });
 }
 
 void CMyEdit::contextMenuEvent(QContextMenuEvent* event) {

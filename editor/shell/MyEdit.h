@@ -29,7 +29,8 @@ public:
   void SetText(const std::u16string& text);
   std::u16string Text() const;
 
-  // Where the insert commands take their text; without one the application asks.
+  // Where the insert commands take their text; without one the application behind the
+  // field's window asks (AppServicesOf).
   void SetFileNameSource(FileNameSource source);
 
   // A command of the context menu (EditContextMenu.h); other ids do nothing.

@@ -1,11 +1,11 @@
 #include "editor/shell/MyPane.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/FloatingRect.h"
 #include "editor/shell/HelpUrl.h"
 #include "editor/shell/LanguageTexts.h"
-#include "editor/shell/MainFrame.h"
+#include "editor/shell/ScreenInfo.h"
 #include "editor/shell/SplashWnd.h"
-#include "editor/shell/ZopEditApp.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -145,7 +145,7 @@ QMainWindow* CMyPane::MainWindowOfPane() const {
   for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
     if (auto* main = qobject_cast<QMainWindow*>(widget))
       return main;
-  return theApp ? theApp->MainFrame() : nullptr;
+  return nullptr;
 }
 
 QRect CMyPane::CalcFloatingRect(const QRect& rect) const {
@@ -153,7 +153,8 @@ QRect CMyPane::CalcFloatingRect(const QRect& rect) const {
   if (!main)
     return rect;
   FloatingRectFacts facts;
-  facts.desktopWidth = theApp ? theApp->Screen().DesktopRect().width : QtScreenInfo().DesktopRect().width;
+  const AppServices* app = AppServicesOf(this);
+  facts.desktopWidth = app ? app->Screen().DesktopRect().width : QtScreenInfo().DesktopRect().width;
   const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
   const auto toolbars = main->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
   facts.toolbarBottom = toolbars.isEmpty() ? client.top() : ScreenRectOf(*toolbars.front()).bottom;
@@ -211,7 +212,10 @@ void CMyPane::OnPressMenuButton() {
   menu.exec(bar ? bar->mapToGlobal(QPoint(0, bar->height())) : QCursor::pos());
 }
 
-int CMyPane::UiLanguage() { return theApp ? theApp->m_wLanguage : 1033; }
+int CMyPane::UiLanguage() const {
+  const AppServices* app = AppServicesOf(this);
+  return app ? app->Language() : 1033;
+}
 
 void CMyPane::SetProgramFolder(std::u16string folder) {
   if (!folder.empty() && folder.back() != u'/')
@@ -220,7 +224,7 @@ void CMyPane::SetProgramFolder(std::u16string folder) {
 }
 
 void CMyPane::EmbedHelpWindow(int helpFileId, bool startPage) {
-  const CLanguageTexts& texts = theApp ? theApp->Texts() : CLanguageTexts::BuiltIn();
+  const CLanguageTexts& texts = LanguageTextsOf(this);
   const std::u16string helpFolder = HelpFolderOf(m_strProgramFolder, texts.String(helpFileId));
   if (!startPage)
     m_strHelpFile = helpFolder;
@@ -291,7 +295,8 @@ bool CMyPane::EndSplash(QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride &&
       !IsSplashRemovingPress(*event))
     return false;
-  if (!theApp || !theApp->RemoveSplash())
+  AppServices* app = AppServicesOf(this);
+  if (!app || !app->RemoveSplash())
     return false;
   // A key comes twice, as a shortcut override and then as the press: both go.
   m_bEatKeyAfterSplash = event->type() == QEvent::ShortcutOverride;

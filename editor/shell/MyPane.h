@@ -76,8 +76,9 @@ protected:
   // The help window goes: hook removed, window closed.
   void CloseHelpWindow();
   void InstallMiddleReleaseHook() { m_bMiddleReleaseHook = true; }
-  // The application's user-interface language; 1033 without an application.
-  static int UiLanguage();
+  // The user-interface language of the application behind the pane's main window
+  // (AppServicesOf); 1033 without one.
+  int UiLanguage() const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,8 +1,8 @@
 #include "editor/shell/MyToolBarComboBox.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/EditContextMenu.h"
 #include "editor/shell/RegisteredMessages.h"
-#include "editor/shell/ZopEditApp.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -112,14 +112,14 @@ void CMyToolBarComboBoxEdit::OnCommand(int commandId) {
   std::u16string name;
   if (m_fileNames)
     name = m_fileNames(commandId);
-  else if (theApp)
-    name = theApp->AskFileNameToInsert(commandId);
+  else if (AppServices* app = AppServicesOf(this))
+    name = app->AskFileNameToInsert(commandId);
   if (!name.empty())
     insert(QString::fromStdU16String(name));
 }
 
 std::unique_ptr<QMenu> CMyToolBarComboBoxEdit::BuildContextMenu() {
-  return BuildEditContextMenu(CurrentLanguageTexts(), this, [this](int id) { OnCommand(id); });
+  return BuildEditContextMenu(LanguageTextsOf(this), this, [this](int id) { OnCommand(id); });
 }
 
 bool CMyToolBarComboBoxEdit::event(QEvent* event) {

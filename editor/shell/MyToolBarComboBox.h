@@ -31,7 +31,8 @@ public:
   void SetHolder(QObject* holder);
   QObject* Holder() const;
 
-  // Where the insert commands take their text; without one the application asks.
+  // Where the insert commands take their text; without one the application behind the
+  // field's window asks (AppServicesOf).
   void SetFileNameSource(FileNameSource source);
   // A command of the context menu (EditContextMenu.h); other ids do nothing.
   void OnCommand(int commandId);

@@ -1,7 +1,7 @@
 #include "editor/shell/PaneStartPage.h"
 
+#include "editor/shell/AppServices.h"
 #include "editor/shell/LanguageTexts.h"
-#include "editor/shell/ZopEditApp.h"
 
 namespace zop {
 namespace {
@@ -10,11 +10,11 @@ constexpr int kCaption = 33096;
 constexpr int kStartPageEnglish = 33126;
 constexpr int kStartPageGerman = 33127;
 
-std::u16string Caption() { return (theApp ? theApp->Texts() : CLanguageTexts::BuiltIn()).String(kCaption); }
+std::u16string Caption(const QWidget* parent) { return LanguageTextsOf(parent).String(kCaption); }
 
 } // namespace
 
-CPaneStartPage::CPaneStartPage(std::u16string programFolder, QWidget* parent) : CMyPane(kId, Caption(), parent) {
+CPaneStartPage::CPaneStartPage(std::u16string programFolder, QWidget* parent) : CMyPane(kId, Caption(parent), parent) {
   SetProgramFolder(std::move(programFolder));
   ShowStartPage(UiLanguage());
 }

@@ -14,8 +14,8 @@ public:
   static constexpr int kId = 32407;
   // The pane's icon is the toolbar image of this command.
   static constexpr int kIconCommand = 32896;
-  // Shows the start page of the application's language from programFolder at once; the
-  // caption is string 33096.
+  // Shows the start page of the language of the application behind parent's main window
+  // (AppServicesOf) from programFolder at once; the caption is string 33096.
   explicit CPaneStartPage(std::u16string programFolder, QWidget* parent = nullptr);
 
   // Embeds the start page of language anew (English for 1033, else German).

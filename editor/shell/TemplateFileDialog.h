@@ -2,7 +2,7 @@
 // templates: adding files to the project, and naming a project to create or open.
 #pragma once
 
-#include "editor/shell/ZopEditApp.h"
+#include "editor/shell/DocTemplate.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 #include "editor/shell/WndHeaderEditGroup.h"
 
 #include "editor/shell/StaticDisplayFileName.h"
-#include "editor/shell/ZopEditApp.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -15,8 +14,13 @@ constexpr char kKindProperty[] = "zopNodeKind";
 
 } // namespace
 
-CWndHeaderEditGroup::CWndHeaderEditGroup(int id, ItemMarkClearer* tree, QWidget* parent)
+CWndHeaderEditGroup::CWndHeaderEditGroup(int id, ItemMarkClearer* tree, const QFont* thinFont,
+                                         const QFont* boldFont, QWidget* parent)
     : QWidget(parent), tree_(tree) {
+  if (thinFont)
+    thinFont_ = *thinFont;
+  if (boldFont)
+    boldFont_ = *boldFont;
   setObjectName(QString::number(id));
   setAutoFillBackground(true);
 }
@@ -33,8 +37,8 @@ QToolButton* CWndHeaderEditGroup::CreateGroupButton(int buttonId, NodeKind kind,
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
-  if (theApp && theApp->m_pFontBold)
-    button->setFont(*theApp->m_pFontBold);
+  if (boldFont_)
+    button->setFont(*boldFont_);
   const QSize size = button->sizeHint();
   button->setGeometry(rect.left(), rect.top(), size.width(), rect.height());
   // Only a press by the user reaches the groups; SetButtonState stays quiet.
@@ -50,8 +54,8 @@ QToolButton* CWndHeaderEditGroup::CreateGroupButton(int buttonId, NodeKind kind,
 CStaticDisplayFileName* CWndHeaderEditGroup::CreateFileNameStatic(int id, const QRect& rect) {
   fileName_ = new CStaticDisplayFileName(tree_, this);
   fileName_->setObjectName(QString::number(id));
-  if (theApp && theApp->m_pFontThin)
-    fileName_->SetDisplayFont(*theApp->m_pFontThin);
+  if (thinFont_)
+    fileName_->SetDisplayFont(*thinFont_);
   fileName_->setGeometry(rect);
   fileName_->show();
   return fileName_;

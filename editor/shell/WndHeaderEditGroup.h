@@ -6,10 +6,12 @@
 #include "editor/shell/EditGroupKinds.h"
 #include "editor/shell/NodeKind.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,9 @@ public:
   // The title of the document a listed frame shows; nullopt when the frame is gone.
   using FrameTitleLookup = std::function<std::optional<std::u16string>(FrameId)>;
 
-  // id: the header's command id, its object name; tree may be null.
-  CWndHeaderEditGroup(int id, ItemMarkClearer* tree, QWidget* parent);
+  // id: the header's command id, its object name; tree may be null. The kind buttons are
+  // drawn in boldFont, the file name in thinFont; null: the header's own font.
+  CWndHeaderEditGroup(int id, ItemMarkClearer* tree, const QFont* thinFont, const QFont* boldFont, QWidget* parent);
 
   // A kind button sized to its content, placed at rect's left edge.
   QToolButton* CreateGroupButton(int buttonId, NodeKind kind, const std::u16string& text, const QIcon& icon,
@@ -81,6 +84,7 @@ private:
   void FillChooseFileMenu();
 
   ItemMarkClearer* tree_;
+  std::optional<QFont> thinFont_, boldFont_;
   std::vector<QToolButton*> buttons_;
   CStaticDisplayFileName* fileName_ = nullptr;
   QToolButton* chooser_ = nullptr;

@@ -138,10 +138,10 @@ std::u16string CzopEditApp::ProgramFolder() const {
 void CzopEditApp::CreateMainFrame() {
   // zopEdit's look is the application's style while the frame is made.
   QApplication::setStyle(new CVM2008(m_screen->ColorDepth()));
-  m_pMainFrame = std::make_unique<CMainFrame>(MakeFramePaneFactory(*this));
+  m_pMainFrame = std::make_unique<CMainFrame>(*this, MakeFramePaneFactory(*this));
   CMainFrame& frame = *m_pMainFrame;
   if (m_projects)
-    frame.SetEditorGroups(std::make_unique<EditorGroups>(*m_projects), *m_projects);
+    frame.SetEditorGroups(std::make_unique<EditorGroups>(*m_projects, nullptr, this), *m_projects);
   frame.SetFloatingRect([](QDockWidget& pane) {
     const auto* own = qobject_cast<const CMyPane*>(&pane);
     return own ? own->CalcFloatingRect(pane.geometry()) : pane.geometry();

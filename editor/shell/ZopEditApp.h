@@ -1,8 +1,11 @@
 // zopEdit's application object: the start-up, the profile entries, the language texts,
 // the services every window uses and the hooks into the event loop. It sits beside the
-// QApplication; exactly one exists while zopEdit runs, and theApp points to it.
+// QApplication; exactly one exists while zopEdit runs, and theApp points to it. The
+// windows below it know it as AppServices only.
 #pragma once
 
+#include "editor/shell/AppServices.h"
+#include "editor/shell/DocTemplate.h"
 #include "editor/shell/EditorTextFileReporter.h"
 #include "editor/shell/FileMessages.h"
 #include "editor/shell/FilePrompt.h"
@@ -60,15 +63,7 @@ struct AppSetup {
   bool installCrashHandler = true;
 };
 
-// One registered document kind: the string-table entry that describes it and whether
-// it holds many documents at once.
-struct DocTemplate {
-  int resourceId = 0;
-  std::u16string docString;
-  bool multiDocument = true;
-};
-
-class CzopEditApp : public QObject {
+class CzopEditApp : public QObject, public AppServices {
   Q_OBJECT
 public:
   explicit CzopEditApp(AppSetup setup);
@@ -88,9 +83,9 @@ public:
 
   // The chosen file's name (35706), folder with "/" (35707) or whole path (35708);
   // "" for another id or when cancelled.
-  std::u16string AskFileNameToInsert(int commandId);
+  std::u16string AskFileNameToInsert(int commandId) override;
   // Help, About (command 57664): the About box, modal.
-  void OnAppAbout();
+  void OnAppAbout() override;
 
   std::u16string GetNewWorkspaceFolder() const;
   void WriteNewWorkspaceFolder(const std::u16string& folder);
@@ -149,40 +144,55 @@ public:
   // The entries up to the first empty one.
   std::vector<std::u16string> GetRecentFileNames() const;
   // 57616: enabled when the list's first entry is filled.
-  void OnUpdateRecentFileMenu(QAction& action) const;
+  void OnUpdateRecentFileMenu(QAction& action) const override;
   // 57616 to 57631: the entry opens here, or in a new process while a project is open.
-  void OnOpenRecentProject(int command);
+  void OnOpenRecentProject(int command) override;
   // 32890: the recent projects as a popup below the toolbar button; it goes when closed.
-  QMenu* OnRecentProjects();
+  QMenu* OnRecentProjects() override;
   // The menu lists the recent projects, as actions of commands, each time it opens.
-  void AttachRecentFileMenu(QMenu& menu, CommandRegistry& commands);
+  void AttachRecentFileMenu(QMenu& menu, CommandRegistry& commands) override;
 
   // The services the windows use.
-  MessageSink& Sink() { return *m_sink; }
-  const CLanguageTexts& Texts() const { return m_texts; }
+  MessageSink& Sink() override { return *m_sink; }
+  const CLanguageTexts& Texts() const override { return m_texts; }
   // The texts of another language take the place of the current ones.
-  void SetLanguageTexts(int language, CLanguageTexts texts);
+  void SetLanguageTexts(int language, CLanguageTexts texts) override;
   // The program's folder, "/" form with its trailing "/".
-  std::u16string ProgramFolder() const;
+  std::u16string ProgramFolder() const override;
   FileMessageContext FileMessages() { return {*m_sink, m_texts}; }
   // What the text files report through: boxes, or nothing while m_bQuiet is set.
-  CTextFileReporter* TextFileReporter() { return PickTextFileReporter(*m_textFileReporter, m_bQuiet); }
-  CAppProfile& Profile() { return *m_profile; }
-  const ScreenInfo& Screen() const { return *m_screen; }
+  CTextFileReporter* TextFileReporter() override { return PickTextFileReporter(*m_textFileReporter, m_bQuiet); }
+  CAppProfile& Profile() override { return *m_profile; }
+  const ScreenInfo& Screen() const override { return *m_screen; }
   CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
   CSplashWnd* SplashWindow() const;
   // Removes the splash window and forgets it; false when none is up.
-  bool RemoveSplash();
-  ProjectServices& Projects() { return *m_projects; }
+  bool RemoveSplash() override;
+  ProjectServices& Projects() override { return *m_projects; }
   // Whether start-up was given a projects layer.
-  bool HasProjects() const { return m_projects != nullptr; }
+  bool HasProjects() const override { return m_projects != nullptr; }
   // The bus to the other instances; null before start-up made it.
-  CInstanceBus* InstanceBus() const { return m_bus.get(); }
+  CInstanceBus* InstanceBus() const override { return m_bus.get(); }
   const std::vector<DocTemplate>& Templates() const { return m_templates; }
   // The start-page flag another instance sent: "1" shown, "0" hidden.
   const std::u16string& StartPageFlag() const { return m_startPageFlag; }
   // How often another instance asked for the recent list to be read again.
   int RecentListReloads() const { return m_recentListReloads; }
+  // The members below as the windows read and set them.
+  int Language() const override { return m_wLanguage; }
+  const QFont* ThinFont() const override { return m_pFontThin.get(); }
+  const QFont* BoldFont() const override { return m_pFontBold.get(); }
+  NodeKind PendingKind() const override { return m_bKindPending ? m_nPendingKind : NodeKind::None; }
+  void SetPendingKind(NodeKind kind) override {
+    m_bKindPending = true;
+    m_nPendingKind = kind;
+  }
+  void ClearPendingKind() override {
+    m_bKindPending = false;
+    m_nPendingKind = NodeKind::None;
+  }
+  MenuTextEntries& CreateProjectEntries() override { return m_createProjectEntries; }
+  void SetOpeningRecentFile(bool opening) override { m_bOpeningRecentFile = opening; }
 
   // The Part's members; the comments say what reads them.
   int m_nZoomMax = 500, m_nZoomMin = 10, m_nZoomStep = 20;

@@ -2,7 +2,11 @@
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/StaticDisplayFileName.h"
 #include "editor/shell/WndHeaderEditGroup.h"
+#include "editor/shell/ZopEditApp.h"
 #include "tests/editor/projects/EditorGroupsWindow.h"
+#include "tests/editor/projects/StartedApp.h"
+#include "tests/editor/shell/FixedScreenInfo.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -216,6 +220,74 @@ TEST_F(EditorGroupsTest, ResettingRemovesHeadersAndKinds) {
   w.groups.ShowKindInEditGroup(NodeKind::BothEditorGroups); // nothing to show, no crash
   w.groups.ArrangeTabGroups();
   EXPECT_NE(w.groups.Header(1), nullptr);
+}
+
+// The projects layer's templates, noting the kind the application holds pending whenever
+// a folder view opens (Other: none pending).
+class PendingKindProjects final : public ProjectServices {
+public:
+  explicit PendingKindProjects(const CzopEditApp& app) : templates_(*layer_.Templates(), app) {}
+  bool OpenProject(CzopEditApp&, const std::u16string&) override { return false; }
+  std::u16string OpenProjectPath() const override { return u""; }
+  bool LoadDocSettings(CzopEditApp&) override { return false; }
+  void SetDefaultDocSettings() override {}
+  DocumentTemplates* Templates() override { return &templates_; }
+  const std::vector<std::pair<std::u16string, NodeKind>>& Seen() const { return templates_.seen; }
+
+private:
+  struct NotingTemplates final : DocumentTemplates {
+    NotingTemplates(DocumentTemplates& real, const CzopEditApp& app) : real(real), app(app) {}
+    std::unique_ptr<EditorDocument> OpenFolderDocument(const std::u16string& pseudoPath) override {
+      seen.emplace_back(pseudoPath, app.m_bKindPending ? app.m_nPendingKind : NodeKind::Other);
+      return real.OpenFolderDocument(pseudoPath);
+    }
+    std::unique_ptr<EditorDocument> OpenTextDocument(const std::u16string& path) override {
+      return real.OpenTextDocument(path);
+    }
+    DocumentTemplates& real;
+    const CzopEditApp& app;
+    std::vector<std::pair<std::u16string, NodeKind>> seen;
+  };
+  CProjectLayer layer_;
+  NotingTemplates templates_;
+};
+
+TEST(EditorGroups, WhileAFolderViewOpensTheApplicationHoldsItsKindPending) {
+  AppSetup setup;
+  setup.sink = std::make_unique<test::RecordingMessageSink>();
+  setup.screen = std::make_unique<test::FixedScreenInfo>(ScreenRect{0, 0, 800, 600});
+  setup.installCrashHandler = false;
+  CzopEditApp app(std::move(setup));
+  PendingKindProjects projects(app);
+  QMainWindow window;
+  EditorGroups groups(projects, &window, &app);
+  groups.ArrangeTabGroups();
+  const std::u16string folder = FolderDocumentStateName;
+  const std::vector<std::pair<std::u16string, NodeKind>> expected = {
+      {folder + u"MAIN", NodeKind::Main},   {folder + u"SCRIPT", NodeKind::Script}, {folder + u"PATTERN", NodeKind::Pattern},
+      {folder + u"INPUT", NodeKind::Input}, {folder + u"TYPE", NodeKind::Type},     {folder + u"OUTPUT", NodeKind::Output},
+  };
+  EXPECT_EQ(projects.Seen(), expected);
+  EXPECT_FALSE(app.m_bKindPending);
+  EXPECT_EQ(app.m_nPendingKind, NodeKind::None);
+}
+
+TEST(EditorGroups, ZopEditsHeadersDrawTheirKindButtonsInTheApplicationsBoldFont) {
+  test::TempDir temp;
+  test::StartedApp zopEdit{temp, temp / "bin/", ZOPEDIT_BIN_DIR};
+  ASSERT_TRUE(zopEdit.started);
+  ASSERT_NE(zopEdit.app->m_pFontBold, nullptr);
+  EditorGroups* groups = zopEdit.Frame().Groups();
+  ASSERT_NE(groups, nullptr);
+  groups->ArrangeTabGroups();
+  for (int group : {0, 1}) {
+    ASSERT_NE(groups->Header(group), nullptr);
+    ASSERT_FALSE(groups->Header(group)->KindButtons().empty());
+    for (const QToolButton* button : groups->Header(group)->KindButtons()) {
+      EXPECT_EQ(button->font().weight(), QFont::Black) << button->objectName().toStdString();
+      EXPECT_EQ(button->font().family(), zopEdit.app->m_pFontBold->family());
+    }
+  }
 }
 
 TEST(EditorGroups, TheWindowMayGoBeforeTheGroups) {

@@ -1,6 +1,10 @@
 #include "editor/shell/MyEdit.h"
 
 #include "editor/shell/EditContextMenu.h"
+#include "editor/shell/FilePrompt.h"
+#include "editor/shell/ZopEditApp.h"
+#include "tests/editor/shell/FixedScreenInfo.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,41 @@ TEST(CMyEdit, InsertsTheChosenFileNameOverTheSelectionUndoably) {
   EXPECT_EQ(edit.Text(), u"a=old");
   EXPECT_EQ(edit.UndoSteps(), 0);
   EXPECT_EQ(asked, (std::vector<int>{35706, 35708}));
+}
+
+class ScriptedPrompt final : public FilePrompt {
+public:
+  std::u16string ChooseExistingFile(const std::u16string& title) override {
+    titles.push_back(title);
+    return u"/p/src/main.zop";
+  }
+  std::vector<std::u16string> titles;
+};
+
+// A window that holds the application for the fields inside it, as zopEdit's main frame does.
+class AppWindow final : public QWidget, public AppServicesHolder {
+public:
+  explicit AppWindow(AppServices& app) : app_(app) {}
+  AppServices& App() const override { return app_; }
+
+private:
+  AppServices& app_;
+};
+
+TEST(CMyEdit, WithoutASourceTheApplicationBehindItsWindowChoosesTheFile) {
+  AppSetup setup;
+  auto prompt = std::make_unique<ScriptedPrompt>();
+  const ScriptedPrompt& asked = *prompt;
+  setup.prompt = std::move(prompt);
+  setup.sink = std::make_unique<test::RecordingMessageSink>();
+  setup.screen = std::make_unique<test::FixedScreenInfo>(ScreenRect{0, 0, 800, 600});
+  setup.installCrashHandler = false;
+  CzopEditApp app(std::move(setup));
+  AppWindow window(app);
+  auto* edit = new CMyEdit(&window);
+  edit->OnCommand(EditCommandId::InsertFolder);
+  EXPECT_EQ(edit->Text(), u"/p/src/");
+  EXPECT_EQ(asked.titles, (std::vector<std::u16string>{app.Texts().String(EditCommandId::InsertFolder)}));
 }
 
 // The ids of the menu's entries, 0 for a separator, -1 for a submenu.

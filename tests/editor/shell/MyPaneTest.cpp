@@ -1,4 +1,5 @@
 #include "editor/shell/FloatingRect.h"
+#include "editor/shell/MainFrame.h"
 #include "editor/shell/MyPane.h"
 #include "editor/shell/PaneGeneration.h"
 #include "editor/shell/SplashWnd.h"
@@ -168,7 +169,8 @@ TEST(CMyPane, TheFirstKeyInAPaneOnlyEndsTheSplash) {
   ASSERT_TRUE(idle.wait(10000));
   ASSERT_NE(app.SplashWindow(), nullptr);
 
-  QMainWindow main;
+  // The pane finds the application through the main frame that holds it.
+  QMainWindow& main = *app.MainFrame();
   CMyPane pane(32402, u"Workspace");
   auto* edit = new QLineEdit;
   pane.setWidget(edit);
