@@ -268,10 +268,15 @@ void CMainFrame::ConnectMenuHooks() {
   QMenu* project = m_commands->Popup({0});
   QAction* create = m_commands->Find(kCommandNewProject);
   if (project && create) {
-    connect(project, &QMenu::aboutToShow, this, [project, create = QPointer<QAction>(create)] {
-      if (create)
-        AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
-                               theApp->m_createProjectEntries, theApp->TextFileReporter());
+    connect(project, &QMenu::aboutToShow, this, [this, project, create = QPointer<QAction>(create)] {
+      if (!create || !AttachMenuFromTextFile(*create, *project, theApp->ProgramFolder(), kCreateProjectMenuFile,
+                                             theApp->m_createProjectEntries, theApp->TextFileReporter()))
+        return;
+      // Its items run as the commands of their entries.
+      connect(create->menu<QMenu*>(), &QMenu::triggered, this, [this](QAction* item) {
+        if (const int command = MenuTextCommandId(*item))
+          OnCommand(command);
+      });
     });
   }
   // Then each popup takes the images of its items as they are at that moment.
@@ -457,6 +462,13 @@ void CMainFrame::OnFileDeletedOutside(const QPointer<QObject>& document) {
     m_outsideChanges->OnFileDeletedOutside(document);
 }
 
+void CMainFrame::OnOpenGeneratedProject(const std::u16string& path) {
+  if (theApp->IsProjectOpen())
+    theApp->StartInstanceForProject(path);
+  else if (theApp->HasProjects())
+    theApp->Projects().OpenProject(*theApp, path);
+}
+
 bool CMainFrame::event(QEvent* event) {
   const std::optional<RegisteredMessage> message = RegisteredMessageOf(event->type());
   if (!message)
@@ -472,6 +484,9 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   case RegisteredMessage::DoAfterGenerationError:
     ShowPanesAfterGenerationError();
+    return true;
+  case RegisteredMessage::DoAfterGenerationOpenGeneratedProject:
+    OnOpenGeneratedProject(registered ? registered->Payload().text : u"");
     return true;
   case RegisteredMessage::FileWatchNotifyFileModifiedOutside:
     OnFileModifiedOutside(registered ? registered->Payload().document : QPointer<QObject>());
@@ -498,6 +513,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   theApp->Profile().WriteProfileInt(kSectionState, kEntryStartPage, Pane(PaneId::StartPage)->isHidden() ? 0 : 1);
   if (m_closeHook)
     m_closeHook();
+  // The documents' save questions; a cancelled one keeps the window.
+  if (!theApp->SaveAllModified()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
 }
 
