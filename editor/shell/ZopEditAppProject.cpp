@@ -199,14 +199,17 @@ bool CzopEditApp::CloseDocumentWindows(bool closeAll, bool ask) {
   if (!groups)
     return true;
   const ClosingScope closing(groups->Area());
-  // A closed tab's successor moves into its index and waits for the next pass.
+  // Tab by tab from the left, the count read again after each, a closed tab's successor
+  // taking its index; passes repeat until one finds nothing more to close.
   for (bool closedOne = true; closedOne;) {
     closedOne = false;
     for (int group = 0; TabGroup* tabs = groups->GetTabGroup(group); ++group) {
-      for (int index = 0; index < tabs->count(); ++index) {
+      for (int index = 0; index < tabs->count();) {
         CChildFrame* frame = tabs->Frame(index);
-        if (!frame || frame->IsFolderView() == closeAll)
+        if (!frame || frame->IsFolderView() == closeAll) {
+          ++index;
           continue;
+        }
         if (closeAll) {
           groups->ActivateFrame(frame);
           if (ask && frame->Document() && !SaveModified(*frame->Document()))
@@ -263,7 +266,7 @@ void CzopEditApp::OnSaveAll() {
 }
 
 void CzopEditApp::OnProjectFileCommand(int command) {
-  if (m_projects)
+  if (IsProjectOpen())
     m_projects->AddFileToGroup(command, command >= kFirstNewProjectFile && command <= kLastNewProjectFile);
 }
 
