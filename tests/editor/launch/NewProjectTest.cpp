@@ -107,6 +107,22 @@ TEST_F(NewProject, TheStandardProjectGetsAFolderOfItsOwn) {
   ExpectOpened(temp.utf16("F/P/P.zopEdit"));
 }
 
+// The names in the project and robot files are XML-escaped: the project reads back, and
+// its robot finds its MAIN script.
+TEST_F(NewProject, ANameWithMarkupCharactersGivesAProjectThatReadsBack) {
+  fs::create_directories(temp / "F");
+  StartWithPrompts();
+  prompts.answers = {temp.utf16("F/A & B's.zopEdit")};
+  Frame().OnCommand(kCommandCreateStandardProject);
+  ASSERT_TRUE(WaitForTerminate()) << ViewText();
+  EXPECT_EQ(zopEdit->layer->OpenProjectPath(), temp.utf16("F/A & B's/A & B's.zopEdit"));
+  EXPECT_EQ(zopEdit->Tree().RootText(), u"A & B's.zopEdit");
+  EXPECT_TRUE(Boxes().messages.empty());
+  App().OnGenerationStart();
+  ASSERT_TRUE(WaitForTerminate(2)) << ViewText();
+  EXPECT_EQ(ReadBytes(temp / "F/A & B's/hello.txt"), "Hello, World!\n");
+}
+
 // One process holds one project: the new one goes to a new zopEdit.
 TEST_F(NewProject, WithAProjectOpenTheNewProjectOpensInANewProcess) {
   fs::create_directories(temp / "F");
