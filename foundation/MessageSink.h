@@ -10,6 +10,7 @@ namespace zop {
 enum class MessageBoxType : int {
   Ok = 0,
   OkCancel = 1,
+  YesNoCancel = 3,
   YesNo = 4,
 };
 

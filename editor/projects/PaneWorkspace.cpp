@@ -25,6 +25,11 @@ void CTreeWorkspace::ResetItems() {
   root->setExpanded(true);
 }
 
+void CTreeWorkspace::DeleteAllItems() {
+  clear();
+  data_.clear();
+}
+
 void CTreeWorkspace::SetRootText(const std::u16string& text) {
   if (QTreeWidgetItem* root = topLevelItem(0)) {
     root->setText(0, QString::fromStdU16String(text));
@@ -115,6 +120,11 @@ int CTreeWorkspace::GetItemImage(const CWSFileItem& data) const {
 CPaneWorkspace::CPaneWorkspace(QWidget* parent) : CMyPane(32402, u"Workspace", parent) {
   tree_ = new CTreeWorkspace(this);
   setWidget(tree_);
+}
+
+void CPaneWorkspace::AddFileToGroup(bool newFile) {
+  addFileCalls.push_back({m_nCommandId, newFile});
+  m_nCommandId = -1;
 }
 
 } // namespace zop

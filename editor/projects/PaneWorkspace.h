@@ -41,12 +41,13 @@ public:
   void OpenFileAtLine(const std::u16string& path, int line) override;
   QIcon GetGroupIcon(NodeKind kind) const override;
   bool HasRootItem() const override { return topLevelItemCount() > 0; }
+  void DeleteAllItems() override;
   void VisitItems(const std::function<bool(WorkspaceFileItem&)>& visit) override;
   // The image index for an item: its kind's, or the missing-file image.
   int GetItemImage(const CWSFileItem& data) const;
   void BeginContextItem() { ++contextBegins; }
   void EndContextItem() { ++contextEnds; }
-  void RemoveToolTip() { ++toolTipRemovals; }
+  void RemoveToolTip() override { ++toolTipRemovals; }
 
   // What was asked, in order.
   std::vector<std::u16string> missingCalls;
@@ -65,6 +66,14 @@ private:
   std::vector<std::unique_ptr<CWSFileItem>> data_;
 };
 
+// One call of AddFileToGroup: the command it took the file's kind from (-1: the selected
+// node's) and whether the file was to be made from its template.
+struct AddFileCall {
+  int command = -1;
+  bool newFile = false;
+  bool operator==(const AddFileCall&) const = default;
+};
+
 class CPaneWorkspace final : public CMyPane {
   Q_OBJECT
 public:
@@ -72,8 +81,13 @@ public:
   CTreeWorkspace& Tree() { return *tree_; }
 
   void OpenFileAtLine(const std::u16string& path, int line) { tree_->OpenFileAtLine(path, line); }
+  // Adds a file to a group of the project; for now the call is recorded. The command id
+  // member goes back to -1.
+  void AddFileToGroup(bool newFile);
 
   int m_nForcedNodeKind = -1;
+  int m_nCommandId = -1; // not -1: the command that names the kind of file to add
+  std::vector<AddFileCall> addFileCalls;
 
 private:
   CTreeWorkspace* tree_;

@@ -19,13 +19,15 @@ bool CProjectLayer::OpenProject(CzopEditApp& app, const std::u16string& path) {
   if (!m_projectPath.empty())
     OnCloseDocument();
   auto document = std::make_unique<CzopEditWorkspaceDoc>(app);
-  if (!document->OnOpenDocument(path)) {
-    if (m_tree)
-      m_tree->ResetItems();
+  const bool read = document->OnOpenDocument(path);
+  if (m_tree)
+    m_tree->ResetItems();
+  if (!read) {
     if (m_configuration) {
       m_configuration->ClearConfiguration();
       m_configuration->FillConfigurationList();
     }
+    app.RemoveFromRecentFileList(path);
     return false;
   }
   m_pProjectDoc = std::move(document);
@@ -95,10 +97,23 @@ WorkspaceTree* CProjectLayer::Tree() { return m_tree.data(); }
 
 void CProjectLayer::SetWorkspaceTree(CTreeWorkspace* tree) { m_tree = tree; }
 
+void CProjectLayer::SetWorkspacePane(CPaneWorkspace* pane) {
+  m_workspace = pane;
+  SetWorkspaceTree(pane ? &pane->Tree() : nullptr);
+}
+
+void CProjectLayer::AddFileToGroup(int command, bool newFile) {
+  if (!m_workspace)
+    return;
+  m_workspace->m_nCommandId = command;
+  m_workspace->AddFileToGroup(newFile);
+  m_workspace->m_nCommandId = -1;
+}
+
 QDockWidget* CProjectLayer::CreatePane(int paneId, QWidget* parent) {
   if (paneId == 32402) {
     auto* pane = new CPaneWorkspace(parent);
-    SetWorkspaceTree(&pane->Tree());
+    SetWorkspacePane(pane);
     return pane;
   }
   if (paneId == 32405) {

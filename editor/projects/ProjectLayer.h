@@ -25,7 +25,8 @@ public:
   ~CProjectLayer() override;
 
   // A project open before is closed first. A file that cannot be read as a project leaves
-  // no project open and the tree with its root "Workspace" alone.
+  // no project open, the tree with its root "Workspace" alone, and the path out of the
+  // recent list.
   bool OpenProject(CzopEditApp& app, const std::u16string& path) override;
   // A project by its path alone, without a document (the layer's own tests): the path is
   // kept and its watch starts.
@@ -46,6 +47,9 @@ public:
   const WorkspaceFileItem* GetActiveRobotItem() const override;
   const RobotDocument* ActiveRobotDocument() const override;
   bool SaveProject() override;
+  bool IsProjectModified() const override { return m_pProjectDoc && m_pProjectDoc->IsModified(); }
+  // The project pane takes the command's kind for the time of its call.
+  void AddFileToGroup(int command, bool newFile) override;
   GenerationOutputView* OpenGenerationView(QWidget* parent) override;
   CzopEditWorkspaceDoc* ProjectDocument() const { return m_pProjectDoc.get(); }
   // The workspace pane (its tree becomes the project tree) and the configuration pane.
@@ -53,6 +57,7 @@ public:
 
   // The project pane's tree and the configuration pane; they may go before the layer.
   void SetWorkspaceTree(CTreeWorkspace* tree);
+  void SetWorkspacePane(CPaneWorkspace* pane);
   void SetConfigurationPane(CPaneConfiguration* pane) { m_configuration = pane; }
   // Replaces the reload dialog (tests script it).
   void SetReloadPrompt(std::unique_ptr<ReloadPrompt> prompt) { m_reloadPrompt = std::move(prompt); }
@@ -72,6 +77,7 @@ private:
   CEditState m_editState;
   CDocumentTemplateSet m_templates;
   QPointer<CTreeWorkspace> m_tree;
+  QPointer<CPaneWorkspace> m_workspace;
   std::unique_ptr<CFileWatch> m_pFileWatch;
   std::unique_ptr<ReloadPrompt> m_reloadPrompt;
 };

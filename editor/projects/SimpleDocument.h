@@ -20,6 +20,7 @@ public:
   void SetFileStamp(const FileTimeEntry&) override {}
   bool IsModified() const override { return false; }
   void SetModifiedFlag(bool) override {}
+  bool SaveDocument() override { return true; }
   bool ReloadFromDisk() override { return false; }
 
 private:

@@ -30,6 +30,7 @@ public:
   void SetFileStamp(const FileTimeEntry& stamp) override { stamp_ = stamp; }
   bool IsModified() const override { return modified_; }
   void SetModifiedFlag(bool modified) override { modified_ = modified; }
+  bool SaveDocument() override { return OnSaveDocument(); }
   // Keeps the view's selection and scroll position.
   bool ReloadFromDisk() override;
   QWidget* CreateView(QWidget* parent) override;

@@ -92,7 +92,10 @@ bool CzopEditWorkspaceDoc::OnSaveDocument(const std::u16string& path) {
     return false;
   CTextFileWrite writer(encoding_, byteOrderMark_, path);
   bool switchedToUtf8 = false;
-  return writer.WriteAll(text_, switchedToUtf8, app_.TextFileReporter());
+  if (!writer.WriteAll(text_, switchedToUtf8, app_.TextFileReporter()))
+    return false;
+  modified_ = false;
+  return true;
 }
 
 void CzopEditWorkspaceDoc::OnCloseDocument() {

@@ -34,6 +34,9 @@ public:
   std::u16string GetProjectFolder() const { return folder_; }
   // The file's name with its extension.
   std::u16string GetTitle() const { return title_; }
+  // Changes the file does not hold yet; none after reading or writing it.
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified) { modified_ = modified; }
   // The robot file that is active: the first of the ROBO group marked active="yes", else
   // its last one; null when the group holds none.
   const CWSFileItem* GetActiveRobotItem() const { return activeRobot_ ? &*activeRobot_ : nullptr; }
@@ -44,6 +47,7 @@ private:
   std::u16string text_;
   TextEncoding encoding_ = TextEncoding::Utf8;
   bool byteOrderMark_ = false;
+  bool modified_ = false;
   std::optional<CWSFileItem> activeRobot_;
 };
 

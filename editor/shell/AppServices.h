@@ -71,6 +71,10 @@ public:
   virtual void AttachRecentFileMenu(QMenu& menu, CommandRegistry& commands) = 0;
   // Whether the command being run is one of the recent-project entries.
   virtual void SetOpeningRecentFile(bool opening) = 0;
+  // A project a run made: opened here, or in a new process when this one holds one.
+  virtual void OpenGeneratedProject(const std::u16string& path) = 0;
+  // The save questions of the edited documents; false when one was cancelled.
+  virtual bool SaveAllModified() = 0;
 };
 
 // A window that holds the application's services for the windows inside it (CMainFrame).

@@ -12,6 +12,8 @@ QMessageBox::StandardButtons ButtonsFor(MessageBoxType type) {
   switch (type) {
   case MessageBoxType::OkCancel:
     return QMessageBox::Ok | QMessageBox::Cancel;
+  case MessageBoxType::YesNoCancel:
+    return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   case MessageBoxType::YesNo:
     return QMessageBox::Yes | QMessageBox::No;
   case MessageBoxType::Ok:
@@ -66,6 +68,7 @@ MessageBoxResult MessageBoxResultFor(int execResult, MessageBoxType type) {
   }
   switch (type) {
   case MessageBoxType::OkCancel:
+  case MessageBoxType::YesNoCancel:
     return MessageBoxResult::Cancel;
   case MessageBoxType::YesNo:
     return MessageBoxResult::No;

@@ -19,6 +19,9 @@ public:
   virtual void SetFileStamp(const FileTimeEntry& stamp) = 0;
   virtual bool IsModified() const = 0;
   virtual void SetModifiedFlag(bool modified) = 0;
+  // Writes the document to its file and marks it unmodified; false, the file as it was,
+  // when it cannot be written.
+  virtual bool SaveDocument() = 0;
   // Reads the file again into the view; false, text and stamp unchanged, when it cannot.
   virtual bool ReloadFromDisk() = 0;
   // The document's one view, made a child of parent.

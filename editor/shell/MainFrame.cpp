@@ -270,9 +270,14 @@ void CMainFrame::ConnectMenuHooks() {
   QAction* create = m_commands->Find(kCommandNewProject);
   if (project && create) {
     connect(project, &QMenu::aboutToShow, this, [this, project, create = QPointer<QAction>(create)] {
-      if (create)
-        AttachMenuFromTextFile(*create, *project, m_app.ProgramFolder(), kCreateProjectMenuFile,
-                               m_app.CreateProjectEntries(), m_app.TextFileReporter());
+      if (!create || !AttachMenuFromTextFile(*create, *project, m_app.ProgramFolder(), kCreateProjectMenuFile,
+                                             m_app.CreateProjectEntries(), m_app.TextFileReporter()))
+        return;
+      // Its items run as the commands of their entries.
+      connect(create->menu<QMenu*>(), &QMenu::triggered, this, [this](QAction* item) {
+        if (const int command = MenuTextCommandId(*item))
+          OnCommand(command);
+      });
     });
   }
   // Then each popup takes the images of its items as they are at that moment.
@@ -458,6 +463,8 @@ void CMainFrame::OnFileDeletedOutside(const QPointer<QObject>& document) {
     m_outsideChanges->OnFileDeletedOutside(document);
 }
 
+void CMainFrame::OnOpenGeneratedProject(const std::u16string& path) { m_app.OpenGeneratedProject(path); }
+
 bool CMainFrame::event(QEvent* event) {
   const std::optional<RegisteredMessage> message = RegisteredMessageOf(event->type());
   if (!message)
@@ -473,6 +480,9 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   case RegisteredMessage::DoAfterGenerationError:
     ShowPanesAfterGenerationError();
+    return true;
+  case RegisteredMessage::DoAfterGenerationOpenGeneratedProject:
+    OnOpenGeneratedProject(registered ? registered->Payload().text : u"");
     return true;
   case RegisteredMessage::FileWatchNotifyFileModifiedOutside:
     OnFileModifiedOutside(registered ? registered->Payload().document : QPointer<QObject>());
@@ -499,6 +509,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   m_app.Profile().WriteProfileInt(kSectionState, kEntryStartPage, Pane(PaneId::StartPage)->isHidden() ? 0 : 1);
   if (m_closeHook)
     m_closeHook();
+  // The documents' save questions; a cancelled one keeps the window.
+  if (!m_app.SaveAllModified()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
 }
 

@@ -128,6 +128,9 @@ public:
   // The open-documents check of the editor area is called from these.
   void OnFileModifiedOutside(const QPointer<QObject>& document);
   void OnFileDeletedOutside(const QPointer<QObject>& document);
+  // A new project's run has ended: the project at path opens here, or in a new zopEdit
+  // when this one holds a project.
+  void OnOpenGeneratedProject(const std::u16string& path);
 
   // How often the frame saw "AddedRoboDokuFolder", and a mouse press of its own.
   int AddedRoboDokuFolderCount() const { return m_addedRoboDokuFolder; }

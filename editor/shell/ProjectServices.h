@@ -57,6 +57,15 @@ public:
   virtual const RobotDocument* ActiveRobotDocument() const { return nullptr; }
   // Writes the open project's file again; false when none is open or writing failed.
   virtual bool SaveProject() { return false; }
+  // Whether the open project has changes its file does not hold yet.
+  virtual bool IsProjectModified() const { return false; }
+  // A file added to a group of the project, of the kind command stands for (33301 to
+  // 33306 new, 33320 to 33327 existing files): newFile makes it from its template, else
+  // the user chooses it.
+  virtual void AddFileToGroup(int command, bool newFile) {
+    (void)command;
+    (void)newFile;
+  }
   // A new, empty generation output view, a child of parent; null when none can be made.
   virtual GenerationOutputView* OpenGenerationView(QWidget* parent) {
     (void)parent;

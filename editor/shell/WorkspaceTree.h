@@ -39,6 +39,10 @@ public:
   virtual QIcon GetGroupIcon(NodeKind kind) const = 0;
   // Whether the tree has a root item.
   virtual bool HasRootItem() const = 0;
+  // Deletes every item, the root included.
+  virtual void DeleteAllItems() = 0;
+  // Takes the item tooltip away.
+  virtual void RemoveToolTip() = 0;
   // Visits every item from the root, depth first; when visit returns true the item
   // changed and gets the image that suits it again.
   virtual void VisitItems(const std::function<bool(WorkspaceFileItem&)>& visit) = 0;

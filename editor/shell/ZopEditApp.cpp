@@ -5,6 +5,7 @@
 #include "editor/shell/CenteredMessageBox.h"
 #include "editor/shell/CommandRegistry.h"
 #include "editor/shell/CommandTable.h"
+#include "editor/shell/ContextMenuManager.h"
 #include "editor/shell/CrashHandler.h"
 #include "editor/shell/EditorGroups.h"
 #include "editor/shell/FileChecks.h"
@@ -15,6 +16,7 @@
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/MyPane.h"
 #include "editor/shell/MyRecentFileList.h"
+#include "editor/shell/PageSetupPrompt.h"
 #include "editor/shell/PaneGeneration.h"
 #include "editor/shell/PaneHelp.h"
 #include "editor/shell/PathUtilities.h"
@@ -97,9 +99,12 @@ CzopEditApp::CzopEditApp(AppSetup setup)
     : m_setup(std::move(setup)), m_sink(std::move(m_setup.sink)), m_prompt(std::move(m_setup.prompt)),
       m_screen(std::move(m_setup.screen)), m_clock(std::move(m_setup.clock)),
       m_projects(std::move(m_setup.projects)), m_starter(std::move(m_setup.starter)),
+      m_pageSetup(std::move(m_setup.pageSetup)), m_contextMenus(std::make_unique<CContextMenuManager>()),
       m_texts(CLanguageTexts::BuiltIn()) {
   if (!m_starter)
     m_starter = std::make_unique<QtProcessStarter>();
+  if (!m_pageSetup)
+    m_pageSetup = std::make_unique<QtPageSetupPrompt>();
   if (!m_screen)
     m_screen = std::make_unique<QtScreenInfo>();
   if (!m_clock)
@@ -154,6 +159,7 @@ void CzopEditApp::CreateMainFrame() {
         pane->EndGeneration();
     });
   RegisterAppCommands(frame.Commands());
+  PreLoadState();
 }
 
 bool CzopEditApp::RemoveSplash() {
@@ -348,8 +354,8 @@ void CzopEditApp::OnOpenRecentProject(int command) {
   // instance stays in it.
   if (!m_projects->OpenProjectPath().empty())
     StartInstanceForProject(entry);
-  else if (IsProjectFileName(entry))
-    m_projects->OpenProject(*this, entry);
+  else
+    OpenDocumentFile(entry);
   m_bOpeningRecentFile = false;
 }
 

@@ -12,7 +12,9 @@
 #include "editor/shell/GeneratorCommandLine.h"
 #include "editor/shell/LanguageTexts.h"
 #include "editor/shell/MenuText.h"
+#include "editor/shell/NewProjectPath.h"
 #include "editor/shell/NodeKind.h"
+#include "editor/shell/PageSetupPrompt.h"
 #include "editor/shell/ProcessStarter.h"
 #include "editor/shell/ProjectServices.h"
 #include "editor/shell/RegisteredMessages.h"
@@ -35,6 +37,7 @@ class QMenu;
 namespace zop {
 
 class CAppProfile;
+class CContextMenuManager;
 class CInstanceBus;
 class CommandRegistry;
 class CMainFrame;
@@ -43,6 +46,7 @@ class CMyRecentFileList;
 class CPaneGeneration;
 class CommandRegistry;
 class CSplashWnd;
+class EditorDocument;
 struct ShellCommandLine;
 struct InstanceMessage;
 
@@ -60,6 +64,7 @@ struct AppSetup {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<ProjectServices> projects;
   std::unique_ptr<ProcessStarter> starter; // starts a second zopEdit
+  std::unique_ptr<PageSetupPrompt> pageSetup;
   bool installCrashHandler = true;
 };
 
@@ -118,9 +123,52 @@ public:
   // Stop (32975): the cancel request, half a second, then SIGKILL; the run's exit code is 7.
   void OnGenerationStop();
   bool CanStopGeneration() const;
-  // Close Project (32889): a running generation is ended and the project closed.
-  void OnCloseProject();
   bool IsProjectOpen() const;
+
+  // The project commands (ZopEditAppProject.cpp).
+  // 32887: a new project from zopEdit's "_0/_0.zop".
+  void OnNewProject();
+  // 32886: the second entry of the Create-Project menu file.
+  void OnCreateStandardProject();
+  // 33221 to 33236: the project template of the Create-Project menu's entry, a script
+  // relative to the program's "Templates" folder; an absolute one or an id outside the
+  // list starts nothing.
+  void OnCreateProjectEntry(int command);
+  // The project file the user names; nothing when cancelled or overwriting is refused.
+  std::optional<NewProjectPath> AskNewProjectPath();
+  // zopGen runs the template for the project the user names; the project opens when the
+  // run has ended, and its folder is where the next new project starts.
+  void CreateProjectFromTemplate(RunKind runKind, const std::u16string& templateScript);
+  // 32888: a project file chosen in the dialog is opened.
+  void OnOpenProject();
+  // Close Project (32889): each modified document and the project asked once; then every
+  // window of the project and the project itself close, a running generation ended
+  // first. Nothing closes when a question is cancelled.
+  void OnCloseProject();
+  // 32895: the documents close, folder views excepted, each modified one asked once
+  // (No discards its changes). False when a question was cancelled: the others stay.
+  bool OnCloseAllDocuments();
+  // The folder views close, without questions.
+  void CloseFolderDocuments();
+  // 32892: every modified document is written, then the project file.
+  void OnSaveAll();
+  // 33301 to 33306 and 33320 to 33327: a new or existing file of the command's kind
+  // joins the project.
+  void OnProjectFileCommand(int command);
+  // 32896: the start page, shown in front.
+  void OnShowStartPage();
+  // 57606: the page set-up.
+  void OnFilePrintSetup();
+  // A project file chosen from the recent list opens as the project; any other file as
+  // a document of the editor (of the pending kind). False when nothing opened.
+  bool OpenDocumentFile(const std::u16string& path);
+  // Each modified document and then the project asked whether to save; false when one
+  // was cancelled. The open project is remembered as the last one.
+  bool SaveAllModified() override;
+  void OpenGeneratedProject(const std::u16string& path) override;
+  // The context menus of the project pane, by name.
+  void PreLoadState();
+  const CContextMenuManager& ContextMenus() const { return *m_contextMenus; }
   // The generation pane of the main frame; null without one.
   CPaneGeneration* GenerationPane() const;
 
@@ -226,6 +274,15 @@ private:
   void RaiseMainFrame();
   // The commands of the application object and the update rules that follow the project.
   void RegisterAppCommands(CommandRegistry& commands);
+  void RegisterProjectCommands(CommandRegistry& commands);
+  // The save question of a modified document; false when cancelled or writing failed.
+  bool SaveModified(EditorDocument& document);
+  // The passes of closing: closeAll closes every document (asking when ask), else only
+  // the folder views. False when a question was cancelled.
+  bool CloseDocumentWindows(bool closeAll, bool ask);
+  // Where a new project's dialog starts: the open project's folder, else the last one.
+  std::u16string ProjectDialogFolder() const;
+  const DocTemplate* ProjectTemplate() const;
 
   AppSetup m_setup;
   std::unique_ptr<MessageSink> m_sink;
@@ -234,6 +291,8 @@ private:
   std::unique_ptr<Clock> m_clock;
   std::unique_ptr<ProjectServices> m_projects;
   std::unique_ptr<ProcessStarter> m_starter;
+  std::unique_ptr<PageSetupPrompt> m_pageSetup;
+  std::unique_ptr<CContextMenuManager> m_contextMenus;
   std::unique_ptr<CAppProfile> m_profile;
   std::unique_ptr<CMyRecentFileList> m_pRecentFileList;
   std::unique_ptr<CMRUFileButton> m_recentFileStyle;

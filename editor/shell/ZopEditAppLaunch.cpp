@@ -135,14 +135,6 @@ bool CzopEditApp::CanStopGeneration() const {
   return IsProjectOpen() && pane && pane->Process();
 }
 
-void CzopEditApp::OnCloseProject() {
-  if (!m_projects)
-    return;
-  m_projects->OnCloseDocument();
-  if (m_pMainFrame)
-    m_pMainFrame->OnUpdateFrameTitle();
-}
-
 void CzopEditApp::RegisterAppCommands(CommandRegistry& commands) {
   const auto enabledWhen = [](std::function<bool()> rule) {
     return [rule = std::move(rule)](QAction& action) { action.setEnabled(rule()); };
@@ -163,6 +155,7 @@ void CzopEditApp::RegisterAppCommands(CommandRegistry& commands) {
     commands.SetUpdateHandler(command, projectOpen);
   for (int command = kFirstExistingProjectFile; command <= kLastExistingProjectFile; ++command)
     commands.SetUpdateHandler(command, projectOpen);
+  RegisterProjectCommands(commands);
 }
 
 } // namespace zop

@@ -37,7 +37,8 @@ private:
       answers.pop_front();
       return answer;
     }
-    return type == MessageBoxType::YesNo ? MessageBoxResult::Yes : MessageBoxResult::Ok;
+    return type == MessageBoxType::YesNo || type == MessageBoxType::YesNoCancel ? MessageBoxResult::Yes
+                                                                                 : MessageBoxResult::Ok;
   }
 };
 

@@ -26,7 +26,11 @@ protected:
     App().OnGenerationStart();
     ASSERT_TRUE(WaitForText(u"ready\n")) << ViewText();
     pid = View()->Redirect().Process()->processId();
-    QObject::connect(View()->Redirect().Process(), &QProcess::finished, [this] { ended = SteadyClock::now(); });
+    QObject::connect(View()->Redirect().Process(), &QProcess::finished,
+                     [this](int code, QProcess::ExitStatus status) {
+                       ended = SteadyClock::now();
+                       endStatus = status == QProcess::CrashExit ? 128 + code : code;
+                     });
   }
   void ExpectGone() {
     EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), -1);
@@ -35,6 +39,7 @@ protected:
 
   qint64 pid = 0;
   SteadyClock::time_point ended;
+  int endStatus = -1; // as the child ended: its exit code, or 128 + the signal
 };
 
 TEST_F(Cancel, TheChildGetsItsArgumentsAndTheHandleIsNewForEachRun) {
@@ -89,33 +94,41 @@ TEST_F(Cancel, StopKillsAChildThatStaysAfterHalfASecondOnly) {
 }
 
 // Closing the project or the main window while a run goes on: one cancel request, then
-// SIGKILL, and no signal once the child has ended.
+// SIGKILL, and no signal once the child has ended. Closing the project takes the output
+// view away: the signals are counted in the child's log.
 TEST_F(Cancel, ClosingTheProjectOrTheWindowEndsTheRunOnce) {
   const std::pair<const char*, std::function<void(CzopEditApp&)>> closings[] = {
       {"close project", [](CzopEditApp& app) { app.MainFrame()->OnCommand(kCommandCloseProject); }},
       {"close window", [](CzopEditApp& app) { app.MainFrame()->close(); }},
   };
+  const std::string log = temp / "child.log";
+  ::setenv("ZOP_LAUNCH_CHILD_LOG", log.c_str(), 1);
   for (const auto& [what, close] : closings) {
     SCOPED_TRACE(what);
+    const bool closesProject = std::string(what) == "close project";
+    std::filesystem::remove(log);
     StartWithChild("ignore");
     OpenProjectForChild();
     StartRun();
     close(App());
-    EXPECT_EQ(zopEdit->layer->OpenProjectPath(), std::string(what) == "close project" ? u"" : temp.utf16("p/p.zopEdit"));
-    EXPECT_EQ(Count(ViewText(), u"USR1\n"), 1);
-    EXPECT_EQ(View()->Redirect().ChildStatus(), 128 + SIGKILL);
+    EXPECT_EQ(zopEdit->layer->OpenProjectPath(), closesProject ? u"" : temp.utf16("p/p.zopEdit"));
+    EXPECT_EQ(Pane().HostedView() == nullptr, closesProject);
+    EXPECT_EQ(ReadBytes(log), "USR1\n");
+    EXPECT_EQ(endStatus, 128 + SIGKILL);
     ExpectGone();
     // Whatever ends the run again finds no child.
     App().OnGenerationStop();
     zopEdit->layer->OnCloseDocument();
-    EXPECT_EQ(Count(ViewText(), u"USR1\n"), 1);
+    EXPECT_EQ(ReadBytes(log), "USR1\n");
     ASSERT_TRUE(WaitForTerminate());
     EXPECT_EQ(Pane().LastExitCode(), 7);
     EXPECT_EQ(terminates.count, 1);
     zopEdit.reset();
     terminates.count = 0;
+    endStatus = -1;
     std::filesystem::remove_all(temp / "child");
   }
+  ::unsetenv("ZOP_LAUNCH_CHILD_LOG");
 }
 
 // The output view going while its child runs (the pane cleared, as the next launch

@@ -77,8 +77,8 @@ protected:
     ::setenv("ZOP_LAUNCH_CHILD", mode, 1);
     Start(temp / "child/");
   }
-  void Start(const std::string& programFolder) {
-    zopEdit = std::make_unique<StartedApp>(temp, programFolder, ZOPGEN_BIN_DIR);
+  void Start(const std::string& programFolder, const std::function<void(AppSetup&)>& adjust = {}) {
+    zopEdit = std::make_unique<StartedApp>(temp, programFolder, ZOPGEN_BIN_DIR, adjust);
     ASSERT_TRUE(zopEdit->started);
     zopEdit->Frame().installEventFilter(&terminates);
   }

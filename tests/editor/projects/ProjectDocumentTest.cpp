@@ -37,6 +37,7 @@ protected:
   test::StartedApp zopEdit{temp, temp / "bin/", ZOPEDIT_BIN_DIR};
 };
 
+// A refused file also leaves the recent list; the other entries stay.
 TEST_F(ProjectDocument, AFileThatIsNoProjectIsRefusedWith33069) {
   const std::string refused[] = {
       "no xml <",
@@ -48,7 +49,10 @@ TEST_F(ProjectDocument, AFileThatIsNoProjectIsRefusedWith33069) {
     SCOPED_TRACE(text);
     zopEdit.boxes->messages.clear();
     const std::u16string path = Open("p.zopEdit", text);
+    zopEdit.app->AddToRecentFileList(u"/elsewhere/q.zopEdit");
+    zopEdit.app->AddToRecentFileList(path);
     EXPECT_FALSE(zopEdit.layer->OpenProject(*zopEdit.app, path));
+    EXPECT_EQ(zopEdit.app->GetRecentFileNames(), std::vector<std::u16string>{u"/elsewhere/q.zopEdit"});
     ASSERT_EQ(zopEdit.boxes->messages.size(), 1u);
     EXPECT_EQ(zopEdit.boxes->messages[0].text, path + u"\n ist keine gültige zopEdit Projektdatei.");
     EXPECT_EQ(zopEdit.layer->OpenProjectPath(), u"");
@@ -76,7 +80,10 @@ TEST_F(ProjectDocument, OpeningNamesTheTreeRootTheFoldersAndTheRecentEntry) {
 
   zopEdit.app->OnCloseProject();
   EXPECT_EQ(zopEdit.layer->OpenProjectPath(), u"");
-  EXPECT_EQ(zopEdit.Tree().RootText(), u"Workspace");
+  EXPECT_EQ(zopEdit.Tree().topLevelItemCount(), 0);
+  // The next project gets its root again.
+  ASSERT_TRUE(zopEdit.layer->OpenProject(*zopEdit.app, path));
+  EXPECT_EQ(zopEdit.Tree().RootText(), u"p.zopEdit");
 }
 
 // The first robot marked active="yes" wins, else the last robot; relative folders are

@@ -6,6 +6,7 @@
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/MyRecentFileList.h"
 #include "editor/shell/ProcessStarter.h"
+#include "tests/editor/projects/AppSeams.h"
 #include "editor/shell/ZopEditApp.h"
 #include "tests/editor/shell/BusPeerProcess.h"
 #include "tests/editor/shell/FixedScreenInfo.h"
@@ -44,22 +45,8 @@ constexpr int kWaitMs = 10000;
 std::u16string U16(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-using StartCall = std::vector<std::u16string>; // the program, then the arguments
-
-class RecordingStarter final : public ProcessStarter {
-public:
-  RecordingStarter(std::vector<StartCall>& calls, bool result) : calls_(calls), result_(result) {}
-  bool StartDetached(const std::u16string& program, const std::vector<std::u16string>& arguments) override {
-    StartCall call{program};
-    call.insert(call.end(), arguments.begin(), arguments.end());
-    calls_.push_back(std::move(call));
-    return result_;
-  }
-
-private:
-  std::vector<StartCall>& calls_;
-  bool result_;
-};
+using test::RecordingStarter;
+using test::StartCall;
 
 // zopEdit in this process (instance A) with the projects layer, on this process's runtime
 // folder; projects under "<temp>/t/a b/".

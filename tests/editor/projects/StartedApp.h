@@ -1,7 +1,8 @@
 // zopEdit started in this process over the real projects layer, with a profile, a
 // documents folder and a program folder of the test's own; boxes are recorded and
 // answered from the sink's script. The program folder holds the language files of the
-// build (linked) unless it is the build's bin/ itself.
+// build (linked) unless it is the build's bin/ itself. A test may set further seams of the
+// setup before the start.
 #pragma once
 
 #include "editor/projects/PaneWorkspace.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +26,8 @@ inline std::u16string U16(const std::string& text) { return std::u16string(text.
 
 struct StartedApp {
   // programFolder ends in '/'; languagesFrom: the folder whose Languages/ it gets.
-  StartedApp(const TempDir& temp, const std::string& programFolder, const std::string& languagesFrom) {
+  StartedApp(const TempDir& temp, const std::string& programFolder, const std::string& languagesFrom,
+             const std::function<void(AppSetup&)>& adjust = {}) {
     namespace fs = std::filesystem;
     fs::create_directories(programFolder);
     if (!fs::exists(programFolder + "Languages"))
@@ -42,6 +45,8 @@ struct StartedApp {
     layer = projects.get();
     setup.projects = std::move(projects);
     setup.installCrashHandler = false;
+    if (adjust)
+      adjust(setup);
     app = std::make_unique<CzopEditApp>(std::move(setup));
     started = app->InitInstance();
     QSignalSpy shown(app.get(), &CzopEditApp::firstIdleDone);

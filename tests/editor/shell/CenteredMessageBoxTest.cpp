@@ -108,6 +108,9 @@ TEST(CQtMessageSink, AnswersWithTheButtonClickedByItsWindowsNumber) {
       {MessageBoxType::OkCancel, QMessageBox::Cancel, MessageBoxResult::Cancel},
       {MessageBoxType::YesNo, QMessageBox::Yes, MessageBoxResult::Yes},
       {MessageBoxType::YesNo, QMessageBox::No, MessageBoxResult::No},
+      {MessageBoxType::YesNoCancel, QMessageBox::Yes, MessageBoxResult::Yes},
+      {MessageBoxType::YesNoCancel, QMessageBox::No, MessageBoxResult::No},
+      {MessageBoxType::YesNoCancel, QMessageBox::Cancel, MessageBoxResult::Cancel},
   };
   const QtScreenInfo screen;
   CQtMessageSink sink(screen);
@@ -129,6 +132,7 @@ TEST(MessageBoxResultFor, AClosedBoxCountsAsItsCancelOrNo) {
   EXPECT_EQ(MessageBoxResultFor(-1, MessageBoxType::Ok), MessageBoxResult::Ok);
   EXPECT_EQ(MessageBoxResultFor(-1, MessageBoxType::OkCancel), MessageBoxResult::Cancel);
   EXPECT_EQ(MessageBoxResultFor(-1, MessageBoxType::YesNo), MessageBoxResult::No);
+  EXPECT_EQ(MessageBoxResultFor(-1, MessageBoxType::YesNoCancel), MessageBoxResult::Cancel);
 }
 
 TEST(CQtMessageSink, HidesAShowingSplashBeforeTheBoxShows) {
