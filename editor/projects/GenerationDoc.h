@@ -24,7 +24,7 @@ public:
   QWidget* CreateView(QWidget* parent) override;
 };
 
-class CGenerationView final : public QPlainTextEdit, public GenerationOutputView {
+class CGenerationView final : public QPlainTextEdit, public GenerationOutputView, public RedirectOutput {
   Q_OBJECT
 public:
   explicit CGenerationView(QWidget* parent);
@@ -41,12 +41,12 @@ public:
   CRedirect& Redirect() { return *redirect_; }
 
   // Empty again, the encoding not yet known.
-  void ClearOutput();
+  void ClearOutput() override;
   // A chunk of the child's output; a character cut between chunks waits for the rest.
-  void AppendOutput(const QByteArray& bytes);
+  void AppendOutput(const QByteArray& bytes) override;
   // The end of the output: what waits is shown as it is.
-  void FlushOutput();
-  void AppendText(const std::u16string& text);
+  void FlushOutput() override;
+  void AppendText(const std::u16string& text) override;
   // Everything shown, exactly as decoded (the widget shows each CR LF as one line break).
   const std::u16string& Text() const { return text_; }
 

@@ -1,6 +1,5 @@
 #include "editor/projects/Redirect.h"
 
-#include "editor/projects/GenerationDoc.h"
 #include "editor/shell/PaneGeneration.h"
 #include "foundation/CommandLineArguments.h"
 #include "platform/ChildProcess.h"
@@ -45,7 +44,7 @@ private:
 
 } // namespace
 
-CRedirect::CRedirect(CGenerationView& view) : view_(view) {}
+CRedirect::CRedirect(RedirectOutput& view) : view_(view) {}
 
 CRedirect::~CRedirect() {
   if (!process_)

@@ -12,10 +12,20 @@
 #include <QProcess>
 
 #include <memory>
+#include <string>
 
 namespace zop {
 
-class CGenerationView;
+// What the runner writes its child's output into (the generation output view).
+class RedirectOutput {
+public:
+  virtual ~RedirectOutput() = default;
+  virtual void ClearOutput() = 0;
+  // A chunk as read; a text of zopEdit's own; the rest of an incomplete last chunk.
+  virtual void AppendOutput(const QByteArray& bytes) = 0;
+  virtual void AppendText(const std::u16string& text) = 0;
+  virtual void FlushOutput() = 0;
+};
 
 // The exit code kept for a run zopEdit ended, whatever the child did.
 inline constexpr int kEndedByEditorExitCode = 7;
@@ -24,7 +34,7 @@ inline constexpr int kKillWaitMs = 5000;
 class CRedirect final : public QObject {
   Q_OBJECT
 public:
-  explicit CRedirect(CGenerationView& view);
+  explicit CRedirect(RedirectOutput& view);
   // A child that still runs is killed and waited for up to 5000 ms; its end is reported.
   ~CRedirect() override;
 
@@ -56,7 +66,7 @@ private:
   void ReportEnd(bool postOnly);
   void EndRunningChild();
 
-  CGenerationView& view_;
+  RedirectOutput& view_;
   std::unique_ptr<QProcess> process_;
   RedirectStart start_;
   unsigned run_ = 0;     // counts the starts

@@ -1,17 +1,17 @@
 #include "editor/projects/ZopEditView.h"
 
-#include "editor/projects/ZopEditDoc.h"
+#include "editor/shell/EditorDocument.h"
 
 namespace zop {
 
-zopEditView::zopEditView(zopEditDoc& document, QWidget* parent)
+zopEditView::zopEditView(EditorDocument& document, QWidget* parent)
     : QPlainTextEdit(parent), document_(document), basePointSize_(font().pointSizeF()) {}
 
 void zopEditView::OnUpdate(const QObject*, int hint, const CHintUpdateView* zoom) {
   switch (static_cast<EditViewHint>(hint)) {
   case EditViewHint::Save:
     if (document_.IsModified())
-      document_.OnSaveDocument();
+      document_.SaveDocument();
     break;
   case EditViewHint::Zoom:
     if (zoom && zoom->denominator > 0 && zoom->numerator > 0) {

@@ -10,15 +10,15 @@
 
 namespace zop {
 
-class zopEditDoc;
+class EditorDocument;
 
 class zopEditView : public QPlainTextEdit, public EditViewHintTarget {
   Q_OBJECT
 public:
   // document must outlive the view.
-  zopEditView(zopEditDoc& document, QWidget* parent);
+  zopEditView(EditorDocument& document, QWidget* parent);
 
-  zopEditDoc& GetDocument() const { return document_; }
+  EditorDocument& GetDocument() const { return document_; }
   // The sender is not read (UpdateAllEditViews sends none). Other hints do nothing.
   void OnUpdate(const QObject* sender, int hint, const CHintUpdateView* zoom = nullptr) override;
   void RecolorVisibleText() { ++recolorCount_; }
@@ -30,7 +30,7 @@ public:
   int m_nInitializeFlag = 0;
 
 private:
-  zopEditDoc& document_;
+  EditorDocument& document_;
   double basePointSize_;
   int recolorCount_ = 0;
 };
