@@ -47,13 +47,16 @@ private:
 CRedirect::CRedirect(RedirectOutput& view) : view_(view) {}
 
 CRedirect::~CRedirect() {
-  if (!process_)
-    return;
+  if (process_)
+    EndRun(true);
+}
+
+void CRedirect::EndRun(bool viewGoes) {
   disconnect(process_.get(), nullptr, this, nullptr);
   EndRunningChild();
   if (running_) {
     RecordEnd();
-    ReportEnd(true);
+    ReportEnd(viewGoes);
   }
 }
 
@@ -100,12 +103,7 @@ bool CRedirect::Open(const RedirectStart& start) {
 void CRedirect::Close() {
   if (!process_)
     return;
-  disconnect(process_.get(), nullptr, this, nullptr);
-  EndRunningChild();
-  if (running_) {
-    RecordEnd();
-    ReportEnd(false);
-  }
+  EndRun(false);
   process_.reset();
 }
 

@@ -65,6 +65,8 @@ private:
   // postOnly: from the destructor, where nothing may call back into the view.
   void ReportEnd(bool postOnly);
   void EndRunningChild();
+  // The child ended by the editor: killed when it still runs, its end reported once.
+  void EndRun(bool viewGoes);
 
   RedirectOutput& view_;
   std::unique_ptr<QProcess> process_;
