@@ -189,8 +189,9 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
       EXPECT_TRUE(Messages(run.output).empty()) << run.output;
       EXPECT_EQ(Read("out.txt"), Expand(c.text));
     }
-    if (*c.folder)
+    if (*c.folder) {
       EXPECT_TRUE(std::filesystem::is_directory(dir / c.folder)) << c.folder;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "a<b"));
   EXPECT_FALSE(std::filesystem::exists(dir / "a?b"));

@@ -107,9 +107,10 @@ TEST(ZopGenExamples, EveryExampleWritesItsExpectedFiles) {
                     << ", expected " << expectedExit << "\n" << console;
       continue;
     }
-    if (exitCodeGiven)
+    if (exitCodeGiven) {
       EXPECT_EQ(std::to_string(run.exitCode) + "\n", test::ReadBytes(expected / kExitCodeFile))
           << "example " << name << ": expected/" << kExitCodeFile << " is the exit status and a line break";
+    }
     if (fs::is_regular_file(expected / kConsoleFile))
       EXPECT_EQ(console, test::ReadBytes(expected / kConsoleFile))
           << "example " << name << ": the console differs from expected/" << kConsoleFile;

@@ -334,8 +334,9 @@ TEST_F(ZopGenRun, ListBuiltinsReorderAndEmptyLists) {
                              "\n$d:FILE(\"out.txt\") = out$";
     ProgramResult run = RunMain(body, "", "-zop_overwrite=yes", "out.txt");
     ExpectOutcome(run, c.symbol, c.line, c.text);
-    if (c.message)
+    if (c.message) {
       EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
   }
 }
 

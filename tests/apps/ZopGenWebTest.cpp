@@ -209,7 +209,7 @@ TEST_F(ZopGenWeb, FailedWriteNamesResultHtml) {
   PageServer server(site.path());
   ASSERT_TRUE(server.ready());
   std::filesystem::create_directory(run / "result.html");
-  const ProgramResult result = RunRow({"ZOP:COMMUNICATION:WWW(\"" + server.Url("page.html") + "\")", ""});
+  const ProgramResult result = RunRow({"ZOP:COMMUNICATION:WWW(\"" + server.Url("page.html") + "\")", "", ""});
   EXPECT_EQ(result.exitCode, 1) << result.output;
   EXPECT_EQ(Messages(result.output), std::vector<std::string>{"ERR_EXEC_SCRIPT_FUNC_1"}) << result.output;
   EXPECT_NE(result.output.find("\nFunction call fails with error code: -23: " + run.path() +

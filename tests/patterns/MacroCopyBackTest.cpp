@@ -67,8 +67,9 @@ TEST_F(MacroCopyBack, DirectoryParameterHandsBackItsMembers) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a->GetValue(), present ? u"/kept" : u"/x/a");
     EXPECT_TRUE(a->OwnsValue());
-    if (present)
+    if (present) {
       EXPECT_EQ(a, before);
+    }
     EXPECT_EQ(b->GetValue(), u"/x/b");
     EXPECT_EQ(b->GetKind(), VariableKind::Directory);
     EXPECT_EQ(Find(main, u"dput"), nullptr);

@@ -61,7 +61,7 @@ TEST(UndecodableBytes, FileNameGoesBackToTheSameFile) {
 
 TEST(UndecodableBytes, ClipboardFileKeepsTheBytes) {
   test::TempDir dir;
-  const ClipboardBackend backend{ClipboardBackendKind::File, dir.utf16("clip.txt")};
+  const ClipboardBackend backend{ClipboardBackendKind::File, dir.utf16("clip.txt"), u"", u""};
   for (const std::string& bytes : kRows) {
     SCOPED_TRACE(Hex(bytes));
     test::WriteBytes(dir / "clip.txt", bytes);

@@ -68,8 +68,9 @@ TEST_F(DirectoryVariable, PathsResolveBelowTheMainFolderOrTheParentsFolders) {
       return it == parents.end() ? nullptr : &it->second;
     });
     EXPECT_EQ(resolved, c.resolves) << test::Utf8(c.name + u" " + c.path);
-    if (c.resolves)
+    if (c.resolves) {
       EXPECT_EQ(directory.GetEntries(), c.entries) << test::Utf8(c.name + u" " + c.path);
+    }
   }
 }
 
@@ -139,8 +140,9 @@ TEST_F(DirectoryVariable, PrepareReportsOnlyAPlainFileAsFirstEntry) {
     EXPECT_EQ(directory.Prepare(owner), c.prepared) << test::Utf8(c.name + u" " + c.path);
     EXPECT_EQ(Errors() - before, c.errors) << test::Utf8(c.path);
     EXPECT_FALSE(directory.IsArchive());
-    if (c.prepared)
+    if (c.prepared) {
       EXPECT_EQ(directory.GetEntries(), c.entries);
+    }
     if (c.errors) {
       EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_FILE_5);
       EXPECT_NE(Output().find("Directory " + dir.path() + "/notes.txt does not exist"), std::string::npos);

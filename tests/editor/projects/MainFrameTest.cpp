@@ -164,8 +164,9 @@ TEST_F(Frame, StartsWithSevenPanesInTheDefaultLayoutAndRemembersIt) {
     EXPECT_EQ(pane->windowTitle(), expected[i].first);
     EXPECT_EQ(pane->objectName(), QString::number(static_cast<int>(PaneTable()[i].id)));
     EXPECT_EQ(pane->allowedAreas(), expected[i].second);
-    if (!pane->isFloating())
+    if (!pane->isFloating()) {
       EXPECT_EQ(frame.dockWidgetArea(pane), expected[i].second);
+    }
   }
   EXPECT_EQ(frame.CurrentLayout(), kLayoutDefault);
   EXPECT_EQ(ProfileInt(u"EntryLastLayout"), kLayoutDefault);

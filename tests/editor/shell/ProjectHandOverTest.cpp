@@ -82,8 +82,9 @@ protected:
   // How often each peer was raised, in start order, once the one expected (if any) told
   // of it: the line comes on the peer's event loop, after the hand-over returned.
   std::vector<int> Raised(std::optional<std::size_t> expected) {
-    if (expected)
+    if (expected) {
       EXPECT_TRUE(peers[*expected]->WaitForLine("received RAISE"));
+    }
     std::vector<int> counts;
     for (auto& peer : peers) {
       peer->Quit();
