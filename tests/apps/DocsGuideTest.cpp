@@ -1,6 +1,6 @@
 // The user's guide under docs/: what it quotes is real text of the examples that run, every
-// keyword of the languages is shown in such a quote, and its message table is the
-// catalogue's.
+// keyword of the languages is shown in such a quote, every file it links exists, and its
+// message table is the catalogue's.
 #include "patterns/CommandKind.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -215,6 +216,142 @@ TEST(DocsGuide, QuotedBlocksMatchTheirExamples) {
   EXPECT_FALSE(scan.quotes.empty()) << "the guide quotes no example";
   for (const std::string& fault : faults)
     ADD_FAILURE() << fault;
+}
+
+// A link of a page to a file: its line and the target as written, the anchor taken off.
+struct PageLink {
+  int line = 0;
+  std::string target;
+
+  bool operator==(const PageLink&) const = default;
+};
+
+// line without its inline code spans: a run of backticks up to the next run of as many.
+std::string WithoutCodeSpans(const std::string& line) {
+  const auto runEnd = [&line](std::size_t from) { return std::min(line.find_first_not_of('`', from), line.size()); };
+  std::string out;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] != '`') {
+      out += line[i++];
+      continue;
+    }
+    const std::size_t run = runEnd(i) - i;
+    std::size_t close = line.find('`', i + run);
+    while (close != std::string::npos && runEnd(close) - close != run)
+      close = line.find('`', runEnd(close));
+    if (close == std::string::npos) { // no closing run: the backticks are text
+      out.append(run, '`');
+      i += run;
+    } else {
+      i = close + run;
+    }
+  }
+  return out;
+}
+
+// The links "[text](target)" of a page outside its fenced blocks and code spans that
+// name a file or folder: no bare anchors, no URLs.
+std::vector<PageLink> FileLinks(const std::string& text) {
+  std::vector<PageLink> links;
+  std::string fence;
+  const std::vector<std::string> lines = SplitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!fence.empty()) {
+      if (ClosesFence(lines[i], fence))
+        fence.clear();
+      continue;
+    }
+    fence = FenceOf(lines[i]);
+    if (!fence.empty())
+      continue;
+    const std::string line = WithoutCodeSpans(lines[i]);
+    for (std::size_t at = line.find("]("); at != std::string::npos; at = line.find("](", at + 2)) {
+      const std::size_t close = line.find(')', at + 2);
+      if (close == std::string::npos)
+        break;
+      std::string target = line.substr(at + 2, close - at - 2);
+      target = target.substr(0, target.find(' ')); // a title follows a blank
+      target = target.substr(0, target.find('#'));
+      if (target.empty() || target.find("://") != std::string::npos || target.starts_with("mailto:"))
+        continue;
+      links.push_back({static_cast<int>(i + 1), target});
+    }
+  }
+  return links;
+}
+
+// The pages of the guide: the Markdown files under docs/ but the examples' own files.
+std::vector<fs::path> GuidePages(const fs::path& docs) {
+  std::vector<fs::path> pages;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(docs)) {
+    const fs::path relative = fs::relative(entry.path(), docs);
+    const bool inExample = *relative.begin() == "examples" && std::distance(relative.begin(), relative.end()) > 2;
+    if (entry.is_regular_file() && entry.path().extension() == ".md" && !inExample)
+      pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// "page:line: target" for every link of the guide whose file or folder, taken from the
+// page's own folder, does not exist.
+std::vector<std::string> BrokenLinks(const fs::path& docs) {
+  std::vector<std::string> broken;
+  for (const fs::path& page : GuidePages(docs))
+    for (const PageLink& link : FileLinks(test::ReadBytes(page)))
+      if (!fs::exists(page.parent_path() / link.target))
+        broken.push_back(fs::relative(page, docs).string() + ":" + std::to_string(link.line) + ": " + link.target);
+  return broken;
+}
+
+TEST(DocsGuide, LinksToFilesAreReadAsTheyAreMeant) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::vector<PageLink> links;
+  };
+  const Case cases[] = {
+      {"plain", "See [the executor](../patterns/Executor.h).\n", {{1, "../patterns/Executor.h"}}},
+      {"anchor taken off", "[x](README.md#the-command-line)\n", {{1, "README.md"}}},
+      {"two on a line, folder", "[a](a.md) and [b](../bench/)\n", {{1, "a.md"}, {1, "../bench/"}}},
+      {"title", "[a](a.md \"A page\")\n", {{1, "a.md"}}},
+      {"line number", "text\n\n[a](a.md)\n", {{3, "a.md"}}},
+      {"bare anchor", "[up](#top)\n", {}},
+      {"URL", "[site](https://example.org/a.md)\n", {}},
+      {"fenced block", "```zop\n$out += \"[$l$]($l$)\"$\n```\n[a](a.md)\n", {{4, "a.md"}}},
+      {"code span", "`[$l$]($l$)` then [a](a.md)\n", {{1, "a.md"}}},
+      {"double backtick span", "``a ` [b](b.md)`` [c](c.md)\n", {{1, "c.md"}}},
+      {"unclosed backtick", "a ` [b](b.md)\n", {{1, "b.md"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileLinks(c.page), c.links);
+  }
+}
+
+TEST(DocsGuide, BrokenLinksAreFound) {
+  test::TempDir root;
+  const fs::path docs = fs::path(root.path()) / "docs";
+  fs::create_directories(docs / "examples" / "one" / "expected");
+  fs::create_directories(fs::path(root.path()) / "patterns");
+  test::WriteBytes((fs::path(root.path()) / "patterns" / "Executor.h").string(), "");
+  test::WriteBytes((docs / "guide.md").string(),
+                   "[ok](../patterns/Executor.h) [folder](../patterns) [gone](../patterns/Gone.h)\n"
+                   "[page](examples/README.md#top)\n");
+  test::WriteBytes((docs / "examples" / "README.md").string(), "[up](../guide.md) [lost](one/lost.md)\n");
+  // An example's own Markdown is data, not a page.
+  test::WriteBytes((docs / "examples" / "one" / "expected" / "out.md").string(), "[x](nowhere.md)\n");
+  EXPECT_EQ(BrokenLinks(docs),
+            (std::vector<std::string>{"examples/README.md:1: one/lost.md", "guide.md:1: ../patterns/Gone.h"}));
+}
+
+TEST(DocsGuide, EveryLinkedFileExists) {
+  const fs::path root = SourceRoot();
+  ASSERT_FALSE(root.empty()) << "ZOP_TEST_SOURCE_DIR names the source folder";
+  const std::vector<fs::path> pages = GuidePages(root / "docs");
+  EXPECT_NE(std::find(pages.begin(), pages.end(), root / "docs" / "internals.md"), pages.end());
+  for (const std::string& link : BrokenLinks(root / "docs"))
+    ADD_FAILURE() << link << " names no file";
 }
 
 bool IsWordChar(char c) {
