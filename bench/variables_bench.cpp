@@ -7,6 +7,7 @@
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
+#include "tests/support/NestedList.h"
 #include "variables/ElementaryVariables.h"
 #include "variables/ListVariable.h"
 #include "variables/VariableTable.h"
@@ -83,29 +84,14 @@ struct FlatList {
   CVariableZOPString name{u"NAME"};
 };
 
-// items (NAME, SUB) with SUB a list of VALUE.
-struct NestedList {
-  NestedList() {
-    items.SetEntryIndex(0);
-    name.SetEntryIndex(1);
-    sub.SetEntryIndex(2);
-    value.SetEntryIndex(3);
-    name.CreateValue();
-    value.CreateValue();
-    sub.SetEnclosingList(&items);
-    items.GetMembers().Insert(name, u"");
-    items.GetMembers().Insert(sub, u"SUB");
-    sub.GetMembers().Insert(value, u"");
-  }
+// items (NAME, SUB) with SUB a list of VALUE, as the list tests build it.
+struct NestedList : test::NestedList {
   // outer elements, each after its children.
   void Append(int outer, bool tentative) {
     for (int i = 0; i < outer; ++i) {
-      for (int c = 0; c < kChildrenPerElement; ++c) {
-        value.SetParsedText(kText);
-        sub.AppendElementFromMembers(tentative);
-      }
-      name.SetParsedText(kText);
-      items.AppendElementFromMembers(tentative);
+      for (int c = 0; c < kChildrenPerElement; ++c)
+        AppendSub(kText, tentative);
+      AppendItem(kText, tentative);
     }
   }
   void Fill(int children) { Append(children / kChildrenPerElement, false); }
@@ -113,11 +99,6 @@ struct NestedList {
     CheckElements(items, children / kChildrenPerElement);
     CheckElements(sub, children);
   }
-
-  CVariableZOPCategoryList items{u"items"};
-  CVariableZOPString name{u"NAME"};
-  CVariableZOPCategoryList sub{u"SUB"};
-  CVariableZOPString value{u"VALUE"};
 };
 
 double FlatAppendMs(int count) {
