@@ -21,35 +21,26 @@ Exits non-zero when a run fails or writes other bytes, when zopGen's time grows 
 than 4.5x from N to 4N in (a) or (b), or when CMD_EXEC's added peak RSS reaches 3 times
 the text size.
 """
-import argparse
 import os
-import random
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / 'gen'))
-import run as gen  # noqa: E402  (the measure helper, the environment)
+sys.path.insert(0, str(HERE.parent))
+import zop_bench as zb  # noqa: E402  (the start, the measure helper, the timed runs)
 
+TAG = 'bench/builtins'
 MB = 1_000_000
 EXEC_SIZES = (10 * MB, 40 * MB)
 INPUT_SIZES = (1_000_000, 4_000_000)
 CALLS = 1000
 RUNS = 5
-GROWTH_LIMIT = 4.5
 RSS_LIMIT = 3.0  # added peak RSS per byte of text
-LINE = 80
 
-HEADER = gen.SCRIPT_HEADER
-FOOTER = gen.SCRIPT_FOOTER
-
-
-main_script = gen.main_script
+main_script = zb.main_script
 
 
 SCRIPTS = {
@@ -68,10 +59,6 @@ SCRIPTS = {
 }
 
 
-def text_lines(size):
-    return gen.text_lines(size, LINE)
-
-
 def answer_line(size):
     """size ASCII bytes and a CR LF; the CR is dropped from the answer."""
     return (b'abcdefghij' * (size // 10 + 1))[:size] + b'\r\n'
@@ -84,25 +71,12 @@ class Failed(Exception):
 def run(measure, argv, folder, env, stdin_data=None, stdin_file=None):
     """One zopGen run through the measure helper, standard input on stdin_file, on a pipe
     fed with stdin_data, or on /dev/null; gives (ms, peak KiB)."""
-    result = folder / 'measure.txt'
-    console, errors = folder / 'console.txt', folder / 'errors.txt'
     (folder / 'out.txt').unlink(missing_ok=True)
-    with open(console, 'wb') as stdout, open(errors, 'wb') as stderr:
-        source = open(stdin_file or os.devnull, 'rb') if stdin_data is None else subprocess.PIPE
-        try:
-            child = subprocess.Popen([str(measure), str(result), *argv], cwd=folder, env=env,
-                                     stdin=source, stdout=stdout, stderr=stderr)
-            child.communicate(stdin_data)
-        finally:
-            if source is not subprocess.PIPE:
-                source.close()
-    if child.returncode != 0:
-        raise Failed(f'the measure helper failed for {argv}')
-    code, ms, kib = result.read_text().split()
-    if int(code) != 0:
-        said = b''.join(p.read_bytes()[-2000:] for p in (console, errors))
-        raise Failed(f'{" ".join(argv[1:])}: exit {code}; it printed:\n{said.decode(errors="replace")}')
-    return float(ms), int(kib)
+    ms, kib, failure = zb.run_measured(measure, argv, folder, env, stdin_file=stdin_file,
+                                       stdin_data=stdin_data)
+    if failure:
+        raise Failed(f'{" ".join(argv[1:])}: {failure}')
+    return ms, kib
 
 
 def expect_file(folder, name, data):
@@ -149,8 +123,8 @@ def alternate(runs, sizes, once):
 
 
 def gate_line(name, ratio):
-    ok = ratio <= GROWTH_LIMIT
-    print(f'  {name:<44} time x{ratio:.2f} (limit x{GROWTH_LIMIT}): {"ok" if ok else "FAILED"}')
+    ok = ratio <= zb.GROWTH_LIMIT
+    print(f'  {name:<44} time x{ratio:.2f} (limit x{zb.GROWTH_LIMIT}): {"ok" if ok else "FAILED"}')
     return ok
 
 
@@ -165,7 +139,7 @@ def cmd_exec(measure, zopgen, temp, env, runs):
         folder.mkdir()
         for name in ('base.zop', 'exec.zop'):
             (folder / name).write_text(SCRIPTS[name])
-        (folder / 'big.txt').write_bytes(text_lines(n))
+        (folder / 'big.txt').write_bytes(zb.text_lines(n))
         folders[n] = folder
 
     def once(script):
@@ -263,39 +237,24 @@ def cmd_line(measure, zopgen, temp, env, runs):
 
 
 def main():
-    sys.stdout.reconfigure(line_buffering=True)
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('zopgen', help='the zopGen executable')
-    parser.add_argument('--runs', type=int, default=RUNS, help='timed runs per case and size')
-    parser.add_argument('--build-dir', type=Path, default=gen.ROOT / 'build' / 'genbench',
-                        help='where the helper programs are built')
-    parser.add_argument('--only', help='comma-separated scenarios to run (default: all)')
-    args = parser.parse_args()
+    args, zopgen, measure = zb.start(TAG, __doc__.splitlines()[0], RUNS, zb.scenario_option)
     scenarios = {'a': cmd_exec, 'b': user_input, 'c': cmd_line}
     chosen = [w.strip() for w in args.only.split(',')] if args.only else list(scenarios)
     unknown = [w for w in chosen if w not in scenarios]
     if unknown or not chosen:
-        print(f'bench/builtins: unknown scenario {", ".join(unknown) or args.only}', file=sys.stderr)
+        print(f'{TAG}: unknown scenario {", ".join(unknown) or args.only}', file=sys.stderr)
         return 2
-    zopgen = os.path.abspath(args.zopgen)
-    if not os.access(zopgen, os.X_OK):
-        print(f'bench/builtins: {zopgen} is no executable', file=sys.stderr)
-        return 2
-    measure = gen.build(args.build_dir.resolve(), gen.HERE / 'measure.cpp')
-    if not measure:
-        print('bench/builtins: without the measure helper nothing is measured', file=sys.stderr)
-        return 1
     print(f'bench/builtins: median wall time of {args.runs} runs, peak RSS of the child '
           '(MB = 10^6 bytes)')
     ok = True
     with tempfile.TemporaryDirectory(prefix='zop-builtins-bench-') as name:
         temp = Path(name)
-        env = gen.clean_environment()
+        env = zb.clean_environment()
         for key in chosen:
             try:
                 ok = scenarios[key](measure, zopgen, temp, env, args.runs) and ok
             except Failed as failure:
-                print(f'bench/builtins: FAILED: {failure}', file=sys.stderr)
+                print(f'{TAG}: FAILED: {failure}', file=sys.stderr)
                 ok = False
     return 0 if ok else 1
 

@@ -22,36 +22,28 @@ letter alone takes all of its scenarios. Exits non-zero when a tool fails or wri
 bytes, when a run leaves a scratch folder, or when zopGen's time or peak memory grows by
 more than 4.5x from N to 4N.
 """
-import argparse
-import filecmp
 import fnmatch
 import os
 import random
 import shutil
-import statistics
 import sys
 import tempfile
 import zipfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / 'gen'))
-import run as gen  # noqa: E402  (the measure helper, the environment)
+sys.path.insert(0, str(HERE.parent))
+import zop_bench as zb  # noqa: E402  (the start, the measure helper, the timed runs)
 
+TAG = 'bench/files'
 MIB = 1024 * 1024
 TEXT_SIZES = (4 * MIB, 16 * MIB)
 NAME_SIZES = (1_000, 4_000)
 NUMBER_SIZES = (100_000, 400_000)
 FOLDERS = 20
 RUNS = 7
-GROWTH_LIMIT = 4.5
-LINE = 80
 
-HEADER = gen.SCRIPT_HEADER
-FOOTER = gen.SCRIPT_FOOTER
-
-
-main_script = gen.main_script
+main_script = zb.main_script
 
 
 def write_list(list_name, target):
@@ -91,16 +83,6 @@ PY_MEMBER_NAMES = ('import fnmatch, posixpath, zipfile\n'
                    'open("names.txt", "w").write("".join(n + "\\n" for n in names))\n')
 
 
-def text_lines(size):
-    return gen.text_lines(size, LINE)
-
-
-def write(folder, name, data):
-    path = folder / name
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data if isinstance(data, bytes) else data.encode('ascii'))
-
-
 def name_layout(n):
     """n .txt names and n/4 .dat names spread over FOLDERS folders, as relative paths."""
     names = []
@@ -110,17 +92,13 @@ def name_layout(n):
     return names
 
 
-class Case:
+class Case(zb.Timed):
     """One tool in one scenario: its command line, what to do before each run and how to
     check what it wrote."""
 
     def __init__(self, name, argv, check, prepare=None, zopgen=False):
-        self.name, self.argv, self.check, self.prepare = name, argv, check, prepare
-        self.zopgen = zopgen
-        self.failure = None
-        self.samples = {}  # N -> [(ms, KiB)] of the timed runs
-        self.ms = {}
-        self.kib = {}
+        super().__init__(name, argv)
+        self.check, self.prepare, self.zopgen = check, prepare, zopgen
 
 
 class Scenario:
@@ -132,12 +110,7 @@ class Scenario:
 
 def same_file(name, reference):
     def check(folder):
-        output = folder / name
-        if not output.exists():
-            return f'wrote no {name}'
-        if not filecmp.cmp(output, folder / reference, shallow=False):
-            return f'{name} differs: ' + gen.first_difference(output, folder / reference)
-        return None
+        return zb.output_fault(folder / name, folder / reference)
     return check
 
 
@@ -187,15 +160,15 @@ def restoring_archive(folder):
 
 
 def setup_text(folder, size):
-    data = text_lines(size)
-    write(folder, 'big.txt', data)
+    data = zb.text_lines(size)
+    zb.write(folder, 'big.txt', data)
     return len(data)
 
 
 def setup_member(compression):
     def setup(folder, size):
-        data = text_lines(size)
-        write(folder, 'big.txt', data)
+        data = zb.text_lines(size)
+        zb.write(folder, 'big.txt', data)
         with zipfile.ZipFile(folder / 'data.zip.orig', 'w', compression) as z:
             z.writestr('big.txt', data)
         return len(data)
@@ -205,9 +178,9 @@ def setup_member(compression):
 def setup_folder_names(folder, n):
     names = name_layout(n)
     for name in names:
-        write(folder / 'tree', name, b'')
+        zb.write(folder / 'tree', name, b'')
     root = os.path.realpath(folder / 'tree')
-    write(folder, 'expected.txt', ''.join(f'{root}/{name}\n' for name in names
+    zb.write(folder, 'expected.txt', ''.join(f'{root}/{name}\n' for name in names
                                           if name.endswith('.txt')))
     return n
 
@@ -217,7 +190,7 @@ def setup_member_names(folder, n):
     with zipfile.ZipFile(folder / 'data.zip.orig', 'w') as z:
         for name in names:
             z.writestr(name, name + '\n')
-    write(folder, 'expected.txt', ''.join(f'{name}\n' for name in names if name.endswith('.txt')))
+    zb.write(folder, 'expected.txt', ''.join(f'{name}\n' for name in names if name.endswith('.txt')))
     return n
 
 
@@ -225,9 +198,9 @@ def setup_numbers(folder, n):
     rng = random.Random(4711)
     numbers = [rng.randrange(-1_000_000_000, 1_000_000_000) for _ in range(n)]
     # Ten numbers a line, as data files hold them.
-    write(folder, 'numbers.txt', ''.join(
+    zb.write(folder, 'numbers.txt', ''.join(
         ' '.join(str(x) for x in numbers[i:i + 10]) + '\n' for i in range(0, n, 10)))
-    write(folder, 'expected.txt', ''.join(f'{x}\n' for x in numbers))
+    zb.write(folder, 'expected.txt', ''.join(f'{x}\n' for x in numbers))
     return n
 
 
@@ -287,13 +260,8 @@ def leftover_scratch(scratch):
 def run_once(measure_exe, case, folder, env, scratch):
     if case.prepare:
         case.prepare(folder)
-    console, errors = folder / 'console.txt', folder / 'errors.txt'
-    code, ms, kib = gen.spawn(measure_exe, case.argv, folder, env, console, errors)
-    if code != 0:
-        said = b''.join(p.read_bytes()[-2000:] for p in (console, errors) if p.exists())
-        case.failure = f'exit {code}; it printed:\n{said.decode(errors="replace")}'
-    else:
-        case.failure = case.check(folder)
+    ms, kib, case.failure = zb.run_measured(measure_exe, case.argv, folder, env)
+    case.failure = case.failure or case.check(folder)
     left = leftover_scratch(scratch) if case.zopgen else []
     if left:
         left_text = f'left {", ".join(left)} in TMPDIR'
@@ -301,23 +269,14 @@ def run_once(measure_exe, case, folder, env, scratch):
         for name in left:
             shutil.rmtree(scratch / name, ignore_errors=True)
     if case.failure:
-        print(f'bench/files: FAILED: {case.name}: {case.failure}', file=sys.stderr)
+        print(f'{TAG}: FAILED: {case.name}: {case.failure}', file=sys.stderr)
         return None
     return ms, kib
 
 
 def measure(measure_exe, scenario, folder, n, runs, env, scratch):
-    for round_ in range(runs + 1):  # the first run is checked, not timed
-        for case in scenario.cases:
-            if not case.failure:
-                result = run_once(measure_exe, case, folder, env, scratch)
-                if result and round_ > 0:
-                    case.samples.setdefault(n, []).append(result)
-    for case in scenario.cases:
-        if case.failure or n not in case.samples:
-            continue
-        case.ms[n] = statistics.median(s[0] for s in case.samples[n])
-        case.kib[n] = statistics.median(s[1] for s in case.samples[n])
+    zb.timed_rounds(scenario.cases, n, runs,
+                    lambda case: run_once(measure_exe, case, folder, env, scratch))
 
 
 def row(scenario, case, n):
@@ -328,11 +287,9 @@ def row(scenario, case, n):
 
 
 def growth(scenario, case):
-    small, large = scenario.sizes
-    t, m = case.ms[large] / case.ms[small], case.kib[large] / case.kib[small]
-    ok = t <= GROWTH_LIMIT and m <= GROWTH_LIMIT
+    t, m, ok = zb.growth(case, *scenario.sizes)
     print(f'  {scenario.key:<10} {case.name}: time x{t:.2f}, peak RSS x{m:.2f} '
-          f'(limit x{GROWTH_LIMIT}): {"ok" if ok else "FAILED"}')
+          f'(limit x{zb.GROWTH_LIMIT}): {"ok" if ok else "FAILED"}')
     return ok
 
 
@@ -345,32 +302,17 @@ def selected(found, only):
 
 
 def main():
-    sys.stdout.reconfigure(line_buffering=True)
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('zopgen', help='the zopGen executable')
-    parser.add_argument('--runs', type=int, default=RUNS, help='timed runs per case and size')
-    parser.add_argument('--build-dir', type=Path, default=gen.ROOT / 'build' / 'genbench',
-                        help='where the helper programs are built')
-    parser.add_argument('--only', help='comma-separated scenarios to run (default: all)')
-    args = parser.parse_args()
-    zopgen = os.path.abspath(args.zopgen)
-    if not os.access(zopgen, os.X_OK):
-        print(f'bench/files: {zopgen} is no executable', file=sys.stderr)
-        return 2
-    measure_exe = gen.build(args.build_dir.resolve(), gen.HERE / 'measure.cpp')
-    if not measure_exe:
-        print('bench/files: without the measure helper nothing is measured', file=sys.stderr)
-        return 1
+    args, zopgen, measure_exe = zb.start(TAG, __doc__.splitlines()[0], RUNS, zb.scenario_option)
     chosen, unknown = selected(scenarios(zopgen, sys.executable or 'python3'), args.only)
     if unknown or not chosen:
-        print(f'bench/files: unknown scenario {", ".join(unknown) or args.only}', file=sys.stderr)
+        print(f'{TAG}: unknown scenario {", ".join(unknown) or args.only}', file=sys.stderr)
         return 2
 
     with tempfile.TemporaryDirectory(prefix='zop-files-bench-') as name:
         temp = Path(name)
         scratch = temp / 'tmp'
         scratch.mkdir()
-        env = gen.clean_environment()
+        env = zb.clean_environment()
         env['TMPDIR'] = str(scratch)
         print(f'bench/files: median wall time of {args.runs} runs, peak RSS of the child '
               '(MB = 10^6 bytes; B/B: peak RSS per input byte)')
@@ -381,7 +323,7 @@ def main():
                 folder = temp / f'{scenario.key}-{n}'
                 folder.mkdir()
                 for script, text in SCRIPTS.items():
-                    write(folder, script, text)
+                    zb.write(folder, script, text)
                 scenario.input_bytes[n] = scenario.setup(folder, n)
                 measure(measure_exe, scenario, folder, n, args.runs, env, scratch)
                 for case in scenario.cases:
@@ -397,11 +339,11 @@ def main():
             if case.zopgen and not case.failure:
                 ok = growth(scenario, case) and ok
     if left:
-        print(f'bench/files: FAILED: TMPDIR holds {", ".join(left)} after the runs')
+        print(f'{TAG}: FAILED: TMPDIR holds {", ".join(left)} after the runs')
         ok = False
     failed = [f'{s.key}: {c.name}' for s in chosen for c in s.cases if c.failure]
     for name in failed:
-        print(f'bench/files: FAILED: {name} (see above)')
+        print(f'{TAG}: FAILED: {name} (see above)')
     return 0 if ok and not failed else 1
 
 

@@ -11,24 +11,20 @@ Without ZOPGEN, or with --peers-only, only the peers run. A peer that is not ins
 is skipped with a notice. Exits non-zero when a tool fails or writes other bytes, and
 when zopGen's time or peak memory grows by more than 4.5x from N to 4N records.
 """
-import argparse
-import filecmp
-import os
-import random
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-ROOT = HERE.parent.parent
+sys.path.insert(0, str(HERE.parent))
+import zop_bench as zb  # noqa: E402  (the start, the measure helper, the timed runs)
+
+TAG = 'bench/gen'
 SIZES = (10_000, 40_000, 100_000, 400_000)
 RUNS = 5
 START_RUNS = 21
-GROWTH_LIMIT = 4.5
 RSS_REPORT_BYTES = 100_000_000
 
 ZDT = '''$BEGIN ZOP VERSION="1.0.0"$
@@ -78,45 +74,12 @@ enum Items {
 '''
 
 
-# Shared by the other benchmark scripts, which import this module.
-SCRIPT_HEADER = '$BEGIN ZOP VERSION="1.0.0"$\n'
-SCRIPT_FOOTER = '$END ZOP VERSION="1.0.0"$\n'
-
-
-def main_script(name, body, parameters=''):
-    """A MAIN script name(parameters) around body, with d declared as its folder."""
-    return (SCRIPT_HEADER + f'$BEGIN MAIN {name}({parameters})$\n$d :: ZOP:DIRECTORY$\n' + body
-            + f'$END MAIN {name}({parameters})$\n' + SCRIPT_FOOTER)
-
-
-def text_lines(size, line=80):
-    """ASCII lines of line characters with their LF, about size bytes, drawn from a pool
-    large enough that deflate finds no line within its window."""
-    rng = random.Random(4711)
-    alphabet = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-_'
-    pool = [''.join(rng.choices(alphabet, k=line - 1)) + '\n' for _ in range(4096)]
-    return ''.join(rng.choice(pool) for _ in range(size // line)).encode('ascii')
-
-
-def notice(text):
-    print(f'bench/gen: notice: {text}', file=sys.stderr)
-
-
-def records(n):
-    """The first n records of one fixed sequence: unique identifiers, values 0..999999."""
-    rng = random.Random(4711)
-    letters = 'abcdefghijklmnopqrstuvwxyz'
-    for i in range(n):
-        stem = ''.join(rng.choice(letters) for _ in range(rng.randint(3, 12)))
-        yield f'{stem}_{i}', rng.randrange(1_000_000)
-
-
 def write_inputs(folder, n):
     folder.mkdir()
-    rows = list(records(n))
+    rows = list(zb.records(n))
 
     def write(name, text):
-        (folder / name).write_bytes(text.encode('ascii'))
+        zb.write(folder, name, text)
 
     write('Items.zdt', ZDT)
     write('items.zop', ZOP)
@@ -129,111 +92,31 @@ def write_inputs(folder, n):
           + ''.join(f'    {name} = {value},\n' for name, value in rows) + '};\n')
 
 
-class Tool:
+def generator(name, argv, output, to_stdout=False):
     """One generator: its command line, the file it writes and whether it writes it to
     standard output."""
-
-    def __init__(self, name, argv, output, to_stdout=False):
-        self.name, self.argv, self.output, self.to_stdout = name, argv, output, to_stdout
-        self.failure = None
-        self.samples = {}  # N -> [(ms, KiB)] of the timed runs
-        self.ms = {}       # N -> median ms
-        self.kib = {}      # N -> median peak KiB
-
-
-def spawn(measure, argv, cwd, env, stdout_path, stderr_path):
-    """Runs argv to its end through the measure helper; gives the exit code, the wall
-    milliseconds and the child's peak resident KiB."""
-    result = Path(cwd) / 'measure.txt'
-    with open(os.devnull, 'rb') as stdin, open(stdout_path, 'wb') as stdout, \
-            open(stderr_path, 'wb') as stderr:
-        subprocess.run([str(measure), str(result), *argv], cwd=cwd, env=env, stdin=stdin,
-                       stdout=stdout, stderr=stderr, check=True)
-    code, ms, kib = result.read_text().split()
-    return int(code), float(ms), int(kib)
-
-
-def first_difference(path, expected):
-    a, b = path.read_bytes(), expected.read_bytes()
-    at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
-    return (f'{len(a)} bytes instead of {len(b)}, first difference at byte {at}: '
-            f'{a[at:at + 40]!r} instead of {b[at:at + 40]!r}')
-
-
-def run_checked(measure, tool, folder, env):
-    """One run of tool in folder; gives (ms, KiB), or None after recording its failure."""
-    output = folder / tool.output
-    output.unlink(missing_ok=True)
-    console = folder / f'{tool.name}.out'
-    errors = folder / f'{tool.name}.err'
-    code, ms, kib = spawn(measure, tool.argv, folder, env,
-                          output if tool.to_stdout else console, errors)
-    if code != 0:
-        said = b''.join(p.read_bytes()[:2000] for p in (console, errors) if p.exists())
-        tool.failure = f'exit {code} in {folder.name}; it printed:\n{said.decode(errors="replace")}'
-    elif not output.exists():
-        tool.failure = f'wrote no {tool.output} in {folder.name}'
-    elif not filecmp.cmp(output, folder / 'expected.h', shallow=False):
-        tool.failure = (f'{tool.output} in {folder.name} differs: '
-                        + first_difference(output, folder / 'expected.h'))
-    if tool.failure:
-        print(f'bench/gen: FAILED: {tool.name}: {tool.failure}', file=sys.stderr)
-        return None
-    return ms, kib
-
-
-def clean_environment():
-    env = {k: v for k, v in os.environ.items()
-           if not k.lower().startswith(('zop_', 'zopgen_'))}
-    env['zop_regression_test'] = 'yes'
-    return env
-
-
-def jinja_python():
-    for python in (sys.executable, '/usr/bin/python3'):
-        if python and subprocess.run([python, '-c', 'import jinja2'],
-                                     capture_output=True).returncode == 0:
-            return python
-    return None
-
-
-def build(build_dir, source, libraries=()):
-    """Compiles source into build_dir unless it is up to date; gives the program or None."""
-    exe = build_dir / Path(source).stem
-    if exe.exists() and exe.stat().st_mtime >= source.stat().st_mtime:
-        return exe
-    compiler = shutil.which('g++')
-    if not compiler:
-        notice(f'g++ is missing; cannot build {source.name}')
-        return None
-    build_dir.mkdir(parents=True, exist_ok=True)
-    built = subprocess.run([compiler, '-O2', '-std=c++17', str(source), '-o', str(exe),
-                            *libraries], capture_output=True, text=True)
-    if built.returncode != 0:
-        notice(f'cannot build {source.name}:\n{built.stderr[:1500]}')
-        return None
-    return exe
+    return zb.FileCase(name, argv, output, 'expected.h', to_stdout)
 
 
 def peers(build_dir):
     tools = []
-    python = jinja_python()
+    python = zb.jinja_python()
     if python:
-        tools.append(Tool('jinja2', [python, str(HERE / 'jinja_driver.py'), 'items.j2',
+        tools.append(generator('jinja2', [python, str(zb.JINJA_DRIVER), 'items.j2',
                                      'items.txt', 'items.jinja2.h'], 'items.jinja2.h'))
     else:
-        notice('python3 cannot import jinja2; jinja2 is skipped')
+        zb.notice(TAG, 'python3 cannot import jinja2; jinja2 is skipped')
     m4 = shutil.which('m4')
     if m4:
-        tools.append(Tool('m4', [m4, '-P', 'items.m4'], 'items.m4.h', to_stdout=True))
+        tools.append(generator('m4', [m4, '-P', 'items.m4'], 'items.m4.h', to_stdout=True))
     else:
-        notice('m4 is missing; m4 is skipped')
-    driver = build(build_dir, HERE / 'ctemplate_driver.cpp', ('-lctemplate', '-lpthread'))
+        zb.notice(TAG, 'm4 is missing; m4 is skipped')
+    driver = zb.build(TAG, build_dir, HERE / 'ctemplate_driver.cpp', ('-lctemplate', '-lpthread'))
     if driver:
-        tools.append(Tool('ctemplate', [str(driver), 'items.tpl', 'items.txt',
+        tools.append(generator('ctemplate', [str(driver), 'items.tpl', 'items.txt',
                                         'items.ctemplate.h'], 'items.ctemplate.h'))
     else:
-        notice('ctemplate is skipped (is libctemplate-dev installed?)')
+        zb.notice(TAG, 'ctemplate is skipped (is libctemplate-dev installed?)')
     return tools
 
 
@@ -250,12 +133,9 @@ def start_up(measure, temp, zopgen, env):
     for name, argv in commands:
         times = []
         for _ in range(START_RUNS + 1):
-            out, err = folder / 'out.txt', folder / 'err.txt'
-            code, ms, _ = spawn(measure, argv, folder, env, out, err)
-            if code != 0:
-                said = out.read_bytes()[:2000] + err.read_bytes()[:2000]
-                print(f'bench/gen: FAILED: {name} start-up: exit {code}; it printed:\n'
-                      + said.decode(errors='replace'), file=sys.stderr)
+            ms, _, failure = zb.run_measured(measure, argv, folder, env)
+            if failure:
+                print(f'{TAG}: FAILED: {name} start-up: {failure}', file=sys.stderr)
                 ok = False
                 break
             times.append(ms)
@@ -268,18 +148,12 @@ def measure_size(measure, tools, folder, n, runs, env):
     """Writes the inputs for n records, runs every tool on them and prints its row."""
     write_inputs(folder, n)
     # The first run of each tool is checked but not timed; the rest go round the tools.
-    for round_ in range(runs + 1):
-        for tool in tools:
-            if not tool.failure:
-                result = run_checked(measure, tool, folder, env)
-                if result and round_ > 0:
-                    tool.samples.setdefault(n, []).append(result)
+    zb.timed_rounds(tools, n, runs, lambda tool: zb.run_file_case(TAG, measure, tool, folder, env))
     z = tools[0] if tools[0].name == 'zopGen' else None
     for tool in tools:
         if tool.failure:
             continue
-        ms = tool.ms[n] = statistics.median(s[0] for s in tool.samples[n])
-        kib = tool.kib[n] = statistics.median(s[1] for s in tool.samples[n])
+        ms, kib = tool.ms[n], tool.kib[n]
         line = f'{n:>9,}  {tool.name:<10} {ms:>10.1f} {kib * 1024 / 1e6:>8.1f}'
         if z and tool is not z and n in z.ms:
             line += f'  {"":12} {z.ms[n] / ms:>6.2f} {z.kib[n] / kib:>6.2f}'
@@ -293,10 +167,9 @@ def report_zopgen(z, peers_, sizes):
     ok = True
     for n in sizes:
         if 4 * n in sizes:
-            t, m = z.ms[4 * n] / z.ms[n], z.kib[4 * n] / z.kib[n]
-            within = t <= GROWTH_LIMIT and m <= GROWTH_LIMIT
+            t, m, within = zb.growth(z, n, 4 * n)
             print(f'zopGen growth {n:,} -> {4 * n:,}: time x{t:.2f}, peak RSS x{m:.2f} '
-                  f'(limit x{GROWTH_LIMIT}): {"ok" if within else "FAILED"}')
+                  f'(limit x{zb.GROWTH_LIMIT}): {"ok" if within else "FAILED"}')
             ok = ok and within
     top = sizes[-1]
     others = [t for t in peers_ if not t.failure]
@@ -311,36 +184,25 @@ def report_zopgen(z, peers_, sizes):
 
 def main():
     sys.stdout.reconfigure(line_buffering=True)
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('zopgen', nargs='?', help='the zopGen executable')
+    parser = zb.arguments(__doc__.splitlines()[0], RUNS, zopgen_optional=True)
     parser.add_argument('--peers-only', action='store_true', help='run only the peers')
     parser.add_argument('--sizes', type=int, nargs='+', default=SIZES, help='record counts')
-    parser.add_argument('--runs', type=int, default=RUNS, help='timed runs per tool and size')
-    parser.add_argument('--build-dir', type=Path, default=ROOT / 'build' / 'genbench',
-                        help='where the helper programs are built')
     args = parser.parse_args()
 
     zopgen = None
     if args.zopgen and not args.peers_only:
-        zopgen = os.path.abspath(args.zopgen)
-        if not os.access(zopgen, os.X_OK):
-            print(f'bench/gen: {zopgen} is no executable', file=sys.stderr)
-            return 2
+        zopgen = zb.zopgen_executable(TAG, args.zopgen)
     else:
-        notice('no zopGen given; only the peers run')
+        zb.notice(TAG, 'no zopGen given; only the peers run')
 
-    build_dir = args.build_dir.resolve()
-    measure = build(build_dir, HERE / 'measure.cpp')
-    if not measure:
-        print('bench/gen: without the measure helper nothing is measured', file=sys.stderr)
-        return 1
-    tools = peers(build_dir)
+    measure = zb.measure_helper(TAG, args.build_dir)
+    tools = peers(args.build_dir.resolve())
     if zopgen:
-        tools.insert(0, Tool('zopGen', [zopgen, 'items.zop', '-zop_overwrite=yes'], 'items.h'))
+        tools.insert(0, generator('zopGen', [zopgen, 'items.zop', '-zop_overwrite=yes'], 'items.h'))
     if not tools:
-        print('bench/gen: no tool to run', file=sys.stderr)
+        print(f'{TAG}: no tool to run', file=sys.stderr)
         return 1
-    env = clean_environment()
+    env = zb.clean_environment()
     sizes = sorted(set(args.sizes))
 
     with tempfile.TemporaryDirectory(prefix='zop-gen-bench-') as name:
@@ -362,7 +224,7 @@ def main():
         print(f'start-up, median of {START_RUNS} (zopGen on a trivial MAIN, m4 </dev/null): {text}')
     for tool in tools:
         if tool.failure:
-            print(f'bench/gen: FAILED: {tool.name} (see above)')
+            print(f'{TAG}: FAILED: {tool.name} (see above)')
     return 0 if ok else 1
 
 

@@ -18,27 +18,23 @@ Exits non-zero when a tool fails or writes other bytes, when zopGen's time or pe
 memory grows by more than 4.5x from N to 4N, or when 4N calls that write nothing add more
 than 2 MiB of peak memory over what N such calls add.
 """
-import argparse
-import os
-import random
 import shutil
-import statistics
 import sys
 import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / 'gen'))
-import run as gen  # noqa: E402  (the measure helper, the peers' lookups)
+sys.path.insert(0, str(HERE.parent))
+import zop_bench as zb  # noqa: E402  (the start, the measure helper, the timed runs)
 
+TAG = 'bench/macro'
 SIZES = (10_000, 40_000)
 TYPE_SIZES = (2_000, 8_000)
 RUNS = 7
-GROWTH_LIMIT = 4.5
 FLAT_LIMIT_KIB = 2048
 
-HEADER = gen.SCRIPT_HEADER
-FOOTER = gen.SCRIPT_FOOTER
+HEADER = zb.SCRIPT_HEADER
+FOOTER = zb.SCRIPT_FOOTER
 
 ITEMS_ZDT = HEADER + '$TYPE\n::Items = ::LIST{ name::IDENTIFIER value::INTEGER }\n$\n' + FOOTER
 
@@ -61,8 +57,7 @@ ROW_ZPT = (HEADER + f'$BEGIN PATTERN {ROW_DECLARATION}$\n' + '\n'.join(ROW_LINES
 SILENT_ZPT = (HEADER + f'$BEGIN PATTERN {ROW_DECLARATION}$\n'
               + f'$END PATTERN {ROW_DECLARATION}$\n' + FOOTER)
 
-
-main_script = gen.main_script
+main_script = zb.main_script
 
 
 LOAD_ITEMS = ('$::Items :: ZOP:TYPE = d:FILE("Items.zdt")$\n'
@@ -107,15 +102,6 @@ M4_ROW = ('m4_divert(-1)\nm4_define(`ROW\', `' + ''.join(
     + '\')\nm4_divert(0)m4_dnl\n')
 
 
-def records(n):
-    """n records of one fixed sequence: unique identifiers, values 0..999999."""
-    rng = random.Random(4711)
-    letters = 'abcdefghijklmnopqrstuvwxyz'
-    for i in range(n):
-        stem = ''.join(rng.choice(letters) for _ in range(rng.randint(3, 12)))
-        yield f'{stem}_{i}', rng.randrange(1_000_000)
-
-
 def expected_rows(rows):
     """What Row writes for every record, as the peers must write it: the pattern's lines
     with CR LF line ends."""
@@ -123,80 +109,37 @@ def expected_rows(rows):
                            for line in ROW_LINES) for name, value in rows)
 
 
-def write(folder, name, text):
-    (folder / name).write_bytes(text.encode('ascii'))
-
-
 def write_record_inputs(folder, n, silent=False):
     folder.mkdir()
-    rows = list(records(n))
-    write(folder, 'Items.zdt', ITEMS_ZDT)
-    write(folder, 'items.txt', ''.join(f'{name} {value}\n' for name, value in rows))
-    write(folder, 'Row.zpt', SILENT_ZPT if silent else ROW_ZPT)
-    write(folder, 'Add.zsc', ADD_ZSC)
-    write(folder, 'Blanks.zpt', BLANKS_ZPT)
-    write(folder, 'a.zop', CASE_A)
-    write(folder, 'a0.zop', CASE_A_NO_CALLS)
-    write(folder, 'b.zop', CASE_B)
-    write(folder, 'd.zop', CASE_D)
-    write(folder, 'rows.j2', JINJA_ROW)
-    write(folder, 'rows.m4', M4_ROW + ''.join(f'ROW({name},{value})m4_dnl\n' for name, value in rows))
-    write(folder, 'expected_a', expected_rows(rows))
-    write(folder, 'expected_b', ''.join(f'{name};' for name, _ in rows))
-    write(folder, 'expected_d', '[' + ' ' * n + ']\r\n')
+    rows = list(zb.records(n))
+    zb.write(folder, 'Items.zdt', ITEMS_ZDT)
+    zb.write(folder, 'items.txt', ''.join(f'{name} {value}\n' for name, value in rows))
+    zb.write(folder, 'Row.zpt', SILENT_ZPT if silent else ROW_ZPT)
+    zb.write(folder, 'Add.zsc', ADD_ZSC)
+    zb.write(folder, 'Blanks.zpt', BLANKS_ZPT)
+    zb.write(folder, 'a.zop', CASE_A)
+    zb.write(folder, 'a0.zop', CASE_A_NO_CALLS)
+    zb.write(folder, 'b.zop', CASE_B)
+    zb.write(folder, 'd.zop', CASE_D)
+    zb.write(folder, 'rows.j2', JINJA_ROW)
+    zb.write(folder, 'rows.m4', M4_ROW + ''.join(f'ROW({name},{value})m4_dnl\n' for name, value in rows))
+    zb.write(folder, 'expected_a', expected_rows(rows))
+    zb.write(folder, 'expected_b', ''.join(f'{name};' for name, _ in rows))
+    zb.write(folder, 'expected_d', '[' + ' ' * n + ']\r\n')
     return rows
 
 
 def write_type_inputs(folder, m):
     folder.mkdir()
     members = ' '.join(f'm{i}::IDENTIFIER' for i in range(m))
-    write(folder, 'Big.zdt', HEADER + f'$TYPE\n::Big = ::SEQUENCE{{ {members} }}\n$\n' + FOOTER)
-    write(folder, 'Take.zpt', EMPTY_ZPT)
-    write(folder, 'c.zop', CASE_C)
-    write(folder, 'expected_c', '')
-
-
-class Case:
-    def __init__(self, name, argv, output, expected, to_stdout=False):
-        self.name, self.argv, self.output, self.expected = name, argv, output, expected
-        self.to_stdout = to_stdout
-        self.failure = None
-        self.samples = {}  # N -> [(ms, KiB)] of the timed runs
-        self.ms = {}
-        self.kib = {}
-
-
-def run_once(measure, case, folder, env):
-    output = folder / case.output
-    output.unlink(missing_ok=True)
-    console, errors = folder / 'console.txt', folder / 'errors.txt'
-    code, ms, kib = gen.spawn(measure, case.argv, folder, env,
-                              output if case.to_stdout else console, errors)
-    if code != 0:
-        said = b''.join(p.read_bytes()[:2000] for p in (console, errors) if p.exists())
-        case.failure = f'exit {code}; it printed:\n{said.decode(errors="replace")}'
-    elif not output.exists():
-        case.failure = f'wrote no {case.output}'
-    elif output.read_bytes() != (folder / case.expected).read_bytes():
-        case.failure = f'{case.output} differs: ' + gen.first_difference(output, folder / case.expected)
-    if case.failure:
-        print(f'bench/macro: FAILED: {case.name}: {case.failure}', file=sys.stderr)
-        return None
-    return ms, kib
+    zb.write(folder, 'Big.zdt', HEADER + f'$TYPE\n::Big = ::SEQUENCE{{ {members} }}\n$\n' + FOOTER)
+    zb.write(folder, 'Take.zpt', EMPTY_ZPT)
+    zb.write(folder, 'c.zop', CASE_C)
+    zb.write(folder, 'expected_c', '')
 
 
 def measure(measure_exe, cases, folder, n, runs, env):
-    for round_ in range(runs + 1):  # the first run is checked, not timed
-        for case in cases:
-            if not case.failure:
-                result = run_once(measure_exe, case, folder, env)
-                if result and round_ > 0:
-                    case.samples.setdefault(n, []).append(result)
-    for case in cases:
-        if case.failure or n not in case.samples:
-            continue
-        case.ms[n] = statistics.median(s[0] for s in case.samples[n])
-        case.kib[n] = statistics.median(s[1] for s in case.samples[n])
+    zb.timed_rounds(cases, n, runs, lambda case: zb.run_file_case(TAG, measure_exe, case, folder, env))
 
 
 def row(case, n):
@@ -204,51 +147,36 @@ def row(case, n):
 
 
 def growth(case, small, large):
-    t, m = case.ms[large] / case.ms[small], case.kib[large] / case.kib[small]
-    ok = t <= GROWTH_LIMIT and m <= GROWTH_LIMIT
-    print(f'  {case.name}: time x{t:.2f}, peak RSS x{m:.2f} (limit x{GROWTH_LIMIT}): '
+    t, m, ok = zb.growth(case, small, large)
+    print(f'  {case.name}: time x{t:.2f}, peak RSS x{m:.2f} (limit x{zb.GROWTH_LIMIT}): '
           f'{"ok" if ok else "FAILED"}')
     return ok
 
 
 def main():
-    sys.stdout.reconfigure(line_buffering=True)
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('zopgen', help='the zopGen executable')
-    parser.add_argument('--runs', type=int, default=RUNS, help='timed runs per case and size')
-    parser.add_argument('--build-dir', type=Path, default=gen.ROOT / 'build' / 'genbench',
-                        help='where the helper programs are built')
-    args = parser.parse_args()
-    zopgen = os.path.abspath(args.zopgen)
-    if not os.access(zopgen, os.X_OK):
-        print(f'bench/macro: {zopgen} is no executable', file=sys.stderr)
-        return 2
-    measure_exe = gen.build(args.build_dir.resolve(), gen.HERE / 'measure.cpp')
-    if not measure_exe:
-        print('bench/macro: without the measure helper nothing is measured', file=sys.stderr)
-        return 1
-    env = gen.clean_environment()
+    args, zopgen, measure_exe = zb.start(TAG, __doc__.splitlines()[0], RUNS)
+    env = zb.clean_environment()
 
     def zop(name, script, output, expected):
-        return Case(name, [zopgen, script, '-zop_overwrite=yes'], output, expected)
+        return zb.FileCase(name, [zopgen, script, '-zop_overwrite=yes'], output, expected)
 
     a = zop('(a) zopGen: Row() per record', 'a.zop', 'rows.h', 'expected_a')
     b = zop('(b) zopGen: SCRIPT Add() per record', 'b.zop', 'adds.txt', 'expected_b')
     d = zop('(d) zopGen: N blanks in one body', 'd.zop', 'blanks.txt', 'expected_d')
     peers = []
-    python = gen.jinja_python()
+    python = zb.jinja_python()
     if python:
-        peers.append(Case('(a) jinja2: {% macro %} per record',
-                          [python, str(gen.HERE / 'jinja_driver.py'), 'rows.j2', 'items.txt',
+        peers.append(zb.FileCase('(a) jinja2: {% macro %} per record',
+                          [python, str(zb.JINJA_DRIVER), 'rows.j2', 'items.txt',
                            'rows.jinja2.h'], 'rows.jinja2.h', 'expected_a'))
     else:
-        gen.notice('python3 cannot import jinja2; jinja2 is skipped')
+        zb.notice(TAG, 'python3 cannot import jinja2; jinja2 is skipped')
     m4 = shutil.which('m4')
     if m4:
-        peers.append(Case('(a) m4: define per record', [m4, '-P', 'rows.m4'], 'rows.m4.h',
+        peers.append(zb.FileCase('(a) m4: define per record', [m4, '-P', 'rows.m4'], 'rows.m4.h',
                           'expected_a', to_stdout=True))
     else:
-        gen.notice('m4 is missing; m4 is skipped')
+        zb.notice(TAG, 'm4 is missing; m4 is skipped')
     silent = zop('(e) zopGen: a silent Row() per record', 'a.zop', 'rows.h', 'expected_e')
     no_calls = zop('(e) zopGen: the same loop without calls', 'a0.zop', 'rows.h', 'expected_e')
     c = zop('(c) zopGen: one call with a TYPE instance', 'c.zop', 'big.txt', 'expected_c')
@@ -271,7 +199,7 @@ def main():
             shutil.rmtree(folder)
             folder = temp / f'e{n}'
             write_record_inputs(folder, n, silent=True)
-            write(folder, 'expected_e', '')
+            zb.write(folder, 'expected_e', '')
             measure(measure_exe, [silent, no_calls], folder, n, args.runs, env)
             for case in (silent, no_calls):
                 if n in case.ms:
@@ -299,7 +227,7 @@ def main():
         ok = ok and flat
     failed = [case.name for case in (a, *peers, b, c, d, silent, no_calls) if case.failure]
     for name in failed:
-        print(f'bench/macro: FAILED: {name} (see above)')
+        print(f'{TAG}: FAILED: {name} (see above)')
     return 0 if ok and not failed else 1
 
 
