@@ -204,6 +204,19 @@ bool CPatternSchema::PairBlocks(std::vector<BlockPair>& table) {
   return pass.Run(table);
 }
 
+void CPatternSchema::IndexBlockEnds() {
+  blockEnds_.clear();
+  blockEnds_.reserve(blockTable_.size());
+  for (const BlockPair& pair : blockTable_)
+    blockEnds_.emplace(pair.begin.blockId, pair.endIndex);
+}
+
+int CPatternSchema::FindBlockEnd(int index) const {
+  const CPatternSchema& program = Program();
+  const auto found = program.blockEnds_.find(program.commands_[index].blockId);
+  return found != program.blockEnds_.end() ? found->second : -1;
+}
+
 bool CPatternSchema::IsInsideComment(std::int32_t index) const {
   for (std::int32_t i = index - 1; i >= 0; --i)
     if (commands_[static_cast<std::size_t>(i)].command == CommandKind::cmd_comment)

@@ -38,7 +38,14 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
       return false;
     if (schema.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
       const int end = schema.FindBlockEnd(i);
-      if (end < 0 || !ExecuteBlock(i, end, run))
+      if (end < 0) {
+        // A BEGIN without END never passes the checks; running on would loop for ever.
+        MessageLocation location = schema.GetSourceLocation();
+        location.commandText = u"FindBlockEnd";
+        CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
+        return false;
+      }
+      if (!ExecuteBlock(i, end, run))
         return false;
       i = end + 1;
       continue;
@@ -48,28 +55,6 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
     ++i;
   }
   return true;
-}
-
-void CPatternSchema::IndexBlockEnds() {
-  blockEnds_.clear();
-  blockEnds_.reserve(blockTable_.size());
-  for (const BlockPair& pair : blockTable_)
-    blockEnds_.emplace(pair.begin.blockId, pair.endIndex);
-}
-
-int CPatternSchema::FindBlockEnd(int index) {
-  if (!program_ && blockEnds_.size() != blockTable_.size())
-    IndexBlockEnds();
-  const auto& ends = Program().blockEnds_;
-  auto found = ends.find(GetCommands()[index].blockId);
-  if (found != ends.end())
-    return found->second;
-  // A BEGIN without END never passes the checks; running on would loop for ever.
-  MessageLocation location = GetSourceLocation();
-  location.commandText = u"FindBlockEnd";
-  CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
-  message.Report();
-  return -1;
 }
 
 bool ExecuteBlock(int begin, int end, ExecutionContext& run) {

@@ -211,7 +211,6 @@ bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, 
   std::u16string name;
   if (!main->Check(name))
     return false;
-  main->IndexBlockEnds();
   main->PrepareAsMain();
   ReportParseProgress(target);
   run.mainSchema = main.get();

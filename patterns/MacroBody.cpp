@@ -128,7 +128,6 @@ bool CPatternSchema::PrepareMacro(std::u16string& declaredName) {
           commands_[i].streamText.back() == u'\n')
         macroLayout_.dropLineEndAt = i;
   }
-  IndexBlockEnds();
   NumberCaches();
   return true;
 }

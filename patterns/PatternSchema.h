@@ -123,10 +123,11 @@ public:
   void ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const;
 
 
-  // The block table as END index per BEGIN block id; built once after the check.
+  // The block table as END index per BEGIN block id; the check builds it once the
+  // blocks are paired (a program made otherwise calls it when its table is complete).
   void IndexBlockEnds();
-  // Index of the END paired with the BEGIN at index; -1 after reporting ERR_EXEC_ENVIRON_FATAL_1.
-  int FindBlockEnd(int index);
+  // Index of the END paired with the BEGIN at index; -1 when it has none.
+  int FindBlockEnd(int index) const;
   // The declaration block's BEGIN and END; false without one.
   bool FindDeclarationBlock(int& first, int& last) const;
   // Once after the check of a main script: the declaration named as the main script's,

@@ -37,6 +37,7 @@ bool CPatternSchema::Check(std::u16string& name) {
   GetVariables().SetOwner(this);
   if (!PairBlocks(blockTable_))
     return false;
+  IndexBlockEnds();
   bool ok = true;
   switch (GetEntityKind()) {
   case EntityKind::MainScript: {

@@ -64,7 +64,7 @@ CVREntity::CVREntity(const CVREntity& other)
       scriptNames_(other.scriptNames_), patternNames_(other.patternNames_),
       filePath_(other.filePath_), fileName_(other.fileName_), streamName_(other.streamName_),
       sourceFile_(other.sourceFile_), sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
-      traceOn_(other.traceOn_), currentFilePath_(other.currentFilePath_),
+      currentFilePath_(other.currentFilePath_),
       currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
       currentLine_(other.currentLine_), uniqueId_(other.GetUniqueId()), name_(other.name_),
       instanceName_(other.instanceName_), dataStreamName_(other.dataStreamName_),
@@ -90,7 +90,6 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   sourceFile_ = other.sourceFile_;
   sourceEncoding_ = other.sourceEncoding_;
   sourceByteOrderMark_ = other.sourceByteOrderMark_;
-  traceOn_ = other.traceOn_;
   currentFilePath_ = other.currentFilePath_;
   currentFileName_ = other.currentFileName_;
   currentStreamName_ = other.currentStreamName_;

@@ -117,8 +117,6 @@ public:
   }
   TextEncoding GetSourceEncoding() const { return sourceEncoding_; }
   bool HasSourceByteOrderMark() const { return sourceByteOrderMark_; }
-  void SetTraceOn(bool on) { traceOn_ = on; }
-  bool IsTraceOn() const { return traceOn_; }
   void SetDataSource(const std::u16string& streamName, const std::u16string& filePath,
                      const std::u16string& fileName);
 
@@ -147,7 +145,6 @@ private:
   std::shared_ptr<const ScratchFile> sourceFile_;
   TextEncoding sourceEncoding_ = TextEncoding::Ansi;
   bool sourceByteOrderMark_ = false;
-  bool traceOn_ = true;
   std::u16string currentFilePath_;
   std::u16string currentFileName_;
   std::u16string currentStreamName_;
