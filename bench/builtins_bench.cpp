@@ -16,6 +16,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageParameters.h"
 #include "runtime/RunState.h"
@@ -77,7 +78,7 @@ public:
   }
 
 private:
-  CPatternSchema schema_;
+  CRunningBody schema_;
   PatternElement element_;
   LoopStack loops_;
   CallStack calls_;

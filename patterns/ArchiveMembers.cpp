@@ -7,6 +7,7 @@
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/FileOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/FileSystem.h"
 #include "platform/ScratchFolder.h"
 #include "platform/libraries/ZipArchive.h"
@@ -18,7 +19,7 @@
 namespace zop {
 namespace {
 
-void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
+void ReportRefusedName(CRunningBody& schema, const std::u16string& name) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = u"Archive member name " + name + u" is refused";
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
@@ -26,7 +27,7 @@ void ReportRefusedName(CPatternSchema& schema, const std::u16string& name) {
 
 // The message of a failed zip operation; failedId (reading or writing) with libzip's or
 // the system's reason for a failure.
-bool ReportZipResult(CPatternSchema& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
+bool ReportZipResult(CRunningBody& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
   MessageLocation location = schema.GetSourceLocation();
   switch (result.status) {
   case ZipStatus::Done: return true;
@@ -56,12 +57,12 @@ std::u16string LeafName(const std::u16string& name) {
 
 } // namespace
 
-ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
                                   const std::u16string& paths) {
   return FindArchiveOperand(schema, fileOperand, fileOperand.GetTypeKeyword(), paths);
 }
 
-ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
                                   const std::u16string& directoryName, const std::u16string& paths) {
   ArchiveOperand operand;
   if (fileOperand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
@@ -92,14 +93,14 @@ ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileO
   return operand;
 }
 
-bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths) {
+bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, const std::u16string& paths) {
   const ArchiveOperand operand = FindArchiveOperand(schema, fileOperand, paths);
   if (!operand.member)
     return AnyPathExists(paths);
   return ZipArchive(operand.member->archive).Find(operand.member->name).result.ok();
 }
 
-std::unique_ptr<ScratchFile> ExtractArchiveMember(CPatternSchema& schema, const ArchiveMember& member) {
+std::unique_ptr<ScratchFile> ExtractArchiveMember(CRunningBody& schema, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
     ReportRefusedName(schema, member.name);
     return nullptr;
@@ -116,7 +117,7 @@ std::unique_ptr<ScratchFile> ExtractArchiveMember(CPatternSchema& schema, const 
   return file;
 }
 
-bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member) {
+bool ReadArchiveMember(CRunningBody& schema, CVariable& stream, const ArchiveMember& member) {
   stream.ClearValue();
   const std::unique_ptr<ScratchFile> file = ExtractArchiveMember(schema, member);
   return file && ReadFileIntoStream(schema, stream, file->path());
@@ -125,7 +126,7 @@ bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveM
 namespace {
 
 // A refused name or a read-only archive is reported before anything is written.
-bool CheckMemberWrite(CPatternSchema& schema, const ArchiveMember& member) {
+bool CheckMemberWrite(CRunningBody& schema, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
     ReportRefusedName(schema, member.name);
     return false;
@@ -138,13 +139,13 @@ bool CheckMemberWrite(CPatternSchema& schema, const ArchiveMember& member) {
 
 } // namespace
 
-bool AddFileAsArchiveMember(CPatternSchema& schema, const std::u16string& source, const ArchiveMember& member) {
+bool AddFileAsArchiveMember(CRunningBody& schema, const std::u16string& source, const ArchiveMember& member) {
   return CheckMemberWrite(schema, member) &&
          ReportZipResult(schema, ZipArchive(member.archive).Add(member.name, source), member,
                          msg::ERR_EXEC_SCRIPT_FILE_12);
 }
 
-bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+bool WriteArchiveMember(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                         const ArchiveMember& member, GenerationRun& run) {
   if (!CheckMemberWrite(schema, member))
     return false;
@@ -158,7 +159,7 @@ bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int 
          AddFileAsArchiveMember(schema, file.path(), member);
 }
 
-bool ListArchiveFileNames(CPatternSchema& schema, const std::u16string& archive, const std::u16string& pattern,
+bool ListArchiveFileNames(CRunningBody& schema, const std::u16string& archive, const std::u16string& pattern,
                           std::vector<std::u16string>& names) {
   const ZipListing listing = ZipArchive(archive).List();
   if (!listing.result.ok())

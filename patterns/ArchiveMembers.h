@@ -13,6 +13,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class CVariable;
 struct GenerationRun;
 
@@ -28,35 +29,35 @@ struct ArchiveOperand {
 
 // What the FILE built-in fileOperand of a directory names when the directory's first
 // entry is an archive: paths is the FILE value, whose first path lies below the archive.
-ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
                                   const std::u16string& paths);
 // The same for FILE called on the variable named directoryName.
-ArchiveOperand FindArchiveOperand(CPatternSchema& schema, const CVariable& fileOperand,
+ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
                                   const std::u16string& directoryName, const std::u16string& paths);
 
 // Whether the FILE built-in fileOperand with the value paths names something that
 // exists: the member for an archive, else a file at any of the paths. No message.
-bool FileOperandExists(CPatternSchema& schema, const CVariable& fileOperand, const std::u16string& paths);
+bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, const std::u16string& paths);
 
 // The member extracted into a scratch file, which is deleted with the result; null after
 // reporting a refused name, a missing member or a libzip failure.
-std::unique_ptr<ScratchFile> ExtractArchiveMember(CPatternSchema& schema, const ArchiveMember& member);
+std::unique_ptr<ScratchFile> ExtractArchiveMember(CRunningBody& schema, const ArchiveMember& member);
 
 // The member's text, decoded as any text file, as the value of stream; the stream is
 // empty after a failure.
-bool ReadArchiveMember(CPatternSchema& schema, CVariable& stream, const ArchiveMember& member);
+bool ReadArchiveMember(CRunningBody& schema, CVariable& stream, const ArchiveMember& member);
 
 // Adds text in encoding (with a byte-order mark when asked) as the member, replacing an
 // existing one.
-bool WriteArchiveMember(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+bool WriteArchiveMember(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                         const ArchiveMember& member, GenerationRun& run);
 
 // Adds the bytes of the file source as the member, replacing an existing one.
-bool AddFileAsArchiveMember(CPatternSchema& schema, const std::u16string& source, const ArchiveMember& member);
+bool AddFileAsArchiveMember(CRunningBody& schema, const std::u16string& source, const ArchiveMember& member);
 
 // Appends the archive's file members whose names match pattern (ignoring case), relative
 // to the archive root, in the archive's listing order.
-bool ListArchiveFileNames(CPatternSchema& schema, const std::u16string& archive, const std::u16string& pattern,
+bool ListArchiveFileNames(CRunningBody& schema, const std::u16string& archive, const std::u16string& pattern,
                           std::vector<std::u16string>& names);
 
 } // namespace zop

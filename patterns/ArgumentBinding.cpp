@@ -3,6 +3,7 @@
 
 #include "patterns/Expressions.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -22,7 +23,7 @@ const CHeldTypeSchema* InstanceOf(const CVariable& variable) {
 
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                          bool skipOverlap) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::vector<CVariable*> instanceParts;
   for (PatternOperand& argument : arguments) {
     if (IsConstantKind(argument.kind)) {
@@ -62,7 +63,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
   return CheckArgumentOverlap(schema, instanceParts);
 }
 
-bool CheckArgumentOverlap(CPatternSchema& schema, std::span<CVariable* const> variables) {
+bool CheckArgumentOverlap(CRunningBody& schema, std::span<CVariable* const> variables) {
   for (std::size_t i = 0; i < variables.size(); ++i) {
     const CVariable& first = *variables[i];
     const CHeldTypeSchema* instance = InstanceOf(first);
@@ -98,7 +99,7 @@ bool HaveCommonIndex(std::span<const std::int32_t> a, std::span<const std::int32
   return false;
 }
 
-void ReportArgumentOverlap(const CPatternSchema& schema, MessageLocation location) {
+void ReportArgumentOverlap(const CRunningBody& schema, MessageLocation location) {
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_8), location);
   message.Report();
 }

@@ -10,6 +10,7 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
@@ -100,7 +101,7 @@ struct RightSide {
 
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::vector<std::u16string> unusedList;
   VariableKind kind = VariableKind::Unknown;
   // The call binds its own copy of the arguments; most left sides have none.
@@ -195,7 +196,7 @@ bool AssignTextsToList(CVariableZOPCategoryList& list, const std::vector<std::u1
                        ExecutionContext& run) {
   std::int32_t index = 0;
   if (list.FindLoopPositionByList(run.loops, index)) {
-    ReportPatternExecError309(&run.schema);
+    ReportPatternExecError309(&run.body);
     return false;
   }
   CVariableZOPCategoryList fresh;
@@ -212,7 +213,7 @@ bool AssignTextsToList(CVariableZOPCategoryList& list, const std::vector<std::u1
 // forms still to come reported. Empty when the sides are plain values.
 std::optional<bool> AssignStructure(const PatternElement& command, const LeftSide& left, const RightSide& right,
                                     ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   CVariable& target = *left.variable;
   CVariable* source = right.variable;
   static const std::u16string kNone;
@@ -268,7 +269,7 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
 // only needs the left's kind, and a text it takes unchanged is stored without a copy of
 // its own: moved from the right side's room, or copied once from the variable holding it.
 bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   CVariable& target = *left.variable;
   // The left is read at the current element; outside its loop an assigning operator
   // stands for the list's first element.
@@ -302,7 +303,7 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
 
 } // namespace
 
-void ReportConstParameterAssigned(CPatternSchema& schema, const std::u16string& name) {
+void ReportConstParameterAssigned(CRunningBody& schema, const std::u16string& name) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = name;
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
@@ -311,7 +312,7 @@ void ReportConstParameterAssigned(CPatternSchema& schema, const std::u16string& 
 
 // The command is read, never written: the variables its sides resolve to are the run's.
 bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  const PatternElement& command = run.schema.GetCommands()[index];
+  const PatternElement& command = run.program.GetCommands()[index];
   CVariable* variable = DeclareCommandVariable(command, run);
   if (!variable)
     return false;
@@ -320,12 +321,12 @@ bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
 }
 
 bool ExecuteAssignCommand(int index, ExecutionContext& run) {
-  const PatternElement& command = run.schema.GetCommands()[index];
+  const PatternElement& command = run.program.GetCommands()[index];
   return ExecuteAssignment(command, command.operatorKind, run);
 }
 
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   if (command.macroOperand || command.macroCallForm)
     schema.WriteTextLine(command.commandText, ToInt(command.command));
   LeftSide left;

@@ -10,6 +10,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // "#name :: TYPE = value": the declaration, then the assignment.
 bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
@@ -18,6 +19,6 @@ bool ExecuteAssignCommand(int index, ExecutionContext& run);
 // value assigns with "=").
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run);
 // ERR_DECL_SCRIPT_PARAM_10 (or its pattern twin): name is a parameter passed without '&'.
-void ReportConstParameterAssigned(CPatternSchema& schema, const std::u16string& name);
+void ReportConstParameterAssigned(CRunningBody& schema, const std::u16string& name);
 
 } // namespace zop

@@ -212,9 +212,8 @@ void CPatternSchema::IndexBlockEnds() {
 }
 
 int CPatternSchema::FindBlockEnd(int index) const {
-  const CPatternSchema& program = Program();
-  const auto found = program.blockEnds_.find(program.commands_[index].blockId);
-  return found != program.blockEnds_.end() ? found->second : -1;
+  const auto found = blockEnds_.find(commands_[index].blockId);
+  return found != blockEnds_.end() ? found->second : -1;
 }
 
 bool CPatternSchema::IsInsideComment(std::int32_t index) const {
@@ -224,9 +223,9 @@ bool CPatternSchema::IsInsideComment(std::int32_t index) const {
   return false;
 }
 
-void CPatternSchema::ReportMissingBegin(const PatternElement* related, const PatternElement& command) const {
-  const DeclarationMessageLocation location = MakeDeclarationLocation(related, command);
-  const bool script = IsScriptEntity();
+void ReportMissingBegin(const CVREntity& entity, const PatternElement* related, const PatternElement& command) {
+  const DeclarationMessageLocation location = MakeDeclarationLocation(entity, related, command);
+  const bool script = entity.IsScriptEntity();
   const auto report = [&](int id) {
     CMessage message(id, location);
     message.Report();

@@ -8,6 +8,7 @@
 #include "patterns/ListBuiltins.h"
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/RunFactBuiltins.h"
 #include "patterns/ShellBuiltins.h"
 #include "patterns/StreamBuiltins.h"
@@ -118,23 +119,23 @@ bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, Buil
     return false;
   const BuiltinHandler handler = FindBuiltinHandler(kind);
   if (!handler) {
-    run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(kind)));
+    run.body.ReportMissingImplementation(std::u16string(GetCommandKeyword(kind)));
     return false;
   }
   return handler(BuiltinCall{element, kind, run}, result);
 }
 
-void ReportParameterCountMismatch(CPatternSchema& schema, MessageLocation location) {
+void ReportParameterCountMismatch(CRunningBody& schema, MessageLocation location) {
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), std::move(location));
   message.Report();
 }
 
-void ReportParameterTypeMismatch(CPatternSchema& schema, MessageLocation location) {
+void ReportParameterTypeMismatch(CRunningBody& schema, MessageLocation location) {
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), std::move(location));
   message.Report();
 }
 
-void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& schema, const PatternOperand& operand, const std::u16string& acceptedType,
                           const std::u16string& command) {
   if (operand.variable) {
     ReportRefusedOperand(schema, *operand.variable, acceptedType, command);
@@ -149,7 +150,7 @@ void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand,
   ReportParameterTypeMismatch(schema, std::move(location));
 }
 
-void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& schema, const CVariable& variable, const std::u16string& acceptedType,
                           const std::u16string& command) {
   MessageLocation location = schema.GetSourceLocation();
   location.type = variable.GetKindName();

@@ -15,6 +15,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class CVariable;
 
 // One call of a built-in: the command that calls it, its kind and the run. The bound
@@ -41,18 +42,18 @@ bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, Buil
 
 // What the families report: a wrong operand count or kind (ERR_DECL_SCRIPT_MACRO_2 and
 // _3, or their pattern twins).
-void ReportParameterCountMismatch(CPatternSchema& schema, MessageLocation location);
-void ReportParameterTypeMismatch(CPatternSchema& schema, MessageLocation location);
+void ReportParameterCountMismatch(CRunningBody& schema, MessageLocation location);
+void ReportParameterTypeMismatch(CRunningBody& schema, MessageLocation location);
 // ERR_DECL_SCRIPT_MACRO_3 naming what a built-in refused: the operand's kind and name,
 // the kind its place takes and the command.
-void ReportRefusedOperand(CPatternSchema& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& schema, const PatternOperand& operand, const std::u16string& acceptedType,
                           const std::u16string& command);
-void ReportRefusedOperand(CPatternSchema& schema, const CVariable& variable, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& schema, const CVariable& variable, const std::u16string& acceptedType,
                           const std::u16string& command);
 
 // The text a user input or output built-in shows for variable: its value, an
 // instance's root value, or a list member's value at the loop that walks the list.
 // False after reporting a list member outside such a loop or a missing member.
-bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::u16string& text);
+bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const LoopStack& loops, std::u16string& text);
 
 } // namespace zop

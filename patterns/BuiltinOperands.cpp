@@ -65,7 +65,7 @@ bool Evaluate(const PatternElement& element, const PatternOperand& operand, Oper
               ExecutionContext& run, std::u16string& text) {
   text.clear();
   if (operand.variable ? !AcceptsVariable(role, *operand.variable) : !AcceptsConstant(role, operand.kind)) {
-    ReportRefusedOperand(run.schema, operand, role == OperandRole::Count ? u"INTEGER" : u"STREAM",
+    ReportRefusedOperand(run.body, operand, role == OperandRole::Count ? u"INTEGER" : u"STREAM",
                          std::u16string(GetCommandKeyword(kind)));
     return false;
   }

@@ -74,15 +74,15 @@ bool CPatternSchema::CheckConstantStringCommands() {
   return true;
 }
 
-DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const PatternElement* related,
-                                                                   const PatternElement& command) const {
+DeclarationMessageLocation MakeDeclarationLocation(const CVREntity& entity, const PatternElement* related,
+                                                   const PatternElement& command) {
   DeclarationMessageLocation location;
-  location.entityKind = static_cast<int>(GetEntityKind());
-  location.entityName = GetSourceName();
+  location.entityKind = static_cast<int>(entity.GetEntityKind());
+  location.entityName = entity.GetSourceName();
   location.lineNumber = command.line;
   location.scriptName = command.scriptName;
   location.patternName = command.patternName;
-  location.lineText = GetSourceLine(command.line);
+  location.lineText = entity.GetSourceLine(command.line);
   location.relatedLineNumber = related ? related->line : -1;
 
   const auto fill = [](const PatternElement& element, const std::u16string& text, std::u16string* condition,
@@ -98,7 +98,7 @@ DeclarationMessageLocation CPatternSchema::MakeDeclarationLocation(const Pattern
     fill(command, location.lineText, &location.closingCondition, &location.closingLoop);
   // Of a related END no message shows the definitions.
   if (related) {
-    location.relatedLineText = GetSourceLine(related->line);
+    location.relatedLineText = entity.GetSourceLine(related->line);
     if (related->beginEndMarker == BlockMarker::cmd_begin)
       fill(*related, location.relatedLineText, &location.beginCondition, &location.beginLoop);
   }

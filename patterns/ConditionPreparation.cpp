@@ -9,6 +9,7 @@
 #include "patterns/MacroCalls.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -20,7 +21,7 @@ namespace {
 // The placeholder and macro terms of a condition, run by the schema that owns it.
 class SchemaConditionOperands final : public CConditionOperands {
 public:
-  SchemaConditionOperands(CPatternSchema& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
+  SchemaConditionOperands(CRunningBody& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
   ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
                                                const PatternElement& command) override {
     return EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
@@ -32,15 +33,15 @@ public:
   }
 
 private:
-  CPatternSchema& schema_;
+  CRunningBody& schema_;
   ExecutionContext& run_;
 };
 
 } // namespace
 
 bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& command = schema.GetCommands()[begin];
+  CRunningBody& schema = run.body;
+  const PatternElement& command = schema.Program().GetCommands()[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
@@ -109,17 +110,17 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 }
 
 ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   SchemaConditionOperands operands(schema, run);
   condition.operands = &operands;
-  const ConditionResult result = condition.Evaluate(schema.GetCommands()[begin]);
+  const ConditionResult result = condition.Evaluate(schema.Program().GetCommands()[begin]);
   condition.operands = nullptr;
   return result;
 }
 
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::u16string& name) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::u16string computed;
   std::u16string_view value; // read where it is kept when it needs no copy
   std::vector<std::u16string> list;
@@ -154,7 +155,7 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
   // FILE yields a path: it counts only when something exists there (a member, for an
   // archive).
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
-      !FileOperandExists(run.schema, *variable, text))
+      !FileOperandExists(run.body, *variable, text))
     text.clear();
   bool truth = !text.empty();
   if (negation == Negation::cmd_condition_negation_yes)

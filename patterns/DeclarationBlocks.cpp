@@ -8,6 +8,7 @@
 #include "patterns/Executor.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
@@ -58,7 +59,7 @@ CTypeSchema* SharedInstanceOf(CVariable& variable) {
 
 // The parameter variable gives up the instance it was declared with: its record in the
 // loaded types goes first, the instance with its value.
-void DropOwnValue(CPatternSchema& schema, CVariable& variable) {
+void DropOwnValue(CRunningBody& schema, CVariable& variable) {
   if (CTypeSchema* own = SharedInstanceOf(variable); own && variable.OwnsValue()) {
     auto recorded = schema.GetLoadedTypes().find(own->GetInstanceName());
     if (recorded != schema.GetLoadedTypes().end() && recorded->second == own)
@@ -69,7 +70,7 @@ void DropOwnValue(CPatternSchema& schema, CVariable& variable) {
 
 // The parameter takes the actual's shape; a list parameter gets its own copy of the
 // actual's members and elements.
-bool TakeShapeOf(CPatternSchema& schema, CVariable& variable, CVariable& bound, LoopStack& loops) {
+bool TakeShapeOf(CRunningBody& schema, CVariable& variable, CVariable& bound, LoopStack& loops) {
   DropOwnValue(schema, variable);
   variable.SetItemLabel(bound.GetItemLabel());
   if (CHeldTypeSchema* instance = bound.GetTypeSchema())
@@ -111,15 +112,15 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
 } // namespace
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  if (schema.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
+  CRunningBody& schema = run.body;
+  if (schema.Program().GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CheckVerbatimStreamBlock(CPatternSchema& schema, int begin, int end) {
+bool CheckVerbatimStreamBlock(CRunningBody& schema, int begin, int end) {
   for (int i = begin + 1; i < end; ++i) {
-    const PatternElement& command = schema.GetCommands()[i];
+    const PatternElement& command = schema.Program().GetCommands()[i];
     const bool placeholder = command.elementKind >= ElementKind::cmd_kind_placeholder_normal &&
                              command.elementKind <= ElementKind::cmd_kind_placeholder_expression;
     if (placeholder || command.command == CommandKind::cmd_wrongdollar ||
@@ -134,8 +135,8 @@ bool CheckVerbatimStreamBlock(CPatternSchema& schema, int begin, int end) {
 }
 
 bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const CommandKind command = schema.GetCommands()[begin].command;
+  CRunningBody& schema = run.body;
+  const CommandKind command = schema.Program().GetCommands()[begin].command;
   if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
   if (!CheckVerbatimStreamBlock(schema, begin, end))
@@ -143,8 +144,8 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
   // No separator follows the last element of the innermost loop.
   if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
-    if (begin + 1 < end && !schema.GetCommands()[begin + 1].streamText.empty() &&
-        schema.GetCommands()[begin].line != schema.GetCommands()[end].line)
+    if (begin + 1 < end && !schema.Program().GetCommands()[begin + 1].streamText.empty() &&
+        schema.Program().GetCommands()[begin].line != schema.Program().GetCommands()[end].line)
       run.output->append(run.generation.continueLineMarker);
     return true;
   }
@@ -152,8 +153,8 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
 }
 
 bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& declaration = schema.GetCommands()[begin];
+  CRunningBody& schema = run.body;
+  const PatternElement& declaration = schema.Program().GetCommands()[begin];
   const CommandKind command = declaration.command;
   if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
       command != CommandKind::cmd_declare_pattern_macro)
@@ -199,7 +200,7 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
   return ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame, const CallFrame* callerFrame) {
+bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFrame* callerFrame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
     MessageLocation location = schema.GetSourceLocation();
     location.lineText = frame.callerLineText;
@@ -267,7 +268,7 @@ bool CheckActualParameters(CPatternSchema& schema, CallFrame& frame, const CallF
 }
 
 bool BindDeclaredParameters(ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   CallFrame& frame = run.calls.back();
   frame.parameterSlots.assign(frame.parameters.size(), -1);
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {

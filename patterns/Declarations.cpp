@@ -7,6 +7,7 @@
 #include "patterns/InstanceLoading.h"
 #include "patterns/ListDeclarations.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
@@ -52,7 +53,7 @@ std::unique_ptr<CVariable> NewVariableOfKind(VariableKind kind, const std::u16st
 }
 
 // A built-in kind name, else a TYPE of the main script (an exact key, no shortcut).
-bool ResolveDeclaredKind(CPatternSchema* main, int& typeCache, VariableKind& kind, CVariable*& typeVariable,
+bool ResolveDeclaredKind(CRunningBody* main, int& typeCache, VariableKind& kind, CVariable*& typeVariable,
                          const std::u16string& typeName) {
   typeVariable = nullptr;
   kind = VariableKind::Unknown;
@@ -70,7 +71,7 @@ bool ResolveDeclaredKind(CPatternSchema* main, int& typeCache, VariableKind& kin
 }
 
 // A declaration message names the variable and its type.
-void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::u16string& name, const std::u16string& typeName,
+void ReportDeclaration(CRunningBody& schema, int scriptId, const std::u16string& name, const std::u16string& typeName,
                        std::int32_t relatedLine = 0) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = name;
@@ -82,7 +83,7 @@ void ReportDeclaration(CPatternSchema& schema, int scriptId, const std::u16strin
 
 } // namespace
 
-VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable, const std::u16string& name,
+VariableKind CRunningBody::ResolveVariableKind(CRunningBody* main, int& typeCache, CVariable*& typeVariable, const std::u16string& name,
                                                  const std::u16string& typeName) {
   VariableKind kind = VariableKind::Unknown;
   if (ResolveDeclaredKind(main, typeCache, kind, typeVariable, typeName))
@@ -91,7 +92,7 @@ VariableKind CPatternSchema::ResolveVariableKind(CPatternSchema* main, int& type
   return VariableKind::Unknown;
 }
 
-std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, const std::u16string& name,
+std::unique_ptr<CVariable> CRunningBody::CreateVariable(VariableKind kind, const std::u16string& name,
                                                           const std::u16string& typeName) {
   std::unique_ptr<CVariable> variable = NewVariableOfKind(kind, name, typeName);
   if (!variable) {
@@ -106,7 +107,7 @@ std::unique_ptr<CVariable> CPatternSchema::CreateVariable(VariableKind kind, con
   return variable;
 }
 
-CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
+CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
                                            bool errorIfExists, const std::u16string& name, const std::u16string& typeName) {
   if (!name.empty() && name.front() == u':') {
     MessageLocation location = GetSourceLocation();
@@ -122,7 +123,7 @@ CVariable* CPatternSchema::DeclareVariable(CPatternSchema* main, int& cache, int
   return DeclareVariableOfKind(cache, contentKind, kind, errorIfExists, name, typeName);
 }
 
-CVariable* CPatternSchema::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
+CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
                                                  bool errorIfExists, const std::u16string& name,
                                                  const std::u16string& typeName) {
   bool ambiguous = false;
@@ -156,7 +157,7 @@ CVariable* CPatternSchema::DeclareVariableOfKind(int& cache, VariableKind conten
 
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
                                 ExecutionContext& run, const std::u16string& name, const std::u16string& typeName) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   if (listKind == VariableKind::List)
     return DeclareListVariable(cache, typeCache, enterMembers, run, name, typeName);
   if (!FindKindByName(typeName))
@@ -183,7 +184,7 @@ CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContex
 }
 
 bool ExecuteDeclaration(int index, ExecutionContext& run) {
-  const PatternElement& command = run.schema.GetCommands()[index];
+  const PatternElement& command = run.program.GetCommands()[index];
   CVariable* variable = DeclareCommandVariable(command, run);
   if (!variable)
     return false;

@@ -10,7 +10,7 @@ namespace zop {
 
 class CVariable;
 
-// name declared with typeName in run.schema (a MAIN-only kind such as ZOP:TYPE only in
+// name declared with typeName in run.body (a MAIN-only kind such as ZOP:TYPE only in
 // the main script unless anywhere); a loaded TYPE gives an instance, its members entered
 // when enterMembers. The caches are the table slots of the name and the type name.
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,

@@ -9,6 +9,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/FileSystem.h"
 #include "platform/libraries/ZipArchive.h"
 #include "runtime/Message.h"
@@ -75,7 +76,7 @@ bool IsArchiveDirectory(const CVariable* variable) {
 // The folders of an archive follow from its member names, so there is nothing to make;
 // the value is the folder's path below the archive. A name that no member could have
 // is refused.
-bool MakeArchiveFolder(CPatternSchema& schema, const std::u16string& directoryValue, const std::u16string& argument,
+bool MakeArchiveFolder(CRunningBody& schema, const std::u16string& directoryValue, const std::u16string& argument,
                        BuiltinResult& result) {
   std::u16string archive;
   std::u16string name = argument;
@@ -99,7 +100,7 @@ bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
   return true;
 }
 
-MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& path, const std::u16string& typedPath) {
+MakeDirectoryResult MakeDirectory(CRunningBody& schema, const std::u16string& path, const std::u16string& typedPath) {
   // The whole path, so that a directory's own folder is checked with or without a name
   // below it; the message names the typed name when the character is in it.
   char16_t bad = 0;
@@ -113,7 +114,7 @@ MakeDirectoryResult MakeDirectory(CPatternSchema& schema, const std::u16string& 
   return MakeFolders(path) ? MakeDirectoryResult::Made : MakeDirectoryResult::NotMade;
 }
 
-void ReportDirectoryNotCreated(CPatternSchema& schema, const std::u16string& path) {
+void ReportDirectoryNotCreated(CRunningBody& schema, const std::u16string& path) {
   MessageLocation location = schema.GetSourceLocation();
   std::u16string full;
   location.folderPath = !path.empty() && path[0] == u'/' && GetFullPath(path, full) ? full : path;
@@ -128,7 +129,7 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
   if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
                                 directoryValue, argument))
     return false;
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   const CVariable* directory = call.kind == CommandKind::cmd_static_make_directory
                                    ? result.arguments[0].variable
                                    : schema.FindUsableVariable(result.keyword, result.secondKeyword);
@@ -173,7 +174,7 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
   if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
                                 directoryValue, pattern))
     return false;
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   const bool archive = IsArchiveDirectory(schema.FindUsableVariable(result.keyword, result.secondKeyword));
   std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
@@ -244,7 +245,7 @@ bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result) {
 bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
                               std::u16string& directoryValue, std::u16string& argument) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   directoryValue.clear();
   argument.clear();
   if (!OperandCountFits(kind, operands.size())) {

@@ -1,5 +1,7 @@
 // The second pass over a parsed text: placeholders inside escaped literals become
 // embedded commands, parsed once at load time instead of at every run.
+#include "patterns/EmbeddedCommands.h"
+
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -42,23 +44,23 @@ void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text) {
                              command.streamText, command.macroName, -1, command.arguments});
 }
 
-bool CPatternSchema::ResolveEmbeddedTexts(CPatternSchema& parsed) const {
+bool ResolveEmbeddedTexts(const CVREntity& loader, CPatternSchema& parsed) {
   for (PatternElement& command : parsed.MutableCommands()) {
     for (EmbeddedText& text : command.embeddedTexts)
       if (!ParseEmbeddedText(parsed, text)) {
-        ReportEmbeddedPlaceholderError(parsed, command.line);
+        ReportEmbeddedPlaceholderError(loader, parsed, command.line);
         return false;
       }
     for (std::vector<PatternOperand>* operands : {&command.leftOperands, &command.rightOperands, &command.arguments})
       if (!ResolveConstantStringOperands(*operands, parsed)) {
-        ReportEmbeddedPlaceholderError(parsed, command.line);
+        ReportEmbeddedPlaceholderError(loader, parsed, command.line);
         return false;
       }
   }
   return true;
 }
 
-bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
+bool ResolveTermEmbeddedTexts(const CVREntity& loader, CPatternSchema& parsed) {
   bool ok = true;
   for (PatternElement& command : parsed.MutableCommands()) {
     bool commandOk = true;
@@ -67,17 +69,17 @@ bool CPatternSchema::ResolveTermEmbeddedTexts(CPatternSchema& parsed) const {
         continue;
       for (EmbeddedText& text : term.embeddedTexts)
         if (!ParseEmbeddedText(parsed, text)) {
-          ReportEmbeddedPlaceholderError(parsed, command.line);
+          ReportEmbeddedPlaceholderError(loader, parsed, command.line);
           commandOk = false;
           break;
         }
     }
     ok = ok && commandOk;
   }
-  return ok ? ResolveTermArgumentTexts(parsed) : false;
+  return ok ? ResolveTermArgumentTexts(loader, parsed) : false;
 }
 
-bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
+bool ResolveTermArgumentTexts(const CVREntity& loader, CPatternSchema& parsed) {
   bool ok = true;
   for (PatternElement& command : parsed.MutableCommands())
     for (ExpressionTerm& term : command.expressionTerms) {
@@ -88,7 +90,7 @@ bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
         // The first, the third and every second text after them.
         for (std::size_t i = 0; i < argument.embeddedTexts.size() && termOk; i += 2)
           if (!ParseEmbeddedText(parsed, argument.embeddedTexts[i])) {
-            ReportEmbeddedPlaceholderError(parsed, command.line);
+            ReportEmbeddedPlaceholderError(loader, parsed, command.line);
             termOk = false;
           }
       }
@@ -97,7 +99,7 @@ bool CPatternSchema::ResolveTermArgumentTexts(CPatternSchema& parsed) const {
   return ok;
 }
 
-void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const {
+void ReportEmbeddedPlaceholderError(const CVREntity& loader, const CPatternSchema& parsed, std::int32_t line) {
   ParsePosition position;
   position.lineNumber = line;
   position.lineText = parsed.GetSourceLine(line);
@@ -105,7 +107,7 @@ void CPatternSchema::ReportEmbeddedPlaceholderError(const CPatternSchema& parsed
   position.position = -1;
   position.entityName = parsed.GetSourceName();
   position.fileKind = static_cast<int>(parsed.GetEntityKind());
-  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !IsScriptEntity()), position,
+  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !loader.IsScriptEntity()), position,
                    std::u16string());
   message.Report();
 }

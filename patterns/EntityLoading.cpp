@@ -1,9 +1,13 @@
 // Sources loaded while a generation runs (MAIN, PATTERN, SCRIPT and TYPE files and
 // texts), and the text of a variable for the user input and output built-ins.
+#include "patterns/EntityLoading.h"
+
 #include "foundation/PathUtils.h"
 #include "patterns/BuiltinCommands.h"
 #include "patterns/PatternParser.h"
+#include "patterns/EmbeddedCommands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
@@ -23,29 +27,29 @@ void StartFileTarget(ParseTarget& target, const std::u16string& path) {
   ReportParseProgress(target);
 }
 
-bool CPatternSchema::LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
-                                  const std::u16string& path) {
+bool LoadTypeFile(CVREntity& loader, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
+                  const std::u16string& path) {
   StartFileTarget(target, path);
-  if (!CTypeParser().ParseTypeFile(schema, path, this))
+  if (!CTypeParser().ParseTypeFile(schema, path, &loader))
     return false;
   schema->SetOriginTexts(path, target.fileName, u"");
   target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 
-bool CPatternSchema::LoadTypeText(const std::u16string& text, std::unique_ptr<CTypeSchema>& schema,
-                                  ParseTarget& target, const std::u16string& streamName) {
+bool LoadTypeText(CVREntity& loader, const std::u16string& text, std::unique_ptr<CTypeSchema>& schema,
+                  ParseTarget& target, const std::u16string& streamName) {
   target.phase.clear();
   target.streamName = streamName;
   ReportParseProgress(target);
-  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Type), text, schema, *this, streamName))
+  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Type), text, schema, loader, streamName))
     return false;
   schema->SetOriginTexts(u"", u"", target.streamName);
   target.phase = GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 
-bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
+bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     text = variable.GetValue();
@@ -80,33 +84,32 @@ bool GetUserIoVariableText(CPatternSchema& schema, CVariable& variable, const Lo
   return true;
 }
 
-bool CPatternSchema::LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::u16string& path) {
+bool LoadPatternFile(CVREntity& loader, int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
+                     const std::u16string& path) {
   schema.reset();
   StartFileTarget(target, path);
-  if (!CPatternParser().ParsePatternFile(entityKind, schema, this, path))
+  if (!CPatternParser().ParsePatternFile(entityKind, schema, &loader, path))
     return false;
   schema->SetOriginTexts(path, target.fileName, u"");
-  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
+  if (!ResolveEmbeddedTexts(loader, *schema) || !ResolveTermEmbeddedTexts(loader, *schema))
     return false;
   schema->NumberCaches();
   target.phase += GetEntityKindName(schema->GetEntityKind());
   return true;
 }
 
-bool CPatternSchema::LoadPatternText(int entityKind, const std::u16string& text,
-                                     std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                                     const std::u16string& streamName) {
+bool LoadPatternText(CVREntity& loader, int entityKind, const std::u16string& text,
+                     std::unique_ptr<CPatternSchema>& schema, ParseTarget& target, const std::u16string& streamName) {
   schema.reset();
   target.phase.clear();
   target.fileName.clear();
   target.filePath.clear();
   target.streamName = streamName;
   ReportParseProgress(target);
-  if (!CPatternParser().ParsePatternText(entityKind, text, schema, *this, streamName))
+  if (!CPatternParser().ParsePatternText(entityKind, text, schema, loader, streamName))
     return false;
   schema->SetOriginTexts(u"", u"", streamName);
-  if (!ResolveEmbeddedTexts(*schema) || !ResolveTermEmbeddedTexts(*schema))
+  if (!ResolveEmbeddedTexts(loader, *schema) || !ResolveTermEmbeddedTexts(loader, *schema))
     return false;
   schema->NumberCaches();
   target.phase = GetEntityKindName(schema->GetEntityKind());

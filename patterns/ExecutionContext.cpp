@@ -1,14 +1,15 @@
 #include "patterns/ExecutionContext.h"
 
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "variables/Variable.h"
 
 namespace zop {
 
-ExecutionContext::ExecutionContext(CPatternSchema& schema, std::u16string* output, LoopStack& loops, CallStack& calls,
+ExecutionContext::ExecutionContext(CRunningBody& body, std::u16string* output, LoopStack& loops, CallStack& calls,
                                    GenerationRun& generation)
-    : schema(schema), output(output), loops(loops), calls(calls), generation(generation),
-      caches(static_cast<std::size_t>(schema.GetCacheSlotCount()), -1) {}
+    : body(body), program(body.Program()), output(output), loops(loops), calls(calls), generation(generation),
+      caches(static_cast<std::size_t>(program.GetCacheSlotCount()), -1) {}
 
 // A member entered for a parameter carries the parameter's name in front of its own,
 // whatever the caller called it.

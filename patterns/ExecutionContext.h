@@ -1,5 +1,5 @@
 // What every executing command of a MAIN, PATTERN or SCRIPT schema receives besides its
-// own arguments: the schema whose body runs, the text that takes generated output, the
+// own arguments: the body that runs and its program, the text that takes generated output, the
 // active list loops and calls, and what the run works out anew for the commands (the
 // cells of their lookup caches, the variables their operands resolved to). The commands
 // themselves are never written while they run.
@@ -19,6 +19,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // One running MAIN script or macro body.
 struct CallFrame {
@@ -32,7 +33,7 @@ struct CallFrame {
   std::u16string mainName;
   std::u16string scriptName;
   std::u16string patternName;
-  CPatternSchema* caller = nullptr; // not owned
+  CRunningBody* caller = nullptr; // not owned
   // What the body runs under: its declaration's text from the declared name on.
   std::u16string runName;
   std::u16string calleeSource;
@@ -71,11 +72,13 @@ struct LineEndRule {
 };
 
 struct ExecutionContext {
-  // Every lookup cache of schema's commands starts empty.
-  ExecutionContext(CPatternSchema& schema, std::u16string* output, LoopStack& loops, CallStack& calls,
+  // Every lookup cache of the body's program starts empty.
+  ExecutionContext(CRunningBody& body, std::u16string* output, LoopStack& loops, CallStack& calls,
                    GenerationRun& generation);
 
-  CPatternSchema& schema;
+  // What the running commands change (variables, current line), and the commands, read only.
+  CRunningBody& body;
+  const CPatternSchema& program;
   std::u16string* output; // never null while commands run
   LoopStack& loops;
   CallStack& calls;

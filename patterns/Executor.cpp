@@ -10,6 +10,7 @@
 #include "patterns/ConditionPreparation.h"
 #include "patterns/DeclarationBlocks.h"
 #include "patterns/Declarations.h"
+#include "patterns/EmbeddedCommands.h"
 #include "patterns/Expressions.h"
 #include "patterns/LoopPreparation.h"
 #include "patterns/MacroBody.h"
@@ -18,6 +19,7 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -31,13 +33,13 @@ namespace {
 } // namespace
 
 bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   for (int i = first; i <= last;) {
     // A canceled run stops here; the cancel message has been counted.
     if (CancelRequested())
       return false;
-    if (schema.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
-      const int end = schema.FindBlockEnd(i);
+    if (run.program.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
+      const int end = run.program.FindBlockEnd(i);
       if (end < 0) {
         // A BEGIN without END never passes the checks; running on would loop for ever.
         MessageLocation location = schema.GetSourceLocation();
@@ -58,9 +60,9 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
 }
 
 bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  schema.SetCurrentLine(schema.GetCommands()[begin].line);
-  switch (schema.GetCommands()[begin].elementKind) {
+  CRunningBody& schema = run.body;
+  schema.SetCurrentLine(schema.Program().GetCommands()[begin].line);
+  switch (schema.Program().GetCommands()[begin].elementKind) {
   case ElementKind::cmd_kind_begin_end_loop_list_condition:
   case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
@@ -98,9 +100,9 @@ bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
 }
 
 bool ExecuteCommand(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  schema.SetCurrentLine(schema.GetCommands()[index].line);
-  switch (schema.GetCommands()[index].elementKind) {
+  CRunningBody& schema = run.body;
+  schema.SetCurrentLine(schema.Program().GetCommands()[index].line);
+  switch (schema.Program().GetCommands()[index].elementKind) {
   case ElementKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
   case ElementKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
   case ElementKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
@@ -108,9 +110,9 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
   case ElementKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
   case ElementKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
   case ElementKind::cmd_kind_macro:
-    if (schema.GetCommands()[index].command == CommandKind::cmd_literal_macro)
+    if (schema.Program().GetCommands()[index].command == CommandKind::cmd_literal_macro)
       return ExecuteLiteralMacro(index, run);
-    return CallMacro(schema.GetCommands()[index], run);
+    return CallMacro(schema.Program().GetCommands()[index], run);
   case ElementKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
   case ElementKind::cmd_kind_dummy_stream:
   case ElementKind::cmd_kind_new_comment: return true;
@@ -121,8 +123,8 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
 // The literal's text names the call; it may hold placeholders, so it is expanded and
 // parsed on every run and the command itself never changes.
 bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& literal = schema.GetCommands()[index];
+  CRunningBody& schema = run.body;
+  const PatternElement& literal = schema.Program().GetCommands()[index];
   std::u16string text;
   if (!ExpandEmbeddedTexts(literal, u"LITERALMACRO", literal.embeddedTexts, text, run))
     return false;
@@ -131,7 +133,7 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
   std::unique_ptr<CPatternSchema> parsed;
   if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema,
                                schema.GetCurrentSourceName()) ||
-      !parsed || parsed->GetCommands().empty() || !schema.ResolveEmbeddedTexts(*parsed))
+      !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(schema, *parsed))
     return false;
   // The call is the parsed command, named as the literal was written and run here; the
   // parsed schema is gone after it.
@@ -145,8 +147,8 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
 }
 
 bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& command = schema.GetCommands()[index];
+  CRunningBody& schema = run.body;
+  const PatternElement& command = schema.Program().GetCommands()[index];
   BuiltinResult result;
   const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
@@ -169,11 +171,11 @@ bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
 }
 
 bool ExecuteStreamCommand(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   if (schema.IsScriptEntity())
     return true;
   std::u16string adjusted;
-  const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, schema.GetCommands()[index].streamText, adjusted);
+  const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, schema.Program().GetCommands()[index].streamText, adjusted);
   if (text.empty())
     return true;
   std::u16string& output = *run.output;
@@ -219,7 +221,7 @@ bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const s
   return true;
 }
 
-bool DeclareBuiltinCommands(CPatternSchema& schema) {
+bool DeclareBuiltinCommands(CRunningBody& schema) {
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
       int cache = -1;

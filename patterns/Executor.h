@@ -2,7 +2,7 @@
 // each single command to its handler.
 // 
 // Every function of the interpreter (this unit and the ones beside it) takes the run's
-// ExecutionContext: the schema whose body runs is run.schema, whose commands are read and
+// ExecutionContext: the schema whose body runs is run.body, whose commands are read and
 // never written. A false return means that the failure has been reported (or, where a
 // function says so, that nothing needs saying); it travels up to the start of the run.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace zop {
 
-// Runs commands first..last of run.schema; a BEGIN runs its whole block.
+// Runs commands first..last of run.body; a BEGIN runs its whole block.
 bool ExecuteCommandRange(int first, int last, ExecutionContext& run);
 // The block from the BEGIN at begin to its END: a loop, an IF, a verbatim text or the
 // declaration block.

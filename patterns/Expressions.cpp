@@ -10,6 +10,7 @@
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -72,7 +73,7 @@ bool EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& te
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
                         std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
@@ -170,7 +171,7 @@ bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key,
 
 bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   text.clear();
   for (const EmbeddedCommand& piece : embedded.commands) {
     switch (piece.elementKind) {
@@ -213,7 +214,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     case ElementKind::cmd_kind_macro: {
       // A macro of the running schema's own comes before the main schema's.
       bool ambiguous = false;
-      CPatternSchema* main = run.generation.mainSchema;
+      CRunningBody* main = run.generation.mainSchema;
       CVariable* macro = nullptr;
       if (&schema != main) {
         int ownCache = -1;
@@ -245,7 +246,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
   return true;
 }
 
-bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::u16string& name) {
+bool IsStructuredPlaceholderVariable(CRunningBody& schema, const std::u16string& name) {
   bool ambiguous = false;
   int cache = -1;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);

@@ -11,6 +11,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class CVariable;
 
 // The value of command's expression: operands resolved (run on a right side), then the
@@ -26,6 +27,6 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
                         ExecutionContext& run);
 // Whether name is a list or instance with named members, which a placeholder in a text
 // may show; reports an undeclared name.
-bool IsStructuredPlaceholderVariable(CPatternSchema& schema, const std::u16string& name);
+bool IsStructuredPlaceholderVariable(CRunningBody& schema, const std::u16string& name);
 
 } // namespace zop

@@ -7,6 +7,7 @@
 #include "patterns/GenerationRun.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/FileCopy.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
@@ -19,7 +20,7 @@ namespace {
 
 // A source the system would not read: by its bits write-only, or refused for another
 // reason (a folder, a file in use).
-void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source, int error = 0) {
+void ReportUnreadableSource(CRunningBody& schema, const std::u16string& source, int error = 0) {
   const FileAccessInfo access = QueryFileAccess(source);
   if (access.exists && !access.readable && access.writable) {
     MessageLocation location = schema.GetSourceLocation();
@@ -30,7 +31,7 @@ void ReportUnreadableSource(CPatternSchema& schema, const std::u16string& source
   schema.CheckFileAccess(source, error);
 }
 
-void ReportCopyFailure(CPatternSchema& schema, const FileCopyResult& result, const std::u16string& source,
+void ReportCopyFailure(CRunningBody& schema, const FileCopyResult& result, const std::u16string& source,
                        const std::u16string& target) {
   switch (result.failure) {
   case FileCopyFailure::None: return;
@@ -45,7 +46,7 @@ void ReportCopyFailure(CPatternSchema& schema, const FileCopyResult& result, con
 
 } // namespace
 
-bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
+bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
                      GenerationRun& run) {
   const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
   if (source.empty())
@@ -85,7 +86,7 @@ bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const
   return true;
 }
 
-bool CopyFileIntoMember(CPatternSchema& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath) {
+bool CopyFileIntoMember(CRunningBody& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath) {
   const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
   if (source.empty())
     return false;

@@ -7,6 +7,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 struct ArchiveMember;
 struct GenerationRun;
 
@@ -14,11 +15,11 @@ struct GenerationRun;
 // The target is asked about, checked and announced as any output file, and replaced only
 // by the complete copy; a copy onto the source itself changes nothing. False after
 // reporting.
-bool CopyFileOperand(CPatternSchema& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
+bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
                      GenerationRun& run);
 
 // Copies the one file sourceSearchPath names into the archive member target, replacing
 // the member. False after reporting.
-bool CopyFileIntoMember(CPatternSchema& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath);
+bool CopyFileIntoMember(CRunningBody& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath);
 
 } // namespace zop

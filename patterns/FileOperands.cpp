@@ -17,6 +17,7 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -49,7 +50,7 @@ EntityKind MacroEntityKind(VariableKind kind) {
   return kind == VariableKind::Script ? EntityKind::MacroScript : EntityKind::MacroPattern;
 }
 
-Outcome ReportMissing(CPatternSchema& schema, const std::u16string& commandText) {
+Outcome ReportMissing(CRunningBody& schema, const std::u16string& commandText) {
   schema.ReportMissingImplementation(commandText);
   return false;
 }
@@ -57,12 +58,12 @@ Outcome ReportMissing(CPatternSchema& schema, const std::u16string& commandText)
 // Whether kindName is a TYPE of the main script, which makes a variable of that kind
 // name an instance of it. Only type instances bear such kind names, so the main table is
 // searched for them alone.
-bool IsLoadedTypeName(CPatternSchema* main, std::u16string& kindName, int& cache, VariableKind leftKind) {
+bool IsLoadedTypeName(CRunningBody* main, std::u16string& kindName, int& cache, VariableKind leftKind) {
   return leftKind == VariableKind::TypeInstance && main &&
          main->FindVariableOfKind(kindName, cache, u"ZOP:TYPE") != nullptr;
 }
 
-bool IsLoadedInstance(CPatternSchema* main, const PatternElement& command, const FileOperandInputs& in,
+bool IsLoadedInstance(CRunningBody* main, const PatternElement& command, const FileOperandInputs& in,
                       ExecutionContext& run) {
   std::u16string kindName = in.leftVariable->GetKindName();
   return IsLoadedTypeName(main, kindName, CacheCell(run, command.workCaches[kTypeCheckCache]), in.leftKind);
@@ -92,7 +93,7 @@ struct LoadSource {
   std::shared_ptr<const ScratchFile> member;
 };
 
-LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
+LoadSource FindLoadSource(CRunningBody& schema, const FileOperandInputs& in) {
   LoadSource source;
   const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
   if (archive.failed)
@@ -109,7 +110,7 @@ LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
 
 // FILE = FILE. A member source is copied through its scratch copy; a member target takes
 // the source's bytes.
-bool CopyFileOrMember(CPatternSchema& schema, const FileOperandInputs& in, GenerationRun& run) {
+bool CopyFileOrMember(CRunningBody& schema, const FileOperandInputs& in, GenerationRun& run) {
   const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
   if (target.failed)
     return false;
@@ -127,7 +128,7 @@ bool CopyFileOrMember(CPatternSchema& schema, const FileOperandInputs& in, Gener
 }
 
 // FILE on the right: its text is a search path.
-Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
@@ -205,7 +206,7 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 }
 
 // A list of an elementary kind refilled from a text.
-Outcome FillList(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome FillList(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
                  const std::u16string& text, ExecutionContext& run) {
   if (!in.leftList)
     return ReportMissing(schema, command.commandText);
@@ -213,7 +214,7 @@ Outcome FillList(CPatternSchema& schema, const PatternElement& command, const Fi
 }
 
 // A stream-like right operand whose text is source.
-Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
                        const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
   const std::u16string streamName = in.rightVariable ? in.rightVariable->GetName() : std::u16string();
@@ -252,7 +253,7 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
 
 // A pattern's output written in the encoding of the pattern's source (with its byte-order
 // mark); only the cast ZOP:FILE is allowed.
-bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, const FileOperandInputs& in,
+bool WritePatternOutput(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
                         ExecutionContext& run) {
   const std::u16string& cast = command.castTypeText;
   if (!cast.empty() && cast != u"ZOP:FILE") {
@@ -279,7 +280,7 @@ bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, c
 }
 
 // Constants into lists, and a pattern's output into a file.
-Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& command,
+Outcome LoadFromConstantOrPattern(CRunningBody& schema, const PatternElement& command,
                                   const FileOperandInputs& in, ExecutionContext& run) {
   const LoopStack& loops = run.loops;
   if (in.op != Operator::cmd_operator_assign)
@@ -298,7 +299,7 @@ Outcome LoadFromConstantOrPattern(CPatternSchema& schema, const PatternElement& 
 
 bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                         bool& handled) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   handled = false;
   if (!in.leftVariable || (in.leftList && in.rightList))
     return false;
@@ -316,7 +317,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   return outcome.value_or(false);
 }
 
-std::u16string FindFileInSearchPath(CPatternSchema& schema, const std::u16string& searchPath) {
+std::u16string FindFileInSearchPath(CRunningBody& schema, const std::u16string& searchPath) {
   MessageLocation location = schema.GetSourceLocation();
   if (searchPath.empty()) {
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
@@ -367,7 +368,7 @@ std::u16string FindFileInSearchPath(CPatternSchema& schema, const std::u16string
   return found.front() + fileName;
 }
 
-bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u16string& path) {
+bool ReadFileIntoStream(CRunningBody& schema, CVariable& stream, const std::u16string& path) {
   std::u16string text;
   int status = 0;
   const bool ok = CTextFileRead(path).ReadAll(text, status, &schema);
@@ -375,7 +376,7 @@ bool ReadFileIntoStream(CPatternSchema& schema, CVariable& stream, const std::u1
   return ok;
 }
 
-bool WriteTextToFile(CPatternSchema& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+bool WriteTextToFile(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
                      const std::u16string& path, GenerationRun& run) {
   if (!CheckOutputFileName(schema, path))
     return false;

@@ -6,6 +6,7 @@
 #include "foundation/Text16.h"
 #include "foundation/Uuid.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunState.h"
 
@@ -57,7 +58,7 @@ bool FormatClock(const char* format, std::u16string& text) {
 }
 
 // Echoes the command as a progress record: switching off starts the progress line.
-void SwitchTrace(CPatternSchema& schema, bool on, const PatternElement& element) {
+void SwitchTrace(CRunningBody& schema, bool on, const PatternElement& element) {
   MessageRecord record;
   record.kind = on ? kRecordProgressEnd : kRecordProgressStart;
   record.messageId = -1;
@@ -124,7 +125,7 @@ bool WriteGuid(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool SwitchTracing(const BuiltinCall& call, BuiltinResult&) {
-  SwitchTrace(call.run.schema, call.kind == CommandKind::cmd_generation_trace_on, call.element);
+  SwitchTrace(call.run.body, call.kind == CommandKind::cmd_generation_trace_on, call.element);
   return true;
 }
 

@@ -7,9 +7,11 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
+#include "patterns/EntityLoading.h"
 #include "patterns/MainInterpretation.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/RunLogFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/ChildProcess.h"
@@ -50,7 +52,7 @@ void SetConsoleTitle(const std::u16string& title) {
 }
 
 // "<folder of script>/<folderName>", made absolute and created; "" when that failed.
-std::u16string PrepareRunFolder(CPatternSchema& schema, const std::u16string& script, const char16_t* folderName) {
+std::u16string PrepareRunFolder(CRunningBody& schema, const std::u16string& script, const char16_t* folderName) {
   std::u16string folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
   return MakeAbsolutePath(schema, folder) ? folder : std::u16string();
 }
@@ -95,7 +97,7 @@ DirectoriesMade CreateDirectories(const std::u16string& path, CreatedFolders* cr
   return {true, 0};
 }
 
-bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path, CreatedFolders* created) {
+bool MakeAbsolutePath(CRunningBody& schema, std::u16string& path, CreatedFolders* created) {
   std::u16string full;
   if (!GetReportedFullPath(path, full)) {
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, u"MakeAbsolutePath(" + path + u")");
@@ -122,7 +124,7 @@ bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path, CreatedFolde
   return true;
 }
 
-bool ResolveMainScriptPath(CPatternSchema& schema, const std::u16string& path, std::u16string& resolved) {
+bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, std::u16string& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
     MessageLocation location = schema.GetSourceLocation();
@@ -171,7 +173,7 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::u16string& path, s
   return true;
 }
 
-bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
+bool RunGeneration(CRunningBody& schema, const std::u16string& resolvedPath) {
   SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const RunState& state = TheRunState();
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
@@ -199,12 +201,12 @@ bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
   return ok;
 }
 
-bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, GenerationRun& run) {
+bool GenerateMainFile(CRunningBody& schema, const std::u16string& scriptPath, GenerationRun& run) {
   schema.SetEntityKind(EntityKind::MainScript);
   run.mainScriptFolder = GetPathPart(scriptPath, PathPart::DriveAndFolder);
   ParseTarget target;
   std::unique_ptr<CPatternSchema> main;
-  if (!schema.LoadPatternFile(static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
+  if (!LoadPatternFile(schema, static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
     return false;
   main->SetEntityKind(EntityKind::MainScript);
   run.continueLineMarker = u"${" + NewUuidText() + u"}$";
@@ -213,13 +215,15 @@ bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, 
     return false;
   main->PrepareAsMain();
   ReportParseProgress(target);
-  run.mainSchema = main.get();
   main->SetMainNames(u"", name);
+  // From here the program is read only; what the run changes lives in its body.
+  CRunningBody body(std::shared_ptr<const CPatternSchema>(std::move(main)));
+  run.mainSchema = &body;
   LoopStack loops;
-  const bool ok = InterpretMain(*main, run, loops);
-  // Nothing may look into the schema once it is gone.
+  const bool ok = InterpretMain(body, run, loops);
+  // Nothing may look into the body once it is gone.
   run.mainSchema = nullptr;
-  main->Clear();
+  body.Clear();
   return ok;
 }
 

@@ -13,6 +13,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // Answers of the overwrite prompts; the run keeps the one that holds for the next file.
 enum OverwriteAnswer : int {
@@ -42,17 +43,17 @@ struct GenerationRun {
   std::u16string continueLineMarker = kFixedContinueLineMarker;
   // Every written file gets a ".dump" beside it that names each character.
   bool whitespaceDumps = false;
-  // The main script's schema once its check has passed: the table of the TYPEs, macros
-  // and directories every schema of the run sees. Not owned.
-  CPatternSchema* mainSchema = nullptr;
+  // The main script's running body once its check has passed: the table of the TYPEs,
+  // macros and directories every body of the run sees. Not owned.
+  CRunningBody* mainSchema = nullptr;
 };
 
 // Makes the main script path absolute and checks the file; reports why not.
-bool ResolveMainScriptPath(CPatternSchema& loader, const std::u16string& path, std::u16string& resolved);
+bool ResolveMainScriptPath(CRunningBody& loader, const std::u16string& path, std::u16string& resolved);
 // One whole generation run on the resolved main script: run files, then the script.
-bool RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath);
+bool RunGeneration(CRunningBody& loader, const std::u16string& resolvedPath);
 // Parses, checks and interprets the main script at scriptPath.
-bool GenerateMainFile(CPatternSchema& loader, const std::u16string& scriptPath, GenerationRun& run);
+bool GenerateMainFile(CRunningBody& loader, const std::u16string& scriptPath, GenerationRun& run);
 
 // The folders made for one output file. Unless the file is kept they are removed again,
 // newest first and only while empty, so a failed write leaves no folders behind.
@@ -72,7 +73,7 @@ private:
 
 // Makes a folder path absolute and creates the folder; false after reporting. created,
 // when given, learns the folders made.
-bool MakeAbsolutePath(CPatternSchema& schema, std::u16string& path, CreatedFolders* created = nullptr);
+bool MakeAbsolutePath(CRunningBody& schema, std::u16string& path, CreatedFolders* created = nullptr);
 
 struct DirectoriesMade {
   bool ok = false;

@@ -8,6 +8,7 @@
 #include "foundation/Uuid.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -22,7 +23,7 @@ namespace {
 CTypeSchema* TypeSchemaOf(const CVariable& variable) { return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()); }
 
 // A TYPE variable without its schema: only a missing schema factory leaves one.
-void ReportMissingSchema(CPatternSchema& schema, const std::u16string& typeName) {
+void ReportMissingSchema(CRunningBody& schema, const std::u16string& typeName) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = u"Type Without Schema: " + typeName;
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
@@ -42,8 +43,8 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
 // The TYPE typeName: inside a macro its own table first (a TYPE loaded into a '&'
 // parameter sits there), then the main script's. Null after reporting.
 CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16string& typeName, bool ownTableFirst) {
-  CPatternSchema& schema = run.schema;
-  CPatternSchema* main = run.generation.mainSchema;
+  CRunningBody& schema = run.body;
+  CRunningBody* main = run.generation.mainSchema;
   std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
   if (ownTableFirst && &schema != main) {
@@ -70,7 +71,7 @@ struct DataFile {
 
 std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, const std::u16string& path,
                                      const std::u16string& typeName) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   DataFile data;
   data.type = FindDataType(run, typeCache, typeName, true);
   if (!data.type)
@@ -98,7 +99,7 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
   if (!instance)
     return nullptr;
   instance->GetInput().SetText(std::move(text), 0);
-  const bool parsed = instance->ParseCreateInstanceFromType(run.schema, sourceName, typeName, variableName);
+  const bool parsed = instance->ParseCreateInstanceFromType(run.body, sourceName, typeName, variableName);
   instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
   return parsed ? instance : nullptr;
 }
@@ -108,7 +109,7 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
 bool ParseIntoLoopList(CTypeSchema& type, std::u16string text, CVariableZOPCategoryList& list, ExecutionContext& run,
                        const std::u16string& sourceName, const std::u16string& typeName,
                        const std::u16string& variableName) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::shared_ptr<CTypeSchema> instance = ParseNewInstance(type, std::move(text), run, sourceName, typeName,
                                                            variableName);
   if (!instance)
@@ -182,7 +183,7 @@ bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCach
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
                                    VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
                                    bool enterMembers, const std::u16string& name, const std::u16string& typeName) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   VariableKind kind = VariableKind::Unknown;
   CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind,
                                                errorIfExists, name, typeName);
@@ -232,7 +233,7 @@ InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& inst
 
 // One walk over first..last renames and enters each entry; what lies outside the range
 // is neither renamed nor entered, so a call costs the size of its argument's range.
-bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
+bool EnterInstanceVariables(CRunningBody& schema, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix) {
   const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
   const int end = std::min(last, static_cast<int>(entries.size()) - 1);
@@ -249,7 +250,7 @@ bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int f
   return true;
 }
 
-void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
+void EnterInstanceVariable(CRunningBody& schema, CVariable& member) {
   member.SetOwner(schema);
   member.SetDeclared(true);
   const std::u16string key = member.GetQualifiedName();
@@ -266,7 +267,7 @@ void EnterInstanceVariable(CPatternSchema& schema, CVariable& member) {
 
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
                                       const std::u16string& typeName, bool enterMembers, bool asList) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
   if (!schema.LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))

@@ -11,6 +11,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class ScratchFile;
 class CTypeSchema;
 class CVariable;
@@ -57,9 +58,9 @@ struct InstanceRange {
 InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& instance);
 // The instance's entries first..last entered in the schema's table, their names moved
 // from oldPrefix to newPrefix.
-bool EnterInstanceVariables(CPatternSchema& schema, CTypeSchema& instance, int first, int last,
+bool EnterInstanceVariables(CRunningBody& schema, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix);
-void EnterInstanceVariable(CPatternSchema& schema, CVariable& member);
+void EnterInstanceVariable(CRunningBody& schema, CVariable& member);
 // A declaration of a user TYPE's instance, or of a list of them, its members entered
 // when asked.
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,

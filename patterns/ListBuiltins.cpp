@@ -2,6 +2,7 @@
 
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -26,13 +27,13 @@ CVariableZOPCategoryList* ListOf(CVariable& variable) {
   return AsCategoryList(type->GetInstanceEntries().front().variable);
 }
 
-void ReportNotAList(CPatternSchema& schema, const CVariable& variable) {
+void ReportNotAList(CRunningBody& schema, const CVariable& variable) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = variable.GetName();
   CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_11), std::move(location)).Report();
 }
 
-void ReportNotAMember(CPatternSchema& schema, const CVariable& key, const std::u16string& listName) {
+void ReportNotAMember(CRunningBody& schema, const CVariable& key, const std::u16string& listName) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = key.GetName();
   location.listId = listName;
@@ -43,7 +44,7 @@ void ReportNotAMember(CPatternSchema& schema, const CVariable& key, const std::u
 
 std::optional<ListOperands> EvaluateListOperands(CommandKind kind, const std::vector<PatternOperand>& operands,
                                                  ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   const std::u16string keyword(GetCommandKeyword(kind));
   if (operands.empty()) {
     ReportParameterCountMismatch(schema, schema.GetSourceLocation());

@@ -5,6 +5,7 @@
 #include "patterns/InstanceLoading.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeParser.h"
@@ -18,14 +19,14 @@ namespace {
 
 constexpr int kNoEntityKind = 13;
 
-void ReportFatal(CPatternSchema& schema, const std::u16string& reason) {
+void ReportFatal(CRunningBody& schema, const std::u16string& reason) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = reason;
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
 // Lists of categories and of the ZOP kinds have no element a text could fill.
-void ReportRefusedElementKind(CPatternSchema& schema, const std::u16string& elementType) {
+void ReportRefusedElementKind(CRunningBody& schema, const std::u16string& elementType) {
   MessageLocation location = schema.GetSourceLocation();
   location.feature = elementType + u"[]";
   CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_ELSE_2), location).Report();
@@ -83,7 +84,7 @@ std::u16string MakeListTypeText(const std::u16string& name, const std::u16string
   return text;
 }
 
-std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CPatternSchema& schema, CPatternSchema* main,
+std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunningBody* main,
                                                      const std::u16string& text, const std::u16string& typeName) {
   std::unique_ptr<CTypeSchema> parsed;
   if (!CTypeParser().ParseTypeStream(kNoEntityKind, text, parsed, schema, u"DUMMY") || !parsed) {
@@ -103,8 +104,8 @@ std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CPatternSchema& schema, CPa
 
 CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, ExecutionContext& run,
                                const std::u16string& name, const std::u16string& elementType) {
-  CPatternSchema& schema = run.schema;
-  CPatternSchema* main = run.generation.mainSchema;
+  CRunningBody& schema = run.body;
+  CRunningBody* main = run.generation.mainSchema;
   CVariable* typeVariable = nullptr;
   const VariableKind kind = schema.ResolveVariableKind(main, typeCache, typeVariable, name, elementType);
   if (kind == VariableKind::Unknown)
@@ -150,9 +151,9 @@ bool GetDeclaredListSize(const PatternElement& command, ExecutionContext& run, i
   if (!EvaluateOperand(command, sizeName, cache, value, values, kind, run, false, false, false))
     return false;
   if (kind != VariableKind::Integer) {
-    MessageLocation location = run.schema.GetSourceLocation();
+    MessageLocation location = run.body.GetSourceLocation();
     location.name = sizeName;
-    CMessage(run.schema.Twin(msg::ERR_DECL_SCRIPT_VAR_14), location).Report();
+    CMessage(run.body.Twin(msg::ERR_DECL_SCRIPT_VAR_14), location).Report();
     return false;
   }
   size = ReadSize(value);
@@ -184,7 +185,7 @@ void AppendDefaultListElements(CVariable& variable, int count) {
   }
 }
 
-bool FillListFromText(CPatternSchema& schema, CPatternSchema* main, CVariableZOPCategoryList& list,
+bool FillListFromText(CRunningBody& schema, CRunningBody* main, CVariableZOPCategoryList& list,
                       VariableKind elementKind, const std::u16string& text) {
   const std::u16string& kindName = GetVariableKindName(elementKind);
   const std::u16string& name = list.GetName();

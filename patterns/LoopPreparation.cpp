@@ -4,6 +4,7 @@
 
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -18,7 +19,7 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::u16string name, std::int32_t& cache,
+CVariableZOPCategoryList* FindLoopList(CRunningBody& schema, std::u16string name, std::int32_t& cache,
                                        LoopStack& loops) {
   bool ambiguous = false;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
@@ -41,8 +42,8 @@ CVariableZOPCategoryList* FindLoopList(CPatternSchema& schema, std::u16string na
   return list;
 }
 
-bool PrepareLoop(CPatternSchema& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
-  const PatternElement& command = schema.GetCommands()[begin];
+bool PrepareLoop(CRunningBody& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
+  const PatternElement& command = schema.Program().GetCommands()[begin];
   // Looked up anew each time the loop starts.
   std::int32_t firstCache = -1;
   std::int32_t secondCache = -1;

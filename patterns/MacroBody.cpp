@@ -7,6 +7,7 @@
 #include "patterns/MacroCopyBack.h"
 #include "patterns/MainInterpretation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 
 #include <unordered_map>
 
@@ -29,7 +30,7 @@ bool IsText(const PatternElement& command) { return command.command == CommandKi
 
 } // namespace
 
-CallFrame FrameFor(const CPatternSchema& callee) {
+CallFrame FrameFor(const CRunningBody& callee) {
   CallFrame frame;
   frame.mainName = callee.GetMainNames().full;
   frame.mainShortName = callee.GetMainNames().shortName;
@@ -43,8 +44,8 @@ CallFrame FrameFor(const CPatternSchema& callee) {
 
 namespace {
 
-CallFrame MakeFrame(CPatternSchema& callee, std::vector<PatternOperand> actuals, ExecutionContext& callerRun) {
-  CPatternSchema& caller = callerRun.schema;
+CallFrame MakeFrame(CRunningBody& callee, std::vector<PatternOperand> actuals, ExecutionContext& callerRun) {
+  CRunningBody& caller = callerRun.body;
   CallFrame frame = FrameFor(callee);
   frame.actualOperands = std::move(actuals);
   frame.caller = &caller;
@@ -210,11 +211,12 @@ void AppendPatternOutput(std::u16string& target, std::u16string_view body,
   writer.Finish();
 }
 
-MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOperand> actuals,
+MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperand> actuals,
                                  ExecutionContext& callerRun) {
   MacroBodyResult result;
   callee.SetCurrentSource(callee.GetFilePath(), callee.GetFileName(), callee.GetStreamName());
-  const MacroLayout& layout = callee.GetMacroLayout();
+  const CPatternSchema& macro = callee.Program();
+  const MacroLayout& layout = macro.GetMacroLayout();
   if (layout.begin < 0 || layout.end < 0)
     return result;
   CallStack& calls = callerRun.calls;
@@ -226,7 +228,7 @@ MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOper
     rule.dropAt = layout.dropLineEndAt;
 
   std::u16string& callerOutput = *callerRun.output;
-  CopyLeadingText(callee, layout.begin - 1, rule, callerOutput);
+  CopyLeadingText(macro, layout.begin - 1, rule, callerOutput);
   {
     std::u16string body;
     body.reserve(2048);
@@ -238,7 +240,7 @@ MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOper
     if (!callee.GetPatternNames().shortName.empty())
       AppendPatternOutput(callerOutput, body, run.deferred, callerRun.generation.continueLineMarker);
   }
-  CopyTrailingText(callee, layout.end + 1, static_cast<int>(callee.GetCommands().size()) - 1, rule, callerOutput);
+  CopyTrailingText(macro, layout.end + 1, static_cast<int>(macro.GetCommands().size()) - 1, rule, callerOutput);
 
   // The frame stays on the stack until this returns: the copy-back reads it in place.
   CallFrame& frame = calls.back();

@@ -12,6 +12,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // Nested macro bodies a run allows; the call that would start one more ends the run.
 inline constexpr std::size_t kMacroDepthLimit = 1000;
@@ -23,13 +24,13 @@ struct MacroBodyResult {
 };
 
 // A frame with the six names and the source of the schema that runs in it.
-CallFrame FrameFor(const CPatternSchema& callee);
+CallFrame FrameFor(const CRunningBody& callee);
 
 // Runs callee (a running instance of a prepared macro) with its bound actual operands for
 // the command that callerRun executes: the frame pushed and popped, the callee's texts
 // and (for a pattern) its output appended to the caller's output, then the results
 // copied back.
-MacroBodyResult ExecuteMacroBody(CPatternSchema& callee, std::vector<PatternOperand> actuals,
+MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperand> actuals,
                                  ExecutionContext& callerRun);
 
 // The text of the stream command at index as the call's line-end rule has it: stored

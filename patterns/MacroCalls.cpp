@@ -8,6 +8,7 @@
 #include "patterns/MacroBody.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -25,8 +26,8 @@ bool IsCallableKind(VariableKind kind) {
 // A macro declared in the running schema (such as one a SCRIPT loads for itself) comes
 // before the main schema's.
 CVariable* FindMacro(const PatternElement& command, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  CPatternSchema* main = run.generation.mainSchema;
+  CRunningBody& schema = run.body;
+  CRunningBody* main = run.generation.mainSchema;
   const std::u16string& name = command.macroName;
   CVariable* macro = nullptr;
   if (&schema != main) {
@@ -60,7 +61,7 @@ std::shared_ptr<const CPatternSchema> LoadedMacro(const CVariable& macro) {
   return schema;
 }
 
-void ReportNeverLoaded(CPatternSchema& schema, const CVariable& macro) {
+void ReportNeverLoaded(CRunningBody& schema, const CVariable& macro) {
   MessageLocation location = schema.GetSourceLocation();
   location.name = macro.GetName();
   const int id = macro.GetKind() == VariableKind::Script ? msg::ERR_DECL_SCRIPT_HEADER_6 : msg::ERR_DECL_PATTERN_HEADER_6;
@@ -83,7 +84,7 @@ private:
 } // namespace
 
 bool CallMacro(const PatternElement& command, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   CVariable* macro = FindMacro(command, run);
   if (!macro || !IsCallableKind(macro->GetKind())) {
     schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, command.macroName);
@@ -95,8 +96,7 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run) {
       ReportNeverLoaded(schema, *macro);
       return false;
     }
-    return RunMacroInstance(command, CPatternSchema::MakeRunningInstance(std::move(declared)), command.commandText,
-                            run);
+    return RunMacroInstance(command, std::move(declared), command.commandText, run);
   }
   // In scripts a value must be assigned; in a pattern it is output.
   if (schema.IsScriptEntity() && macro->HasValueFlag()) {
@@ -112,11 +112,13 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run) {
   return true;
 }
 
-bool RunMacroInstance(const PatternElement& command, std::unique_ptr<CPatternSchema> instance,
+bool RunMacroInstance(const PatternElement& command, std::shared_ptr<const CPatternSchema> macro,
                       const std::u16string& callText, ExecutionContext& run) {
+  // The call's own body, on the heap so that a nested call's stack frame stays small.
+  auto instance = std::make_unique<CRunningBody>(std::move(macro));
   // The main script's frame and one per body.
   if (run.calls.size() > kMacroDepthLimit) {
-    MessageLocation location = run.schema.GetSourceLocation();
+    MessageLocation location = run.body.GetSourceLocation();
     location.commandText = u"Macro call depth limit " + ToText(static_cast<int>(kMacroDepthLimit)) + u" reached at " + callText;
     CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
     return false;

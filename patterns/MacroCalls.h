@@ -16,12 +16,12 @@ namespace zop {
 class CPatternSchema;
 class CVariable;
 
-// A macro-call command: the macro found (the running schema's table first, then the main
-// schema's, then the name without its qualifier) and run; its text goes to the output.
+// A macro-call command: the macro found (the running body's table first, then the main
+// body's, then the name without its qualifier) and run; its text goes to the output.
 bool CallMacro(const PatternElement& command, ExecutionContext& run);
-// One call of instance, a running instance made for command: the trace lines, the
-// arguments bound, the body run. callText is what the "Call" line shows.
-bool RunMacroInstance(const PatternElement& command, std::unique_ptr<CPatternSchema> instance,
+// One call of the prepared macro for command, in a running body of its own: the trace
+// lines, the arguments bound, the body run. callText is what the "Call" line shows.
+bool RunMacroInstance(const PatternElement& command, std::shared_ptr<const CPatternSchema> macro,
                       const std::u16string& callText, ExecutionContext& run);
 // "Call" (call true) or "Return" and the name, on the console and in the run log.
 void TraceMacroCall(const std::u16string& name, bool call);

@@ -4,6 +4,7 @@
 
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunState.h"
@@ -22,13 +23,13 @@ std::int32_t ParameterSlot(const CallFrame& frame, std::size_t index) {
 
 // Only directories declared as members of the parameter ("out:a" for "out") go back:
 // another variable that merely begins with its name ("output") is no part of it.
-bool CopyBackDirectories(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+bool CopyBackDirectories(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
   const std::int32_t slot = ParameterSlot(frame, index);
   if (slot < 0)
     return true;
   const MacroParameter& parameter = frame.parameters[index];
   const PatternOperand& actual = frame.actualOperands[index];
-  CPatternSchema& caller = callerRun.schema;
+  CRunningBody& caller = callerRun.body;
   std::vector<CVariable*> members;
   VariableTable& table = callee.GetVariables();
   table.CollectByPrefix(parameter.name + u":", table.CacheOfSlot(slot), members);
@@ -54,10 +55,10 @@ bool CopyBackDirectories(CPatternSchema& callee, std::size_t index, CallFrame& f
   return true;
 }
 
-void ReportNoReturnValue(const CPatternSchema& callee, const CallFrame& frame, std::size_t index,
+void ReportNoReturnValue(const CRunningBody& callee, const CallFrame& frame, std::size_t index,
                          ExecutionContext& callerRun) {
   const MacroParameter& parameter = frame.parameters[index];
-  MessageLocation location = callerRun.schema.GetSourceLocation();
+  MessageLocation location = callerRun.body.GetSourceLocation();
   const std::u16string& macro = callee.IsScriptEntity() ? callee.GetScriptNames().full : callee.GetPatternNames().full;
   location.name =
       macro + u"( " + (parameter.boundVariable ? parameter.boundVariable->GetName() : std::u16string()) + u" )";
@@ -67,7 +68,7 @@ void ReportNoReturnValue(const CPatternSchema& callee, const CallFrame& frame, s
 
 } // namespace
 
-bool CopyBackMacroResults(CPatternSchema& callee, CallFrame& frame, ExecutionContext& callerRun) {
+bool CopyBackMacroResults(CRunningBody& callee, CallFrame& frame, ExecutionContext& callerRun) {
   const std::size_t count = std::min(frame.actualOperands.size(), frame.parameters.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (CopyBackParameter(callee, i, frame, callerRun))
@@ -80,7 +81,7 @@ bool CopyBackMacroResults(CPatternSchema& callee, CallFrame& frame, ExecutionCon
   return true;
 }
 
-bool CopyBackParameter(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+bool CopyBackParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
   const MacroParameter& parameter = frame.parameters[index];
   const PatternOperand& actual = frame.actualOperands[index];
   if (parameter.kind == VariableKind::Directory)
@@ -97,17 +98,17 @@ bool CopyBackParameter(CPatternSchema& callee, std::size_t index, CallFrame& fra
   auto* instance = dynamic_cast<CTypeSchema*>(actual.variable->GetTypeSchema());
   if (instance && !actual.parameterName.empty()) {
     const InstanceRange range = RangeInInstance(*bound, *instance);
-    instance->RegisterInstanceVariables(range.first, range.last, &callerRun.schema, actual.parameterName,
+    instance->RegisterInstanceVariables(range.first, range.last, &callerRun.body, actual.parameterName,
                                         actual.actualName);
   }
   return result;
 }
 
-bool CopyBackListParameter(CPatternSchema& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+bool CopyBackListParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
   const PatternOperand& actual = frame.actualOperands[index];
   std::u16string name = actual.text;
   int cache = -1;
-  CVariableZOPCategoryList* target = AsCategoryList(callerRun.schema.FindVariableOfKind(name, cache, actual.kindName));
+  CVariableZOPCategoryList* target = AsCategoryList(callerRun.body.FindVariableOfKind(name, cache, actual.kindName));
   CVariableZOPCategoryList* source =
       AsCategoryList(callee.GetVariables().GetByIndex(callee.GetVariables().CacheOfSlot(ParameterSlot(frame, index))));
   if (!target || !source)

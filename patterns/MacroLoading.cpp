@@ -3,6 +3,8 @@
 
 #include "foundation/StringUtils.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
+#include "patterns/EntityLoading.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
@@ -10,7 +12,7 @@ namespace zop {
 namespace {
 
 // A parsed macro prepared and bound; a schema that fails on the way is dropped here.
-bool PrepareAndAttach(CPatternSchema& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
+bool PrepareAndAttach(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                       const ParseTarget& target) {
   std::u16string declaredName;
   if (!macro->PrepareMacro(declaredName))
@@ -25,22 +27,22 @@ bool LoadMacroFileIntoVariable(EntityKind kind, CVariable& variable, ExecutionCo
                                const std::u16string& path, std::shared_ptr<const ScratchFile> scratchCopy) {
   ParseTarget target;
   std::unique_ptr<CPatternSchema> macro;
-  if (!run.schema.LoadPatternFile(static_cast<int>(kind), macro, target, path))
+  if (!LoadPatternFile(run.body, static_cast<int>(kind), macro, target, path))
     return false;
   macro->KeepSourceFile(std::move(scratchCopy));
-  return PrepareAndAttach(run.schema, variable, std::move(macro), target);
+  return PrepareAndAttach(run.body, variable, std::move(macro), target);
 }
 
 bool LoadMacroTextIntoVariable(EntityKind kind, const std::u16string& text, CVariable& variable,
                                ExecutionContext& run, const std::u16string& streamName) {
   ParseTarget target;
   std::unique_ptr<CPatternSchema> macro;
-  if (!run.schema.LoadPatternText(static_cast<int>(kind), text, macro, target, streamName))
+  if (!LoadPatternText(run.body, static_cast<int>(kind), text, macro, target, streamName))
     return false;
-  return PrepareAndAttach(run.schema, variable, std::move(macro), target);
+  return PrepareAndAttach(run.body, variable, std::move(macro), target);
 }
 
-bool AttachMacroSchema(CPatternSchema& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
+bool AttachMacroSchema(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                        const std::u16string& declaredName) {
   const std::u16string& name = variable.GetName();
   const std::u16string shortName = StripQualifier(name);

@@ -9,6 +9,7 @@
 #include "patterns/OutputFiles.h"
 #include "patterns/MacroBody.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/WorkerThread.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
@@ -96,11 +97,12 @@ void CPatternSchema::PrepareAsMain() {
   DropBlankDeclarationLine(first);
 }
 
-bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack& loops) {
+bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& loops) {
   schema.SetCurrentSource(schema.GetFilePath(), schema.GetFileName(), schema.GetStreamName());
   int first = -1;
   int last = -1;
-  if (!schema.FindDeclarationBlock(first, last)) {
+  const CPatternSchema& program = schema.Program();
+  if (!program.FindDeclarationBlock(first, last)) {
     // Without a declaration block nothing can run; say so rather than fail silently.
     DeclarationMessageLocation location;
     location.entityKind = static_cast<int>(schema.GetEntityKind());
@@ -110,7 +112,7 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
     message.Report();
     return false;
   }
-  const PatternElement& declaration = schema.GetCommands()[first];
+  const PatternElement& declaration = program.GetCommands()[first];
 
   CallFrame frame = FrameFor(schema);
 

@@ -10,11 +10,12 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // Runs the checked main schema (prepared with PrepareAsMain) as generation's main script.
-bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack& loops);
+bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& loops);
 // Declares every keyword of the command table as a ZOP:STATIC variable of schema.
-bool DeclareBuiltinCommands(CPatternSchema& schema);
+bool DeclareBuiltinCommands(CRunningBody& schema);
 // A line end removed with every blank and control character before it, right to left.
 std::u16string StripBlanksBeforeLineEnds(std::u16string text);
 

@@ -9,6 +9,7 @@
 #include "patterns/Expressions.h"
 #include "patterns/MacroCalls.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
@@ -103,7 +104,7 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
                     CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                     std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                     bool acceptInstanceElement, bool* ownValue) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
@@ -145,7 +146,7 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
         return false;
     }
   } else {
-    CPatternSchema* main = run.generation.mainSchema;
+    CRunningBody* main = run.generation.mainSchema;
     int mainCache = &schema == main ? cache : -1;
     variable = FindMainVariable(main, written, mainCache);
     if (variable) {
@@ -207,7 +208,7 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
                      std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
                      bool createElement, bool acceptInstanceElement, bool adoptContentKind,
                      std::u16string_view* inPlace) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   value.clear();
   valueList.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
@@ -297,7 +298,7 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
   return true;
 }
 
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
+bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
   CVariableZOPCategoryList* list = ListWalkedFor(variable, variable.GetParent(), loops);
   if (!list) {
     variable.SetValue(value);
@@ -325,7 +326,7 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
   return list->SetMemberTextAtPosition(position, variable, loops, value);
 }
 
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, std::u16string&& value) {
+bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, std::u16string&& value) {
   if (variable.GetKind() == VariableKind::TypeInstance || ListWalkedFor(variable, variable.GetParent(), loops))
     return SetVariableValue(schema, variable, loops, std::as_const(value));
   variable.TakeValue(std::move(value));
@@ -333,8 +334,8 @@ bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& lo
 }
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  CPatternSchema& schema = run.schema;
-  const PatternElement& command = schema.GetCommands()[index];
+  CRunningBody& schema = run.body;
+  const PatternElement& command = schema.Program().GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
   std::u16string_view shown;

@@ -13,9 +13,10 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class CVariable;
 
-// name resolved to its variable, in run.schema's table or the main schema's; a right side
+// name resolved to its variable, in run.body's table or the main schema's; a right side
 // runs what it names with arguments. With ownValue given, a plain variable's value is not
 // copied into value: ownValue is set and the caller reads the variable's own text.
 bool ResolveOperand(const PatternElement& command, const std::u16string& name, int& cache, bool rightSide,
@@ -32,9 +33,9 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& name, 
                      std::u16string_view* inPlace = nullptr);
 // value stored in variable: a list member at its loop's element, or outside every loop
 // in the list's first element (appended to an empty list).
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);
+bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);
 // The same with a value the caller gives up: a variable outside lists keeps it uncopied.
-bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, std::u16string&& value);
+bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, std::u16string&& value);
 // A placeholder writes its variable's or expression's value into the output.
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
 bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);

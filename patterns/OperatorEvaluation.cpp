@@ -4,6 +4,7 @@
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/CharClass.h"
 #include "runtime/RunState.h"
 
@@ -195,7 +196,7 @@ bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator o
   return ApplyText(left, op, right, result, truth);
 }
 
-bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+bool ApplyIntegerOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
                           VariableKind rightKind, std::u16string& result, bool& truth) {
   if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
     return false;
@@ -236,7 +237,7 @@ bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Op
   return true;
 }
 
-bool ApplyFloatOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
                         VariableKind rightKind, std::u16string& result, bool& truth) {
   std::u16string r = right;
   switch (rightKind) {
@@ -320,7 +321,7 @@ bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const s
   }
 }
 
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
+bool EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind, Operator op,
                             const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
   std::tie(leftKind, rightKind) = OperationKinds(leftKind, rightKind);
   result.clear();

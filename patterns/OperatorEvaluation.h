@@ -12,6 +12,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 
 // The kind both operands take for an operation; a pair the promotion table does not
 // list keeps its kinds (false).
@@ -41,15 +42,15 @@ bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator o
 // Comparisons set truth, the others write result. False after
 // ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
 // has counted an error.
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
+bool EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind, Operator op,
                             const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth);
 // Whether "=" between these kinds gives the right text as it stands, with no error: a
 // STREAM, or a STRING, IDENTIFIER or WHITESPACES that the text suits.
 bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const std::u16string& right);
 // The 32-bit INTEGER and the FLOAT operators; a division by zero is reported.
-bool ApplyIntegerOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+bool ApplyIntegerOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
                           VariableKind rightKind, std::u16string& result, bool& truth);
-bool ApplyFloatOperator(CPatternSchema& schema, const std::u16string& left, Operator op, const std::u16string& right,
+bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
                         VariableKind rightKind, std::u16string& result, bool& truth);
 
 } // namespace zop

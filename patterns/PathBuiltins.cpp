@@ -4,6 +4,7 @@
 #include "foundation/StringUtils.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,7 +34,7 @@ bool EvaluatePathOperands(const PatternElement& element, CommandKind kind, const
     path.clear();
   const std::size_t count = kind == CommandKind::cmd_static_file_path_relative ? 2 : 1;
   if (operands.size() != count) {
-    ReportParameterCountMismatch(run.schema, run.schema.GetSourceLocation());
+    ReportParameterCountMismatch(run.body, run.body.GetSourceLocation());
     return false;
   }
   if (!EvaluateStreamOperand(element, operands[0], kind, run, paths[0]) || paths[0].empty())

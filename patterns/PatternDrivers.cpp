@@ -40,14 +40,14 @@ bool CPatternParser::ParsePatternFile(int entityKind, std::unique_ptr<CPatternSc
 }
 
 bool CPatternParser::ParsePatternText(int entityKind, const std::u16string& text,
-                                      std::unique_ptr<CPatternSchema>& schema, CPatternSchema& caller,
+                                      std::unique_ptr<CPatternSchema>& schema, const CVREntity& caller,
                                       const std::u16string& name) {
   schema.reset();
   if (text.empty()) {
     PatternElement header;
     header.command = CommandKind::cmd_zop_file_version;
     header.line = caller.GetCurrentLine();
-    caller.ReportMissingBegin(nullptr, header);
+    ReportMissingBegin(caller, nullptr, header);
     return false;
   }
   auto parsed = std::make_unique<CPatternSchema>();

@@ -32,7 +32,7 @@ public:
                         const std::u16string& path);
   // An empty text is a missing header at the caller's current line.
   bool ParsePatternText(int entityKind, const std::u16string& text, std::unique_ptr<CPatternSchema>& schema,
-                        CPatternSchema& caller, const std::u16string& name);
+                        const CVREntity& caller, const std::u16string& name);
   // The text of a literal macro, silently: messageId receives the id a failure recorded.
   // The commands must be text, placeholders and macro calls only
   // (ERR_DECL_SCRIPT_LIT_2/ERR_DECL_PATTERN_LIT_2).

@@ -39,31 +39,25 @@ struct MacroLayout {
   int dropLineEndAt = -1;    // last text at or before the END that ends with a line end
 };
 
+// Where a declaration message of entity points: the command's line, and the related
+// command's (related may be null).
+DeclarationMessageLocation MakeDeclarationLocation(const CVREntity& entity, const PatternElement* related,
+                                                   const PatternElement& command);
+// A block command without its BEGIN in entity; also a text without header for the drivers.
+void ReportMissingBegin(const CVREntity& entity, const PatternElement* related, const PatternElement& command);
+
 class CPatternSchema : public CVREntity, public CHeldPatternSchema {
 public:
   CPatternSchema();
-  // The running instance of a prepared macro for one call: the macro's names and origin,
-  // a variable table of its own, and the macro's commands, read in place (never copied).
-  static std::unique_ptr<CPatternSchema> MakeRunningInstance(std::shared_ptr<const CPatternSchema> macro);
   CPatternSchema(const CPatternSchema& other);
   CPatternSchema& operator=(const CPatternSchema& other);
   ~CPatternSchema() override;
 
-  // Current source name, current line and its text, mark "^", no column, the entity
-  // kind: where every message of a running schema starts.
-  MessageLocation GetSourceLocation() override;
-  // Line of the current source file, read anew; "" without a file or for line -1.
-  std::u16string GetCurrentSourceLine(std::int32_t line) const;
-  void ReportDivisionByZero() override;
-  void ReportListOutsideLoop(std::u16string variableName, std::u16string listName) override;
-  // LookupVariable, reporting a miss.
-  CVariable* FindUsableVariable(const std::u16string& name, const std::u16string& kindName) override;
-  // Releases the variables of the table and empties the commands, the block table and
-  // the loaded types. The names and the origin stay.
+  // Releases the variables of the table and empties the commands and the block table.
+  // The names and the origin stay.
   void Clear() override;
   void ClearCommands() {
     commands_.clear();
-    program_.reset();
   }
   void ClearBlockTable() { blockTable_.clear(); }
 
@@ -77,7 +71,9 @@ public:
   bool CheckConstantStringCommands();
   // Where a declaration message points: the command's line, and the related command's.
   DeclarationMessageLocation MakeDeclarationLocation(const PatternElement* related,
-                                                     const PatternElement& command) const;
+                                                     const PatternElement& command) const {
+    return zop::MakeDeclarationLocation(*this, related, command);
+  }
 
   // Block pass: pairs every BEGIN with the END that closes it, gives each BEGIN its
   // index as block id and fills table with the pairs in the order of their ENDs. At the
@@ -86,7 +82,9 @@ public:
   // Whether the nearest COMMENT command before index is a BEGIN.
   bool IsInsideComment(std::int32_t index) const;
   // related may be null. Missing BEGIN also serves the drivers for an empty text.
-  void ReportMissingBegin(const PatternElement* related, const PatternElement& command) const;
+  void ReportMissingBegin(const PatternElement* related, const PatternElement& command) const {
+    zop::ReportMissingBegin(*this, related, command);
+  }
   void ReportMissingEnd(const PatternElement* related, const PatternElement& command) const;
   void ReportDuplicateHeader(const PatternElement& command) const;
   void ReportDuplicateFooter(const PatternElement& command) const;
@@ -100,27 +98,6 @@ public:
   void Dump() const;
   bool CheckAfterFooter();
 
-  // Loading a TYPE source at run time: progress line before, the new schema named
-  // after its source; target receives the kind name ("Type") on success.
-  bool LoadTypeFile(std::unique_ptr<CTypeSchema>& schema, ParseTarget& target, const std::u16string& path);
-  bool LoadTypeText(const std::u16string& text, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,
-                    const std::u16string& streamName);
-
-  // Loading MAIN, PATTERN and SCRIPT sources: progress line, parse, the new schema named
-  // after its source, then the pass over its embedded texts. On a failed pass the new
-  // schema stays in schema for the caller. target receives the kind name on success.
-  bool LoadPatternFile(int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
-                       const std::u16string& path);
-  bool LoadPatternText(int entityKind, const std::u16string& text, std::unique_ptr<CPatternSchema>& schema,
-                       ParseTarget& target, const std::u16string& streamName);
-
-  // The pass over a freshly parsed schema: every text embedded in an escaped literal is
-  // parsed as a constant string into embedded commands. Run on the loading schema, which
-  // chooses the message family; false after reporting.
-  bool ResolveEmbeddedTexts(CPatternSchema& parsed) const;
-  bool ResolveTermEmbeddedTexts(CPatternSchema& parsed) const;
-  bool ResolveTermArgumentTexts(CPatternSchema& parsed) const;
-  void ReportEmbeddedPlaceholderError(const CPatternSchema& parsed, std::int32_t line) const;
 
 
   // The block table as END index per BEGIN block id; the check builds it once the
@@ -138,47 +115,19 @@ public:
   // line ends taken out of the texts, the declaration block and its blank first line, the
   // texts of the line-end rule. False after reporting.
   bool PrepareMacro(std::u16string& declaredName);
-  const MacroLayout& GetMacroLayout() const { return Program().macroLayout_; }
+  const MacroLayout& GetMacroLayout() const { return macroLayout_; }
   // Numbers the lookup caches of the commands, once the passes that complete them are
   // done; a run keeps one cell per number.
   void NumberCaches();
-  std::int32_t GetCacheSlotCount() const { return Program().cacheSlotCount_; }
+  std::int32_t GetCacheSlotCount() const { return cacheSlotCount_; }
 
-  // Variable lookup (the name is replaced by the variable's full name where stated).
-  CVariable* FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName);
-  bool ResolveVariable(std::u16string& name, int& cache, CVariable*& variable);
-  bool LookupVariable(std::u16string& name, int& cache, CVariable*& variable, bool quiet,
-                      const std::u16string& kindName);
-  // name among the ZOP:TYPE, macro and directory variables of main (none without one).
-  bool LookupMainVariable(CPatternSchema* main, std::u16string& name, int& cache, CVariable*& variable,
-                          const std::u16string& kindName);
-  void ReportUndeclaredVariable(const std::u16string& name);
-  void ReportMissingImplementation(const std::u16string& commandText);
-  // The 600xxx id in a MAIN script or SCRIPT macro, the 800xxx id elsewhere.
-  int Twin(int scriptId) const;
-  void ReportWithName(int scriptId, const std::u16string& name);
-
-  // Declarations.
-  // A type name is a built-in kind or a TYPE of main, the run's main schema.
-  VariableKind ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable,
-                                   const std::u16string& name, const std::u16string& typeName);
-  CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
-                             VariableKind& kind, bool errorIfExists, const std::u16string& name,
-                             const std::u16string& typeName);
-  // As DeclareVariable, with the kind already known.
-  CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
-                                   const std::u16string& name, const std::u16string& typeName);
-  // A variable of kind for this schema (value created, owner set), not entered anywhere.
-  std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::u16string& name, const std::u16string& typeName);
 
   // The compiled program. Running reads it through the const accessors only; the
   // compiler, its passes and the loaders write through the mutable ones.
-  const std::vector<PatternElement>& GetCommands() const { return Program().commands_; }
-  const std::vector<BlockPair>& GetBlockTable() const { return Program().blockTable_; }
+  const std::vector<PatternElement>& GetCommands() const { return commands_; }
+  const std::vector<BlockPair>& GetBlockTable() const { return blockTable_; }
   std::vector<PatternElement>& MutableCommands() { return commands_; }
   std::vector<BlockPair>& MutableBlockTable() { return blockTable_; }
-  // Instance name -> TYPE schema loaded at run time; not owned.
-  std::map<std::u16string, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
   void ClearSchema() override { Clear(); }
   void SetSchemaEntityKind(EntityKind kind) override { SetEntityKind(kind); }
@@ -186,8 +135,6 @@ public:
   void CopySchemaFrom(const CHeldPatternSchema& other) override;
 
 private:
-  // The schema whose commands run: the macro of a running instance, else this one.
-  const CPatternSchema& Program() const { return program_ ? *program_ : *this; }
   // Drops the blank rest of the declaration's line from the text after the BEGIN at first.
   void DropBlankDeclarationLine(int first);
 
@@ -204,8 +151,6 @@ private:
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
   std::int32_t cacheSlotCount_ = 0;
   MacroLayout macroLayout_;
-  // Set in a running instance only; the commands above stay empty then.
-  std::shared_ptr<const CPatternSchema> program_;
 };
 
 // Whether an END closes a BEGIN (or two commands with one marker are the same): same
@@ -229,8 +174,6 @@ void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
 std::u16string ExtractConditionDefinition(const std::u16string& line);
 std::u16string ExtractLoopDefinition(const std::u16string& line);
 
-// name in the table of main, the run's main schema (nothing reported; none without one).
-CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, int& cache);
 
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {

@@ -17,6 +17,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CRunningBody;
 class CPatternSchemaCondition;
 class CVariableZOPCategoryList;
 struct PatternElement;
@@ -52,7 +53,7 @@ public:
 
   // A copy of the running loops, for the evaluations.
   LoopStack loops;
-  CPatternSchema* owner = nullptr;           // not owned
+  CRunningBody* owner = nullptr;           // not owned
   CConditionOperands* operands = nullptr;    // not owned; the placeholder and macro forms
   const LoopStack* runningLoops = nullptr;   // set for list and placeholder conditions
   ConditionForm listOperand = ConditionForm::None;        // or cmd_with_condition_operand_list

@@ -4,6 +4,7 @@
 #include "foundation/Text16.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/Clipboard.h"
 #include "platform/Process.h"
 #include "runtime/CommandLine.h"
@@ -23,7 +24,7 @@ namespace {
 bool HasNoOperands(const BuiltinCall& call, const BuiltinResult& result) {
   if (result.arguments.empty())
     return true;
-  ReportParameterCountMismatch(call.run.schema, call.run.schema.GetSourceLocation());
+  ReportParameterCountMismatch(call.run.body, call.run.body.GetSourceLocation());
   return false;
 }
 
@@ -32,7 +33,7 @@ std::int64_t ClipboardByteCount(const std::u16string& text) { return 2 * static_
 
 // Says why the clipboard could not be used: a file's trouble with the file messages, the
 // rest as a fatal error that names what is missing.
-void ReportClipboardError(CPatternSchema& schema, const ClipboardError& error) {
+void ReportClipboardError(CRunningBody& schema, const ClipboardError& error) {
   MessageLocation location = schema.GetSourceLocation();
   location.reason = error.reason;
   int id = msg::ERR_EXEC_ENVIRON_FATAL_1;
@@ -81,7 +82,7 @@ std::u16string FormatDuration(std::int64_t seconds) {
                     static_cast<int>(seconds % 60));
 }
 
-bool ReadInstallFolder(CPatternSchema& schema, std::u16string& folder, bool emptyIsUnset) {
+bool ReadInstallFolder(CRunningBody& schema, std::u16string& folder, bool emptyIsUnset) {
   folder.clear();
   const std::u16string name = u"ZOP_INSTALL_DIR";
   if (!FindEnvironmentVariable(name, folder) || (emptyIsUnset && folder.empty())) {
@@ -99,7 +100,7 @@ bool ReadInstallFolder(CPatternSchema& schema, std::u16string& folder, bool empt
 }
 
 bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result) {
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   if (result.arguments.size() != 1) {
     ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;
@@ -124,13 +125,13 @@ bool WriteDuration(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool WriteInstallFolder(const BuiltinCall& call, BuiltinResult& result) {
-  return HasNoOperands(call, result) && ReadInstallFolder(call.run.schema, result.text);
+  return HasNoOperands(call, result) && ReadInstallFolder(call.run.body, result.text);
 }
 
 bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
   ClipboardRead read = ReadClipboardText();
   if (read.status == ClipboardStatus::Failed) {
-    ReportClipboardError(call.run.schema, read.error);
+    ReportClipboardError(call.run.body, read.error);
     return false;
   }
   if (read.status == ClipboardStatus::Text) {
@@ -141,7 +142,7 @@ bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   if (result.arguments.size() != 1) {
     ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;

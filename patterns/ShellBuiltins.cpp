@@ -9,6 +9,7 @@
 #include "foundation/Uuid.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/RunFactBuiltins.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
@@ -53,7 +54,7 @@ ChildProgram MakeProgram(CommandKind kind, const std::array<std::u16string, 5>& 
   return program;
 }
 
-bool Start(CPatternSchema& schema, const ChildProgram& program, pid_t& pid) {
+bool Start(CRunningBody& schema, const ChildProgram& program, pid_t& pid) {
   const ChildStart start = StartChildProcess(program);
   pid = start.pid;
   if (pid >= 0)
@@ -94,7 +95,7 @@ bool EvaluateShellOperands(const PatternElement& element, CommandKind kind, cons
   for (std::u16string& text : texts)
     text.clear();
   if (operands.size() != ShellOperandCount(kind)) {
-    ReportParameterCountMismatch(run.schema, run.schema.GetSourceLocation());
+    ReportParameterCountMismatch(run.body, run.body.GetSourceLocation());
     return false;
   }
   for (std::size_t i = 0; i < operands.size(); ++i)
@@ -105,7 +106,7 @@ bool EvaluateShellOperands(const PatternElement& element, CommandKind kind, cons
 
 bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   ReapEndedChildren();
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   std::array<std::u16string, 5> texts;
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
@@ -153,7 +154,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
 
 bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   ReapEndedChildren();
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   std::array<std::u16string, 5> texts;
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
@@ -200,7 +201,7 @@ bool RunCommandLine(const BuiltinCall& call, BuiltinResult& result) {
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
   pid_t pid = -1;
-  if (!Start(call.run.schema, MakeProgram(call.kind, texts), pid))
+  if (!Start(call.run.body, MakeProgram(call.kind, texts), pid))
     return false;
   if (call.kind == CommandKind::cmd_shell_execute_cmdline_no_wait) {
     KeepChildProcess(pid);

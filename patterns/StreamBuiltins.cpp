@@ -7,6 +7,7 @@
 #include "patterns/BuiltinOperands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
@@ -40,7 +41,7 @@ std::size_t StreamOperandCount(CommandKind kind) {
   }
 }
 
-void ReportTooLong(CPatternSchema& schema, CommandKind kind) {
+void ReportTooLong(CRunningBody& schema, CommandKind kind) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = u"Text too long for " + std::u16string(GetCommandKeyword(kind));
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
@@ -51,7 +52,7 @@ void ReportTooLong(CPatternSchema& schema, CommandKind kind) {
 bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
                             const std::vector<PatternOperand>& operands, ExecutionContext& run,
                             std::array<std::u16string, 4>& texts) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   for (std::u16string& text : texts)
     text.clear();
   if (operands.empty()) {
@@ -135,7 +136,7 @@ bool CutStream(const BuiltinCall& call, BuiltinResult& result) {
   const std::int32_t count = ReadCount(texts[1]);
   if (count > 0 && static_cast<std::size_t>(count) > texts[0].size() &&
       static_cast<std::size_t>(count) > kMaxPaddedLength) {
-    ReportTooLong(call.run.schema, call.kind);
+    ReportTooLong(call.run.body, call.kind);
     return false;
   }
   result.text = call.kind == CommandKind::cmd_stream_left ? TakeLeft(texts[0], count) : TakeRight(texts[0], count);

@@ -1,6 +1,7 @@
 #include "patterns/UserIoBuiltins.h"
 
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/CharClass.h"
 #include "platform/StandardInput.h"
 #include "platform/Utf8.h"
@@ -19,7 +20,7 @@ constexpr int kCancelCheckMilliseconds = 100;
 // The one operand's text: a constant's as written, a variable's current value. False
 // after reporting a wrong count or an operand that is neither.
 bool TakeOperandText(const BuiltinCall& call, const BuiltinResult& result, std::u16string& text) {
-  CPatternSchema& schema = call.run.schema;
+  CRunningBody& schema = call.run.body;
   if (result.arguments.size() != 1) {
     ReportParameterCountMismatch(schema, schema.GetSourceLocation());
     return false;

@@ -1,29 +1,30 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
 
 namespace zop {
 
-CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, int& cache) {
+CVariable* FindMainVariable(CRunningBody* main, const std::u16string& name, int& cache) {
   if (!main)
     return nullptr;
   bool ambiguous = false;
   return main->GetVariables().FindVariable(cache, ambiguous, name);
 }
 
-int CPatternSchema::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
+int CRunningBody::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
 
-void CPatternSchema::ReportWithName(int scriptId, const std::u16string& name) {
+void CRunningBody::ReportWithName(int scriptId, const std::u16string& name) {
   MessageLocation location = GetSourceLocation();
   location.name = name;
   CMessage message(Twin(scriptId), location);
   message.Report();
 }
 
-CVariable* CPatternSchema::FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName) {
+CVariable* CRunningBody::FindVariableOfKind(std::u16string& name, int& cache, const std::u16string& kindName) {
   bool ambiguous = false;
   CVariable* variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable || ambiguous)
@@ -32,7 +33,7 @@ CVariable* CPatternSchema::FindVariableOfKind(std::u16string& name, int& cache, 
   return variable->GetKindName() == kindName ? variable : nullptr;
 }
 
-bool CPatternSchema::ResolveVariable(std::u16string& name, int& cache, CVariable*& variable) {
+bool CRunningBody::ResolveVariable(std::u16string& name, int& cache, CVariable*& variable) {
   bool ambiguous = false;
   variable = GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable) {
@@ -45,7 +46,7 @@ bool CPatternSchema::ResolveVariable(std::u16string& name, int& cache, CVariable
   return true;
 }
 
-bool CPatternSchema::LookupVariable(std::u16string& name, int& cache, CVariable*& variable, bool quiet,
+bool CRunningBody::LookupVariable(std::u16string& name, int& cache, CVariable*& variable, bool quiet,
                                     const std::u16string& kindName) {
   bool ambiguous = false;
   variable = GetVariables().FindVariable(cache, ambiguous, name);
@@ -67,14 +68,14 @@ bool CPatternSchema::LookupVariable(std::u16string& name, int& cache, CVariable*
   return false;
 }
 
-CVariable* CPatternSchema::FindUsableVariable(const std::u16string& name, const std::u16string& kindName) {
+CVariable* CRunningBody::FindUsableVariable(const std::u16string& name, const std::u16string& kindName) {
   std::u16string found = name;
   int cache = -1;
   CVariable* variable = nullptr;
   return LookupVariable(found, cache, variable, false, kindName) ? variable : nullptr;
 }
 
-bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::u16string& name, int& cache, CVariable*& variable,
+bool CRunningBody::LookupMainVariable(CRunningBody* main, std::u16string& name, int& cache, CVariable*& variable,
                                         const std::u16string& kindName) {
   variable = nullptr;
   bool found = main && main->LookupVariable(name, cache, variable, true, kindName);
@@ -87,9 +88,9 @@ bool CPatternSchema::LookupMainVariable(CPatternSchema* main, std::u16string& na
   return found;
 }
 
-void CPatternSchema::ReportUndeclaredVariable(const std::u16string& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
+void CRunningBody::ReportUndeclaredVariable(const std::u16string& name) { ReportWithName(msg::ERR_DECL_SCRIPT_VAR_5, name); }
 
-void CPatternSchema::ReportMissingImplementation(const std::u16string& commandText) {
+void CRunningBody::ReportMissingImplementation(const std::u16string& commandText) {
   MessageLocation location = GetSourceLocation();
   location.commandText = commandText;
   CMessage message(msg::ERR_EXEC_SCRIPT_MACRO_9, location);

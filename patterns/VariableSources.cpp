@@ -2,6 +2,8 @@
 #include "foundation/StringUtils.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
+#include "patterns/EntityLoading.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
@@ -14,7 +16,7 @@ namespace {
 // A parsed TYPE checked and bound to variable, whose name it must declare.
 bool BindTypeSource(std::unique_ptr<CTypeSchema> type, ParseTarget& target, CVariable& variable,
                     ExecutionContext& run, bool fromStream) {
-  CPatternSchema& schema = run.schema;
+  CRunningBody& schema = run.body;
   std::u16string declaredName;
   if (!type->Check(declaredName, run.generation.mainSchema))
     return false;
@@ -40,7 +42,7 @@ bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const 
                               std::shared_ptr<const ScratchFile> scratchCopy) {
   ParseTarget target;
   std::unique_ptr<CTypeSchema> type;
-  if (!run.schema.LoadTypeFile(type, target, path))
+  if (!LoadTypeFile(run.body, type, target, path))
     return false;
   type->KeepSourceFile(std::move(scratchCopy));
   return BindTypeSource(std::move(type), target, variable, run, false);
@@ -50,7 +52,7 @@ bool LoadTypeTextIntoVariable(const std::u16string& text, CVariable& variable, E
                               const std::u16string& streamName) {
   ParseTarget target;
   std::unique_ptr<CTypeSchema> type;
-  if (!run.schema.LoadTypeText(text, type, target, streamName))
+  if (!LoadTypeText(run.body, text, type, target, streamName))
     return false;
   return BindTypeSource(std::move(type), target, variable, run, true);
 }

@@ -6,6 +6,7 @@
 #include "foundation/TextFileRead.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/FileSystem.h"
 #include "platform/libraries/WebDownload.h"
 #include "runtime/Message.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr char16_t kDownloadFile[] = u"result.html";
 
 // A failed write of the page names the file and the system's reason.
-void ReportDownloadFailure(CPatternSchema& schema, const WebDownloadResult& download) {
+void ReportDownloadFailure(CRunningBody& schema, const WebDownloadResult& download) {
   MessageLocation location = schema.GetSourceLocation();
   location.errorCode = ToText(download.errorCode);
   if (download.writeError != 0) {
@@ -40,7 +41,7 @@ bool EvaluateSingleTextOperand(const PatternElement& element, CommandKind kind,
                                std::u16string& text) {
   text.clear();
   if (operands.size() != 1) {
-    ReportParameterCountMismatch(run.schema, run.schema.GetSourceLocation());
+    ReportParameterCountMismatch(run.body, run.body.GetSourceLocation());
     return false;
   }
   return EvaluateStreamOperand(element, operands[0], kind, run, text);
@@ -53,7 +54,7 @@ bool DownloadWebPage(const BuiltinCall& call, BuiltinResult& result) {
     return false;
   const WebDownloadResult download = DownloadToFile(url, kDownloadFile);
   if (!download.ok()) {
-    ReportDownloadFailure(call.run.schema, download);
+    ReportDownloadFailure(call.run.body, download);
     return false;
   }
   // A page that cannot be read (or is empty) yields no text; the download still counts.
@@ -66,7 +67,7 @@ bool DownloadWebPage(const BuiltinCall& call, BuiltinResult& result) {
 
 bool SendEmail(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
-  call.run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)) + u"()");
+  call.run.body.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)) + u"()");
   return false;
 }
 

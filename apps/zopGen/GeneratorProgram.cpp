@@ -3,6 +3,7 @@
 #include "foundation/PathUtils.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "platform/Process.h"
 #include "platform/Utf8.h"
 #include "runtime/CommandLine.h"
@@ -24,7 +25,7 @@
 namespace zop {
 
 bool GenerateFromMainScript(const std::u16string& mainScript) {
-  CPatternSchema schema;
+  CRunningBody schema;
   std::u16string resolved;
   if (!ResolveMainScriptPath(schema, mainScript, resolved))
     return false;
@@ -32,7 +33,7 @@ bool GenerateFromMainScript(const std::u16string& mainScript) {
 }
 
 MessageLocation StartUpLocation() {
-  CPatternSchema schema;
+  CRunningBody schema;
   return schema.GetSourceLocation();
 }
 

@@ -4,6 +4,7 @@
 
 #include "patterns/BuiltinCommands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "tests/variables/VariableTestSupport.h"
 
 #include <memory>
@@ -51,7 +52,7 @@ protected:
     return added;
   }
 
-  CPatternSchema schema;
+  CRunningBody schema;
   PatternElement element;
   BuiltinResult result;
   LoopStack loops;

@@ -3,6 +3,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/StreamBuiltins.h"
 #include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
@@ -51,7 +52,7 @@ protected:
   }
 
   // Runs kind with the arguments in a body of schema s; the result stays in result.
-  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CPatternSchema* s = nullptr) {
+  bool Run(CommandKind kind, std::vector<PatternOperand> arguments = {}, CRunningBody* s = nullptr) {
     result = BuiltinResult{};
     result.text = u"stale";
     result.arguments = std::move(arguments);
@@ -76,7 +77,7 @@ protected:
     return added;
   }
 
-  CPatternSchema schema;
+  CRunningBody schema;
   PatternElement element;
   BuiltinResult result;
   LoopStack loops;
@@ -133,10 +134,10 @@ TEST_F(BuiltinCommands, FactsOfARealRun) {
 
 TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
   TheRunState().RegressionTestSetting = kYes;
-  CPatternSchema macro;
+  CRunningBody macro;
   macro.SetEntityKind(EntityKind::MacroPattern);
   const std::u16string prefix = u"4F511F9E_EBD6_4CE9_8938_";
-  CPatternSchema* order[] = {&schema, &macro, &schema};
+  CRunningBody* order[] = {&schema, &macro, &schema};
   const char16_t* counters[] = {u"000000000001", u"000000000002", u"000000000003"};
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(Run(CommandKind::cmd_generation_guid, {}, order[i]));

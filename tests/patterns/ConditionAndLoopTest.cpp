@@ -2,6 +2,7 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/PatternSchemaCondition.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
@@ -89,7 +90,7 @@ protected:
     return texts;
   }
 
-  CPatternSchema schema;
+  CRunningBody schema;
   CVariableZOPCategoryList others{u"others"};
   CVariableZOPString other{u"OTHER"};
 };

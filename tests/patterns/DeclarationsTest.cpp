@@ -1,6 +1,7 @@
 #include "foundation/Text16.h"
 #include "patterns/Declarations.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
@@ -17,7 +18,7 @@ protected:
     generation.mainSchema = &main;
   }
 
-  CVariable* Declare(CPatternSchema& schema, const std::u16string& name, const std::u16string& type) {
+  CVariable* Declare(CRunningBody& schema, const std::u16string& name, const std::u16string& type) {
     int cache = -1;
     int typeCache = -1;
     ExecutionContext run{schema, &output, loops, calls, generation};
@@ -31,7 +32,7 @@ protected:
     return at == std::string::npos ? "" : text.substr(at + 7, text.find('\n', at) - at - 7);
   }
 
-  CPatternSchema main;
+  CRunningBody main;
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
@@ -63,10 +64,10 @@ TEST_F(DeclarationsTest, KindsAndFirstValues) {
 
 TEST_F(DeclarationsTest, RefusedDeclarations) {
   ASSERT_NE(Declare(main, u"s", u"STRING"), nullptr);
-  CPatternSchema pattern;
+  CRunningBody pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
   const struct {
-    CPatternSchema* schema;
+    CRunningBody* schema;
     const char16_t* name;
     const char16_t* type;
     const char* symbol;

@@ -1,4 +1,6 @@
+#include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -17,12 +19,12 @@ using EntityLoading = test::MessageFixture;
 TEST_F(EntityLoading, TypeFileAndTypeTextAreNamedAfterTheirSource) {
   test::TempDir dir;
   test::WriteBytes(dir / "t.zdt", kType);
-  CPatternSchema loader;
+  CRunningBody loader;
   loader.SetEntityKind(EntityKind::MainScript);
 
   ParseTarget target;
   std::unique_ptr<CTypeSchema> schema;
-  ASSERT_TRUE(loader.LoadTypeFile(schema, target, dir.utf16("t.zdt")));
+  ASSERT_TRUE(LoadTypeFile(loader, schema, target, dir.utf16("t.zdt")));
   EXPECT_EQ(Output(), "\nParsing File t.zdt\n( " + dir.path() + "/t.zdt )\n");
   EXPECT_EQ(target.phase, u"Type");
   EXPECT_EQ(schema->GetFileName(), u"t.zdt");
@@ -31,7 +33,7 @@ TEST_F(EntityLoading, TypeFileAndTypeTextAreNamedAfterTheirSource) {
   ParseTarget streamTarget;
   const std::u16string text(std::begin(kType), std::end(kType) - 1);
   std::unique_ptr<CTypeSchema> fromText;
-  ASSERT_TRUE(loader.LoadTypeText(text, fromText, streamTarget, u"S"));
+  ASSERT_TRUE(LoadTypeText(loader, text, fromText, streamTarget, u"S"));
   EXPECT_EQ(Output(), "\nParsing Stream S\n");
   EXPECT_EQ(streamTarget.phase, u"Type");
   EXPECT_EQ(fromText->GetFilePath(), u"");
@@ -39,7 +41,7 @@ TEST_F(EntityLoading, TypeFileAndTypeTextAreNamedAfterTheirSource) {
 
   ParseTarget missingTarget;
   std::unique_ptr<CTypeSchema> missing;
-  EXPECT_FALSE(loader.LoadTypeFile(missing, missingTarget, dir.utf16("none.zdt")));
+  EXPECT_FALSE(LoadTypeFile(loader, missing, missingTarget, dir.utf16("none.zdt")));
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(missingTarget.phase, u"");
 }

@@ -2,7 +2,9 @@
 #include "patterns/CommandKind.h"
 #include "patterns/Executor.h"
 #include "patterns/MainInterpretation.h"
+#include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/GeneratorMain.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -23,7 +25,7 @@ protected:
 
   // Runs the single command given on the output text.
   bool RunOne(const PatternElement& command) {
-    schema.MutableCommands() = {command};
+    program->MutableCommands() = {command};
     return ExecuteCommandRange(0, 0, run);
   }
 
@@ -53,26 +55,26 @@ protected:
     return variable;
   }
 
-  // Parses a PATTERN file whose body is body and checks it.
-  std::unique_ptr<CPatternSchema> ParsePattern(const std::u16string& body) {
+  // Parses a PATTERN file whose body is body and checks it: a running body of it.
+  std::unique_ptr<CRunningBody> ParsePattern(const std::u16string& body) {
     const std::u16string text = u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN p()$\n" + body +
                               u"\n$END PATTERN p()$\n$END ZOP VERSION=\"1.0.0\"$\n";
-    CPatternSchema loader;
+    CRunningBody loader;
     loader.SetEntityKind(EntityKind::MainScript);
     std::unique_ptr<CPatternSchema> parsed;
     ParseTarget target;
     std::u16string name;
-    if (!loader.LoadPatternText(static_cast<int>(EntityKind::MacroPattern), text, parsed, target, u"p") ||
+    if (!LoadPatternText(loader, static_cast<int>(EntityKind::MacroPattern), text, parsed, target, u"p") ||
         !parsed->Check(name))
       return nullptr;
-    return parsed;
+    return std::make_unique<CRunningBody>(std::move(parsed));
   }
 
   // The list items whose member l holds values, entered in target's table.
-  static void AddList(CPatternSchema& target, std::initializer_list<const char16_t*> values) {
+  static void AddList(CRunningBody& target, std::initializer_list<const char16_t*> values) {
     AddList(target, std::vector<std::u16string>(values.begin(), values.end()));
   }
-  static void AddList(CPatternSchema& target, const std::vector<std::u16string>& values) {
+  static void AddList(CRunningBody& target, const std::vector<std::u16string>& values) {
     auto items = std::make_unique<CVariableZOPCategoryList>(u"items");
     auto member = std::make_unique<CVariableZOPStream>(u"l");
     items->SetEntryIndex(0);
@@ -89,17 +91,19 @@ protected:
   }
 
   // Runs the first block of elementKind in parsed.
-  bool RunFirstBlock(CPatternSchema& parsed, ElementKind elementKind) {
-    for (int i = 0; i < static_cast<int>(parsed.GetCommands().size()); ++i)
-      if (parsed.GetCommands()[i].elementKind == elementKind) {
-        const int end = parsed.FindBlockEnd(i);
+  bool RunFirstBlock(CRunningBody& parsed, ElementKind elementKind) {
+    const CPatternSchema& commands = parsed.Program();
+    for (int i = 0; i < static_cast<int>(commands.GetCommands().size()); ++i)
+      if (commands.GetCommands()[i].elementKind == elementKind) {
+        const int end = commands.FindBlockEnd(i);
         ExecutionContext parsedRun{parsed, &output, loops, calls, generation};
         return end > i && ExecuteCommandRange(i, end, parsedRun);
       }
     return false;
   }
 
-  CPatternSchema schema;
+  std::shared_ptr<CPatternSchema> program = std::make_shared<CPatternSchema>();
+  CRunningBody schema{program};
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
@@ -134,7 +138,7 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
 
 // After a cancel request no further command runs, in a block or not.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
-  schema.MutableCommands() = {Stream(u"a"), Stream(u"b")};
+  program->MutableCommands() = {Stream(u"a"), Stream(u"b")};
   SetCancelRequested(true);
   EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
   SetCancelRequested(false);
@@ -189,7 +193,7 @@ TEST_F(ExecutorTest, UnknownNamesFailWithTheCatalogueMessage) {
 // A loop over the elements a, b, c of a list whose member is l: no separator after the
 // last element.
 TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
-  std::unique_ptr<CPatternSchema> parsed =
+  std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL l$$l$$BEGIN SEPARATOR$,$END SEPARATOR$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {u"a", u"b", u"c"});
@@ -201,11 +205,11 @@ TEST_F(ExecutorTest, SeparatorOnlyBetweenElements) {
 // The text of a literal macro may hold placeholders: it is expanded and parsed on every
 // run, so each element of a loop gets its own call.
 TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
-  CPatternSchema main;
+  CRunningBody main;
   main.SetEntityKind(EntityKind::MainScript);
   ASSERT_TRUE(DeclareBuiltinCommands(main));
   generation.mainSchema = &main;
-  std::unique_ptr<CPatternSchema> parsed =
+  std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {u"a", u"b", u"ca"});
@@ -217,7 +221,7 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
 // Running commands works on the compiled commands in place: a loop of a thousand
 // elements through identifier and built-in placeholders and an IF copies no command.
 TEST_F(ExecutorTest, PlaceholdersInALoopCopyNoCommand) {
-  std::unique_ptr<CPatternSchema> parsed =
+  std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL l$<$l$$\\n$$BEGIN IF l == \"none\"$x$END IF l == \"none\"$>$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   std::vector<std::u16string> values;
@@ -236,7 +240,7 @@ TEST_F(ExecutorTest, PlaceholdersInALoopCopyNoCommand) {
 // Calls of built-ins run on their commands in place too: as a statement, inside an
 // argument's text and as an IF term.
 TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
-  std::unique_ptr<CPatternSchema> parsed =
+  std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL l$<$ZOP:STREAM:REPLACE_STREAM(l,\"v\",\"w\")$|"
                    u"$ZOP:STREAM:REPLACE_STREAM(\"<$l$>\",\"v\",\"x\")$"
                    u"$BEGIN IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$+"
@@ -261,11 +265,11 @@ TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
 // another, in placeholders, texts and calls, never read each other's slots, on the
 // first element or on the ones after it.
 TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
-  std::unique_ptr<CPatternSchema> parsed =
+  std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL items$<$l$|$m$|$ZOP:STREAM:REPLACE_STREAM(\"<$m$><$l$>\",\"v\",\"w\")$>"
                    u"$END ALL items$");
   ASSERT_NE(parsed, nullptr) << Output();
-  ASSERT_GT(parsed->GetCacheSlotCount(), 0);
+  ASSERT_GT(parsed->Program().GetCacheSlotCount(), 0);
   generation.mainSchema = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   auto items = std::make_unique<CVariableZOPCategoryList>(u"items");
@@ -297,7 +301,7 @@ TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
 // other room while the text is half built, and a shorter value after a longer one leaves
 // nothing of it behind.
 TEST_F(ExecutorTest, CallsInsideAReusedTextKeepTheirOwnRoom) {
-  std::unique_ptr<CPatternSchema> parsed = ParsePattern(
+  std::unique_ptr<CRunningBody> parsed = ParsePattern(
       u"$BEGIN ALL l$$s = \"<$l$|$ZOP:STREAM:REPLACE_STREAM(l,\"\"zz\"\",\"\"q\"\")$|$l$>\"$$s$;$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   generation.mainSchema = &schema;
@@ -316,7 +320,7 @@ TEST_F(ExecutorTest, CallsInsideAReusedTextKeepTheirOwnRoom) {
 
 // An escape in the text writes the character of its code.
 TEST_F(ExecutorTest, EscapesWriteTheCharacterOfTheirCode) {
-  std::unique_ptr<CPatternSchema> parsed = ParsePattern(u"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
+  std::unique_ptr<CRunningBody> parsed = ParsePattern(u"$BEGIN ALL l$x$\\u36$y$\\u65$|$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
   AddList(*parsed, {u"a", u"b"});
   ASSERT_TRUE(RunFirstBlock(*parsed, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
@@ -338,7 +342,7 @@ TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
 // A main script without a declaration block says so.
 TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
-  schema.MutableCommands() = {Stream(u"text\n")};
+  program->MutableCommands() = {Stream(u"text\n")};
   generation.mainSchema = &schema;
   EXPECT_FALSE(InterpretMain(schema, generation, loops));
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);

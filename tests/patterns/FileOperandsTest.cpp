@@ -1,6 +1,7 @@
 #include "patterns/FileOperands.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -84,7 +85,7 @@ protected:
   }
 
   test::TempDir dir;
-  CPatternSchema schema;
+  CRunningBody schema;
   CVariableZOPStaticMacro file{u"FILE"};
   PatternElement command;
   LoopStack loops;

@@ -2,6 +2,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "variables/ElementaryVariables.h"
@@ -62,7 +63,7 @@ protected:
   CVariableZOPCategoryList items{u"items"};
   CVariableZOPIdentifier name{u"items:name"};
   CVariableZOPWhiteSpace gap{u"items:gap"};
-  CPatternSchema schema;
+  CRunningBody schema;
   PatternElement element;
   BuiltinResult result;
   LoopStack loops;

@@ -2,6 +2,7 @@
 
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -57,7 +58,7 @@ protected:
     return texts;
   }
 
-  CPatternSchema schema;
+  CRunningBody schema;
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;

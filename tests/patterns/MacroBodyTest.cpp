@@ -4,7 +4,9 @@
 #include "patterns/CommandKind.h"
 #include "patterns/MacroBody.h"
 #include "patterns/MacroLoading.h"
+#include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -49,13 +51,13 @@ protected:
   std::unique_ptr<CPatternSchema> Prepare(EntityKind kind, const std::u16string& text) {
     ParseTarget target;
     std::unique_ptr<CPatternSchema> macro;
-    if (!loader.LoadPatternText(static_cast<int>(kind), text, macro, target, u"src") ||
+    if (!LoadPatternText(loader, static_cast<int>(kind), text, macro, target, u"src") ||
         !macro->PrepareMacro(declaredName))
       return nullptr;
     return macro;
   }
 
-  CPatternSchema loader;
+  CRunningBody loader;
   std::u16string declaredName;
 };
 
@@ -80,7 +82,7 @@ TEST_F(MacroPreparation, TextsAreReadyForEveryCall) {
   EXPECT_EQ(commands[layout.dropLineEndAt].streamText, u"\nb\n");
 }
 
-TEST_F(MacroPreparation, RunningInstanceReadsTheMacrosCommands) {
+TEST_F(MacroPreparation, RunningBodyReadsTheMacrosCommands) {
   std::unique_ptr<CPatternSchema> prepared =
       Prepare(EntityKind::MacroScript, u"$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN SCRIPT S()$\n$x :: STREAM$\n"
                                        u"$END SCRIPT S()$\n$END ZOP VERSION=\"1.0.0\"$\n");
@@ -88,15 +90,13 @@ TEST_F(MacroPreparation, RunningInstanceReadsTheMacrosCommands) {
   std::shared_ptr<const CPatternSchema> macro(std::move(prepared));
   const std::size_t count = macro->GetCommands().size();
   for (int call = 0; call < 2; ++call) {
-    std::unique_ptr<CPatternSchema> instance = CPatternSchema::MakeRunningInstance(macro);
-    EXPECT_EQ(&instance->GetCommands(), &macro->GetCommands());
-    EXPECT_EQ(instance->GetCacheSlotCount(), macro->GetCacheSlotCount());
-    EXPECT_EQ(instance->GetMacroLayout().end, macro->GetMacroLayout().end);
-    EXPECT_EQ(instance->GetEntityKind(), EntityKind::MacroScript);
-    EXPECT_EQ(instance->GetVariables().GetEntryCount(), 0u);
-    EXPECT_EQ(instance->GetVariables().GetOwner(), instance.get());
-    EXPECT_EQ(instance->FindBlockEnd(instance->GetMacroLayout().begin), instance->GetMacroLayout().end);
-    instance->Clear();
+    CRunningBody instance(macro);
+    EXPECT_EQ(&instance.Program().GetCommands(), &macro->GetCommands());
+    EXPECT_EQ(instance.GetEntityKind(), EntityKind::MacroScript);
+    EXPECT_EQ(instance.GetVariables().GetEntryCount(), 0u);
+    EXPECT_EQ(instance.GetVariables().GetOwner(), &instance);
+    EXPECT_EQ(macro->FindBlockEnd(macro->GetMacroLayout().begin), macro->GetMacroLayout().end);
+    instance.Clear();
   }
   EXPECT_EQ(macro->GetCommands().size(), count);
 }

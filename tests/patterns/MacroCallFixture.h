@@ -7,7 +7,9 @@
 #include "patterns/Executor.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/MacroCopyBack.h"
+#include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "tests/support/TempDir.h"
 #include "tests/types/DataParseSupport.h"
 #include "types/ParseProgress.h"
@@ -59,14 +61,14 @@ protected:
   }
 
   // A variable of kind entered in schema's table.
-  static CVariable& Declare(CPatternSchema& schema, VariableKind kind, const std::u16string& name) {
+  static CVariable& Declare(CRunningBody& schema, VariableKind kind, const std::u16string& name) {
     std::unique_ptr<CVariable> variable = schema.CreateVariable(kind, name, u"");
     CVariable& entered = *variable;
     schema.GetVariables().Add(entered.GetQualifiedName(), std::move(variable));
     return entered;
   }
 
-  static CVariable* Find(CPatternSchema& schema, const std::u16string& name) {
+  static CVariable* Find(CRunningBody& schema, const std::u16string& name) {
     int slot = -1;
     bool ambiguous = false;
     return schema.GetVariables().FindVariable(slot, ambiguous, name);
@@ -79,7 +81,7 @@ protected:
                                 u"\n$END " + word + u" " + header + u"$\n$END ZOP VERSION=\"1.0.0\"$\n";
     ParseTarget target;
     std::u16string name;
-    ASSERT_TRUE(main.LoadPatternText(static_cast<int>(kind), text, declared, target, u"macro")) << Output();
+    ASSERT_TRUE(LoadPatternText(main, static_cast<int>(kind), text, declared, target, u"macro")) << Output();
     ASSERT_TRUE(declared->PrepareMacro(name)) << Output();
     macroName = name;
     Output();
@@ -108,11 +110,10 @@ protected:
     static const PatternElement kCommand;
     if (!BindActualArguments(kCommand, frame.actualOperands, mainRun, false))
       return false;
-    CPatternSchema running;
-    running = *declared;
+    CRunningBody running(std::make_shared<const CPatternSchema>(*declared));
     calls.push_back(std::move(frame));
     ExecutionContext calleeRun{running, &calleeOutput, loops, calls, generation};
-    const int last = static_cast<int>(running.GetCommands().size()) - 1;
+    const int last = static_cast<int>(running.Program().GetCommands().size()) - 1;
     const bool ok = ExecuteCommandRange(0, last, calleeRun) && CopyBackMacroResults(running, calls.back(), mainRun);
     calls.pop_back();
     running.Clear();
@@ -149,7 +150,7 @@ protected:
   }
 
   TempDir dir;
-  CPatternSchema main;
+  CRunningBody main;
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;

@@ -3,6 +3,7 @@
 #include "patterns/MacroCalls.h"
 #include "patterns/MacroLoading.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "tests/support/AllocatedBytes.h"
 #include "tests/variables/VariableTestSupport.h"
 
@@ -53,7 +54,7 @@ protected:
     return call;
   }
 
-  CPatternSchema main;
+  CRunningBody main;
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;

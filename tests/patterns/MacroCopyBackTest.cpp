@@ -37,7 +37,7 @@ TEST_F(MacroCopyBack, DirectoryParameterHandsBackItsMembers) {
       ASSERT_TRUE(SetDirectoryFolders(*before, u"/kept"));
       before->SetOwnsValue(false);
     }
-    CPatternSchema callee;
+    CRunningBody callee;
     callee.SetEntityKind(EntityKind::MacroScript);
     CVariable& out = Declare(callee, VariableKind::Directory, u"out");
     Declare(callee, VariableKind::Stream, u"output").SetValue(u"text");
@@ -249,7 +249,7 @@ TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
       {EntityKind::MacroScript, 1, {}, ""},
   };
   for (const auto& c : cases) {
-    CPatternSchema callee;
+    CRunningBody callee;
     callee.SetEntityKind(c.kind);
     callee.SetScriptNames(u"Fill", u"Fill");
     callee.SetPatternNames(u"Fill", u"Fill");

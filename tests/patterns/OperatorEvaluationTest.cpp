@@ -1,5 +1,6 @@
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -21,7 +22,7 @@ constexpr Operator kAssign = Operator::cmd_operator_assign, kPlus = Operator::cm
 class OperatorEvaluation : public test::MessageFixture {
 protected:
   OperatorEvaluation() { schema.SetEntityKind(EntityKind::MainScript); }
-  CPatternSchema schema;
+  CRunningBody schema;
 };
 
 struct Case {
@@ -153,7 +154,7 @@ TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   EXPECT_FALSE(EvaluateBinaryOperator(schema, u"1", VK::Integer, kPlus, u"1", VK::Integer, result, truth));
   EXPECT_EQ(Errors(), 1);
 
-  CPatternSchema pattern;
+  CRunningBody pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
   test::StateGuard fresh;
   EXPECT_FALSE(EvaluateBinaryOperator(pattern, u"1", VK::Float, kDivide, u"0", VK::Float, result, truth));

@@ -2,7 +2,10 @@
 // strings, and the pass over embedded texts.
 #include "foundation/Text16.h"
 #include "patterns/PatternParser.h"
+#include "patterns/EntityLoading.h"
+#include "patterns/EmbeddedCommands.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
@@ -68,15 +71,15 @@ protected:
     for (char16_t c : text)
       bytes += static_cast<char>(c); // the fixtures are ASCII
     test::WriteBytes(dir / "e.zop", bytes);
-    const bool loaded = fromFile ? loader.LoadPatternFile(entityKind, schema, target, dir.utf16("e.zop"))
-                                 : loader.LoadPatternText(entityKind, text, schema, target, u"S");
+    const bool loaded = fromFile ? LoadPatternFile(loader, entityKind, schema, target, dir.utf16("e.zop"))
+                                 : LoadPatternText(loader, entityKind, text, schema, target, u"S");
     const bool ok = loaded && schema->Check(name);
     output = Output();
     return ok;
   }
 
   test::TempDir dir;
-  CPatternSchema loader;
+  CRunningBody loader;
   std::unique_ptr<CPatternSchema> schema;
   std::u16string name;
   std::string output;
@@ -215,8 +218,8 @@ TEST_F(PatternDrivers, SecondPassTwiceGivesTheSameEmbeddedCommands) {
       << output;
   const std::vector<std::u16string> first = EmbeddedOutline(*schema);
   EXPECT_GE(first.size(), 12u);
-  ASSERT_TRUE(loader.ResolveEmbeddedTexts(*schema)) << Output();
-  ASSERT_TRUE(loader.ResolveTermEmbeddedTexts(*schema)) << Output();
+  ASSERT_TRUE(ResolveEmbeddedTexts(loader, *schema)) << Output();
+  ASSERT_TRUE(ResolveTermEmbeddedTexts(loader, *schema)) << Output();
   EXPECT_EQ(EmbeddedOutline(*schema), first);
 }
 
@@ -244,7 +247,7 @@ TEST_F(PatternDrivers, StreamAndFileLoadsResolveTheSameTexts) {
 TEST_F(PatternDrivers, EmptyTextIsAMissingHeaderOfTheCaller) {
   for (auto [kind, id] : {std::pair{EntityKind::MainScript, msg::ERR_DECL_SCRIPT_HEADER_1}, std::pair{EntityKind::MacroPattern, msg::ERR_DECL_PATTERN_HEADER_1}}) {
     SCOPED_TRACE(id);
-    CPatternSchema caller;
+    CRunningBody caller;
     caller.SetEntityKind(kind);
     std::unique_ptr<CPatternSchema> parsed;
     const int errors = Errors();

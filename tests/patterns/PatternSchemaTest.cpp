@@ -1,4 +1,5 @@
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Text.h"
@@ -16,7 +17,7 @@ using PatternSchema = test::MessageFixture;
 TEST_F(PatternSchema, LocationAndReports) {
   test::TempDir dir;
   test::WriteBytes(dir / "m.zop", "one\ntwo\n");
-  CPatternSchema schema;
+  CRunningBody schema;
   MessageLocation fresh = schema.GetSourceLocation();
   EXPECT_EQ(fresh.entityName, u"");
   EXPECT_EQ(fresh.lineNumber, -1);
@@ -24,7 +25,7 @@ TEST_F(PatternSchema, LocationAndReports) {
   EXPECT_EQ(fresh.position, -1);
   EXPECT_EQ(fresh.entityKind, 13);
 
-  // A running schema points at its current source, which may be another file than
+  // A running body points at its current source, which may be another file than
   // its own (a macro's body runs from the file that declares it).
   schema.SetFileOrigin(dir.utf16("other.zop"));
   schema.SetCurrentSource(dir.utf16("m.zop"), u"m.zop", u"");
@@ -89,7 +90,7 @@ protected:
     NestedList::AppendItem(text);
   }
 
-  CPatternSchema schema;
+  CRunningBody schema;
   PositionPath position;
   ElementRecord record;
 };
