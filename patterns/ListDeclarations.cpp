@@ -139,8 +139,8 @@ CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, Ex
 }
 
 bool GetDeclaredListSize(const PatternElement& command, ExecutionContext& run, int& size) {
-  size = ReadSize(command.listDeclarationText1);
-  const std::u16string& sizeName = command.listDeclarationText2;
+  size = ReadSize(command.listSizeNumber);
+  const std::u16string& sizeName = command.listSizeName;
   if (sizeName.empty())
     return true;
   int cache = -1;

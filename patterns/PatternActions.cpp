@@ -97,7 +97,7 @@ void PatternParseContext::SetOperand(const std::u16string& name, bool global) {
   PatternElement& command = Write(kOperandFields);
   command.leftOperandName = name;
   command.leftText = name;
-  command.declarationFormFlag2 = global;
+  command.globalLeftOperand = global;
 }
 
 void PatternParseContext::SetCallOperand() {
@@ -124,8 +124,8 @@ void PatternParseContext::SetTypeIndex(bool list) {
 
 void PatternParseContext::SetIndexValue(const std::u16string& number, const std::u16string& name) {
   PatternElement& command = Write(kTypeFields);
-  command.listDeclarationText1 = number;
-  command.listDeclarationText2 = name;
+  command.listSizeNumber = number;
+  command.listSizeName = name;
 }
 
 void PatternParseContext::SetCastType(const std::u16string& type) { Write(kTypeFields).castTypeText = type; }
@@ -148,14 +148,14 @@ bool PatternParseContext::FinishDeclaration(const std::u16string& type, Declarat
   if (form == DeclarationForm::kConstant) {
     if (command.macroCallForm)
       return FailSyntax();
-    command.declarationFormFlag1 = false;
+    command.typeOnlyDeclaration = false;
     command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
     command.leftText = u"#" + name + u"::" + type;
     command.commandText = command.leftText;
     return true;
   }
-  command.declarationFormFlag1 = form == DeclarationForm::kTypeOnly;
-  const bool global = command.declarationFormFlag2;
+  command.typeOnlyDeclaration = form == DeclarationForm::kTypeOnly;
+  const bool global = command.globalLeftOperand;
   if (type == u"ZOP:TYPE") {
     if (!global)
       return FailSyntax();

@@ -101,13 +101,15 @@ struct PatternElement {
   CacheSlot leftOperandCache;
   VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
   VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
-  std::u16string listDeclarationText1;
-  std::u16string listDeclarationText2;
+  // A declared list's size, "T[10]" or "T[n]": the number or the INTEGER variable's
+  // name as written; both empty without brackets or with "T[]".
+  std::u16string listSizeNumber;
+  std::u16string listSizeName;
   std::u16string castTypeText;
   std::u16string declaredTypeText;
   CacheSlot declaredTypeCache;
-  bool declarationFormFlag1 = false;
-  bool declarationFormFlag2 = false;
+  bool typeOnlyDeclaration = false; // "x :: T", declared without a value
+  bool globalLeftOperand = false;   // the left operand written "::x"; only a declaration reads it
   std::u16string rightOperandText;
   VariableKind rightConstantKind = VariableKind::Unknown;
   std::vector<ExpressionTerm> expressionTerms;

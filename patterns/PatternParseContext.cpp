@@ -301,15 +301,15 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
     command.macroCallForm = false;
     command.leftText.clear();
     command.leftOperands.clear();
-    command.declarationFormFlag1 = false;
-    command.declarationFormFlag2 = false;
+    command.typeOnlyDeclaration = false;
+    command.globalLeftOperand = false;
     command.operatorKind = Operator::None;
     command.operatorText.clear();
   }
   if (groups & kTypeFields) {
     command.declaredListKind = VariableKind::Unknown;
-    command.listDeclarationText1.clear();
-    command.listDeclarationText2.clear();
+    command.listSizeNumber.clear();
+    command.listSizeName.clear();
     command.castTypeText.clear();
     command.declaredTypeText.clear();
   }

@@ -243,7 +243,7 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     EXPECT_TRUE(c.expressionTerms.empty() && c.arguments.empty() && c.leftOperands.empty() &&
                 c.rightOperands.empty() && c.parameters.empty());
     EXPECT_TRUE(c.leftText.empty() && c.rightText.empty() && c.macroName.empty() && c.patternName.empty() &&
-                c.declaredTypeText.empty() && c.castTypeText.empty() && c.listDeclarationText2.empty());
+                c.declaredTypeText.empty() && c.castTypeText.empty() && c.listSizeName.empty());
     EXPECT_TRUE(c.firstListName.empty() && c.secondListName.empty() && c.conditionText.empty() &&
                 c.conditionOperandText.empty());
     EXPECT_EQ(c.loopMode, LoopMode::None);
@@ -251,7 +251,7 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     EXPECT_EQ(c.conditionKind, ConditionForm::None);
     EXPECT_EQ(c.declaredListKind, VariableKind::Unknown);
     EXPECT_EQ(c.rightConstantKind, VariableKind::Unknown);
-    EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.declarationFormFlag1 || c.declarationFormFlag2);
+    EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.typeOnlyDeclaration || c.globalLeftOperand);
   }
 }
 
