@@ -1,9 +1,5 @@
 // The actions inside a command: placeholders, escapes, literal macros, calls and their
 // arguments, operands, operators, types, statements, expression terms and conditions.
-//
-// ExpressionTerm as the parser fills it: kind the term kind, text and firstValue the
-// operator's text and Operator, secondValue the operand kind, secondText the operand
-// text, thirdText a string operand's text once more.
 #include "foundation/StringUtils.h"
 #include "patterns/PatternParseContext.h"
 #include "variables/VariableKind.h"
@@ -185,8 +181,8 @@ void PatternParseContext::AppendNameTerm(const std::u16string& name) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = VariableKind::Unknown;
-  term.secondText = name;
+  term.literalKind = VariableKind::Unknown;
+  term.operandText = name;
   command.rightText = name;
 }
 
@@ -194,13 +190,13 @@ void PatternParseContext::AppendCallTerm() {
   PatternElement& command = Write(kFrameFields | kExpressionFields | kCallFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = VariableKind::Unknown;
-  term.secondText = command.macroName;
+  term.literalKind = VariableKind::Unknown;
+  term.operandText = command.macroName;
   term.arguments = std::move(command.arguments);
   command.arguments.clear();
   command.macroOperand = true;
   command.rightOperands = term.arguments;
-  command.rightText = FormatArgumentList(term.arguments, term.secondText);
+  command.rightText = FormatArgumentList(term.arguments, term.operandText);
   command.embeddedTexts.clear();
   command.streamText.clear();
 }
@@ -209,17 +205,16 @@ void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::u16str
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = kind;
+  term.literalKind = kind;
   if (kind == VariableKind::ConstantString) {
-    term.secondText = UnquoteLiteral(text);
-    term.thirdText = term.secondText;
-    term.embeddedTexts.push_back({u"OPERAND2", std::u16string(), term.secondText, {}});
+    term.operandText = UnquoteLiteral(text);
+    term.embeddedTexts.push_back({u"OPERAND2", std::u16string(), term.operandText, {}});
     command.rightText = text;
-    command.rightOperandText = term.secondText;
+    command.rightOperandText = term.operandText;
     command.rightConstantKind = VariableKind::ConstantString;
     return;
   }
-  term.secondText = text;
+  term.operandText = text;
   if (kind == VariableKind::ConstantBool) {
     command.rightText = text;
     command.rightOperandText = text;
@@ -234,8 +229,8 @@ void PatternParseContext::AppendParenthesisTerm() {
 void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const char16_t* text) {
   ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
   term.kind = termKind;
-  term.text = text;
-  term.firstValue = op;
+  term.operatorText = text;
+  term.operatorKind = op;
 }
 
 void PatternParseContext::SetCallCondition(bool negated) {

@@ -38,20 +38,16 @@ struct MacroParameter {
 // What a term of an expression is, in postfix order.
 enum class TermKind : std::int32_t { Unary = 0, Binary = 1, Parenthesis = 2, Operand = 3 };
 
-// One term of an assignment's right-hand side.
+// One term of an assignment's right-hand side. An operator term fills the operator
+// fields, an operand term the others; a parenthesis term only its kind.
 struct ExpressionTerm {
   TermKind kind = TermKind::Unary;
-  std::u16string text;
-  Operator firstValue = Operator::None; // of an operator term
-  VariableKind secondValue = VariableKind::Unknown; // of an operand: Unknown for a name, or the literal's kind
-  std::u16string secondText;
-  std::vector<PatternOperand> arguments;
-  std::vector<EmbeddedText> embeddedTexts;
-  std::u16string thirdText;
-  std::vector<std::u16string> texts;
-  int thirdValue = 0;
-  int fourthValue = 0;
-  std::u16string fourthText;
+  std::u16string operatorText;              // "+", "-", "||", ...
+  Operator operatorKind = Operator::None;
+  VariableKind literalKind = VariableKind::Unknown; // the literal's kind; Unknown for a name or a call
+  std::u16string operandText; // the name, the called macro's name, or the literal (a string unquoted)
+  std::vector<PatternOperand> arguments;   // of a call
+  std::vector<EmbeddedText> embeddedTexts; // of a string literal
   CacheSlot cache; // of the operand's name
 };
 

@@ -50,10 +50,10 @@ std::u16string Postfix(const std::vector<ExpressionTerm>& terms) {
     if (!text.empty())
       text += u' ';
     switch (term.kind) {
-    case TermKind::Unary: text += u"u" + term.text; break;
-    case TermKind::Binary: text += term.text; break;
+    case TermKind::Unary: text += u"u" + term.operatorText; break;
+    case TermKind::Binary: text += term.operatorText; break;
     case TermKind::Parenthesis: text += u"()"; break;
-    case TermKind::Operand: text += term.secondText; break;
+    case TermKind::Operand: text += term.operandText; break;
     }
   }
   return text;
@@ -118,9 +118,9 @@ TEST_F(PatternParse, ExpressionsInPostfixOrder) {
   ASSERT_EQ(Parse(u"$x = a + b * 2$"), 0);
   const std::vector<ExpressionTerm>& terms = Commands()[0].expressionTerms;
   ASSERT_EQ(terms.size(), 5u);
-  EXPECT_EQ(terms[3].firstValue, Operator::cmd_operator_multiply);
-  EXPECT_EQ(terms[4].firstValue, Operator::cmd_operator_plus);
-  EXPECT_EQ(terms[2].secondValue, VariableKind::ConstantInteger);
+  EXPECT_EQ(terms[3].operatorKind, Operator::cmd_operator_multiply);
+  EXPECT_EQ(terms[4].operatorKind, Operator::cmd_operator_plus);
+  EXPECT_EQ(terms[2].literalKind, VariableKind::ConstantInteger);
   EXPECT_EQ(Commands()[0].operatorKind, Operator::cmd_operator_assign);
 }
 
