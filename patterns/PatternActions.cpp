@@ -47,7 +47,7 @@ void PatternParseContext::SetLiteralMacro(const std::u16string& literal) {
   command.commandText = literal;
   command.literalMacroText = UnquoteLiteral(literal);
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({u"LITERALMACRO", std::u16string(), command.literalMacroText, {}});
+  command.embeddedTexts.push_back({u"LITERALMACRO", command.literalMacroText, {}});
 }
 
 void PatternParseContext::SetCallStatement() {
@@ -73,7 +73,7 @@ void PatternParseContext::AppendArgument(VariableKind kind, const std::u16string
     return;
   }
   argument.text = UnquoteLiteral(text);
-  argument.embeddedTexts.push_back({u"ACTUALARGUMENT", std::u16string(), argument.text, {}});
+  argument.embeddedTexts.push_back({u"ACTUALARGUMENT", argument.text, {}});
 }
 
 void PatternParseContext::FinishCall(const std::u16string& name) {
@@ -208,7 +208,7 @@ void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::u16str
   term.literalKind = kind;
   if (kind == VariableKind::ConstantString) {
     term.operandText = UnquoteLiteral(text);
-    term.embeddedTexts.push_back({u"OPERAND2", std::u16string(), term.operandText, {}});
+    term.embeddedTexts.push_back({u"OPERAND2", term.operandText, {}});
     command.rightText = text;
     command.rightOperandText = term.operandText;
     command.rightConstantKind = VariableKind::ConstantString;

@@ -52,11 +52,10 @@ struct EmbeddedCommand {
 
 // A text of a command with the commands embedded in it, in text order. The key says
 // which part of its command the text belongs to ("OPERAND2", "ACTUALARGUMENT",
-// "LITERALMACRO", ...).
+// "LITERALMACRO", or a header attribute such as "VERSION").
 struct EmbeddedText {
   std::u16string key;
-  std::u16string text;
-  std::u16string secondText;
+  std::u16string literal; // the quoted literal without its quotes; the commands are parsed from it
   std::vector<EmbeddedCommand> commands;
 };
 

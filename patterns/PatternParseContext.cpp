@@ -192,7 +192,7 @@ void PatternParseContext::SetVersionHeader(const std::u16string& zop, const std:
   command.command = CommandKind::cmd_zop_file_version;
   command.commandText = zop + u" " + version + u" " + literal;
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({version, std::u16string(), UnquoteLiteral(literal), {}});
+  command.embeddedTexts.push_back({version, UnquoteLiteral(literal), {}});
   command.streamText.clear();
 }
 

@@ -147,7 +147,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   }
   ASSERT_EQ(call.arguments[1].embeddedTexts.size(), 1u);
   EXPECT_EQ(call.arguments[1].embeddedTexts[0].key, u"ACTUALARGUMENT");
-  EXPECT_EQ(call.arguments[1].embeddedTexts[0].secondText, u"b\"c");
+  EXPECT_EQ(call.arguments[1].embeddedTexts[0].literal, u"b\"c");
   EXPECT_TRUE(call.arguments[0].embeddedTexts.empty());
 
   const PatternElement& assignment = Commands()[1];
@@ -165,7 +165,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(literal.literalMacroText, u"say \"hi\"");
   ASSERT_EQ(literal.embeddedTexts.size(), 1u);
   EXPECT_EQ(literal.embeddedTexts[0].key, u"LITERALMACRO");
-  EXPECT_EQ(literal.embeddedTexts[0].secondText, u"say \"hi\"");
+  EXPECT_EQ(literal.embeddedTexts[0].literal, u"say \"hi\"");
 }
 
 TEST_F(PatternParse, BlockHeads) {
@@ -202,7 +202,7 @@ TEST_F(PatternParse, BlockHeads) {
   const PatternElement& header = Commands()[3];
   ASSERT_EQ(header.embeddedTexts.size(), 1u);
   EXPECT_EQ(header.embeddedTexts[0].key, u"VERSION");
-  EXPECT_EQ(header.embeddedTexts[0].secondText, u"1.\"0");
+  EXPECT_EQ(header.embeddedTexts[0].literal, u"1.\"0");
 
   EXPECT_EQ(Commands()[4].loopMode, LoopMode::cmd_loop_mode_double_read);
   EXPECT_EQ(Commands()[4].firstListName, u"a");
