@@ -16,8 +16,6 @@
 namespace zop {
 namespace {
 
-constexpr int kNoEntityKind = 13;
-
 void ReportFatal(CPatternSchema& schema, const std::u16string& reason) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = reason;
@@ -86,7 +84,7 @@ std::u16string MakeListTypeText(const std::u16string& name, const std::u16string
 std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CPatternSchema& schema, CPatternSchema* main,
                                                      const std::u16string& text, const std::u16string& typeName) {
   std::unique_ptr<CTypeSchema> parsed;
-  if (!CTypeParser().ParseTypeStream(kNoEntityKind, text, parsed, schema, u"DUMMY") || !parsed) {
+  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Unknown), text, parsed, schema, u"DUMMY") || !parsed) {
     ReportFatal(schema, u"GetTypeSchemaFromStream");
     return nullptr;
   }

@@ -6,7 +6,8 @@
 
 namespace zop {
 
-// Entity kind of a location without an entity.
+// Entity kind of a location without an entity; variables/VariableKind.h numbers
+// EntityKind::Unknown from it.
 inline constexpr int kEntityKindUnknown = 13;
 
 // Everything raised while a script runs, and the command line and environment.

@@ -1,6 +1,8 @@
 // Numbering of variable kinds, type-item codes and entity kinds, with their name tables.
 #pragma once
 
+#include "runtime/MessageLocation.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -86,7 +88,7 @@ enum class EntityKind : std::int32_t {
   MacroScript = 6,
   MacroType = 7,
   MacroPattern = 8,
-  Unknown = 13,
+  Unknown = kEntityKindUnknown, // 13, as a message location without an entity has it
 };
 
 // The kinds of literal operands.
