@@ -27,9 +27,8 @@ struct MacroParameter {
   VariableKind kind = VariableKind::Unknown;            // a call frame's copy takes the actual's
   VariableKind variableSubKind = VariableKind::Unknown; // set for a list
   std::u16string typeName;
-  bool flag = false;
+  bool listType = false; // declared "T[]"
   std::u16string name;
-  std::u16string text;
   bool changeableReference = false; // declared with '&'
   std::u16string referenceMark;       // the mark written with it, such as "#"
   CVariable* boundVariable = nullptr; // in a call frame's copy: the actual's variable

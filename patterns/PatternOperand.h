@@ -30,7 +30,6 @@ struct PatternOperand {
   std::u16string itemLabel;   // the bound variable's item label
   std::u16string text;        // the variable's full name, or the literal as written
   CVariable* variable = nullptr; // what the operand resolved to; not owned
-  bool variableFlag = false;
   std::vector<EmbeddedText> embeddedTexts; // placeholders inside a literal argument
   bool ownedValueBeforeCall = false;       // recorded by parameter binding
   std::u16string actualName;                 // type-instance parameters: the actual's name

@@ -206,7 +206,7 @@ void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRI
 void PatternParseContext::SetParameterType(const std::u16string& type, bool list) {
   parameter_.kind = VariableKind::Unknown;
   parameter_.typeName = type;
-  parameter_.flag = list;
+  parameter_.listType = list;
 }
 
 bool PatternParseContext::NameParameter(const std::u16string& name) {
@@ -249,7 +249,7 @@ void PatternParseContext::DeclareMacro(CommandKind kind, const std::u16string& k
     if (i > 0)
       text += u", ";
     text += parameter.referenceMark + parameter.name + u"::" + parameter.typeName;
-    if (parameter.flag)
+    if (parameter.listType)
       text += u"[]";
   }
   text += u")";

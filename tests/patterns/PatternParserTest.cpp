@@ -194,10 +194,10 @@ TEST_F(PatternParse, BlockHeads) {
   EXPECT_EQ(pattern.parameters[0].name, u"x");
   EXPECT_EQ(pattern.parameters[0].referenceMark, u"#");
   EXPECT_FALSE(pattern.parameters[0].changeableReference);
-  EXPECT_FALSE(pattern.parameters[0].flag);
+  EXPECT_FALSE(pattern.parameters[0].listType);
   EXPECT_EQ(pattern.parameters[1].typeName, u"INTEGER");
   EXPECT_TRUE(pattern.parameters[1].changeableReference);
-  EXPECT_TRUE(pattern.parameters[1].flag);
+  EXPECT_TRUE(pattern.parameters[1].listType);
 
   const PatternElement& header = Commands()[3];
   ASSERT_EQ(header.embeddedTexts.size(), 1u);
