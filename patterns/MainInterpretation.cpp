@@ -142,7 +142,6 @@ bool InterpretMain(CPatternSchema& schema, GenerationRun& generation, LoopStack&
     operand.kindName = variable->GetKindName();
     operand.text = variable->GetName();
     operand.variable = variable;
-    operand.variableFlag = true;
   }
   CallStack calls;
   calls.push_back(std::move(frame));
