@@ -22,7 +22,7 @@ bool EmbeddedTextsMatch(const std::vector<EmbeddedText>& a, const std::vector<Em
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].key != b[i].key || a[i].secondText != b[i].secondText)
+    if (a[i].key != b[i].key || a[i].literal != b[i].literal)
       return false;
   return true;
 }

@@ -2,6 +2,8 @@
 // table that names each number and gives the built-in commands their keywords.
 #pragma once
 
+#include "runtime/ConsoleCommandKind.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -68,7 +70,7 @@ enum class CommandKind : std::int32_t {
   cmd_copy_file = 52,
   cmd_generate_to_stream = 53,
   cmd_generation_user_input = 54,
-  cmd_generation_user_output = 55,
+  cmd_generation_user_output = kCommandUserOutput, // 55
   cmd_generation_zop_version_number = 56,
   cmd_generation_zop_build_number = 57,
   cmd_generation_date = 58,

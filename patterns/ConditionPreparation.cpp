@@ -54,17 +54,17 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   case CommandKind::cmd_with_condition_operand1_operand2: {
     std::vector<std::u16string> list;
     VariableKind kind = command.leftConstantKind;
-    condition.firstText = command.leftOperandName;
+    condition.leftValue = command.leftOperandName;
     if (kind == VariableKind::Unknown &&
         !EvaluateOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache),
-                         condition.firstText, list, kind, run, false, false, false))
+                         condition.leftValue, list, kind, run, false, false, false))
       return false;
     CVariable* right = nullptr;
     VariableKind rightKind = VariableKind::Unknown;
-    if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
+    if (!EvaluateExpression(command, true, right, run, condition.rightValue, list, rightKind, false))
       return false;
-    condition.firstKind = kind;
-    condition.secondKind = rightKind;
+    condition.leftKind = kind;
+    condition.rightKind = rightKind;
     condition.form = command.conditionKind;
     condition.op = command.operatorKind;
     return true;

@@ -255,12 +255,10 @@ bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFra
       parameter.kind = VariableKind::Stream;
       parameter.typeName = u"STREAM";
       parameter.variableSubKind = actual.variableSubKind;
-      parameter.text.clear();
     } else {
       parameter.kind = actual.kind;
       parameter.variableSubKind = actual.variableSubKind;
       parameter.typeName = actual.kindName;
-      parameter.text = actual.itemLabel;
     }
     parameter.boundVariable = actual.variable;
   }

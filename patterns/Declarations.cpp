@@ -194,7 +194,7 @@ bool ExecuteDeclaration(int index, ExecutionContext& run) {
   case VariableKind::Bool: variable->SetValue(u"FALSE"); break;
   default: break;
   }
-  const bool sized = !command.listDeclarationText1.empty() || !command.listDeclarationText2.empty();
+  const bool sized = !command.listSizeNumber.empty() || !command.listSizeName.empty();
   if (command.declaredListKind != VariableKind::Unknown && sized) {
     int size = 0;
     if (!GetDeclaredListSize(command, run, size))
@@ -202,7 +202,7 @@ bool ExecuteDeclaration(int index, ExecutionContext& run) {
     AppendDefaultListElements(*variable, size);
   }
   // The "#name :: TYPE = value" form declares with a value, which must not be lost.
-  if (!command.declarationFormFlag1 && !command.expressionTerms.empty()) {
+  if (!command.typeOnlyDeclaration && !command.expressionTerms.empty()) {
     run.resolved.left = variable;
     return ExecuteAssignment(command, Operator::cmd_operator_assign, run);
   }

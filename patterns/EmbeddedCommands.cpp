@@ -16,7 +16,7 @@ namespace {
 bool ParseEmbeddedText(CPatternSchema& parsed, EmbeddedText& text) {
   std::unique_ptr<CPatternSchema> commands;
   int id = 0;
-  if (!CPatternParser().ParseConstantString(static_cast<int>(parsed.GetEntityKind()), text.secondText, parsed,
+  if (!CPatternParser().ParseConstantString(static_cast<int>(parsed.GetEntityKind()), text.literal, parsed,
                                             commands, id))
     return false;
   FillEmbeddedCommands(*commands, text);

@@ -31,7 +31,7 @@ bool IsNumericKind(VariableKind kind) {
 
 // A unary minus negates numbers; on other kinds it stays a text prefix.
 void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
-  if (term.text != u"-")
+  if (term.operatorText != u"-")
     return;
   if (!IsNumericKind(operand.kind)) {
     operand.value.insert(0, 1, u'-');
@@ -50,16 +50,16 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
 bool EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& term, bool rightSide,
                          CVariable*& variable, ExecutionContext& run, std::u16string& value, VariableKind& kind,
                          std::vector<std::u16string>& valueList, bool acceptInstanceElement, bool* ownValue) {
-  if (IsConstantKind(term.secondValue)) {
-    run.resolved.rightKind = kind = term.secondValue;
-    if (term.secondValue != VariableKind::ConstantString || term.embeddedTexts.empty()) {
-      value = term.secondText;
+  if (IsConstantKind(term.literalKind)) {
+    run.resolved.rightKind = kind = term.literalKind;
+    if (term.literalKind != VariableKind::ConstantString || term.embeddedTexts.empty()) {
+      value = term.operandText;
       return true;
     }
     return ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, value, run);
   }
   std::vector<PatternOperand> arguments = term.arguments;
-  if (!ResolveOperand(command, term.secondText, CacheCell(run, term.cache), rightSide, variable, arguments, run, value,
+  if (!ResolveOperand(command, term.operandText, CacheCell(run, term.cache), rightSide, variable, arguments, run, value,
                       valueList, kind, acceptInstanceElement, ownValue))
     return false;
   if (variable && !variable->GetItemLabel().empty())
@@ -144,7 +144,7 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
       }
       TermValue result;
       bool truth = false;
-      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
+      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.operatorKind, x.value, x.kind, result.value, truth))
         return false;
       VariableKind common = VariableKind::Unknown;
       result.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;

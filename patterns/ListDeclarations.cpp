@@ -17,8 +17,6 @@
 namespace zop {
 namespace {
 
-constexpr int kNoEntityKind = 13;
-
 void ReportFatal(CRunningBody& schema, const std::u16string& reason) {
   MessageLocation location = schema.GetSourceLocation();
   location.commandText = reason;
@@ -87,7 +85,7 @@ std::u16string MakeListTypeText(const std::u16string& name, const std::u16string
 std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunningBody* main,
                                                      const std::u16string& text, const std::u16string& typeName) {
   std::unique_ptr<CTypeSchema> parsed;
-  if (!CTypeParser().ParseTypeStream(kNoEntityKind, text, parsed, schema, u"DUMMY") || !parsed) {
+  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Unknown), text, parsed, schema, u"DUMMY") || !parsed) {
     ReportFatal(schema, u"GetTypeSchemaFromStream");
     return nullptr;
   }
@@ -140,8 +138,8 @@ CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, Ex
 }
 
 bool GetDeclaredListSize(const PatternElement& command, ExecutionContext& run, int& size) {
-  size = ReadSize(command.listDeclarationText1);
-  const std::u16string& sizeName = command.listDeclarationText2;
+  size = ReadSize(command.listSizeNumber);
+  const std::u16string& sizeName = command.listSizeName;
   if (sizeName.empty())
     return true;
   int cache = -1;

@@ -17,7 +17,7 @@
 namespace zop {
 namespace {
 
-constexpr int kTraceColour = 11;
+constexpr int kTraceColour = kColourLightCyan;
 
 bool IsCallableKind(VariableKind kind) {
   return kind == VariableKind::Script || kind == VariableKind::Pattern || kind == VariableKind::Static;

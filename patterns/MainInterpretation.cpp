@@ -144,7 +144,6 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
     operand.kindName = variable->GetKindName();
     operand.text = variable->GetName();
     operand.variable = variable;
-    operand.variableFlag = true;
   }
   CallStack calls;
   calls.push_back(std::move(frame));

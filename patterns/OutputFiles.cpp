@@ -28,9 +28,6 @@ namespace {
 
 constexpr unsigned char kEscape = 0x1B;
 
-// How often a wait for a key looks for a cancel request.
-constexpr int kCancelCheckMilliseconds = 100;
-
 // Reads keys until one of letters (lower case, with their answers), Esc or Enter comes;
 // 0 at the end of input.
 int ReadAnswer(std::initializer_list<std::pair<char, int>> letters) {

@@ -1,9 +1,5 @@
 // The actions inside a command: placeholders, escapes, literal macros, calls and their
 // arguments, operands, operators, types, statements, expression terms and conditions.
-//
-// ExpressionTerm as the parser fills it: kind the term kind, text and firstValue the
-// operator's text and Operator, secondValue the operand kind, secondText the operand
-// text, thirdText a string operand's text once more.
 #include "foundation/StringUtils.h"
 #include "patterns/PatternParseContext.h"
 #include "variables/VariableKind.h"
@@ -51,7 +47,7 @@ void PatternParseContext::SetLiteralMacro(const std::u16string& literal) {
   command.commandText = literal;
   command.literalMacroText = UnquoteLiteral(literal);
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({u"LITERALMACRO", std::u16string(), command.literalMacroText, {}});
+  command.embeddedTexts.push_back({u"LITERALMACRO", command.literalMacroText, {}});
 }
 
 void PatternParseContext::SetCallStatement() {
@@ -77,7 +73,7 @@ void PatternParseContext::AppendArgument(VariableKind kind, const std::u16string
     return;
   }
   argument.text = UnquoteLiteral(text);
-  argument.embeddedTexts.push_back({u"ACTUALARGUMENT", std::u16string(), argument.text, {}});
+  argument.embeddedTexts.push_back({u"ACTUALARGUMENT", argument.text, {}});
 }
 
 void PatternParseContext::FinishCall(const std::u16string& name) {
@@ -97,7 +93,7 @@ void PatternParseContext::SetOperand(const std::u16string& name, bool global) {
   PatternElement& command = Write(kOperandFields);
   command.leftOperandName = name;
   command.leftText = name;
-  command.declarationFormFlag2 = global;
+  command.globalLeftOperand = global;
 }
 
 void PatternParseContext::SetCallOperand() {
@@ -124,8 +120,8 @@ void PatternParseContext::SetTypeIndex(bool list) {
 
 void PatternParseContext::SetIndexValue(const std::u16string& number, const std::u16string& name) {
   PatternElement& command = Write(kTypeFields);
-  command.listDeclarationText1 = number;
-  command.listDeclarationText2 = name;
+  command.listSizeNumber = number;
+  command.listSizeName = name;
 }
 
 void PatternParseContext::SetCastType(const std::u16string& type) { Write(kTypeFields).castTypeText = type; }
@@ -148,14 +144,14 @@ bool PatternParseContext::FinishDeclaration(const std::u16string& type, Declarat
   if (form == DeclarationForm::kConstant) {
     if (command.macroCallForm)
       return FailSyntax();
-    command.declarationFormFlag1 = false;
+    command.typeOnlyDeclaration = false;
     command.elementKind = ElementKind::cmd_kind_variable_operand1_type;
     command.leftText = u"#" + name + u"::" + type;
     command.commandText = command.leftText;
     return true;
   }
-  command.declarationFormFlag1 = form == DeclarationForm::kTypeOnly;
-  const bool global = command.declarationFormFlag2;
+  command.typeOnlyDeclaration = form == DeclarationForm::kTypeOnly;
+  const bool global = command.globalLeftOperand;
   if (type == u"ZOP:TYPE") {
     if (!global)
       return FailSyntax();
@@ -185,8 +181,8 @@ void PatternParseContext::AppendNameTerm(const std::u16string& name) {
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = VariableKind::Unknown;
-  term.secondText = name;
+  term.literalKind = VariableKind::Unknown;
+  term.operandText = name;
   command.rightText = name;
 }
 
@@ -194,13 +190,13 @@ void PatternParseContext::AppendCallTerm() {
   PatternElement& command = Write(kFrameFields | kExpressionFields | kCallFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = VariableKind::Unknown;
-  term.secondText = command.macroName;
+  term.literalKind = VariableKind::Unknown;
+  term.operandText = command.macroName;
   term.arguments = std::move(command.arguments);
   command.arguments.clear();
   command.macroOperand = true;
   command.rightOperands = term.arguments;
-  command.rightText = FormatArgumentList(term.arguments, term.secondText);
+  command.rightText = FormatArgumentList(term.arguments, term.operandText);
   command.embeddedTexts.clear();
   command.streamText.clear();
 }
@@ -209,17 +205,16 @@ void PatternParseContext::AppendLiteralTerm(VariableKind kind, const std::u16str
   PatternElement& command = Write(kExpressionFields);
   ExpressionTerm& term = command.expressionTerms.emplace_back();
   term.kind = TermKind::Operand;
-  term.secondValue = kind;
+  term.literalKind = kind;
   if (kind == VariableKind::ConstantString) {
-    term.secondText = UnquoteLiteral(text);
-    term.thirdText = term.secondText;
-    term.embeddedTexts.push_back({u"OPERAND2", std::u16string(), term.secondText, {}});
+    term.operandText = UnquoteLiteral(text);
+    term.embeddedTexts.push_back({u"OPERAND2", term.operandText, {}});
     command.rightText = text;
-    command.rightOperandText = term.secondText;
+    command.rightOperandText = term.operandText;
     command.rightConstantKind = VariableKind::ConstantString;
     return;
   }
-  term.secondText = text;
+  term.operandText = text;
   if (kind == VariableKind::ConstantBool) {
     command.rightText = text;
     command.rightOperandText = text;
@@ -234,8 +229,8 @@ void PatternParseContext::AppendParenthesisTerm() {
 void PatternParseContext::AppendOperatorTerm(TermKind termKind, Operator op, const char16_t* text) {
   ExpressionTerm& term = Write(kExpressionFields).expressionTerms.emplace_back();
   term.kind = termKind;
-  term.text = text;
-  term.firstValue = op;
+  term.operatorText = text;
+  term.operatorKind = op;
 }
 
 void PatternParseContext::SetCallCondition(bool negated) {

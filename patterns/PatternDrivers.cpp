@@ -20,7 +20,7 @@ void LogText(const std::u16string& text) {
 }
 
 void ConsoleLineEnd() {
-  FlushStreamToConsole(u"\n", 15, nullptr, kNoCommandKind);
+  FlushStreamToConsole(u"\n", kColourWhite, nullptr, kNoCommandKind);
 }
 
 } // namespace

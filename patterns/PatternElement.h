@@ -27,9 +27,8 @@ struct MacroParameter {
   VariableKind kind = VariableKind::Unknown;            // a call frame's copy takes the actual's
   VariableKind variableSubKind = VariableKind::Unknown; // set for a list
   std::u16string typeName;
-  bool flag = false;
+  bool listType = false; // declared "T[]"
   std::u16string name;
-  std::u16string text;
   bool changeableReference = false; // declared with '&'
   std::u16string referenceMark;       // the mark written with it, such as "#"
   CVariable* boundVariable = nullptr; // in a call frame's copy: the actual's variable
@@ -38,20 +37,16 @@ struct MacroParameter {
 // What a term of an expression is, in postfix order.
 enum class TermKind : std::int32_t { Unary = 0, Binary = 1, Parenthesis = 2, Operand = 3 };
 
-// One term of an assignment's right-hand side.
+// One term of an assignment's right-hand side. An operator term fills the operator
+// fields, an operand term the others; a parenthesis term only its kind.
 struct ExpressionTerm {
   TermKind kind = TermKind::Unary;
-  std::u16string text;
-  Operator firstValue = Operator::None; // of an operator term
-  VariableKind secondValue = VariableKind::Unknown; // of an operand: Unknown for a name, or the literal's kind
-  std::u16string secondText;
-  std::vector<PatternOperand> arguments;
-  std::vector<EmbeddedText> embeddedTexts;
-  std::u16string thirdText;
-  std::vector<std::u16string> texts;
-  int thirdValue = 0;
-  int fourthValue = 0;
-  std::u16string fourthText;
+  std::u16string operatorText;              // "+", "-", "||", ...
+  Operator operatorKind = Operator::None;
+  VariableKind literalKind = VariableKind::Unknown; // the literal's kind; Unknown for a name or a call
+  std::u16string operandText; // the name, the called macro's name, or the literal (a string unquoted)
+  std::vector<PatternOperand> arguments;   // of a call
+  std::vector<EmbeddedText> embeddedTexts; // of a string literal
   CacheSlot cache; // of the operand's name
 };
 
@@ -101,13 +96,15 @@ struct PatternElement {
   CacheSlot leftOperandCache;
   VariableKind leftConstantKind = VariableKind::Unknown; // or the kind of a literal or of the bound variable
   VariableKind declaredListKind = VariableKind::Unknown; // List for a list declaration
-  std::u16string listDeclarationText1;
-  std::u16string listDeclarationText2;
+  // A declared list's size, "T[10]" or "T[n]": the number or the INTEGER variable's
+  // name as written; both empty without brackets or with "T[]".
+  std::u16string listSizeNumber;
+  std::u16string listSizeName;
   std::u16string castTypeText;
   std::u16string declaredTypeText;
   CacheSlot declaredTypeCache;
-  bool declarationFormFlag1 = false;
-  bool declarationFormFlag2 = false;
+  bool typeOnlyDeclaration = false; // "x :: T", declared without a value
+  bool globalLeftOperand = false;   // the left operand written "::x"; only a declaration reads it
   std::u16string rightOperandText;
   VariableKind rightConstantKind = VariableKind::Unknown;
   std::vector<ExpressionTerm> expressionTerms;

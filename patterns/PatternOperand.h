@@ -30,7 +30,6 @@ struct PatternOperand {
   std::u16string itemLabel;   // the bound variable's item label
   std::u16string text;        // the variable's full name, or the literal as written
   CVariable* variable = nullptr; // what the operand resolved to; not owned
-  bool variableFlag = false;
   std::vector<EmbeddedText> embeddedTexts; // placeholders inside a literal argument
   bool ownedValueBeforeCall = false;       // recorded by parameter binding
   std::u16string actualName;                 // type-instance parameters: the actual's name
@@ -52,11 +51,10 @@ struct EmbeddedCommand {
 
 // A text of a command with the commands embedded in it, in text order. The key says
 // which part of its command the text belongs to ("OPERAND2", "ACTUALARGUMENT",
-// "LITERALMACRO", ...).
+// "LITERALMACRO", or a header attribute such as "VERSION").
 struct EmbeddedText {
   std::u16string key;
-  std::u16string text;
-  std::u16string secondText;
+  std::u16string literal; // the quoted literal without its quotes; the commands are parsed from it
   std::vector<EmbeddedCommand> commands;
 };
 

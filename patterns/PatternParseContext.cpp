@@ -192,7 +192,7 @@ void PatternParseContext::SetVersionHeader(const std::u16string& zop, const std:
   command.command = CommandKind::cmd_zop_file_version;
   command.commandText = zop + u" " + version + u" " + literal;
   command.embeddedTexts.clear();
-  command.embeddedTexts.push_back({version, std::u16string(), UnquoteLiteral(literal), {}});
+  command.embeddedTexts.push_back({version, UnquoteLiteral(literal), {}});
   command.streamText.clear();
 }
 
@@ -206,7 +206,7 @@ void PatternParseContext::ReportMissingParameterMode() { Fail(msg::ERR_DECL_SCRI
 void PatternParseContext::SetParameterType(const std::u16string& type, bool list) {
   parameter_.kind = VariableKind::Unknown;
   parameter_.typeName = type;
-  parameter_.flag = list;
+  parameter_.listType = list;
 }
 
 bool PatternParseContext::NameParameter(const std::u16string& name) {
@@ -249,7 +249,7 @@ void PatternParseContext::DeclareMacro(CommandKind kind, const std::u16string& k
     if (i > 0)
       text += u", ";
     text += parameter.referenceMark + parameter.name + u"::" + parameter.typeName;
-    if (parameter.flag)
+    if (parameter.listType)
       text += u"[]";
   }
   text += u")";
@@ -301,15 +301,15 @@ void PatternParseContext::ResetGroups(PatternElement& command, unsigned groups) 
     command.macroCallForm = false;
     command.leftText.clear();
     command.leftOperands.clear();
-    command.declarationFormFlag1 = false;
-    command.declarationFormFlag2 = false;
+    command.typeOnlyDeclaration = false;
+    command.globalLeftOperand = false;
     command.operatorKind = Operator::None;
     command.operatorText.clear();
   }
   if (groups & kTypeFields) {
     command.declaredListKind = VariableKind::Unknown;
-    command.listDeclarationText1.clear();
-    command.listDeclarationText2.clear();
+    command.listSizeNumber.clear();
+    command.listSizeName.clear();
     command.castTypeText.clear();
     command.declaredTypeText.clear();
   }

@@ -7,6 +7,7 @@
 #include "runtime/MessageIds.h"
 #include "runtime/MessageLocation.h"
 #include "runtime/MessageTwin.h"
+#include "variables/VariableKind.h"
 
 #include <iterator>
 #include <utility>
@@ -261,7 +262,7 @@ int PoutScanX::ReadBlockCommentBody() {
   for (;;) {
     const int c = Input();
     if (c < 0)
-      return Fail(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_1, entityKind_ == 8));
+      return Fail(TwinMessage(msg::ERR_DECL_SCRIPT_COMM_1, entityKind_ == ToInt(EntityKind::MacroPattern)));
     body += static_cast<char16_t>(c);
     if (IsSpaceOrControlChar(c))
       continue;

@@ -47,7 +47,7 @@ ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
     return ConditionResult::condition_error;
   std::u16string result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(*owner, firstText, firstKind, op, secondText, secondKind, result, truth))
+  if (!EvaluateBinaryOperator(*owner, leftValue, leftKind, op, rightValue, rightKind, result, truth))
     return ConditionResult::condition_error;
   return Result(truth);
 }

@@ -65,10 +65,11 @@ public:
   Operator op = Operator::None;             // for a comparison
   std::u16string placeholderText;
   CVariableZOPCategoryList* list = nullptr; // not owned
-  std::u16string firstText;
-  VariableKind firstKind = VariableKind::Unknown;
-  std::u16string secondText;
-  VariableKind secondKind = VariableKind::Unknown;
+  // Form 40: the values of the two sides of the comparison, and their kinds.
+  std::u16string leftValue;
+  VariableKind leftKind = VariableKind::Unknown;
+  std::u16string rightValue;
+  VariableKind rightKind = VariableKind::Unknown;
   Negation negation = Negation::condition_negation_no;
 };
 

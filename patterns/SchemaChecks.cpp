@@ -105,7 +105,7 @@ bool CPatternSchema::CheckBlock(CommandKind command, std::int32_t& begin, std::i
   const BlockPair& pair = *pairs.front();
   if (command == CommandKind::cmd_zop_file_version)
     for (const EmbeddedText& attribute : pair.begin.embeddedTexts)
-      if (attribute.key == u"VERSION" && !CheckVersion(attribute.secondText)) {
+      if (attribute.key == u"VERSION" && !CheckVersion(attribute.literal)) {
         Report(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_9, !script),
                MakeDeclarationLocation(nullptr, pair.begin));
         return false;

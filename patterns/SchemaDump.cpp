@@ -12,8 +12,8 @@
 namespace zop {
 namespace {
 
-constexpr int kFileNameColour = 13;
-constexpr int kTextColour = 10;
+constexpr int kFileNameColour = kColourLightMagenta;
+constexpr int kTextColour = kColourLightGreen;
 
 
 void Write(const std::u16string& text) {

@@ -14,9 +14,6 @@
 namespace zop {
 namespace {
 
-// How often a wait for the answer looks for a cancel request.
-constexpr int kCancelCheckMilliseconds = 100;
-
 // The one operand's text: a constant's as written, a variable's current value. False
 // after reporting a wrong count or an operand that is neither.
 bool TakeOperandText(const BuiltinCall& call, const BuiltinResult& result, std::u16string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/MessageRecord.h"
+#include "runtime/ConsoleCommandKind.h"
 
 #include <cstdint>
 #include <string>
@@ -17,10 +18,8 @@ enum ConsoleColour : int {
   kColourYellow = 14,
   kColourLightGreen = 10,
   kColourLightCyan = 11,
+  kColourLightMagenta = 13,
 };
-
-inline constexpr int kNoCommandKind = -1;
-inline constexpr int kCommandUserOutput = 55;
 
 // The text as a terminal may show it: every C0 and C1 control character except tab, CR
 // and LF becomes "\x" and two upper-case hex digits, so that text from input files

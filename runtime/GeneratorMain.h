@@ -16,6 +16,8 @@ void StartCancelListener();
 // command and no output file is written. The listener sets it; tests clear it.
 bool CancelRequested();
 void SetCancelRequested(bool requested);
+// How often a wait for input looks for a cancel request.
+inline constexpr int kCancelCheckMilliseconds = 100;
 
 // Sets the parent flags from the parent's program file name.
 void RecognizeParent(const std::u16string& parentPath);

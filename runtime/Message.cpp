@@ -246,9 +246,9 @@ static_assert(EachIdOnce(kFills));
 } // namespace
 
 std::u16string EntityTypeText(int entityKind) {
-  if (entityKind == 0 || entityKind == 6)
+  if (entityKind == kEntityKindMainScript || entityKind == kEntityKindMacroScript)
     return u"Script";
-  if (entityKind == 8)
+  if (entityKind == kEntityKindMacroPattern)
     return u"Pattern";
   return u"Unknown";
 }

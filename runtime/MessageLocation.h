@@ -6,8 +6,12 @@
 
 namespace zop {
 
-// Entity kind of a location without an entity.
-inline constexpr int kEntityKindUnknown = 13;
+// The entity kinds a message tells apart; variables/VariableKind.h numbers EntityKind
+// from these.
+inline constexpr int kEntityKindMainScript = 0;
+inline constexpr int kEntityKindMacroScript = 6;
+inline constexpr int kEntityKindMacroPattern = 8;
+inline constexpr int kEntityKindUnknown = 13; // a location without an entity
 
 // Everything raised while a script runs, and the command line and environment.
 struct MessageLocation {

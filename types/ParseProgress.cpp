@@ -18,7 +18,7 @@ void ReportParseProgress(ParseTarget target) {
     text += target.phase + (target.streamName.empty() ? u" File Parsed Successfully. " : u" Parsed Successfully. ");
   }
   text += u"\n";
-  FlushStreamToConsole(text, 15, nullptr, kNoCommandKind);
+  FlushStreamToConsole(text, kColourWhite, nullptr, kNoCommandKind);
   WriteLogLine(text);
 }
 

@@ -1,6 +1,7 @@
 #include "types/TypeDump.h"
 
 #include "platform/StandardOutput.h"
+#include "runtime/ConsoleOutput.h"
 #include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 
@@ -9,7 +10,7 @@
 namespace zop {
 namespace {
 
-constexpr int kNameColour = 13;
+constexpr int kNameColour = kColourLightMagenta;
 
 void Write(const std::u16string& text) {
   std::lock_guard<std::recursive_mutex> lock(MessageLock());

@@ -1,6 +1,8 @@
 // Numbering of variable kinds, type-item codes and entity kinds, with their name tables.
 #pragma once
 
+#include "runtime/MessageLocation.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -78,15 +80,15 @@ enum class TypeItemCode : std::int32_t {
 
 // What a declared entity is. 3 and 9 to 12 are not used.
 enum class EntityKind : std::int32_t {
-  MainScript = 0,
+  MainScript = kEntityKindMainScript, // 0
   Type = 1,
   Pattern = 2,
   TypeInstance = 4,
   SubTypeInstance = 5,
-  MacroScript = 6,
+  MacroScript = kEntityKindMacroScript, // 6
   MacroType = 7,
-  MacroPattern = 8,
-  Unknown = 13,
+  MacroPattern = kEntityKindMacroPattern, // 8
+  Unknown = kEntityKindUnknown, // 13
 };
 
 // The kinds of literal operands.

@@ -26,7 +26,7 @@ PatternElement Command(char code) {
   case '2':
     e.elementKind = ElementKind::cmd_kind_begin_end_verb_constant_string;
     e.command = CommandKind::cmd_zop_file_version;
-    e.embeddedTexts.push_back({u"VERSION", u"", code == '2' ? u"2.0.0" : u"1.0.0", {}});
+    e.embeddedTexts.push_back({u"VERSION", code == '2' ? u"2.0.0" : u"1.0.0", {}});
     break;
   case 'm':
     e.elementKind = ElementKind::cmd_kind_begin_end_declare_macro;

@@ -294,8 +294,8 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
     condition.macroOperand = c.macroOperand;
     condition.form = c.form;
     condition.op = Operator::cmd_operator_equal;
-    condition.firstText = condition.secondText = u"1";
-    condition.firstKind = condition.secondKind = VariableKind::Integer;
+    condition.leftValue = condition.rightValue = u"1";
+    condition.leftKind = condition.rightKind = VariableKind::Integer;
     EXPECT_EQ(condition.Evaluate(command), c.result);
     EXPECT_EQ(operands.calls, std::string(c.call).empty() ? std::vector<std::string>{}
                                                          : std::vector<std::string>{c.call});
@@ -369,10 +369,10 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
     condition.owner = &schema;
     condition.form = kComparisonForm;
     condition.op = c.op;
-    condition.firstText = c.left;
-    condition.firstKind = c.leftKind;
-    condition.secondText = c.right;
-    condition.secondKind = c.rightKind;
+    condition.leftValue = c.left;
+    condition.leftKind = c.leftKind;
+    condition.rightValue = c.right;
+    condition.rightKind = c.rightKind;
     condition.negation = c.negation;
     EXPECT_EQ(condition.Evaluate(command), c.result);
   }
@@ -383,9 +383,9 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
   failing.owner = &schema;
   failing.form = kComparisonForm;
   failing.op = C::cmd_operator_divide;
-  failing.firstText = u"5";
-  failing.secondText = u"0";
-  failing.firstKind = failing.secondKind = K::Integer;
+  failing.leftValue = u"5";
+  failing.rightValue = u"0";
+  failing.leftKind = failing.rightKind = K::Integer;
   failing.negation = kNegate;
   EXPECT_EQ(failing.Evaluate(command), kError);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);

@@ -50,10 +50,10 @@ std::u16string Postfix(const std::vector<ExpressionTerm>& terms) {
     if (!text.empty())
       text += u' ';
     switch (term.kind) {
-    case TermKind::Unary: text += u"u" + term.text; break;
-    case TermKind::Binary: text += term.text; break;
+    case TermKind::Unary: text += u"u" + term.operatorText; break;
+    case TermKind::Binary: text += term.operatorText; break;
     case TermKind::Parenthesis: text += u"()"; break;
-    case TermKind::Operand: text += term.secondText; break;
+    case TermKind::Operand: text += term.operandText; break;
     }
   }
   return text;
@@ -118,9 +118,9 @@ TEST_F(PatternParse, ExpressionsInPostfixOrder) {
   ASSERT_EQ(Parse(u"$x = a + b * 2$"), 0);
   const std::vector<ExpressionTerm>& terms = Commands()[0].expressionTerms;
   ASSERT_EQ(terms.size(), 5u);
-  EXPECT_EQ(terms[3].firstValue, Operator::cmd_operator_multiply);
-  EXPECT_EQ(terms[4].firstValue, Operator::cmd_operator_plus);
-  EXPECT_EQ(terms[2].secondValue, VariableKind::ConstantInteger);
+  EXPECT_EQ(terms[3].operatorKind, Operator::cmd_operator_multiply);
+  EXPECT_EQ(terms[4].operatorKind, Operator::cmd_operator_plus);
+  EXPECT_EQ(terms[2].literalKind, VariableKind::ConstantInteger);
   EXPECT_EQ(Commands()[0].operatorKind, Operator::cmd_operator_assign);
 }
 
@@ -147,7 +147,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   }
   ASSERT_EQ(call.arguments[1].embeddedTexts.size(), 1u);
   EXPECT_EQ(call.arguments[1].embeddedTexts[0].key, u"ACTUALARGUMENT");
-  EXPECT_EQ(call.arguments[1].embeddedTexts[0].secondText, u"b\"c");
+  EXPECT_EQ(call.arguments[1].embeddedTexts[0].literal, u"b\"c");
   EXPECT_TRUE(call.arguments[0].embeddedTexts.empty());
 
   const PatternElement& assignment = Commands()[1];
@@ -165,7 +165,7 @@ TEST_F(PatternParse, OperandsLiteralsAndCalls) {
   EXPECT_EQ(literal.literalMacroText, u"say \"hi\"");
   ASSERT_EQ(literal.embeddedTexts.size(), 1u);
   EXPECT_EQ(literal.embeddedTexts[0].key, u"LITERALMACRO");
-  EXPECT_EQ(literal.embeddedTexts[0].secondText, u"say \"hi\"");
+  EXPECT_EQ(literal.embeddedTexts[0].literal, u"say \"hi\"");
 }
 
 TEST_F(PatternParse, BlockHeads) {
@@ -194,15 +194,15 @@ TEST_F(PatternParse, BlockHeads) {
   EXPECT_EQ(pattern.parameters[0].name, u"x");
   EXPECT_EQ(pattern.parameters[0].referenceMark, u"#");
   EXPECT_FALSE(pattern.parameters[0].changeableReference);
-  EXPECT_FALSE(pattern.parameters[0].flag);
+  EXPECT_FALSE(pattern.parameters[0].listType);
   EXPECT_EQ(pattern.parameters[1].typeName, u"INTEGER");
   EXPECT_TRUE(pattern.parameters[1].changeableReference);
-  EXPECT_TRUE(pattern.parameters[1].flag);
+  EXPECT_TRUE(pattern.parameters[1].listType);
 
   const PatternElement& header = Commands()[3];
   ASSERT_EQ(header.embeddedTexts.size(), 1u);
   EXPECT_EQ(header.embeddedTexts[0].key, u"VERSION");
-  EXPECT_EQ(header.embeddedTexts[0].secondText, u"1.\"0");
+  EXPECT_EQ(header.embeddedTexts[0].literal, u"1.\"0");
 
   EXPECT_EQ(Commands()[4].loopMode, LoopMode::cmd_loop_mode_double_read);
   EXPECT_EQ(Commands()[4].firstListName, u"a");
@@ -243,7 +243,7 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     EXPECT_TRUE(c.expressionTerms.empty() && c.arguments.empty() && c.leftOperands.empty() &&
                 c.rightOperands.empty() && c.parameters.empty());
     EXPECT_TRUE(c.leftText.empty() && c.rightText.empty() && c.macroName.empty() && c.patternName.empty() &&
-                c.declaredTypeText.empty() && c.castTypeText.empty() && c.listDeclarationText2.empty());
+                c.declaredTypeText.empty() && c.castTypeText.empty() && c.listSizeName.empty());
     EXPECT_TRUE(c.firstListName.empty() && c.secondListName.empty() && c.conditionText.empty() &&
                 c.conditionOperandText.empty());
     EXPECT_EQ(c.loopMode, LoopMode::None);
@@ -251,7 +251,7 @@ TEST_F(PatternParse, EachCommandStartsFresh) {
     EXPECT_EQ(c.conditionKind, ConditionForm::None);
     EXPECT_EQ(c.declaredListKind, VariableKind::Unknown);
     EXPECT_EQ(c.rightConstantKind, VariableKind::Unknown);
-    EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.declarationFormFlag1 || c.declarationFormFlag2);
+    EXPECT_FALSE(c.macroCallForm || c.macroOperand || c.typeOnlyDeclaration || c.globalLeftOperand);
   }
 }
 

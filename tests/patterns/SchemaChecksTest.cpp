@@ -19,7 +19,7 @@ PatternElement Frame(BlockMarker marker, const std::u16string& version) {
   e.command = CommandKind::cmd_zop_file_version;
   e.commandText = u"ZOP";
   if (!version.empty())
-    e.embeddedTexts.push_back({u"VERSION", u"", version, {}});
+    e.embeddedTexts.push_back({u"VERSION", version, {}});
   return e;
 }
 

@@ -18,11 +18,11 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   header.command = CommandKind::cmd_zop_file_version;
   header.fileName = u"m.zop";
   header.beginText = u"BEGIN ZOP";
-  EmbeddedText version{u"VERSION", u"", u"", {}};
+  EmbeddedText version{u"VERSION", u"", {}};
   version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, u"", -1, u"1.0.", u"", -1, {}});
   version.commands.push_back(
       {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, u"ZOP:MINOR", -1, u"", u"", -1, {}});
-  header.embeddedTexts = {version, {u"MODE", u"", u"", {}}};
+  header.embeddedTexts = {version, {u"MODE", u"", {}}};
   PatternElement stream;
   stream.elementKind = ElementKind::cmd_kind_stream;
   stream.streamText = u"line\n";
