@@ -107,32 +107,6 @@ private:
 
 } // namespace
 
-bool CPatternSchema::PrepareMacro(std::u16string& declaredName) {
-  if (!Check(declaredName))
-    return false;
-  for (PatternElement& command : commands_)
-    if (command.command == CommandKind::cmd_stream)
-      command.streamText = StripBlanksBeforeLineEnds(std::move(command.streamText));
-  macroLayout_ = MacroLayout();
-  int first = -1;
-  int last = -1;
-  if (FindDeclarationBlock(first, last)) {
-    DropBlankDeclarationLine(first);
-    macroLayout_.begin = first;
-    macroLayout_.end = last;
-    const int count = static_cast<int>(commands_.size());
-    for (int i = first; i < count && macroLayout_.prependLineEndAt < 0; ++i)
-      if (commands_[i].command == CommandKind::cmd_stream)
-        macroLayout_.prependLineEndAt = i;
-    for (int i = last; i >= 0 && macroLayout_.dropLineEndAt < 0; --i)
-      if (commands_[i].command == CommandKind::cmd_stream && !commands_[i].streamText.empty() &&
-          commands_[i].streamText.back() == u'\n')
-        macroLayout_.dropLineEndAt = i;
-  }
-  NumberCaches();
-  return true;
-}
-
 const std::u16string& ApplyLineEndRule(const LineEndRule& rule, int index, const std::u16string& stored,
                                        std::u16string& adjusted) {
   if (index == rule.prependAt) {

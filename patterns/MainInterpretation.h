@@ -16,7 +16,5 @@ class CRunningBody;
 bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& loops);
 // Declares every keyword of the command table as a ZOP:STATIC variable of schema.
 bool DeclareBuiltinCommands(CRunningBody& schema);
-// A line end removed with every blank and control character before it, right to left.
-std::u16string StripBlanksBeforeLineEnds(std::u16string text);
 
 } // namespace zop

@@ -175,6 +175,9 @@ std::u16string ExtractConditionDefinition(const std::u16string& line);
 std::u16string ExtractLoopDefinition(const std::u16string& line);
 
 
+// A line end removed with every blank and control character before it, right to left.
+std::u16string StripBlanksBeforeLineEnds(std::u16string text);
+
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {
 public:

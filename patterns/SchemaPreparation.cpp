@@ -1,0 +1,106 @@
+// The passes that make a checked MAIN, PATTERN or SCRIPT program ready to run: what
+// every run or call of it would otherwise redo, done once while the program is still
+// being completed.
+#include "foundation/StringUtils.h"
+#include "patterns/CommandKind.h"
+#include "patterns/PatternSchema.h"
+
+namespace zop {
+namespace {
+
+bool IsDeclarationCommand(CommandKind command) {
+  return command == CommandKind::cmd_declare_main_macro ||
+         command == CommandKind::cmd_declare_script_macro ||
+         command == CommandKind::cmd_declare_pattern_macro;
+}
+
+} // namespace
+
+std::u16string StripBlanksBeforeLineEnds(std::u16string text) {
+  // One forward pass: a run of blanks and control characters is kept only when
+  // something other than a line end follows it.
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t pending = 0;
+  for (char16_t c : text) {
+    if (c != u'\n' && IsBlankOrControl(c)) {
+      out.push_back(c);
+      ++pending;
+      continue;
+    }
+    if (c == u'\n')
+      out.resize(out.size() - pending);
+    pending = 0;
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool CPatternSchema::FindDeclarationBlock(int& first, int& last) const {
+  first = last = -1;
+  const std::vector<PatternElement>& commands = GetCommands();
+  for (int i = 0; i < static_cast<int>(commands.size()); ++i) {
+    if (!IsDeclarationCommand(commands[i].command))
+      continue;
+    if (commands[i].beginEndMarker == BlockMarker::cmd_begin)
+      first = i;
+    else if (commands[i].beginEndMarker == BlockMarker::cmd_end)
+      last = i;
+  }
+  return first >= 0 && last >= 0;
+}
+
+void CPatternSchema::DropBlankDeclarationLine(int first) {
+  if (first + 1 >= static_cast<int>(commands_.size()) || commands_[first + 1].command != CommandKind::cmd_stream)
+    return;
+  // The blank rest of the declaration's own line does not reach the output.
+  std::u16string& text = commands_[first + 1].streamText;
+  const std::size_t lineEnd = text.find(u'\n');
+  if (lineEnd == std::u16string::npos)
+    return;
+  for (std::size_t i = 0; i < lineEnd; ++i)
+    if (!IsBlankOrControl(text[i]))
+      return;
+  text.erase(0, lineEnd + 1);
+}
+
+void CPatternSchema::PrepareAsMain() {
+  int first = -1;
+  int last = -1;
+  if (!FindDeclarationBlock(first, last))
+    return;
+  PatternElement& declaration = commands_[first];
+  if (!declaration.scriptName.empty()) {
+    declaration.mainName = declaration.scriptName;
+    declaration.scriptName.clear();
+  }
+  DropBlankDeclarationLine(first);
+}
+
+bool CPatternSchema::PrepareMacro(std::u16string& declaredName) {
+  if (!Check(declaredName))
+    return false;
+  for (PatternElement& command : commands_)
+    if (command.command == CommandKind::cmd_stream)
+      command.streamText = StripBlanksBeforeLineEnds(std::move(command.streamText));
+  macroLayout_ = MacroLayout();
+  int first = -1;
+  int last = -1;
+  if (FindDeclarationBlock(first, last)) {
+    DropBlankDeclarationLine(first);
+    macroLayout_.begin = first;
+    macroLayout_.end = last;
+    const int count = static_cast<int>(commands_.size());
+    for (int i = first; i < count && macroLayout_.prependLineEndAt < 0; ++i)
+      if (commands_[i].command == CommandKind::cmd_stream)
+        macroLayout_.prependLineEndAt = i;
+    for (int i = last; i >= 0 && macroLayout_.dropLineEndAt < 0; --i)
+      if (commands_[i].command == CommandKind::cmd_stream && !commands_[i].streamText.empty() &&
+          commands_[i].streamText.back() == u'\n')
+        macroLayout_.dropLineEndAt = i;
+  }
+  NumberCaches();
+  return true;
+}
+
+} // namespace zop
