@@ -274,15 +274,15 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
   // stands for the list's first element.
   static const PatternElement kNoCommand;
   ScratchText leftValue(run);
-  std::vector<std::u16string> unused;
-  VariableKind leftValueKind = VariableKind::Unknown;
   std::int32_t leftCache = -1;
   const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
   const bool assign = op == Operator::cmd_operator_assign;
-  std::u16string_view leftInPlace;
-  if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, *leftValue, unused, leftValueKind, run, createElement,
-                       false, false, assign ? &leftInPlace : nullptr))
+  // "=" only needs the left's kind: its value may stay where it is.
+  const EvaluatedOperand leftOperand = EvaluateOperand(kNoCommand, target.GetName(), leftCache, run, *leftValue,
+                                                       {.createElement = createElement, .inPlace = assign});
+  if (!leftOperand)
     return false;
+  const VariableKind leftValueKind = leftOperand.kind;
   const std::u16string& rightValue = right.Value();
   VariableKind operationKind = right.constant ? right.kind : run.resolved.rightKind;
   if (right.macroValue)

@@ -54,10 +54,13 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
     std::vector<std::u16string> list;
     VariableKind kind = command.leftConstantKind;
     condition.firstText = command.leftOperandName;
-    if (kind == VariableKind::Unknown &&
-        !EvaluateOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache),
-                         condition.firstText, list, kind, run, false, false, false))
-      return false;
+    if (kind == VariableKind::Unknown) {
+      const EvaluatedOperand left = EvaluateOperand(command, command.leftOperandName,
+                                                    CacheCell(run, command.leftOperandCache), run, condition.firstText);
+      if (!left)
+        return false;
+      kind = left.kind;
+    }
     CVariable* right = nullptr;
     VariableKind rightKind = VariableKind::Unknown;
     if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
@@ -121,19 +124,18 @@ ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negati
                                            const std::u16string& name) {
   CPatternSchema& schema = run.schema;
   std::u16string computed;
-  std::u16string_view value; // read where it is kept when it needs no copy
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
-  if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), computed, list, kind, run, false,
-                       false, false, &value)) {
+  // Read where it is kept when it needs no copy.
+  const EvaluatedOperand operand =
+      EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), run, computed, {.inPlace = true});
+  if (!operand) {
     if (CountedMessages() == before)
       schema.ReportUndeclaredVariable(name);
     return ConditionResult::condition_error;
   }
-  bool truth = !value.empty();
-  if (kind == VariableKind::Bool)
-    truth = value == u"TRUE";
+  bool truth = !operand.value.empty();
+  if (operand.kind == VariableKind::Bool)
+    truth = operand.value == u"TRUE";
   if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
   return truth ? ConditionResult::condition_true : ConditionResult::condition_false;

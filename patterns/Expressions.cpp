@@ -193,17 +193,15 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     case ElementKind::cmd_kind_placeholder_expression: {
       // The value is appended from where it is kept; only a computed one needs room.
       std::u16string value;
-      std::u16string_view stored;
-      std::vector<std::u16string> list;
-      VariableKind kind = VariableKind::Unknown;
-      if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
-                           false, &stored))
+      const EvaluatedOperand operand =
+          EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), run, value, {.inPlace = true});
+      if (!operand)
         return false;
-      if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
+      if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
         schema.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
-      text += stored;
+      text += operand.value;
       break;
     }
     case ElementKind::cmd_kind_stream: {

@@ -145,11 +145,10 @@ bool GetDeclaredListSize(const PatternElement& command, ExecutionContext& run, i
     return true;
   int cache = -1;
   std::u16string value;
-  std::vector<std::u16string> values;
-  VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, sizeName, cache, value, values, kind, run, false, false, false))
+  const EvaluatedOperand operand = EvaluateOperand(command, sizeName, cache, run, value);
+  if (!operand)
     return false;
-  if (kind != VariableKind::Integer) {
+  if (operand.kind != VariableKind::Integer) {
     MessageLocation location = run.schema.GetSourceLocation();
     location.name = sizeName;
     CMessage(run.schema.Twin(msg::ERR_DECL_SCRIPT_VAR_14), location).Report();

@@ -43,13 +43,10 @@ CVariable* FindMacro(const PatternElement& command, ExecutionContext& run) {
   }
   if (macro)
     return macro;
-  const std::u16string method = StripQualifier(name);
-  if (method == name)
-    return nullptr;
-  macro = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
-  if (macro)
-    macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
-  return macro;
+  const ReceiverMethod method = FindReceiverMethod(main, name, CacheCell(run, command.unqualifiedMacroCache));
+  if (method.variable)
+    method.variable->SetTypeKeyword(std::u16string(method.receiver));
+  return method.variable;
 }
 
 // The prepared schema a macro variable holds; null for one never loaded.
@@ -151,10 +148,8 @@ bool RefreshListMemberArguments(const PatternElement& command, const std::vector
         variable->GetDeclaredKind() == VariableKind::Type)
       continue;
     std::u16string value;
-    std::vector<std::u16string> list;
-    VariableKind valueKind = VariableKind::Unknown;
     int cache = -1;
-    if (!EvaluateOperand(command, variable->GetName(), cache, value, list, valueKind, run, false, false, false))
+    if (!EvaluateOperand(command, variable->GetName(), cache, run, value))
       return false;
     variable->SetValue(value);
   }

@@ -120,14 +120,11 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
     return false;
 
   auto runMethodOrSelf = [&](CVariable& self) {
-    const std::u16string method = StripQualifier(*name);
-    if (method != *name) {
-      CVariable* found =
-          FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
-      if (found && IsDirectoryMethod(method)) {
-        found->SetTypeKeyword(name->substr(0, name->size() - method.size() - 1));
-        return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
-      }
+    const ReceiverMethod method =
+        FindReceiverMethod(run.generation.mainSchema, *name, CacheCell(run, command.unqualifiedMacroCache));
+    if (method.variable && IsDirectoryMethod(method.method)) {
+      method.variable->SetTypeKeyword(std::u16string(method.receiver));
+      return EvaluateCallOperand(command, *method.variable, arguments, value, valueList, run);
     }
     return EvaluateCallOperand(command, self, arguments, value, valueList, run);
   };
@@ -153,18 +150,15 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     } else {
-      const std::u16string method = StripQualifier(written);
-      if (method == written) {
-        schema.ReportUndeclaredVariable(written);
-        return false;
-      }
-      variable = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
-      if (!variable || !IsDirectoryMethod(method)) {
+      const ReceiverMethod method =
+          FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
+      variable = method.variable;
+      if (!variable || !IsDirectoryMethod(method.method)) {
         schema.ReportUndeclaredVariable(written);
         return false;
       }
       kind = variable->GetKind();
-      variable->SetTypeKeyword(written.substr(0, written.size() - method.size() - 1));
+      variable->SetTypeKeyword(std::u16string(method.receiver));
       if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
         return false;
     }
@@ -175,9 +169,11 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
   if (rightSide) {
     if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind())) {
       evaluated = true;
-      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
-                           acceptInstanceElement, false))
+      const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
+                                                   {.acceptInstanceElement = acceptInstanceElement});
+      if (!own)
         return false;
+      kind = own.kind;
     } else if (variable->GetParent() &&
                (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId)) {
       // A list member's text is the current element's; a recursion identifier's too (the
@@ -185,9 +181,11 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
       if (variable->GetKind() == VariableKind::List)
         return true;
       evaluated = true;
-      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
-                           acceptInstanceElement, false))
+      const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
+                                                   {.acceptInstanceElement = acceptInstanceElement});
+      if (!own)
         return false;
+      kind = own.kind;
     }
   }
   // A left side needs no copy of its value (a large STREAM would be copied on every
@@ -203,53 +201,52 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& written
   return true;
 }
 
-bool EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache, std::u16string& value,
-                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
-                     bool createElement, bool acceptInstanceElement, bool adoptContentKind,
-                     std::u16string_view* inPlace) {
+EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache,
+                                 ExecutionContext& run, std::u16string& value, EvaluateOptions options) {
   CPatternSchema& schema = run.schema;
+  EvaluatedOperand result;
   value.clear();
-  valueList.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
-    CVariable*& target = createElement ? run.resolved.left : run.resolved.right;
-    if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
-      return false;
-    const CVariable* right = run.resolved.right;
-    if (adoptContentKind && kind == VariableKind::TypeInstance && right &&
-        right->GetDeclaredKind() != VariableKind::Unknown)
-      kind = right->GetDeclaredKind();
-    if (inPlace)
-      *inPlace = value;
-    return true;
+    CVariable*& target = options.createElement ? run.resolved.left : run.resolved.right;
+    std::vector<std::u16string> list;
+    if (!EvaluateExpression(command, !options.createElement, target, run, value, list, result.kind,
+                            options.acceptInstanceElement))
+      return result;
+    result.value = value;
+    result.ok = true;
+    return result;
   }
   bool ambiguous = false;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
-    return false;
+    return result;
   if (!variable) {
     schema.ReportUndeclaredVariable(written);
-    return false;
+    return result;
   }
 
   CVariableZOPCategoryList* list = ListWalkedFor(*variable, variable->GetParent(), run.loops);
   if (!list) {
-    kind = variable->GetKind();
+    result.kind = variable->GetKind();
     const CVariable* source = variable;
     if (variable->GetKind() == VariableKind::TypeInstance)
       if (CTypeSchema* type = InstanceSchemaOf(*variable))
         if (CVariable* root = type->GetRootVariable()) {
           source = root;
-          kind = root->GetKind();
+          result.kind = root->GetKind();
         }
-    if (inPlace)
-      *inPlace = source->GetValue();
-    else
+    if (options.inPlace) {
+      result.value = source->GetValue();
+    } else {
       value = source->GetValue();
-    return true;
+      result.value = value;
+    }
+    result.ok = true;
+    return result;
   }
 
   const VariableKind content = variable->GetDeclaredKind();
-  kind = content != VariableKind::Unknown ? content : variable->GetKind();
+  result.kind = content != VariableKind::Unknown ? content : variable->GetKind();
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
@@ -257,21 +254,21 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
   if (own) {
     const PinnedRecord* record = LoopRecordFor(*own, list);
     const std::optional<std::u16string_view> text = record ? record->Text(*variable) : std::nullopt;
-    if (text && inPlace)
+    if (text && options.inPlace)
       stored = text;
     else if (text)
       value.assign(*text);
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
       schema.ReportUndeclaredVariable(written);
-      return false;
+      return result;
     }
-  } else if (createElement) {
+  } else if (options.createElement) {
     // The left side outside its loop: the first element's member, which the assignment
     // then writes (SetVariableValue).
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
     if (!first) {
       schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return false;
+      return result;
     }
     if (const std::u16string* text = first->record.FindText(*variable))
       value = *text;
@@ -279,22 +276,21 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
       list->GetMemberText(variable->GetName(), first->record, value);
   } else {
     CVariableZOPCategoryList* asList = AsCategoryList(variable);
-    const bool allowed =
-        (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
-        (variable->GetKind() == VariableKind::TypeInstance && (content == VariableKind::Unknown || acceptInstanceElement));
+    const bool allowed = (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
+                         (variable->GetKind() == VariableKind::TypeInstance &&
+                          (content == VariableKind::Unknown || options.acceptInstanceElement));
     if (!allowed) {
       schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return false;
+      return result;
     }
   }
-  const std::u16string_view result = stored ? *stored : std::u16string_view(value);
-  if (inPlace)
-    *inPlace = result;
-  if (AsCategoryList(variable) && result == u"$?$") {
+  result.value = stored ? *stored : std::u16string_view(value);
+  if (AsCategoryList(variable) && result.value == u"$?$") {
     schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-    return false;
+    return result;
   }
-  return true;
+  result.ok = true;
+  return result;
 }
 
 bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
@@ -337,12 +333,13 @@ bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   const PatternElement& command = schema.GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
-  std::u16string_view shown;
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), *value, list, kind,
-                       run, false, false, false, &shown))
+  const EvaluatedOperand operand = EvaluateOperand(command, command.placeholderText,
+                                                   CacheCell(run, command.placeholderCache), run, *value,
+                                                   {.inPlace = true});
+  if (!operand)
     return false;
+  std::u16string_view shown = operand.value;
+  VariableKind kind = operand.kind;
   const CVariable* right = run.resolved.right;
   if (command.elementKind == ElementKind::cmd_kind_placeholder_expression &&
       (kind == VariableKind::TypeInstance || kind == VariableKind::List) && right &&

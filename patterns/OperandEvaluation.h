@@ -22,14 +22,31 @@ bool ResolveOperand(const PatternElement& command, const std::u16string& name, i
                     CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                     std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                     bool acceptInstanceElement, bool* ownValue = nullptr);
-// The value of name at the current loop position (an empty name: command's expression).
-// createElement: a left side outside its loop stands for the list's first element.
-// With inPlace given, it views the value: where it is stored (a variable's text or the
-// loop's element, valid until that changes) when no copy is needed, else in value.
-bool EvaluateOperand(const PatternElement& command, const std::u16string& name, int& cache, std::u16string& value,
-                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
-                     bool createElement, bool acceptInstanceElement, bool adoptContentKind,
-                     std::u16string_view* inPlace = nullptr);
+// What EvaluateOperand may do beyond reading a value at the current loop position.
+struct EvaluateOptions {
+  // A left side outside its loop stands for the list's first element (which the
+  // assignment then writes, SetVariableValue).
+  bool createElement = false;
+  // A member of an instance in a list may be read outside the list's loop.
+  bool acceptInstanceElement = false;
+  // The value is viewed where it is stored (a variable's text or the loop's element,
+  // valid until that changes) when it needs no copy.
+  bool inPlace = false;
+};
+
+// An operand's value and kind; false after reporting.
+struct EvaluatedOperand {
+  bool ok = false;
+  VariableKind kind = VariableKind::Unknown;
+  // In the caller's text, or with inPlace where it is stored.
+  std::u16string_view value;
+  explicit operator bool() const { return ok; }
+};
+
+// The value of name at the current loop position (an empty name: command's expression),
+// written into value unless inPlace leaves it where it is stored.
+EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& name, int& cache,
+                                 ExecutionContext& run, std::u16string& value, EvaluateOptions options = {});
 // value stored in variable: a list member at its loop's element, or outside every loop
 // in the list's first element (appended to an empty list).
 bool SetVariableValue(CPatternSchema& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);
