@@ -72,9 +72,7 @@ bool LoadsFromStream(const CVariable& left, VariableKind rightKind) {
 struct LeftSide {
   CVariable* variable = nullptr;
   std::u16string text; // what a method gave back, such as FILE's path
-  // The object a method was called on (the directory of FILE), kept before the right
-  // side calls the same built-in on its own.
-  std::u16string objectName;
+  std::u16string_view receiver; // what a method ran on (the directory of FILE)
   CVariableZOPCategoryList* list = nullptr;
   // The name a cast must give: a built-in's own name, else the kind's.
   const std::u16string* castName = nullptr;
@@ -87,6 +85,7 @@ struct RightSide {
   explicit RightSide(ExecutionContext& run) : value(run) {}
 
   CVariable* variable = nullptr;
+  std::u16string_view receiver; // what a method ran on (the directory of FILE)
   ScratchText value;
   const std::u16string* ownValue = nullptr; // a large stream is never copied here
   std::vector<std::u16string> valueList;
@@ -101,17 +100,15 @@ struct RightSide {
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
   CPatternSchema& schema = run.schema;
-  std::vector<std::u16string> unusedList;
-  VariableKind kind = VariableKind::Unknown;
   // The call binds its own copy of the arguments; most left sides have none.
-  std::vector<PatternOperand> operands;
-  if (!command.leftOperands.empty())
-    operands = command.leftOperands;
-  if (!ResolveOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache), false, left.variable,
-                      operands, run, left.text, unusedList, kind, false))
+  const ResolvedOperand resolved = ResolveOperand(command, command.leftOperandName,
+                                                  CacheCell(run, command.leftOperandCache), command.leftOperands, run,
+                                                  left.text, {});
+  if (!resolved)
     return false;
+  left.variable = resolved.variable;
+  left.receiver = resolved.receiver;
   CVariable& variable = *left.variable;
-  left.objectName = variable.GetTypeKeyword();
   run.resolved.left = &variable;
   left.list = GetListOfVariable(&variable);
   left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
@@ -133,14 +130,18 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
 }
 
 bool EvaluateRightSide(const PatternElement& command, ExecutionContext& run, bool leftIsList, RightSide& right) {
-  bool own = false;
   run.resolved.rightKind = command.rightConstantKind;
-  if (!EvaluateExpression(command, true, run.resolved.right, run, *right.value, right.valueList, right.kind,
-                          leftIsList, &own))
+  ResolvedOperand resolved = EvaluateExpression(
+      command, run, *right.value, {.rightSide = true, .acceptInstanceElement = leftIsList, .ownValue = true});
+  run.resolved.right = resolved.variable;
+  if (!resolved)
     return false;
-  right.variable = run.resolved.right;
+  right.variable = resolved.variable;
+  right.receiver = resolved.receiver;
+  right.valueList = std::move(resolved.list);
+  right.kind = resolved.kind;
   CVariable* variable = right.variable;
-  if (own && variable)
+  if (resolved.ownValue && variable)
     right.ownValue = &variable->GetValue();
   right.constant = right.kind != VariableKind::List && right.kind != kInstance && right.kind != VariableKind::Type;
   if (variable && (variable->GetKind() == VariableKind::Pattern || variable->GetKind() == VariableKind::Static) &&
@@ -164,13 +165,14 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   in.leftContentKind = target.GetDeclaredKind();
   in.leftList = left.list;
   in.leftText = left.text;
-  in.leftObjectName = left.objectName;
+  in.leftReceiver = left.receiver;
   // FILE of a directory of several folders names the file in each of them, joined with
   // ';': a write goes to the first.
   if (target.GetKind() == VariableKind::Static && target.GetName() == u"FILE")
     in.leftText.resize(std::min(in.leftText.size(), in.leftText.find(u';')));
   in.op = op;
   in.rightVariable = source;
+  in.rightReceiver = right.receiver;
   in.rightKind = right.macroValue && source ? source->GetKind() : right.kind;
   in.rightContentKind = source ? source->GetDeclaredKind() : VariableKind::Unknown;
   if (source && source->GetParent() && right.kind != kInstance)

@@ -14,6 +14,8 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
+#include <utility>
+
 namespace zop {
 namespace {
 
@@ -51,7 +53,6 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 
   switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
-    std::vector<std::u16string> list;
     VariableKind kind = command.leftConstantKind;
     condition.firstText = command.leftOperandName;
     if (kind == VariableKind::Unknown) {
@@ -61,12 +62,11 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
         return false;
       kind = left.kind;
     }
-    CVariable* right = nullptr;
-    VariableKind rightKind = VariableKind::Unknown;
-    if (!EvaluateExpression(command, true, right, run, condition.secondText, list, rightKind, false))
+    const ResolvedOperand right = EvaluateExpression(command, run, condition.secondText, {.rightSide = true});
+    if (!right)
       return false;
     condition.firstKind = kind;
-    condition.secondKind = rightKind;
+    condition.secondKind = right.kind;
     condition.form = command.conditionKind;
     condition.op = command.operatorKind;
     return true;
@@ -146,17 +146,16 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
                                   const std::u16string& macroName) {
   if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
-  CVariable* variable = nullptr;
   std::u16string text;
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
-  if (!ResolveOperand(command, macroName, CacheCell(run, command.macroCache), true, variable, arguments, run, text,
-                      list, kind, false))
+  const ResolvedOperand macro = ResolveOperand(command, macroName, CacheCell(run, command.macroCache),
+                                               std::move(arguments), run, text, {.rightSide = true});
+  if (!macro)
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there (a member, for an
   // archive).
+  const CVariable* variable = macro.variable;
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
-      !FileOperandExists(run.schema, *variable, text))
+      !FileOperandExists(run.schema, *variable, macro.receiver, text))
     text.clear();
   bool truth = !text.empty();
   if (negation == Negation::cmd_condition_negation_yes)

@@ -99,106 +99,104 @@ CVariableZOPCategoryList* ListWalkedFor(const CVariable& member, CVariableZOPCat
 
 } // namespace
 
-bool ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache, bool rightSide,
-                    CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
-                    std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
-                    bool acceptInstanceElement, bool* ownValue) {
+ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache,
+                               std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
+                               ResolveOptions options) {
   CPatternSchema& schema = run.schema;
-  variable = nullptr;
-  if (ownValue)
-    *ownValue = false;
+  ResolvedOperand result;
   value.clear();
-  valueList.clear();
-  kind = VariableKind::Unknown;
   if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
-    return false;
+    return result;
   // The written name until the variable is found, then the variable's full name.
   const std::u16string* name = &written;
   bool ambiguous = false;
-  variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
-    return false;
+    return result;
 
+  // One call at most per operand: what it gives back is the operand's value.
+  auto call = [&](CVariable& callee, std::u16string_view receiver) {
+    CallValue called = EvaluateCallOperand(command, callee, receiver, std::move(arguments), run);
+    if (!called)
+      return false;
+    value = std::move(called.text);
+    result.list = std::move(called.list);
+    result.receiver = receiver;
+    return true;
+  };
   auto runMethodOrSelf = [&](CVariable& self) {
     const ReceiverMethod method =
         FindReceiverMethod(run.generation.mainSchema, *name, CacheCell(run, command.unqualifiedMacroCache));
-    if (method.variable && IsDirectoryMethod(method.method)) {
-      method.variable->SetTypeKeyword(std::u16string(method.receiver));
-      return EvaluateCallOperand(command, *method.variable, arguments, value, valueList, run);
-    }
-    return EvaluateCallOperand(command, self, arguments, value, valueList, run);
+    if (method.variable && IsDirectoryMethod(method.method))
+      return call(*method.variable, method.receiver);
+    return call(self, {});
   };
 
   if (variable) {
-    kind = variable->GetKind();
     name = &variable->GetName();
-    if (rightSide) {
+    if (options.rightSide) {
       const VariableKind k = variable->GetKind();
       const bool runs = k == VariableKind::Pattern ||
                         (k == VariableKind::Static && (variable->HasValueFlag() || variable->HasSecondCommandFlag()));
       if (runs && !runMethodOrSelf(*variable))
-        return false;
-      if (k == VariableKind::Script && !EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+        return result;
+      if (k == VariableKind::Script && !call(*variable, {}))
+        return result;
     }
   } else {
     CPatternSchema* main = run.generation.mainSchema;
     int mainCache = &schema == main ? cache : -1;
     variable = FindMainVariable(main, written, mainCache);
     if (variable) {
-      kind = variable->GetKind();
-      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+      if (!call(*variable, {}))
+        return result;
     } else {
-      const ReceiverMethod method =
-          FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
+      const ReceiverMethod method = FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
       variable = method.variable;
       if (!variable || !IsDirectoryMethod(method.method)) {
         schema.ReportUndeclaredVariable(written);
-        return false;
+        return result;
       }
-      kind = variable->GetKind();
-      variable->SetTypeKeyword(std::u16string(method.receiver));
-      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+      if (!call(*variable, method.receiver))
+        return result;
     }
   }
 
-  kind = variable->GetKind();
+  result.variable = variable;
+  result.kind = variable->GetKind();
   bool evaluated = false;
-  if (rightSide) {
-    if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind())) {
+  if (options.rightSide) {
+    const VariableKind kind = variable->GetKind();
+    const bool instanceValue = kind == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind());
+    // A list member's text is the current element's; a recursion identifier's too (the
+    // text of the levels below it).
+    const bool memberValue = !instanceValue && variable->GetParent() &&
+                             (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId);
+    if (memberValue && kind == VariableKind::List) {
+      result.ok = true;
+      return result;
+    }
+    if (instanceValue || memberValue) {
       evaluated = true;
       const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
-                                                   {.acceptInstanceElement = acceptInstanceElement});
+                                                   {.acceptInstanceElement = options.acceptInstanceElement});
       if (!own)
-        return false;
-      kind = own.kind;
-    } else if (variable->GetParent() &&
-               (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId)) {
-      // A list member's text is the current element's; a recursion identifier's too (the
-      // text of the levels below it).
-      if (variable->GetKind() == VariableKind::List)
-        return true;
-      evaluated = true;
-      const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
-                                                   {.acceptInstanceElement = acceptInstanceElement});
-      if (!own)
-        return false;
-      kind = own.kind;
+        return result;
+      result.kind = own.kind;
     }
   }
   // A left side needs no copy of its value (a large STREAM would be copied on every
   // append); only what a call gave back, such as FILE's path, is its text.
-  const bool call = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
-                    variable->GetKind() == VariableKind::Script;
-  if (value.empty() && ownValue && rightSide && !call && !evaluated) {
-    *ownValue = true;
-    return true;
+  const bool called = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
+                      variable->GetKind() == VariableKind::Script;
+  result.ok = true;
+  if (value.empty() && options.ownValue && options.rightSide && !called && !evaluated) {
+    result.ownValue = true;
+    return result;
   }
-  if (value.empty() && (rightSide || call))
+  if (value.empty() && (options.rightSide || called))
     value = variable->GetValue();
-  return true;
+  return result;
 }
 
 EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache,
@@ -207,11 +205,13 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
   EvaluatedOperand result;
   value.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
-    CVariable*& target = options.createElement ? run.resolved.left : run.resolved.right;
-    std::vector<std::u16string> list;
-    if (!EvaluateExpression(command, !options.createElement, target, run, value, list, result.kind,
-                            options.acceptInstanceElement))
+    const ResolvedOperand expression =
+        EvaluateExpression(command, run, value,
+                           {.rightSide = !options.createElement, .acceptInstanceElement = options.acceptInstanceElement});
+    (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
+    if (!expression)
       return result;
+    result.kind = expression.kind;
     result.value = value;
     result.ok = true;
     return result;
