@@ -239,9 +239,8 @@ bool DeclareBuiltinCommands(CPatternSchema& schema) {
     if (record.HasKeyword()) {
       int cache = -1;
       int typeCache = -1;
-      VariableKind kind = VariableKind::Unknown;
-      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
-                                            std::u16string(record.keyword), u"ZOP:STATIC");
+      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
+                                                   std::u16string(record.keyword), u"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));

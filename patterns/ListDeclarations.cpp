@@ -127,9 +127,9 @@ CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, Ex
     return nullptr;
   instance->GetInput().SetText(text, 0);
   CTypeSchema& held = *instance;
-  CVariable* variable = DeclareInstanceVariable(cache, typeCache, std::shared_ptr<CTypeSchema>(std::move(instance)),
-                                                VariableKind::TypeInstance, true, run, enterMembers, name,
-                                                elementType);
+  CVariable* variable = DeclareInstanceVariable(
+      cache, typeCache, std::shared_ptr<CTypeSchema>(std::move(instance)), run, name, elementType,
+      {.contentKind = VariableKind::TypeInstance, .enterMembers = enterMembers});
   if (!variable)
     return nullptr;
   if (CVariable* root = held.GetRootVariable())

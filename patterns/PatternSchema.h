@@ -163,8 +163,7 @@ public:
   VariableKind ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable,
                                    const std::u16string& name, const std::u16string& typeName);
   CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
-                             VariableKind& kind, bool errorIfExists, const std::u16string& name,
-                             const std::u16string& typeName);
+                             bool errorIfExists, const std::u16string& name, const std::u16string& typeName);
   // As DeclareVariable, with the kind already known.
   CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
                                    const std::u16string& name, const std::u16string& typeName);
