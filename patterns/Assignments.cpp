@@ -296,8 +296,7 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
     return right.ownValue ? SetVariableValue(schema, target, run.loops, rightValue)
                           : SetVariableValue(schema, target, run.loops, std::move(*right.value));
   ScratchText result(run);
-  bool truth = false;
-  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result, truth))
+  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result))
     return false;
   return SetVariableValue(schema, target, run.loops, *result);
 }

@@ -145,8 +145,7 @@ ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionConte
         stack.pop_back();
       }
       TermValue computed;
-      bool truth = false;
-      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.firstValue, x.value, x.kind, computed.value, truth))
+      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.firstValue, x.value, x.kind, computed.value))
         return result;
       VariableKind common = VariableKind::Unknown;
       computed.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;

@@ -205,9 +205,9 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
   EvaluatedOperand result;
   value.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
-    const ResolvedOperand expression =
-        EvaluateExpression(command, run, value,
-                           {.rightSide = !options.createElement, .acceptInstanceElement = options.acceptInstanceElement});
+    const ResolveOptions side{.rightSide = !options.createElement,
+                              .acceptInstanceElement = options.acceptInstanceElement};
+    const ResolvedOperand expression = EvaluateExpression(command, run, value, side);
     (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
     if (!expression)
       return result;
