@@ -100,10 +100,11 @@ struct RightSide {
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
   CPatternSchema& schema = run.schema;
-  // The call binds its own copy of the arguments; most left sides have none.
+  // The call binds its own copy of the arguments; most left sides have none. A left side
+  // is found, not run; a method such as FILE runs all the same.
   const ResolvedOperand resolved = ResolveOperand(command, command.leftOperandName,
                                                   CacheCell(run, command.leftOperandCache), command.leftOperands, run,
-                                                  left.text, {});
+                                                  left.text, {.rightSide = false});
   if (!resolved)
     return false;
   left.variable = resolved.variable;
