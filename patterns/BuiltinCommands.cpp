@@ -113,15 +113,19 @@ BuiltinHandler FindBuiltinHandler(CommandKind kind) {
 
 bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
                            ExecutionContext& run) {
+  return ExecuteBuiltinCommand(BuiltinCall{element, kind, run}, result);
+}
+
+bool ExecuteBuiltinCommand(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
-  if (!IsBuiltinCommandKind(kind))
+  if (!IsBuiltinCommandKind(call.kind))
     return false;
-  const BuiltinHandler handler = FindBuiltinHandler(kind);
+  const BuiltinHandler handler = FindBuiltinHandler(call.kind);
   if (!handler) {
-    run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(kind)));
+    call.run.schema.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)));
     return false;
   }
-  return handler(BuiltinCall{element, kind, run}, result);
+  return handler(call, result);
 }
 
 void ReportParameterCountMismatch(CPatternSchema& schema, MessageLocation location) {

@@ -94,7 +94,7 @@ struct LoadSource {
 
 LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
   LoadSource source;
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
   if (archive.failed)
     return source;
   if (!archive.member) {
@@ -110,10 +110,10 @@ LoadSource FindLoadSource(CPatternSchema& schema, const FileOperandInputs& in) {
 // FILE = FILE. A member source is copied through its scratch copy; a member target takes
 // the source's bytes.
 bool CopyFileOrMember(CPatternSchema& schema, const FileOperandInputs& in, GenerationRun& run) {
-  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
   if (target.failed)
     return false;
-  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
   if (source.failed)
     return false;
   if (!source.member)
@@ -157,7 +157,7 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
     return CopyFileOrMember(schema, in, run.generation);
   if (in.leftKind == VariableKind::Stream) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
     if (archive.failed)
       return false;
     if (archive.member)
@@ -169,7 +169,7 @@ Outcome LoadFromFile(CPatternSchema& schema, const PatternElement& command, cons
     return ReadFileIntoStream(schema, left, path);
   }
   if (in.leftKind == VariableKind::Bool) { // existence test: a member, or any candidate path
-    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.RightText()) ? u"TRUE" : u"FALSE");
+    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.rightReceiver, in.RightText()) ? u"TRUE" : u"FALSE");
     return true;
   }
   return std::nullopt;
@@ -235,7 +235,7 @@ Outcome LoadFromStream(CPatternSchema& schema, const PatternElement& command, co
                                 left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
     if (archive.failed)
       return false;
     if (archive.member)
@@ -270,7 +270,7 @@ bool WritePatternOutput(CPatternSchema& schema, const PatternElement& command, c
     encoding = static_cast<int>(pattern->GetSourceEncoding());
     byteOrderMark = pattern->HasSourceByteOrderMark();
   }
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
   if (archive.failed)
     return false;
   if (archive.member)

@@ -320,11 +320,12 @@ bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const s
   }
 }
 
-bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind, Operator op,
-                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
+OperatorResult EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, VariableKind leftKind,
+                                      Operator op, const std::u16string& right, VariableKind rightKind,
+                                      std::u16string& result) {
   std::tie(leftKind, rightKind) = OperationKinds(leftKind, rightKind);
   result.clear();
-  truth = false;
+  bool truth = false;
 
   bool ok = false;
   switch (leftKind) {
@@ -353,12 +354,12 @@ bool EvaluateBinaryOperator(CPatternSchema& schema, const std::u16string& left, 
   }
   // After the run's first error, operators fail without a further message.
   if (TheMessageState().ErrorCount > 0)
-    return false;
+    return {};
   if (!ok) {
     ReportPatternExecError309(&schema);
-    return false;
+    return {};
   }
-  return true;
+  return {true, truth};
 }
 
 } // namespace zop

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -162,8 +163,7 @@ public:
   VariableKind ResolveVariableKind(CPatternSchema* main, int& typeCache, CVariable*& typeVariable,
                                    const std::u16string& name, const std::u16string& typeName);
   CVariable* DeclareVariable(CPatternSchema* main, int& cache, int& typeCache, VariableKind contentKind,
-                             VariableKind& kind, bool errorIfExists, const std::u16string& name,
-                             const std::u16string& typeName);
+                             bool errorIfExists, const std::u16string& name, const std::u16string& typeName);
   // As DeclareVariable, with the kind already known.
   CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
                                    const std::u16string& name, const std::u16string& typeName);
@@ -230,6 +230,14 @@ std::u16string ExtractLoopDefinition(const std::u16string& line);
 
 // name in the table of main, the run's main schema (nothing reported; none without one).
 CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, int& cache);
+// A method called on a receiver: "dir:FILE" is main's variable FILE (the name after the
+// last ':') called on "dir". No variable for a name without ':' or a method main lacks.
+struct ReceiverMethod {
+  CVariable* variable = nullptr;
+  std::u16string_view receiver; // both view the name looked up
+  std::u16string_view method;
+};
+ReceiverMethod FindReceiverMethod(CPatternSchema* main, std::u16string_view name, int& cache);
 
 // Makes the schemas that pattern, script and type variables hold.
 class CSchemaFactory : public CHeldSchemaFactory {

@@ -1,5 +1,6 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
+#include "foundation/StringUtils.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -12,6 +13,13 @@ CVariable* FindMainVariable(CPatternSchema* main, const std::u16string& name, in
     return nullptr;
   bool ambiguous = false;
   return main->GetVariables().FindVariable(cache, ambiguous, name);
+}
+
+ReceiverMethod FindReceiverMethod(CPatternSchema* main, std::u16string_view name, int& cache) {
+  const QualifiedName split = SplitQualifier(name);
+  if (!split.qualified)
+    return {};
+  return {FindMainVariable(main, std::u16string(split.name), cache), split.qualifier, split.name};
 }
 
 int CPatternSchema::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }
