@@ -89,12 +89,14 @@ void AppendWithCrLf(std::u16string& destination, const std::u16string& text) {
   }
 }
 
-std::u16string StripQualifier(const std::u16string& name) {
-  std::size_t colon = name.rfind(u':');
-  if (colon == std::u16string::npos)
-    return name;
-  return name.substr(colon + 1);
+QualifiedName SplitQualifier(std::u16string_view name) {
+  const std::size_t colon = name.rfind(u':');
+  if (colon == std::u16string_view::npos)
+    return {{}, name, false};
+  return {name.substr(0, colon), name.substr(colon + 1), true};
 }
+
+std::u16string StripQualifier(const std::u16string& name) { return std::u16string(SplitQualifier(name).name); }
 
 void SplitBySemicolon(std::vector<std::u16string>& list, const std::u16string& text) {
   list.clear();

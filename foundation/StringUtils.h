@@ -34,6 +34,15 @@ void TrimRight(std::u16string& text);
 // Appends text, writing every line feed as "\r\n" (an existing "\r\n" becomes "\r\r\n").
 void AppendWithCrLf(std::u16string& destination, const std::u16string& text);
 
+// A name split at its last colon: "dir:FILE" is the qualifier "dir" and the name "FILE".
+// Without a colon the name is the whole text and qualified is false.
+struct QualifiedName {
+  std::u16string_view qualifier;
+  std::u16string_view name;
+  bool qualified = false;
+};
+QualifiedName SplitQualifier(std::u16string_view name);
+
 // The part after the last colon; the whole name when there is none.
 std::u16string StripQualifier(const std::u16string& name);
 

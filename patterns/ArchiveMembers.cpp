@@ -58,16 +58,11 @@ std::u16string LeafName(const std::u16string& name) {
 } // namespace
 
 ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
-                                  const std::u16string& paths) {
-  return FindArchiveOperand(schema, fileOperand, fileOperand.GetTypeKeyword(), paths);
-}
-
-ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
-                                  const std::u16string& directoryName, const std::u16string& paths) {
+                                  std::u16string_view directoryName, const std::u16string& paths) {
   ArchiveOperand operand;
   if (fileOperand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
     return operand;
-  std::u16string name = directoryName;
+  std::u16string name(directoryName);
   int cache = -1;
   CVariable* found = nullptr;
   if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
@@ -93,8 +88,9 @@ ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOpe
   return operand;
 }
 
-bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, const std::u16string& paths) {
-  const ArchiveOperand operand = FindArchiveOperand(schema, fileOperand, paths);
+bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, std::u16string_view directoryName,
+                       const std::u16string& paths) {
+  const ArchiveOperand operand = FindArchiveOperand(schema, fileOperand, directoryName, paths);
   if (!operand.member)
     return AnyPathExists(paths);
   return ZipArchive(operand.member->archive).Find(operand.member->name).result.ok();

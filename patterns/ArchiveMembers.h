@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -27,17 +28,17 @@ struct ArchiveOperand {
   std::optional<ArchiveMember> member; // set when the directory is an archive
 };
 
-// What the FILE built-in fileOperand of a directory names when the directory's first
-// entry is an archive: paths is the FILE value, whose first path lies below the archive.
+// What the FILE built-in fileOperand called on the variable named directoryName names
+// when the directory's first entry is an archive: paths is the FILE value, whose first
+// path lies below the archive.
 ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
-                                  const std::u16string& paths);
-// The same for FILE called on the variable named directoryName.
-ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
-                                  const std::u16string& directoryName, const std::u16string& paths);
+                                  std::u16string_view directoryName, const std::u16string& paths);
 
-// Whether the FILE built-in fileOperand with the value paths names something that
-// exists: the member for an archive, else a file at any of the paths. No message.
-bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, const std::u16string& paths);
+// Whether the FILE built-in fileOperand called on directoryName with the value paths
+// names something that exists: the member for an archive, else a file at any of the
+// paths. No message.
+bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, std::u16string_view directoryName,
+                       const std::u16string& paths);
 
 // The member extracted into a scratch file, which is deleted with the result; null after
 // reporting a refused name, a missing member or a libzip failure.

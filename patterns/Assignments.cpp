@@ -73,9 +73,7 @@ bool LoadsFromStream(const CVariable& left, VariableKind rightKind) {
 struct LeftSide {
   CVariable* variable = nullptr;
   std::u16string text; // what a method gave back, such as FILE's path
-  // The object a method was called on (the directory of FILE), kept before the right
-  // side calls the same built-in on its own.
-  std::u16string objectName;
+  std::u16string_view receiver; // what a method ran on (the directory of FILE)
   CVariableZOPCategoryList* list = nullptr;
   // The name a cast must give: a built-in's own name, else the kind's.
   const std::u16string* castName = nullptr;
@@ -88,6 +86,7 @@ struct RightSide {
   explicit RightSide(ExecutionContext& run) : value(run) {}
 
   CVariable* variable = nullptr;
+  std::u16string_view receiver; // what a method ran on (the directory of FILE)
   ScratchText value;
   const std::u16string* ownValue = nullptr; // a large stream is never copied here
   std::vector<std::u16string> valueList;
@@ -102,17 +101,16 @@ struct RightSide {
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
   CRunningBody& schema = run.body;
-  std::vector<std::u16string> unusedList;
-  VariableKind kind = VariableKind::Unknown;
-  // The call binds its own copy of the arguments; most left sides have none.
-  std::vector<PatternOperand> operands;
-  if (!command.leftOperands.empty())
-    operands = command.leftOperands;
-  if (!ResolveOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache), false, left.variable,
-                      operands, run, left.text, unusedList, kind, false))
+  // The call binds its own copy of the arguments; most left sides have none. A left side
+  // is found, not run; a method such as FILE runs all the same.
+  const ResolvedOperand resolved = ResolveOperand(command, command.leftOperandName,
+                                                  CacheCell(run, command.leftOperandCache), command.leftOperands, run,
+                                                  left.text, {.rightSide = false});
+  if (!resolved)
     return false;
+  left.variable = resolved.variable;
+  left.receiver = resolved.receiver;
   CVariable& variable = *left.variable;
-  left.objectName = variable.GetTypeKeyword();
   run.resolved.left = &variable;
   left.list = GetListOfVariable(&variable);
   left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
@@ -134,14 +132,18 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
 }
 
 bool EvaluateRightSide(const PatternElement& command, ExecutionContext& run, bool leftIsList, RightSide& right) {
-  bool own = false;
   run.resolved.rightKind = command.rightConstantKind;
-  if (!EvaluateExpression(command, true, run.resolved.right, run, *right.value, right.valueList, right.kind,
-                          leftIsList, &own))
+  ResolvedOperand resolved = EvaluateExpression(
+      command, run, *right.value, {.rightSide = true, .acceptInstanceElement = leftIsList, .ownValue = true});
+  run.resolved.right = resolved.variable;
+  if (!resolved)
     return false;
-  right.variable = run.resolved.right;
+  right.variable = resolved.variable;
+  right.receiver = resolved.receiver;
+  right.valueList = std::move(resolved.list);
+  right.kind = resolved.kind;
   CVariable* variable = right.variable;
-  if (own && variable)
+  if (resolved.ownValue && variable)
     right.ownValue = &variable->GetValue();
   right.constant = right.kind != VariableKind::List && right.kind != kInstance && right.kind != VariableKind::Type;
   if (variable && (variable->GetKind() == VariableKind::Pattern || variable->GetKind() == VariableKind::Static) &&
@@ -165,13 +167,14 @@ FileOperandInputs MakeFileOperandInputs(const PatternElement& command, Operator 
   in.leftContentKind = target.GetDeclaredKind();
   in.leftList = left.list;
   in.leftText = left.text;
-  in.leftObjectName = left.objectName;
+  in.leftReceiver = left.receiver;
   // FILE of a directory of several folders names the file in each of them, joined with
   // ';': a write goes to the first.
   if (target.GetKind() == VariableKind::Static && target.GetName() == u"FILE")
     in.leftText.resize(std::min(in.leftText.size(), in.leftText.find(u';')));
   in.op = op;
   in.rightVariable = source;
+  in.rightReceiver = right.receiver;
   in.rightKind = right.macroValue && source ? source->GetKind() : right.kind;
   in.rightContentKind = source ? source->GetDeclaredKind() : VariableKind::Unknown;
   if (source && source->GetParent() && right.kind != kInstance)
@@ -275,15 +278,15 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
   // stands for the list's first element.
   static const PatternElement kNoCommand;
   ScratchText leftValue(run);
-  std::vector<std::u16string> unused;
-  VariableKind leftValueKind = VariableKind::Unknown;
   std::int32_t leftCache = -1;
   const bool createElement = op >= Operator::cmd_operator_assign && op <= Operator::cmd_operator_and;
   const bool assign = op == Operator::cmd_operator_assign;
-  std::u16string_view leftInPlace;
-  if (!EvaluateOperand(kNoCommand, target.GetName(), leftCache, *leftValue, unused, leftValueKind, run, createElement,
-                       false, false, assign ? &leftInPlace : nullptr))
+  // "=" only needs the left's kind: its value may stay where it is.
+  const EvaluatedOperand leftOperand = EvaluateOperand(kNoCommand, target.GetName(), leftCache, run, *leftValue,
+                                                       {.createElement = createElement, .inPlace = assign});
+  if (!leftOperand)
     return false;
+  const VariableKind leftValueKind = leftOperand.kind;
   const std::u16string& rightValue = right.Value();
   VariableKind operationKind = right.constant ? right.kind : run.resolved.rightKind;
   if (right.macroValue)
@@ -295,8 +298,7 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
     return right.ownValue ? SetVariableValue(schema, target, run.loops, rightValue)
                           : SetVariableValue(schema, target, run.loops, std::move(*right.value));
   ScratchText result(run);
-  bool truth = false;
-  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result, truth))
+  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result))
     return false;
   return SetVariableValue(schema, target, run.loops, *result);
 }

@@ -8,12 +8,12 @@
 #include "patterns/ListBuiltins.h"
 #include "patterns/PathBuiltins.h"
 #include "patterns/PatternSchema.h"
-#include "patterns/RunningBody.h"
 #include "patterns/RunFactBuiltins.h"
 #include "patterns/ShellBuiltins.h"
 #include "patterns/StreamBuiltins.h"
 #include "patterns/UserIoBuiltins.h"
 #include "patterns/WebBuiltins.h"
+#include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 
@@ -114,15 +114,19 @@ BuiltinHandler FindBuiltinHandler(CommandKind kind) {
 
 bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
                            ExecutionContext& run) {
+  return ExecuteBuiltinCommand(BuiltinCall{element, kind, run}, result);
+}
+
+bool ExecuteBuiltinCommand(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
-  if (!IsBuiltinCommandKind(kind))
+  if (!IsBuiltinCommandKind(call.kind))
     return false;
-  const BuiltinHandler handler = FindBuiltinHandler(kind);
+  const BuiltinHandler handler = FindBuiltinHandler(call.kind);
   if (!handler) {
-    run.body.ReportMissingImplementation(std::u16string(GetCommandKeyword(kind)));
+    call.run.body.ReportMissingImplementation(std::u16string(GetCommandKeyword(call.kind)));
     return false;
   }
-  return handler(BuiltinCall{element, kind, run}, result);
+  return handler(call, result);
 }
 
 void ReportParameterCountMismatch(CRunningBody& schema, MessageLocation location) {

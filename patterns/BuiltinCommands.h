@@ -11,6 +11,7 @@
 #include "variables/LoopStack.h"
 
 #include <string>
+#include <string_view>
 
 namespace zop {
 
@@ -18,12 +19,16 @@ class CPatternSchema;
 class CRunningBody;
 class CVariable;
 
-// One call of a built-in: the command that calls it, its kind and the run. The bound
-// arguments and the keywords of a call as a macro are in the result.
+// One call of a built-in: the command that calls it, its kind and the run. A method
+// called like a macro names its receiver ("dir" of "dir:FILE") and the kind the receiver
+// must have (ZOP:DIRECTORY); both are empty for other calls. The bound arguments are in
+// the result.
 struct BuiltinCall {
   const PatternElement& element;
   CommandKind kind;
   ExecutionContext& run;
+  std::u16string_view receiver = {};
+  std::u16string_view receiverKind = {};
 };
 
 // Fills result; false after reporting why not.
@@ -39,6 +44,7 @@ BuiltinHandler FindBuiltinHandler(CommandKind kind);
 // ERR_EXEC_SCRIPT_MACRO_9 ("Missing further implementation").
 bool ExecuteBuiltinCommand(const PatternElement& element, CommandKind kind, BuiltinResult& result,
                            ExecutionContext& run);
+bool ExecuteBuiltinCommand(const BuiltinCall& call, BuiltinResult& result);
 
 // What the families report: a wrong operand count or kind (ERR_DECL_SCRIPT_MACRO_2 and
 // _3, or their pattern twins).

@@ -74,9 +74,7 @@ bool Evaluate(const PatternElement& element, const PatternOperand& operand, Oper
     return true;
   }
   int cache = -1; // the operand is the call's own copy
-  std::vector<std::u16string> list;
-  VariableKind valueKind = VariableKind::Unknown;
-  return EvaluateOperand(element, operand.text, cache, text, list, valueKind, run, false, false, false);
+  return EvaluateOperand(element, operand.text, cache, run, text).ok;
 }
 
 } // namespace

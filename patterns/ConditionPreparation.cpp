@@ -15,6 +15,8 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
+#include <utility>
+
 namespace zop {
 namespace {
 
@@ -52,19 +54,20 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 
   switch (command.command) {
   case CommandKind::cmd_with_condition_operand1_operand2: {
-    std::vector<std::u16string> list;
     VariableKind kind = command.leftConstantKind;
     condition.leftValue = command.leftOperandName;
-    if (kind == VariableKind::Unknown &&
-        !EvaluateOperand(command, command.leftOperandName, CacheCell(run, command.leftOperandCache),
-                         condition.leftValue, list, kind, run, false, false, false))
-      return false;
-    CVariable* right = nullptr;
-    VariableKind rightKind = VariableKind::Unknown;
-    if (!EvaluateExpression(command, true, right, run, condition.rightValue, list, rightKind, false))
+    if (kind == VariableKind::Unknown) {
+      const EvaluatedOperand left = EvaluateOperand(command, command.leftOperandName,
+                                                    CacheCell(run, command.leftOperandCache), run, condition.leftValue);
+      if (!left)
+        return false;
+      kind = left.kind;
+    }
+    const ResolvedOperand right = EvaluateExpression(command, run, condition.rightValue, {.rightSide = true});
+    if (!right)
       return false;
     condition.leftKind = kind;
-    condition.rightKind = rightKind;
+    condition.rightKind = right.kind;
     condition.form = command.conditionKind;
     condition.op = command.operatorKind;
     return true;
@@ -122,19 +125,18 @@ ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negati
                                            const std::u16string& name) {
   CRunningBody& schema = run.body;
   std::u16string computed;
-  std::u16string_view value; // read where it is kept when it needs no copy
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
   const int before = CountedMessages();
-  if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), computed, list, kind, run, false,
-                       false, false, &value)) {
+  // Read where it is kept when it needs no copy.
+  const EvaluatedOperand operand =
+      EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), run, computed, {.inPlace = true});
+  if (!operand) {
     if (CountedMessages() == before)
       schema.ReportUndeclaredVariable(name);
     return ConditionResult::condition_error;
   }
-  bool truth = !value.empty();
-  if (kind == VariableKind::Bool)
-    truth = value == u"TRUE";
+  bool truth = !operand.value.empty();
+  if (operand.kind == VariableKind::Bool)
+    truth = operand.value == u"TRUE";
   if (negation == Negation::cmd_condition_negation_yes)
     truth = !truth;
   return truth ? ConditionResult::condition_true : ConditionResult::condition_false;
@@ -145,17 +147,16 @@ ConditionResult EvaluateMacroTerm(const PatternElement& command, Negation negati
                                   const std::u16string& macroName) {
   if (!BindActualArguments(command, arguments, run, false))
     return ConditionResult::condition_error;
-  CVariable* variable = nullptr;
   std::u16string text;
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
-  if (!ResolveOperand(command, macroName, CacheCell(run, command.macroCache), true, variable, arguments, run, text,
-                      list, kind, false))
+  const ResolvedOperand macro = ResolveOperand(command, macroName, CacheCell(run, command.macroCache),
+                                               std::move(arguments), run, text, {.rightSide = true});
+  if (!macro)
     return ConditionResult::condition_error;
   // FILE yields a path: it counts only when something exists there (a member, for an
   // archive).
+  const CVariable* variable = macro.variable;
   if (variable && variable->GetKind() == VariableKind::Static && variable->GetName() == u"FILE" &&
-      !FileOperandExists(run.body, *variable, text))
+      !FileOperandExists(run.body, *variable, macro.receiver, text))
     text.clear();
   bool truth = !text.empty();
   if (negation == Negation::cmd_condition_negation_yes)

@@ -286,8 +286,8 @@ bool BindDeclaredParameters(ExecutionContext& run) {
         unnamedCategory
             ? schema.DeclareVariableOfKind(variableCache, VariableKind::Unknown, parameter.kind, true, parameter.name,
                                            parameter.typeName)
-            : DeclareTypedVariable(variableCache, typeCache, listKind, false, true, run, parameter.name,
-                                   parameter.typeName);
+            : DeclareTypedVariable(variableCache, typeCache, listKind, run, parameter.name, parameter.typeName,
+                                   {.enterMembers = false, .mainKindsAnywhere = true});
     if (!variable)
       return false;
     frame.parameterSlots[i] = variableCache;

@@ -107,7 +107,7 @@ std::unique_ptr<CVariable> CRunningBody::CreateVariable(VariableKind kind, const
   return variable;
 }
 
-CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& typeCache, VariableKind contentKind, VariableKind& kind,
+CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& typeCache, VariableKind contentKind,
                                            bool errorIfExists, const std::u16string& name, const std::u16string& typeName) {
   if (!name.empty() && name.front() == u':') {
     MessageLocation location = GetSourceLocation();
@@ -117,7 +117,7 @@ CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& ty
     return nullptr;
   }
   CVariable* typeVariable = nullptr;
-  kind = ResolveVariableKind(main, typeCache, typeVariable, name, typeName);
+  const VariableKind kind = ResolveVariableKind(main, typeCache, typeVariable, name, typeName);
   if (kind == VariableKind::Unknown)
     return nullptr;
   return DeclareVariableOfKind(cache, contentKind, kind, errorIfExists, name, typeName);
@@ -155,23 +155,22 @@ CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentK
   return added;
 }
 
-CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
-                                ExecutionContext& run, const std::u16string& name, const std::u16string& typeName) {
+CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, ExecutionContext& run,
+                                const std::u16string& name, const std::u16string& typeName, TypedDeclaration how) {
   CRunningBody& schema = run.body;
   if (listKind == VariableKind::List)
-    return DeclareListVariable(cache, typeCache, enterMembers, run, name, typeName);
+    return DeclareListVariable(cache, typeCache, how.enterMembers, run, name, typeName);
   if (!FindKindByName(typeName))
-    return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName, enterMembers);
+    return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName, how.enterMembers);
   const bool mainOnly =
       typeName == u"ZOP:TYPE" || typeName == u"ZOP:PATTERN" || typeName == u"ZOP:SCRIPT" || typeName == u"ZOP:DIRECTORY";
   if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(u':') == std::u16string::npos &&
-      !anywhere) {
+      !how.mainKindsAnywhere) {
     ReportDeclaration(schema, msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
   }
-  VariableKind kind = VariableKind::Unknown;
   CVariable* variable =
-      schema.DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, kind, true, name, typeName);
+      schema.DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, true, name, typeName);
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
     directory->SetDefaultFolder(run.generation.mainScriptFolder);
   return variable;
@@ -179,8 +178,7 @@ CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKin
 
 CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run) {
   return DeclareTypedVariable(CacheCell(run, command.leftOperandCache), CacheCell(run, command.declaredTypeCache),
-                              command.declaredListKind, true, false, run, command.leftOperandName,
-                              command.declaredTypeText);
+                              command.declaredListKind, run, command.leftOperandName, command.declaredTypeText);
 }
 
 bool ExecuteDeclaration(int index, ExecutionContext& run) {

@@ -10,11 +10,17 @@ namespace zop {
 
 class CVariable;
 
-// name declared with typeName in run.body (a MAIN-only kind such as ZOP:TYPE only in
-// the main script unless anywhere); a loaded TYPE gives an instance, its members entered
-// when enterMembers. The caches are the table slots of the name and the type name.
-CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, bool enterMembers, bool anywhere,
-                                ExecutionContext& run, const std::u16string& name, const std::u16string& typeName);
+// What DeclareTypedVariable may do.
+struct TypedDeclaration {
+  bool enterMembers = true; // a loaded TYPE's instance enters its members in the table
+  // A MAIN-only kind such as ZOP:TYPE is declared outside the main script too.
+  bool mainKindsAnywhere = false;
+};
+// name declared with typeName in run.body; a loaded TYPE gives an instance. The caches
+// are the table slots of the name and the type name.
+CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, ExecutionContext& run,
+                                const std::u16string& name, const std::u16string& typeName,
+                                TypedDeclaration how = {});
 // The variable a declaring command names, declared with its type; null after reporting.
 CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContext& run);
 // "#name :: TYPE", with or without a value.

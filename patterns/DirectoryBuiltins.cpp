@@ -42,6 +42,11 @@ bool ArgumentText(const PatternOperand& operand, std::u16string& text) {
   return true;
 }
 
+// The variable a method was called on; null when the receiver names none.
+const CVariable* ReceiverOf(const BuiltinCall& call) {
+  return call.run.body.FindUsableVariable(std::u16string(call.receiver), std::u16string(call.receiverKind));
+}
+
 bool OperandCountFits(CommandKind kind, std::size_t count) {
   switch (kind) {
   case CommandKind::cmd_static_make_directory:
@@ -126,13 +131,12 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
   std::u16string directoryValue;
   std::u16string argument;
-  if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+  if (!CollectDirectoryOperands(call.kind, call.receiver, call.receiverKind, result.arguments, call.run,
                                 directoryValue, argument))
     return false;
   CRunningBody& schema = call.run.body;
-  const CVariable* directory = call.kind == CommandKind::cmd_static_make_directory
-                                   ? result.arguments[0].variable
-                                   : schema.FindUsableVariable(result.keyword, result.secondKeyword);
+  const CVariable* directory =
+      call.kind == CommandKind::cmd_static_make_directory ? result.arguments[0].variable : ReceiverOf(call);
   if (IsArchiveDirectory(directory))
     return MakeArchiveFolder(schema, directoryValue, argument, result);
   std::u16string folder;
@@ -162,7 +166,7 @@ bool SetDirectoryPath(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
   std::u16string directoryValue;
   std::u16string argument;
-  return CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+  return CollectDirectoryOperands(call.kind, call.receiver, call.receiverKind, result.arguments, call.run,
                                   directoryValue, argument);
 }
 
@@ -171,11 +175,11 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
   result.texts.clear();
   std::u16string directoryValue;
   std::u16string pattern;
-  if (!CollectDirectoryOperands(call.kind, result.keyword, result.secondKeyword, result.arguments, call.run,
+  if (!CollectDirectoryOperands(call.kind, call.receiver, call.receiverKind, result.arguments, call.run,
                                 directoryValue, pattern))
     return false;
   CRunningBody& schema = call.run.body;
-  const bool archive = IsArchiveDirectory(schema.FindUsableVariable(result.keyword, result.secondKeyword));
+  const bool archive = IsArchiveDirectory(ReceiverOf(call));
   std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
   for (std::size_t i = 0; i < folders.size(); ++i) {
@@ -236,13 +240,13 @@ bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result) {
   result.text.clear();
   std::u16string directoryValue;
   std::u16string fileName;
-  if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, result.keyword, result.secondKeyword,
+  if (!CollectDirectoryOperands(CommandKind::cmd_directory_method_file, call.receiver, call.receiverKind,
                                 result.arguments, call.run, directoryValue, fileName))
     return false;
   return ComposeDirectoryFilePaths(directoryValue, fileName, result.text);
 }
 
-bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,
+bool CollectDirectoryOperands(CommandKind kind, std::u16string_view objectName, std::u16string_view objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
                               std::u16string& directoryValue, std::u16string& argument) {
   CRunningBody& schema = run.body;
@@ -268,12 +272,12 @@ bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName
     return true;
   }
 
-  std::u16string name = objectName;
+  std::u16string name(objectName);
   int cache = -1;
   CVariable* directory = nullptr;
-  if (!schema.LookupVariable(name, cache, directory, false, objectKindName) || !directory)
+  if (!schema.LookupVariable(name, cache, directory, false, std::u16string(objectKindName)) || !directory)
     return false;
-  command = objectName + u":" + command;
+  command = std::u16string(objectName) + u":" + command;
   if (!operands.empty() && !ArgumentText(operands[0], argument)) {
     ReportRefusedOperand(schema, operands[0], u"STREAM", command);
     return false;

@@ -5,6 +5,7 @@
 #include "patterns/BuiltinCommands.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -39,7 +40,7 @@ void ReportDirectoryNotCreated(CRunningBody& schema, const std::u16string& path)
 
 // The directory objectName (of kind objectKindName) and the argument of a directory
 // built-in of kind. False after reporting a wrong count, kind or directory.
-bool CollectDirectoryOperands(CommandKind kind, const std::u16string& objectName, const std::u16string& objectKindName,
+bool CollectDirectoryOperands(CommandKind kind, std::u16string_view objectName, std::u16string_view objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
                               std::u16string& directoryValue, std::u16string& argument);
 

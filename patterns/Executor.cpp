@@ -204,21 +204,21 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   return true;
 }
 
-bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
-                        const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
-                        std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run) {
-  resultText.clear();
+CallValue CallBuiltinAsMacro(const PatternElement& command, const CVariable& builtin, std::u16string_view receiver,
+                             std::vector<PatternOperand> arguments, ExecutionContext& run) {
+  CallValue called;
   if (!BindActualArguments(command, arguments, run, true))
-    return false;
+    return called;
   BuiltinResult result;
-  result.keyword = keyword;
-  result.secondKeyword = secondKeyword;
   result.arguments = std::move(arguments);
-  if (!ExecuteBuiltinCommand(command, kind, result, run))
-    return false;
-  resultText = std::move(result.text);
-  resultList = std::move(result.texts);
-  return true;
+  const BuiltinCall call{command, static_cast<CommandKind>(builtin.GetCommandKind()), run, receiver,
+                         builtin.GetSecondTypeKeyword()};
+  if (!ExecuteBuiltinCommand(call, result))
+    return called;
+  called.ok = true;
+  called.text = std::move(result.text);
+  called.list = std::move(result.texts);
+  return called;
 }
 
 bool DeclareBuiltinCommands(CRunningBody& schema) {
@@ -226,9 +226,8 @@ bool DeclareBuiltinCommands(CRunningBody& schema) {
     if (record.HasKeyword()) {
       int cache = -1;
       int typeCache = -1;
-      VariableKind kind = VariableKind::Unknown;
-      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, kind, true,
-                                            std::u16string(record.keyword), u"ZOP:STATIC");
+      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
+                                                   std::u16string(record.keyword), u"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));

@@ -45,64 +45,67 @@ void ApplyUnary(const ExpressionTerm& term, TermValue& operand) {
   }
 }
 
-// One operand term into operand; a lone term on a right side may leave its variable's own
-// text in place (ownValue).
-bool EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& term, bool rightSide,
-                         CVariable*& variable, ExecutionContext& run, std::u16string& value, VariableKind& kind,
-                         std::vector<std::u16string>& valueList, bool acceptInstanceElement, bool* ownValue) {
+// One operand term's value into value; a lone term on a right side may leave its
+// variable's own text in place (ownValue).
+ResolvedOperand EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& term, ExecutionContext& run,
+                                    std::u16string& value, ResolveOptions options) {
   if (IsConstantKind(term.literalKind)) {
-    run.resolved.rightKind = kind = term.literalKind;
+    ResolvedOperand constant;
+    run.resolved.rightKind = constant.kind = term.literalKind;
     if (term.literalKind != VariableKind::ConstantString || term.embeddedTexts.empty()) {
       value = term.operandText;
-      return true;
+      constant.ok = true;
+      return constant;
     }
-    return ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, value, run);
+    constant.ok = ExpandEmbeddedTexts(command, u"OPERAND2", term.embeddedTexts, value, run);
+    return constant;
   }
-  std::vector<PatternOperand> arguments = term.arguments;
-  if (!ResolveOperand(command, term.operandText, CacheCell(run, term.cache), rightSide, variable, arguments, run, value,
-                      valueList, kind, acceptInstanceElement, ownValue))
-    return false;
-  if (variable && !variable->GetItemLabel().empty())
-    kind = VariableKind::TypeInstance;
-  run.resolved.rightKind = kind;
-  return true;
+  ResolvedOperand operand =
+      ResolveOperand(command, term.operandText, CacheCell(run, term.cache), term.arguments, run, value, options);
+  if (!operand)
+    return operand;
+  if (operand.variable && !operand.variable->GetItemLabel().empty())
+    operand.kind = VariableKind::TypeInstance;
+  run.resolved.rightKind = operand.kind;
+  return operand;
 }
 
 } // namespace
 
-bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                        std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
-                        bool acceptInstanceElement, bool* ownValue) {
+ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
+                                   ResolveOptions options) {
   CRunningBody& schema = run.body;
-  variable = nullptr;
-  if (ownValue)
-    *ownValue = false;
   value.clear();
-  valueList.clear();
-  kind = VariableKind::Unknown;
   const std::vector<ExpressionTerm>& terms = command.expressionTerms;
   // A lone operand is evaluated straight into value, which may hand back its variable's
   // own text instead of a copy.
   if (terms.size() == 1 && terms[0].kind == TermKind::Operand) {
-    VariableKind single = VariableKind::Unknown;
-    if (!EvaluateOperandTerm(command, terms[0], rightSide, variable, run, value, single, valueList,
-                             acceptInstanceElement, ownValue))
-      return false;
-    if (!IsConstantKind(single) && single != VariableKind::TypeInstance && variable &&
+    ResolvedOperand single = EvaluateOperandTerm(command, terms[0], run, value, options);
+    const CVariable* variable = single.variable;
+    if (single && !IsConstantKind(single.kind) && single.kind != VariableKind::TypeInstance && variable &&
         variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
-      single = variable->GetDeclaredKind();
-    kind = single;
-    return true;
+      single.kind = variable->GetDeclaredKind();
+    return single;
   }
+  // The result names the last operand's variable (and receiver, and the list its call
+  // gave back).
+  ResolvedOperand result;
+  options.ownValue = false;
   std::vector<TermValue> values(terms.size());
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const ExpressionTerm& term = terms[i];
     if (term.kind != TermKind::Operand)
       continue;
     TermValue& operand = values[i];
-    if (!EvaluateOperandTerm(command, term, rightSide, variable, run, operand.value, operand.kind, valueList,
-                             acceptInstanceElement, nullptr))
-      return false;
+    ResolvedOperand resolved = EvaluateOperandTerm(command, term, run, operand.value, options);
+    if (!resolved)
+      return result;
+    operand.kind = resolved.kind;
+    if (resolved.variable) {
+      result.variable = resolved.variable;
+      result.receiver = resolved.receiver;
+      result.list = std::move(resolved.list);
+    }
   }
 
   // Integers take part as floats once any operand is one.
@@ -142,13 +145,12 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
         y = std::move(stack.back());
         stack.pop_back();
       }
-      TermValue result;
-      bool truth = false;
-      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.operatorKind, x.value, x.kind, result.value, truth))
-        return false;
+      TermValue computed;
+      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.operatorKind, x.value, x.kind, computed.value))
+        return result;
       VariableKind common = VariableKind::Unknown;
-      result.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
-      stack.push_back(std::move(result));
+      computed.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
+      stack.push_back(std::move(computed));
       break;
     }
     default: break;
@@ -156,9 +158,10 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
   }
   if (!stack.empty()) {
     value = std::move(stack.back().value);
-    kind = stack.back().kind;
+    result.kind = stack.back().kind;
   }
-  return true;
+  result.ok = true;
+  return result;
 }
 
 bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key, const std::vector<EmbeddedText>& texts,
@@ -194,17 +197,15 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     case ElementKind::cmd_kind_placeholder_expression: {
       // The value is appended from where it is kept; only a computed one needs room.
       std::u16string value;
-      std::u16string_view stored;
-      std::vector<std::u16string> list;
-      VariableKind kind = VariableKind::Unknown;
-      if (!EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), value, list, kind, run, false, false,
-                           false, &stored))
+      const EvaluatedOperand operand =
+          EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), run, value, {.inPlace = true});
+      if (!operand)
         return false;
-      if (!IsElementaryKind(kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
+      if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
         schema.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
-      text += stored;
+      text += operand.value;
       break;
     }
     case ElementKind::cmd_kind_stream: {
@@ -233,11 +234,10 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
         schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
-      ScratchText value(run);
-      std::vector<std::u16string> list;
-      if (!EvaluateCallOperand(command, *macro, piece.arguments, *value, list, run))
+      const CallValue called = EvaluateCallOperand(command, *macro, {}, piece.arguments, run);
+      if (!called)
         return false;
-      text += *value;
+      text += called.text;
       break;
     }
     default: break;

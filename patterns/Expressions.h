@@ -2,6 +2,7 @@
 #pragma once
 
 #include "patterns/ExecutionContext.h"
+#include "patterns/OperandResults.h"
 #include "patterns/PatternElement.h"
 
 #include <string>
@@ -14,12 +15,12 @@ class CPatternSchema;
 class CRunningBody;
 class CVariable;
 
-// The value of command's expression: operands resolved (run on a right side), then the
-// operators applied in postfix order. variable is the last operand's variable. With
-// ownValue given, a lone variable's own text may stand for the value (see ResolveOperand).
-bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
-                        std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
-                        bool acceptInstanceElement, bool* ownValue = nullptr);
+// The value of command's expression into value: operands resolved (run on a right
+// side), then the operators applied in postfix order. The result names the last
+// operand's variable; with options.ownValue a lone variable's own text may stand for the
+// value (see ResolveOperand).
+ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
+                                   ResolveOptions options);
 // The texts of command under key with their embedded commands run, joined in text.
 bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key, const std::vector<EmbeddedText>& texts,
                          std::u16string& text, ExecutionContext& run);

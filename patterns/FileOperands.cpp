@@ -95,7 +95,7 @@ struct LoadSource {
 
 LoadSource FindLoadSource(CRunningBody& schema, const FileOperandInputs& in) {
   LoadSource source;
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
   if (archive.failed)
     return source;
   if (!archive.member) {
@@ -111,10 +111,10 @@ LoadSource FindLoadSource(CRunningBody& schema, const FileOperandInputs& in) {
 // FILE = FILE. A member source is copied through its scratch copy; a member target takes
 // the source's bytes.
 bool CopyFileOrMember(CRunningBody& schema, const FileOperandInputs& in, GenerationRun& run) {
-  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
   if (target.failed)
     return false;
-  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
   if (source.failed)
     return false;
   if (!source.member)
@@ -158,7 +158,7 @@ Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const 
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
     return CopyFileOrMember(schema, in, run.generation);
   if (in.leftKind == VariableKind::Stream) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.RightText());
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
     if (archive.failed)
       return false;
     if (archive.member)
@@ -170,7 +170,7 @@ Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const 
     return ReadFileIntoStream(schema, left, path);
   }
   if (in.leftKind == VariableKind::Bool) { // existence test: a member, or any candidate path
-    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.RightText()) ? u"TRUE" : u"FALSE");
+    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.rightReceiver, in.RightText()) ? u"TRUE" : u"FALSE");
     return true;
   }
   return std::nullopt;
@@ -236,7 +236,7 @@ Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, cons
                                 left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
     if (archive.failed)
       return false;
     if (archive.member)
@@ -271,7 +271,7 @@ bool WritePatternOutput(CRunningBody& schema, const PatternElement& command, con
     encoding = static_cast<int>(pattern->GetSourceEncoding());
     byteOrderMark = pattern->HasSourceByteOrderMark();
   }
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftObjectName, in.leftText);
+  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
   if (archive.failed)
     return false;
   if (archive.member)

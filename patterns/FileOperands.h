@@ -6,6 +6,7 @@
 #include "patterns/PatternElement.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -23,11 +24,11 @@ struct FileOperandInputs {
   VariableKind leftContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* leftList = nullptr;
   std::u16string leftText; // for FILE on the left: the path
-  // For FILE on the left: the directory it was called on. The right side may call FILE
-  // too, which names its own directory in the same built-in variable.
-  std::u16string leftObjectName;
+  // For FILE on the left: the directory it was called on.
+  std::u16string_view leftReceiver;
   Operator op = Operator::None;
   CVariable* rightVariable = nullptr;
+  std::u16string_view rightReceiver; // for FILE on the right: its directory
   VariableKind rightKind = VariableKind::Unknown;
   VariableKind rightContentKind = VariableKind::Unknown;
   CVariableZOPCategoryList* rightList = nullptr;

@@ -61,18 +61,12 @@ CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16s
   return type;
 }
 
-// A data file read whole for type: its text and name, the dumps written and the data
-// source named on the TYPE's schema.
-struct DataFile {
-  CTypeSchema* type = nullptr;
-  std::u16string text;
-  std::u16string fileName;
-};
-
-std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, const std::u16string& path,
-                                     const std::u16string& typeName) {
+// A data file read whole for type, named by its file name; the dumps written and the
+// data source named on the TYPE's schema.
+std::optional<DataSource> ReadDataFile(int& typeCache, ExecutionContext& run, const std::u16string& path,
+                                       const std::u16string& typeName) {
   CRunningBody& schema = run.body;
-  DataFile data;
+  DataSource data;
   data.type = FindDataType(run, typeCache, typeName, true);
   if (!data.type)
     return std::nullopt;
@@ -85,8 +79,8 @@ std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, cons
   }
   if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
     WriteWhitespaceDump(schema, path);
-  data.fileName = GetPathPart(path, PathPart::FileName);
-  data.type->SetDataSource(data.type->GetDataStreamName(), path, data.fileName);
+  data.name = GetPathPart(path, PathPart::FileName);
+  data.type->SetDataSource(data.type->GetDataStreamName(), path, data.name);
   return data;
 }
 
@@ -129,32 +123,29 @@ bool ParseIntoLoopList(CTypeSchema& type, std::u16string text, CVariableZOPCateg
 
 bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
                           const std::u16string& typeName, const std::u16string& variableName) {
-  std::optional<DataFile> data = ReadDataFile(typeCache, run, path, typeName);
+  std::optional<DataSource> data = ReadDataFile(typeCache, run, path, typeName);
   if (!data)
     return false;
-  return BuildInstanceFromText(*data->type, std::move(data->text), typeCache, variableCache, false, run,
-                               data->fileName, typeName, variableName);
+  return BuildInstanceFromText(std::move(*data), typeCache, variableCache, run, typeName, variableName);
 }
 
 bool LoadTextIntoInstance(const std::u16string& source, int& typeCache, int& variableCache, ExecutionContext& run,
                           const std::u16string& streamName, const std::u16string& typeName,
                           const std::u16string& variableName) {
-  std::u16string text = source;
   CTypeSchema* type = FindDataType(run, typeCache, typeName, false);
   if (!type)
     return false;
   type->SetDataSource(streamName, type->GetDataFilePath(), type->GetDataFileName());
-  return BuildInstanceFromText(*type, std::move(text), typeCache, variableCache, false, run, streamName, typeName,
-                               variableName);
+  return BuildInstanceFromText({type, source, streamName}, typeCache, variableCache, run, typeName, variableName);
 }
 
 bool LoadFileIntoLoopList(int& typeCache, CVariableZOPCategoryList& list, ExecutionContext& run,
                           const std::u16string& path, const std::u16string& typeName,
                           const std::u16string& variableName) {
-  std::optional<DataFile> data = ReadDataFile(typeCache, run, path, typeName);
+  std::optional<DataSource> data = ReadDataFile(typeCache, run, path, typeName);
   if (!data)
     return false;
-  return ParseIntoLoopList(*data->type, std::move(data->text), list, run, data->fileName, typeName, variableName);
+  return ParseIntoLoopList(*data->type, std::move(data->text), list, run, data->name, typeName, variableName);
 }
 
 bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariableZOPCategoryList& list,
@@ -168,25 +159,23 @@ bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariabl
   return ParseIntoLoopList(*type, std::move(text), list, run, streamName, typeName, variableName);
 }
 
-bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
-                           ExecutionContext& run, const std::u16string& sourceName, const std::u16string& typeName,
-                           const std::u16string& variableName) {
-  std::shared_ptr<CTypeSchema> instance = ParseNewInstance(type, std::move(text), run, sourceName, typeName,
-                                                           variableName);
+bool BuildInstanceFromText(DataSource data, int& typeCache, int& variableCache, ExecutionContext& run,
+                           const std::u16string& typeName, const std::u16string& variableName) {
+  std::shared_ptr<CTypeSchema> instance =
+      ParseNewInstance(*data.type, std::move(data.text), run, data.name, typeName, variableName);
   if (!instance)
     return false;
-  return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), VariableKind::Unknown, errorIfExists,
-                                 run, true,
-                                 variableName, typeName) != nullptr;
+  // A loaded instance replaces the one the name held.
+  return DeclareInstanceVariable(variableCache, typeCache, std::move(instance), run, variableName, typeName,
+                                 {.errorIfExists = false}) != nullptr;
 }
 
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
-                                   VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
-                                   bool enterMembers, const std::u16string& name, const std::u16string& typeName) {
+                                   ExecutionContext& run, const std::u16string& name, const std::u16string& typeName,
+                                   InstanceDeclaration how) {
   CRunningBody& schema = run.body;
-  VariableKind kind = VariableKind::Unknown;
-  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, contentKind, kind,
-                                               errorIfExists, name, typeName);
+  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, how.contentKind,
+                                               how.errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
 
@@ -220,7 +209,7 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
   variable->SetParent(root && root->GetKind() == VariableKind::List ? AsCategoryList(root) : nullptr);
 
   schema.GetLoadedTypes().emplace(instance->GetInstanceName(), instance.get());
-  if (enterMembers && !entries.empty())
+  if (how.enterMembers && !entries.empty())
     EnterInstanceVariables(schema, *instance, 0, static_cast<int>(entries.size()) - 1, u"", u"");
   return variable;
 }
@@ -281,8 +270,8 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
     std::shared_ptr<CTypeSchema> instance = NewInstanceSchema(*type, name);
     if (!instance)
       return nullptr;
-    return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Unknown, true, run,
-                                   enterMembers, name, typeName);
+    return DeclareInstanceVariable(cache, typeCache, std::move(instance), run, name, typeName,
+                                   {.enterMembers = enterMembers});
   }
   // A list of lists would need a second level of elements that the loops cannot walk.
   if (CVariable* root = type->GetRootVariable(); root && root->GetKind() == VariableKind::List) {
@@ -296,8 +285,8 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
   instance->WrapRootInList();
   if (!instance->CreateInstance(name))
     return nullptr;
-  return DeclareInstanceVariable(cache, typeCache, std::move(instance), VariableKind::Type, true, run, enterMembers,
-                                 name, typeName);
+  return DeclareInstanceVariable(cache, typeCache, std::move(instance), run, name, typeName,
+                                 {.contentKind = VariableKind::Type, .enterMembers = enterMembers});
 }
 
 } // namespace zop

@@ -39,16 +39,29 @@ bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariabl
 // A TYPE source held by a stream, parsed, checked and held by variable.
 bool LoadTypeTextIntoVariable(const std::u16string& text, CVariable& variable, ExecutionContext& run,
                               const std::u16string& streamName);
-// text parsed by type into a new instance declared as variableName (sourceName names
-// the data in messages).
-bool BuildInstanceFromText(CTypeSchema& type, std::u16string text, int& typeCache, int& variableCache, bool errorIfExists,
-                           ExecutionContext& run, const std::u16string& sourceName, const std::u16string& typeName,
-                           const std::u16string& variableName);
+// Data for a TYPE to parse: its text and the name messages give its source (a data
+// file's name or a stream's).
+struct DataSource {
+  CTypeSchema* type = nullptr;
+  std::u16string text;
+  std::u16string name;
+};
+// data parsed by its type into a new instance declared as variableName, replacing the
+// instance that name held.
+bool BuildInstanceFromText(DataSource data, int& typeCache, int& variableCache, ExecutionContext& run,
+                           const std::u16string& typeName, const std::u16string& variableName);
+// How an instance's holder is declared.
+struct InstanceDeclaration {
+  VariableKind contentKind = VariableKind::Unknown; // the holder's declared content
+  // A name already declared is reported; else a variable of the same kind is taken.
+  bool errorIfExists = true;
+  bool enterMembers = true; // the instance's members go into the table
+};
 // name declared as the holder of instance (replacing an earlier instance and its
-// members), its members entered when asked.
+// members).
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
-                                   VariableKind contentKind, bool errorIfExists, ExecutionContext& run,
-                                   bool enterMembers, const std::u16string& name, const std::u16string& typeName);
+                                   ExecutionContext& run, const std::u16string& name, const std::u16string& typeName,
+                                   InstanceDeclaration how);
 // Where a variable lies in an instance: its own index range, or the whole instance for
 // a variable without one (-1/-1).
 struct InstanceRange {

@@ -126,9 +126,9 @@ CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, Ex
     return nullptr;
   instance->GetInput().SetText(text, 0);
   CTypeSchema& held = *instance;
-  CVariable* variable = DeclareInstanceVariable(cache, typeCache, std::shared_ptr<CTypeSchema>(std::move(instance)),
-                                                VariableKind::TypeInstance, true, run, enterMembers, name,
-                                                elementType);
+  CVariable* variable = DeclareInstanceVariable(
+      cache, typeCache, std::shared_ptr<CTypeSchema>(std::move(instance)), run, name, elementType,
+      {.contentKind = VariableKind::TypeInstance, .enterMembers = enterMembers});
   if (!variable)
     return nullptr;
   if (CVariable* root = held.GetRootVariable())
@@ -144,11 +144,10 @@ bool GetDeclaredListSize(const PatternElement& command, ExecutionContext& run, i
     return true;
   int cache = -1;
   std::u16string value;
-  std::vector<std::u16string> values;
-  VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, sizeName, cache, value, values, kind, run, false, false, false))
+  const EvaluatedOperand operand = EvaluateOperand(command, sizeName, cache, run, value);
+  if (!operand)
     return false;
-  if (kind != VariableKind::Integer) {
+  if (operand.kind != VariableKind::Integer) {
     MessageLocation location = run.body.GetSourceLocation();
     location.name = sizeName;
     CMessage(run.body.Twin(msg::ERR_DECL_SCRIPT_VAR_14), location).Report();

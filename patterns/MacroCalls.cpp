@@ -24,8 +24,8 @@ bool IsCallableKind(VariableKind kind) {
 }
 
 // A macro declared in the running schema (such as one a SCRIPT loads for itself) comes
-// before the main schema's.
-CVariable* FindMacro(const PatternElement& command, ExecutionContext& run) {
+// before the main schema's; a method is found without its receiver.
+ReceiverMethod FindMacro(const PatternElement& command, ExecutionContext& run) {
   CRunningBody& schema = run.body;
   CRunningBody* main = run.generation.mainSchema;
   const std::u16string& name = command.macroName;
@@ -43,14 +43,8 @@ CVariable* FindMacro(const PatternElement& command, ExecutionContext& run) {
     macro = FindMainVariable(main, name, CacheCell(run, command.macroCache));
   }
   if (macro)
-    return macro;
-  const std::u16string method = StripQualifier(name);
-  if (method == name)
-    return nullptr;
-  macro = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
-  if (macro)
-    macro->SetTypeKeyword(name.substr(0, name.size() - method.size() - 1));
-  return macro;
+    return {macro, {}, name};
+  return FindReceiverMethod(main, name, CacheCell(run, command.unqualifiedMacroCache));
 }
 
 // The prepared schema a macro variable holds; null for one never loaded.
@@ -85,7 +79,8 @@ private:
 
 bool CallMacro(const PatternElement& command, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  CVariable* macro = FindMacro(command, run);
+  const ReceiverMethod found = FindMacro(command, run);
+  CVariable* macro = found.variable;
   if (!macro || !IsCallableKind(macro->GetKind())) {
     schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, command.macroName);
     return false;
@@ -103,12 +98,10 @@ bool CallMacro(const PatternElement& command, ExecutionContext& run) {
     schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
     return false;
   }
-  std::u16string text;
-  std::vector<std::u16string> list;
-  if (!CallBuiltinAsMacro(command, static_cast<CommandKind>(macro->GetCommandKind()), macro->GetTypeKeyword(),
-                          macro->GetSecondTypeKeyword(), command.arguments, text, list, run))
+  const CallValue called = CallBuiltinAsMacro(command, *macro, found.receiver, command.arguments, run);
+  if (!called)
     return false;
-  run.output->append(text);
+  run.output->append(called.text);
   return true;
 }
 
@@ -153,24 +146,19 @@ bool RefreshListMemberArguments(const PatternElement& command, const std::vector
         variable->GetDeclaredKind() == VariableKind::Type)
       continue;
     std::u16string value;
-    std::vector<std::u16string> list;
-    VariableKind valueKind = VariableKind::Unknown;
     int cache = -1;
-    if (!EvaluateOperand(command, variable->GetName(), cache, value, list, valueKind, run, false, false, false))
+    if (!EvaluateOperand(command, variable->GetName(), cache, run, value))
       return false;
     variable->SetValue(value);
   }
   return true;
 }
 
-bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
-                         std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run) {
-  text.clear();
-  list.clear();
+CallValue EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::u16string_view receiver,
+                              std::vector<PatternOperand> arguments, ExecutionContext& run) {
+  CallValue called;
   switch (variable.GetKind()) {
-  case VariableKind::Static:
-    return CallBuiltinAsMacro(command, static_cast<CommandKind>(variable.GetCommandKind()), variable.GetTypeKeyword(),
-                              variable.GetSecondTypeKeyword(), std::move(arguments), text, list, run);
+  case VariableKind::Static: return CallBuiltinAsMacro(command, variable, receiver, std::move(arguments), run);
   case VariableKind::Pattern:
   case VariableKind::Script: {
     PatternElement call;
@@ -181,16 +169,17 @@ bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std
     call.arguments = std::move(arguments);
     std::u16string output;
     output.reserve(2048);
-    bool ok = false;
     {
       RedirectedOutput redirected(run, output);
-      ok = CallMacro(call, run);
+      called.ok = CallMacro(call, run);
     }
-    if (ok)
-      text = std::move(output);
-    return ok;
+    if (called.ok)
+      called.text = std::move(output);
+    return called;
   }
-  default: return true;
+  default:
+    called.ok = true;
+    return called;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zop {
@@ -29,13 +30,21 @@ void TraceMacroCall(const std::u16string& name, bool call);
 // its loop stands on.
 bool RefreshListMemberArguments(const PatternElement& command, const std::vector<PatternOperand>& arguments,
                                 ExecutionContext& run);
-// A built-in called like a macro: the arguments bound, the dispatcher run.
-bool CallBuiltinAsMacro(const PatternElement& command, CommandKind kind, const std::u16string& keyword,
-                        const std::u16string& secondKeyword, std::vector<PatternOperand> arguments,
-                        std::u16string& resultText, std::vector<std::u16string>& resultList, ExecutionContext& run);
+// What a call of a built-in or macro gave back; false after reporting.
+struct CallValue {
+  bool ok = false;
+  std::u16string text;
+  std::vector<std::u16string> list;
+  explicit operator bool() const { return ok; }
+};
+// The built-in builtin called like a macro, a method on receiver ("dir" of "dir:FILE",
+// empty for none): the arguments bound, the dispatcher run.
+CallValue CallBuiltinAsMacro(const PatternElement& command, const CVariable& builtin, std::u16string_view receiver,
+                             std::vector<PatternOperand> arguments, ExecutionContext& run);
 // The value of an operand that names something to run (a built-in, a pattern or a
-// script) with arguments; for a macro, the text its call wrote.
-bool EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::vector<PatternOperand> arguments,
-                         std::u16string& text, std::vector<std::u16string>& list, ExecutionContext& run);
+// script) with arguments; for a macro, the text its call wrote. A built-in runs on
+// receiver; a variable that runs nothing gives an empty value.
+CallValue EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::u16string_view receiver,
+                              std::vector<PatternOperand> arguments, ExecutionContext& run);
 
 } // namespace zop

@@ -45,9 +45,8 @@ bool CopyBackDirectories(CRunningBody& callee, std::size_t index, CallFrame& fra
     }
     int declaredCache = -1;
     int typeCache = -1;
-    VariableKind kind = actual.kind;
     CVariable* declared = caller.DeclareVariable(callerRun.generation.mainSchema, declaredCache, typeCache,
-                                                 actual.variableSubKind, kind, true, name, actual.kindName);
+                                                 actual.variableSubKind, true, name, actual.kindName);
     if (!declared)
       return false;
     declared->AssignFrom(*member, &callerRun.loops);

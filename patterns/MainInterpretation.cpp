@@ -54,9 +54,8 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
     const MacroParameter& parameter = declaration.parameters[i];
     int cache = -1;
     int typeCache = -1;
-    VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, kind,
-                                                 true, u"AA_" + parameter.name, parameter.typeName);
+    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, true,
+                                                 u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
     const std::u16string value = i < arguments.size() ? arguments[i].value : std::u16string();
@@ -72,7 +71,7 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
       variable->SetValue(value);
     }
     PatternOperand& operand = frame.actualOperands.emplace_back();
-    operand.kind = kind;
+    operand.kind = variable->GetKind();
     operand.kindName = variable->GetKindName();
     operand.text = variable->GetName();
     operand.variable = variable;

@@ -100,157 +100,154 @@ CVariableZOPCategoryList* ListWalkedFor(const CVariable& member, CVariableZOPCat
 
 } // namespace
 
-bool ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache, bool rightSide,
-                    CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
-                    std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
-                    bool acceptInstanceElement, bool* ownValue) {
+ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache,
+                               std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
+                               ResolveOptions options) {
   CRunningBody& schema = run.body;
-  variable = nullptr;
-  if (ownValue)
-    *ownValue = false;
+  ResolvedOperand result;
   value.clear();
-  valueList.clear();
-  kind = VariableKind::Unknown;
   if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
-    return false;
+    return result;
   // The written name until the variable is found, then the variable's full name.
   const std::u16string* name = &written;
   bool ambiguous = false;
-  variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
+  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
-    return false;
+    return result;
 
+  // One call at most per operand: what it gives back is the operand's value.
+  auto call = [&](CVariable& callee, std::u16string_view receiver) {
+    CallValue called = EvaluateCallOperand(command, callee, receiver, std::move(arguments), run);
+    if (!called)
+      return false;
+    value = std::move(called.text);
+    result.list = std::move(called.list);
+    result.receiver = receiver;
+    return true;
+  };
   auto runMethodOrSelf = [&](CVariable& self) {
-    const std::u16string method = StripQualifier(*name);
-    if (method != *name) {
-      CVariable* found =
-          FindMainVariable(run.generation.mainSchema, method, CacheCell(run, command.unqualifiedMacroCache));
-      if (found && IsDirectoryMethod(method)) {
-        found->SetTypeKeyword(name->substr(0, name->size() - method.size() - 1));
-        return EvaluateCallOperand(command, *found, arguments, value, valueList, run);
-      }
-    }
-    return EvaluateCallOperand(command, self, arguments, value, valueList, run);
+    const ReceiverMethod method =
+        FindReceiverMethod(run.generation.mainSchema, *name, CacheCell(run, command.unqualifiedMacroCache));
+    if (method.variable && IsDirectoryMethod(method.method))
+      return call(*method.variable, method.receiver);
+    return call(self, {});
   };
 
   if (variable) {
-    kind = variable->GetKind();
     name = &variable->GetName();
-    if (rightSide) {
+    if (options.rightSide) {
       const VariableKind k = variable->GetKind();
       const bool runs = k == VariableKind::Pattern ||
                         (k == VariableKind::Static && (variable->HasValueFlag() || variable->HasSecondCommandFlag()));
       if (runs && !runMethodOrSelf(*variable))
-        return false;
-      if (k == VariableKind::Script && !EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+        return result;
+      if (k == VariableKind::Script && !call(*variable, {}))
+        return result;
     }
   } else {
     CRunningBody* main = run.generation.mainSchema;
     int mainCache = &schema == main ? cache : -1;
     variable = FindMainVariable(main, written, mainCache);
     if (variable) {
-      kind = variable->GetKind();
-      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+      if (!call(*variable, {}))
+        return result;
     } else {
-      const std::u16string method = StripQualifier(written);
-      if (method == written) {
+      const ReceiverMethod method = FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
+      variable = method.variable;
+      if (!variable || !IsDirectoryMethod(method.method)) {
         schema.ReportUndeclaredVariable(written);
-        return false;
+        return result;
       }
-      variable = FindMainVariable(main, method, CacheCell(run, command.unqualifiedMacroCache));
-      if (!variable || !IsDirectoryMethod(method)) {
-        schema.ReportUndeclaredVariable(written);
-        return false;
-      }
-      kind = variable->GetKind();
-      variable->SetTypeKeyword(written.substr(0, written.size() - method.size() - 1));
-      if (!EvaluateCallOperand(command, *variable, arguments, value, valueList, run))
-        return false;
+      if (!call(*variable, method.receiver))
+        return result;
     }
   }
 
-  kind = variable->GetKind();
+  result.variable = variable;
+  result.kind = variable->GetKind();
   bool evaluated = false;
-  if (rightSide) {
-    if (variable->GetKind() == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind())) {
+  if (options.rightSide) {
+    const VariableKind kind = variable->GetKind();
+    const bool instanceValue = kind == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind());
+    // A list member's text is the current element's; a recursion identifier's too (the
+    // text of the levels below it).
+    const bool memberValue = !instanceValue && variable->GetParent() &&
+                             (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId);
+    if (memberValue && kind == VariableKind::List) {
+      result.ok = true;
+      return result;
+    }
+    if (instanceValue || memberValue) {
       evaluated = true;
-      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
-                           acceptInstanceElement, false))
-        return false;
-    } else if (variable->GetParent() &&
-               (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId)) {
-      // A list member's text is the current element's; a recursion identifier's too (the
-      // text of the levels below it).
-      if (variable->GetKind() == VariableKind::List)
-        return true;
-      evaluated = true;
-      if (!EvaluateOperand(command, variable->GetName(), cache, value, valueList, kind, run, false,
-                           acceptInstanceElement, false))
-        return false;
+      const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
+                                                   {.acceptInstanceElement = options.acceptInstanceElement});
+      if (!own)
+        return result;
+      result.kind = own.kind;
     }
   }
   // A left side needs no copy of its value (a large STREAM would be copied on every
   // append); only what a call gave back, such as FILE's path, is its text.
-  const bool call = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
-                    variable->GetKind() == VariableKind::Script;
-  if (value.empty() && ownValue && rightSide && !call && !evaluated) {
-    *ownValue = true;
-    return true;
+  const bool called = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
+                      variable->GetKind() == VariableKind::Script;
+  result.ok = true;
+  if (value.empty() && options.ownValue && options.rightSide && !called && !evaluated) {
+    result.ownValue = true;
+    return result;
   }
-  if (value.empty() && (rightSide || call))
+  if (value.empty() && (options.rightSide || called))
     value = variable->GetValue();
-  return true;
+  return result;
 }
 
-bool EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache, std::u16string& value,
-                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
-                     bool createElement, bool acceptInstanceElement, bool adoptContentKind,
-                     std::u16string_view* inPlace) {
+EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache,
+                                 ExecutionContext& run, std::u16string& value, EvaluateOptions options) {
   CRunningBody& schema = run.body;
+  EvaluatedOperand result;
   value.clear();
-  valueList.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
-    CVariable*& target = createElement ? run.resolved.left : run.resolved.right;
-    if (!EvaluateExpression(command, !createElement, target, run, value, valueList, kind, acceptInstanceElement))
-      return false;
-    const CVariable* right = run.resolved.right;
-    if (adoptContentKind && kind == VariableKind::TypeInstance && right &&
-        right->GetDeclaredKind() != VariableKind::Unknown)
-      kind = right->GetDeclaredKind();
-    if (inPlace)
-      *inPlace = value;
-    return true;
+    const ResolveOptions side{.rightSide = !options.createElement,
+                              .acceptInstanceElement = options.acceptInstanceElement};
+    const ResolvedOperand expression = EvaluateExpression(command, run, value, side);
+    (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
+    if (!expression)
+      return result;
+    result.kind = expression.kind;
+    result.value = value;
+    result.ok = true;
+    return result;
   }
   bool ambiguous = false;
   CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
-    return false;
+    return result;
   if (!variable) {
     schema.ReportUndeclaredVariable(written);
-    return false;
+    return result;
   }
 
   CVariableZOPCategoryList* list = ListWalkedFor(*variable, variable->GetParent(), run.loops);
   if (!list) {
-    kind = variable->GetKind();
+    result.kind = variable->GetKind();
     const CVariable* source = variable;
     if (variable->GetKind() == VariableKind::TypeInstance)
       if (CTypeSchema* type = InstanceSchemaOf(*variable))
         if (CVariable* root = type->GetRootVariable()) {
           source = root;
-          kind = root->GetKind();
+          result.kind = root->GetKind();
         }
-    if (inPlace)
-      *inPlace = source->GetValue();
-    else
+    if (options.inPlace) {
+      result.value = source->GetValue();
+    } else {
       value = source->GetValue();
-    return true;
+      result.value = value;
+    }
+    result.ok = true;
+    return result;
   }
 
   const VariableKind content = variable->GetDeclaredKind();
-  kind = content != VariableKind::Unknown ? content : variable->GetKind();
+  result.kind = content != VariableKind::Unknown ? content : variable->GetKind();
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
@@ -258,21 +255,21 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
   if (own) {
     const PinnedRecord* record = LoopRecordFor(*own, list);
     const std::optional<std::u16string_view> text = record ? record->Text(*variable) : std::nullopt;
-    if (text && inPlace)
+    if (text && options.inPlace)
       stored = text;
     else if (text)
       value.assign(*text);
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
       schema.ReportUndeclaredVariable(written);
-      return false;
+      return result;
     }
-  } else if (createElement) {
+  } else if (options.createElement) {
     // The left side outside its loop: the first element's member, which the assignment
     // then writes (SetVariableValue).
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
     if (!first) {
       schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return false;
+      return result;
     }
     if (const std::u16string* text = first->record.FindText(*variable))
       value = *text;
@@ -280,22 +277,21 @@ bool EvaluateOperand(const PatternElement& command, const std::u16string& writte
       list->GetMemberText(variable->GetName(), first->record, value);
   } else {
     CVariableZOPCategoryList* asList = AsCategoryList(variable);
-    const bool allowed =
-        (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
-        (variable->GetKind() == VariableKind::TypeInstance && (content == VariableKind::Unknown || acceptInstanceElement));
+    const bool allowed = (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
+                         (variable->GetKind() == VariableKind::TypeInstance &&
+                          (content == VariableKind::Unknown || options.acceptInstanceElement));
     if (!allowed) {
       schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return false;
+      return result;
     }
   }
-  const std::u16string_view result = stored ? *stored : std::u16string_view(value);
-  if (inPlace)
-    *inPlace = result;
-  if (AsCategoryList(variable) && result == u"$?$") {
+  result.value = stored ? *stored : std::u16string_view(value);
+  if (AsCategoryList(variable) && result.value == u"$?$") {
     schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
-    return false;
+    return result;
   }
-  return true;
+  result.ok = true;
+  return result;
 }
 
 bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
@@ -338,12 +334,13 @@ bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   const PatternElement& command = schema.Program().GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
-  std::u16string_view shown;
-  std::vector<std::u16string> list;
-  VariableKind kind = VariableKind::Unknown;
-  if (!EvaluateOperand(command, command.placeholderText, CacheCell(run, command.placeholderCache), *value, list, kind,
-                       run, false, false, false, &shown))
+  const EvaluatedOperand operand = EvaluateOperand(command, command.placeholderText,
+                                                   CacheCell(run, command.placeholderCache), run, *value,
+                                                   {.inPlace = true});
+  if (!operand)
     return false;
+  std::u16string_view shown = operand.value;
+  VariableKind kind = operand.kind;
   const CVariable* right = run.resolved.right;
   if (command.elementKind == ElementKind::cmd_kind_placeholder_expression &&
       (kind == VariableKind::TypeInstance || kind == VariableKind::List) && right &&

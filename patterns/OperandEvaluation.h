@@ -4,6 +4,7 @@
 #pragma once
 
 #include "patterns/ExecutionContext.h"
+#include "patterns/OperandResults.h"
 #include "patterns/PatternElement.h"
 
 #include <string>
@@ -17,20 +18,14 @@ class CRunningBody;
 class CVariable;
 
 // name resolved to its variable, in run.body's table or the main schema's; a right side
-// runs what it names with arguments. With ownValue given, a plain variable's value is not
-// copied into value: ownValue is set and the caller reads the variable's own text.
-bool ResolveOperand(const PatternElement& command, const std::u16string& name, int& cache, bool rightSide,
-                    CVariable*& variable, std::vector<PatternOperand>& arguments, ExecutionContext& run,
-                    std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
-                    bool acceptInstanceElement, bool* ownValue = nullptr);
-// The value of name at the current loop position (an empty name: command's expression).
-// createElement: a left side outside its loop stands for the list's first element.
-// With inPlace given, it views the value: where it is stored (a variable's text or the
-// loop's element, valid until that changes) when no copy is needed, else in value.
-bool EvaluateOperand(const PatternElement& command, const std::u16string& name, int& cache, std::u16string& value,
-                     std::vector<std::u16string>& valueList, VariableKind& kind, ExecutionContext& run,
-                     bool createElement, bool acceptInstanceElement, bool adoptContentKind,
-                     std::u16string_view* inPlace = nullptr);
+// runs what it names with arguments, its value written into value.
+ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& name, int& cache,
+                               std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
+                               ResolveOptions options);
+// The value of name at the current loop position (an empty name: command's expression),
+// written into value unless inPlace leaves it where it is stored.
+EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& name, int& cache,
+                                 ExecutionContext& run, std::u16string& value, EvaluateOptions options = {});
 // value stored in variable: a list member at its loop's element, or outside every loop
 // in the list's first element (appended to an empty list).
 bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);

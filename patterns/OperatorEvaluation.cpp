@@ -321,11 +321,12 @@ bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const s
   }
 }
 
-bool EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind, Operator op,
-                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth) {
+OperatorResult EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind,
+                                      Operator op, const std::u16string& right, VariableKind rightKind,
+                                      std::u16string& result) {
   std::tie(leftKind, rightKind) = OperationKinds(leftKind, rightKind);
   result.clear();
-  truth = false;
+  bool truth = false;
 
   bool ok = false;
   switch (leftKind) {
@@ -354,12 +355,12 @@ bool EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, Va
   }
   // After the run's first error, operators fail without a further message.
   if (TheMessageState().ErrorCount > 0)
-    return false;
+    return {};
   if (!ok) {
     ReportPatternExecError309(&schema);
-    return false;
+    return {};
   }
-  return true;
+  return {true, truth};
 }
 
 } // namespace zop

@@ -37,13 +37,19 @@ bool ApplyStreamOperator(const std::u16string& left, Operator op, const std::u16
 bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator op, const std::u16string& right,
                        std::u16string& result, bool& truth);
 
+// What a binary operator gave: a comparison's truth; the others write result.
+struct OperatorResult {
+  bool ok = false;
+  bool truth = false;
+  explicit operator bool() const { return ok; }
+};
 // One binary operator (110 to 122) on two values with their kinds: categories count
 // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
-// Comparisons set truth, the others write result. False after
-// ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and always once the run
-// has counted an error.
-bool EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind, Operator op,
-                            const std::u16string& right, VariableKind rightKind, std::u16string& result, bool& truth);
+// False after ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and
+// always once the run has counted an error.
+OperatorResult EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind,
+                                      Operator op, const std::u16string& right, VariableKind rightKind,
+                                      std::u16string& result);
 // Whether "=" between these kinds gives the right text as it stands, with no error: a
 // STREAM, or a STRING, IDENTIFIER or WHITESPACES that the text suits.
 bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const std::u16string& right);

@@ -147,8 +147,6 @@ struct BuiltinResult {
   std::u16string text;
   std::vector<std::u16string> texts;
   std::u16string alternativeText;
-  std::u16string keyword;
-  std::u16string secondKeyword;
   int code = 0;
   std::vector<PatternOperand> arguments;
 };

@@ -5,6 +5,7 @@
 #include "patterns/PatternScanner.h"
 #include "patterns/PatternTokens.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 
@@ -59,10 +60,19 @@ constexpr int kStates = 8;
 // Rows left out would lead to state 0: every automaton lists its rows up to its last state.
 using Transitions = int[kStates][kClassCount];
 
+// The states in states as a set: bit s for state s.
+constexpr unsigned StateSet(std::initializer_list<int> states) {
+  unsigned set = 0;
+  for (int state : states)
+    set |= 1u << state;
+  return set;
+}
+
 struct NumberAutomaton {
   PatternRule rule;
-  Transitions next;       // by state and class
-  bool accepts[kStates];
+  Transitions next;   // by state and class
+  unsigned accepting; // StateSet of the states that end a number
+  bool Accepts(int state) const { return (accepting >> state & 1u) != 0; }
 };
 
 // Columns: digit . e/E +/- f/F l/L u/U other.
@@ -72,7 +82,7 @@ constexpr NumberAutomaton kNumbers[] = {
      {{1, -1, -1, -1, -1, -1, -1, -1},
       {1, -1, -1, -1, -1, 2, 2, -1},
       {-1, -1, -1, -1, -1, 2, 2, -1}},
-     {false, true, true}},
+     StateSet({1, 2})},
     // digits, exponent with optional sign, optional f F l L
     {kRuleExponentFloat,
      {{1, -1, -1, -1, -1, -1, -1, -1},
@@ -81,7 +91,7 @@ constexpr NumberAutomaton kNumbers[] = {
       {4, -1, -1, -1, -1, -1, -1, -1},
       {4, -1, -1, -1, 5, 5, -1, -1},
       {-1, -1, -1, -1, -1, -1, -1, -1}},
-     {false, false, false, false, true, true}},
+     StateSet({4, 5})},
     // optional digits, '.', digits, optional exponent, optional suffix
     {kRuleFractionFloat,
      {{1, 2, -1, -1, -1, -1, -1, -1},
@@ -92,7 +102,7 @@ constexpr NumberAutomaton kNumbers[] = {
       {6, -1, -1, -1, -1, -1, -1, -1},
       {6, -1, -1, -1, 7, 7, -1, -1},
       {-1, -1, -1, -1, -1, -1, -1, -1}},
-     {false, false, false, true, false, false, true, true}},
+     StateSet({3, 6, 7})},
     // digits, '.', optional digits, optional exponent, optional suffix
     {kRuleTrailingDotFloat,
      {{1, -1, -1, -1, -1, -1, -1, -1},
@@ -103,7 +113,7 @@ constexpr NumberAutomaton kNumbers[] = {
       {6, -1, -1, -1, -1, -1, -1, -1},
       {6, -1, -1, -1, 7, 7, -1, -1},
       {-1, -1, -1, -1, -1, -1, -1, -1}},
-     {false, false, true, false, false, false, true, true}},
+     StateSet({2, 6, 7})},
 };
 
 constexpr int kNumberCount = static_cast<int>(std::size(kNumbers));
@@ -134,7 +144,7 @@ void MatchNumber(ScanCursor& in, int c, bool command) {
       states[i] = next;
       if (next < 0)
         continue;
-      if (automaton.accepts[next]) {
+      if (automaton.Accepts(next)) {
         const bool integer = automaton.rule == kRuleInteger;
         in.Accept(integer && command ? kRuleCommandInteger : automaton.rule);
       }

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -145,7 +146,6 @@ private:
   bool CheckFile(CommandKind declarationCommand, std::u16string& name) const;
   bool RejectUnbuiltCommands() const;
 
-  std::map<std::u16string, CTypeSchema*> loadedTypes_;
   std::vector<PatternElement> commands_;
   std::vector<BlockPair> blockTable_;
   std::unordered_map<int, int> blockEnds_; // BEGIN block id -> END index
@@ -173,7 +173,6 @@ void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts);
 // and one character, up to the last '$'; "" without the keyword.
 std::u16string ExtractConditionDefinition(const std::u16string& line);
 std::u16string ExtractLoopDefinition(const std::u16string& line);
-
 
 // A line end removed with every blank and control character before it, right to left.
 std::u16string StripBlanksBeforeLineEnds(std::u16string text);

@@ -46,10 +46,11 @@ ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
   if (!owner)
     return ConditionResult::condition_error;
   std::u16string result;
-  bool truth = false;
-  if (!EvaluateBinaryOperator(*owner, leftValue, leftKind, op, rightValue, rightKind, result, truth))
+  const OperatorResult compared =
+      EvaluateBinaryOperator(*owner, leftValue, leftKind, op, rightValue, rightKind, result);
+  if (!compared)
     return ConditionResult::condition_error;
-  return Result(truth);
+  return Result(compared.truth);
 }
 
 } // namespace zop

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zop {
 
@@ -62,8 +63,7 @@ public:
   VariableKind ResolveVariableKind(CRunningBody* main, int& typeCache, CVariable*& typeVariable,
                                    const std::u16string& name, const std::u16string& typeName);
   CVariable* DeclareVariable(CRunningBody* main, int& cache, int& typeCache, VariableKind contentKind,
-                             VariableKind& kind, bool errorIfExists, const std::u16string& name,
-                             const std::u16string& typeName);
+                             bool errorIfExists, const std::u16string& name, const std::u16string& typeName);
   // As DeclareVariable, with the kind already known.
   CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
                                    const std::u16string& name, const std::u16string& typeName);
@@ -80,5 +80,13 @@ private:
 
 // name in the table of main, the run's main body (nothing reported; none without one).
 CVariable* FindMainVariable(CRunningBody* main, const std::u16string& name, int& cache);
+// A method called on a receiver: "dir:FILE" is main's variable FILE (the name after the
+// last ':') called on "dir". No variable for a name without ':' or a method main lacks.
+struct ReceiverMethod {
+  CVariable* variable = nullptr;
+  std::u16string_view receiver; // both view the name looked up
+  std::u16string_view method;
+};
+ReceiverMethod FindReceiverMethod(CRunningBody* main, std::u16string_view name, int& cache);
 
 } // namespace zop

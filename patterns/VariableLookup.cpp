@@ -1,5 +1,6 @@
 // Turning the names of a running schema into its variables (or the main script's), and
 // the reports that point at the running command.
+#include "foundation/StringUtils.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/Message.h"
@@ -13,6 +14,13 @@ CVariable* FindMainVariable(CRunningBody* main, const std::u16string& name, int&
     return nullptr;
   bool ambiguous = false;
   return main->GetVariables().FindVariable(cache, ambiguous, name);
+}
+
+ReceiverMethod FindReceiverMethod(CRunningBody* main, std::u16string_view name, int& cache) {
+  const QualifiedName split = SplitQualifier(name);
+  if (!split.qualified)
+    return {};
+  return {FindMainVariable(main, std::u16string(split.name), cache), split.qualifier, split.name};
 }
 
 int CRunningBody::Twin(int scriptId) const { return TwinMessage(scriptId, !IsScriptEntity()); }

@@ -159,9 +159,6 @@ public:
   bool IsCreatedNow() const { return createdNow_; }
   void SetCreatedNow(bool createdNow) { createdNow_ = createdNow; }
 
-  // The receiver of a method call (text before the last ':').
-  const std::u16string& GetTypeKeyword() const { return Rare(&RareTexts::receiverName); }
-  void SetTypeKeyword(std::u16string text) { Rare().receiverName = std::move(text); }
   const std::u16string& GetAuxText() const { return Rare(&RareTexts::auxText); }
   void SetAuxText(std::u16string text) { Rare().auxText = std::move(text); }
 
@@ -201,7 +198,6 @@ private:
     std::u16string itemLabel;
     std::u16string itemText;
     std::u16string registrationText;
-    std::u16string receiverName;
     std::u16string commandOwner;
   };
 

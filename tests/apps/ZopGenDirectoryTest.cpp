@@ -197,6 +197,24 @@ TEST_F(ZopGenDirectories, MakeSetAndListFolders) {
   EXPECT_FALSE(std::filesystem::exists(dir / "a?b"));
 }
 
+// A method written without its directory never runs on the directory an earlier call
+// named: with or without such a call before it, the run gives the same message and
+// makes nothing.
+TEST_F(ZopGenDirectories, MethodWithoutDirectoryTakesNoEarlierOne) {
+  const std::string earlier = "$d:MKDIR(\"x\")$\n$d:FILE(\"a.txt\") = s$\n$c :: STREAM = d:FILE(\"a.txt\")$\n";
+  for (const char* line : {"$FILE(\"b.txt\") = s$", "$y :: STREAM = FILE(\"a.txt\")$", "$MKDIR(\"y\")$"}) {
+    SCOPED_TRACE(line);
+    const ProgramResult alone = RunMain(kDirectory + "$s :: STREAM = \"s\"$\n" + line);
+    const ProgramResult after = RunMain(kDirectory + "$s :: STREAM = \"s\"$\n" + earlier + line);
+    EXPECT_EQ(alone.exitCode, 1) << alone.output;
+    EXPECT_EQ(after.exitCode, 1) << after.output;
+    EXPECT_EQ(Messages(after.output), Messages(alone.output)) << after.output;
+    EXPECT_EQ(Read("a.txt"), "s");
+    EXPECT_EQ(Read("b.txt"), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(dir / "y"));
+  }
+}
+
 // A directory of several folders reads from any of them and writes into the first.
 TEST_F(ZopGenDirectories, SeveralFoldersWriteIntoTheFirst) {
   const ProgramResult run =

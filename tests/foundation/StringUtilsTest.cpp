@@ -151,6 +151,23 @@ TEST(StringUtilsStripQualifier, KeepsTextAfterLastColon) {
   }
 }
 
+TEST(StringUtilsSplitQualifier, SplitsAtLastColon) {
+  struct Case {
+    std::u16string name, qualifier, unqualified;
+    bool qualified;
+  } cases[] = {
+      {u"dir:FILE", u"dir", u"FILE", true}, {u"FILE", u"", u"FILE", false}, {u"a:b:FILE", u"a:b", u"FILE", true},
+      {u":FILE", u"", u"FILE", true},       {u"dir:", u"dir", u"", true},  {u"", u"", u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QualifiedName split = SplitQualifier(c.name);
+    EXPECT_EQ(split.qualifier, c.qualifier);
+    EXPECT_EQ(split.name, c.unqualified);
+    EXPECT_EQ(split.qualified, c.qualified);
+  }
+}
+
 TEST(StringUtilsSplitBySemicolon, ReplacesListByNonEmptyItems) {
   struct Case {
     std::u16string text;

@@ -402,10 +402,9 @@ protected:
 
   bool File(std::vector<PatternOperand> operands, const std::u16string& name = u"dir") {
     result = BuiltinResult{};
-    result.keyword = name;
-    result.secondKeyword = u"ZOP:DIRECTORY";
     result.arguments = std::move(operands);
-    return ExecuteBuiltinCommand(element, CommandKind::cmd_directory_method_file, result, run);
+    return ExecuteBuiltinCommand(
+        BuiltinCall{element, CommandKind::cmd_directory_method_file, run, name, u"ZOP:DIRECTORY"}, result);
   }
 };
 

@@ -22,7 +22,7 @@ protected:
     int cache = -1;
     int typeCache = -1;
     ExecutionContext run{schema, &output, loops, calls, generation};
-    return DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, true, false, run, name, type);
+    return DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, run, name, type);
   }
 
   // The symbol of the last message, or "" when none was raised since the last call.

@@ -48,8 +48,7 @@ protected:
   CVariable* Declare(const std::u16string& name, const std::u16string& type, const std::u16string& value) {
     int cache = -1;
     int typeCache = -1;
-    VariableKind kind = VariableKind::Unknown;
-    CVariable* variable = schema.DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, kind, true, name, type);
+    CVariable* variable = schema.DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, true, name, type);
     if (variable)
       variable->SetValue(value);
     return variable;
@@ -308,9 +307,7 @@ TEST_F(ExecutorTest, CallsInsideAReusedTextKeepTheirOwnRoom) {
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   int cache = -1;
   int typeCache = -1;
-  VariableKind kind = VariableKind::Unknown;
-  ASSERT_NE(parsed->DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, kind, true, u"s", u"STREAM"),
-            nullptr)
+  ASSERT_NE(parsed->DeclareVariable(&schema, cache, typeCache, VariableKind::Unknown, true, u"s", u"STREAM"), nullptr)
       << Output();
   const std::u16string longValue = u"a value long enough to need room of its own";
   AddList(*parsed, {longValue, u"v1", u"b"});

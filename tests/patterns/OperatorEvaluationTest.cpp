@@ -75,14 +75,15 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
                  std::string(c.right.begin(), c.right.end()));
     test::StateGuard fresh; // no error counted before
     std::u16string result = u"stale";
-    bool truth = true;
-    EXPECT_EQ(EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth), c.ok);
+    const OperatorResult applied =
+        EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
+    EXPECT_EQ(applied.ok, c.ok);
     if (c.ok) {
       EXPECT_EQ(result, c.result);
     } else {
       EXPECT_EQ(LastId(), c.id);
     }
-    EXPECT_FALSE(truth);
+    EXPECT_FALSE(applied.truth);
   }
 }
 
@@ -99,9 +100,10 @@ TEST_F(OperatorEvaluation, ComparisonsSetTheTruthFlag) {
     SCOPED_TRACE(std::string(c.left.begin(), c.left.end()));
     test::StateGuard fresh;
     std::u16string result;
-    bool truth = false;
-    ASSERT_TRUE(EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result, truth));
-    EXPECT_EQ(truth, c.result == u"T");
+    const OperatorResult compared =
+        EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
+    ASSERT_TRUE(compared.ok);
+    EXPECT_EQ(compared.truth, c.result == u"T");
     EXPECT_EQ(result, u"");
   }
 }
@@ -136,8 +138,7 @@ TEST_F(OperatorEvaluation, AssignsTextUnchangedOnlyWhereTheOperatorWould) {
     test::StateGuard fresh;
     EXPECT_EQ(AssignsTextUnchanged(c.leftKind, c.rightKind, c.right), c.unchanged);
     std::u16string result;
-    bool truth = false;
-    const bool ok = EvaluateBinaryOperator(schema, u"old", c.leftKind, kAssign, c.right, c.rightKind, result, truth);
+    const bool ok = EvaluateBinaryOperator(schema, u"old", c.leftKind, kAssign, c.right, c.rightKind, result).ok;
     if (c.unchanged) {
       EXPECT_TRUE(ok && result == c.right);
     }
@@ -146,18 +147,17 @@ TEST_F(OperatorEvaluation, AssignsTextUnchangedOnlyWhereTheOperatorWould) {
 
 TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   std::u16string result;
-  bool truth = false;
-  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"5", VK::Integer, kDivide, u"abc", VK::Integer, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"5", VK::Integer, kDivide, u"abc", VK::Integer, result).ok);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
   EXPECT_EQ(Errors(), 1); // no ERR_DECL_SCRIPT_VAR_9 after it
   // Once an error is counted, every evaluation fails quietly.
-  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"1", VK::Integer, kPlus, u"1", VK::Integer, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"1", VK::Integer, kPlus, u"1", VK::Integer, result).ok);
   EXPECT_EQ(Errors(), 1);
 
   CRunningBody pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
   test::StateGuard fresh;
-  EXPECT_FALSE(EvaluateBinaryOperator(pattern, u"1", VK::Float, kDivide, u"0", VK::Float, result, truth));
+  EXPECT_FALSE(EvaluateBinaryOperator(pattern, u"1", VK::Float, kDivide, u"0", VK::Float, result).ok);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_PATTERN_VAR_1);
 }
 
