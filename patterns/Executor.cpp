@@ -33,8 +33,8 @@ namespace {
 bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
   CPatternSchema& schema = run.schema;
   for (int i = first; i <= last;) {
-    // A canceled run stops here; the cancel message has been counted.
-    if (CancelRequested())
+    // A canceled run stops here, the cancel message said; an aborted one says nothing.
+    if (CancelRequested() || run.generation.aborted)
       return false;
     if (schema.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
       const int end = schema.FindBlockEnd(i);

@@ -171,7 +171,7 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::u16string& path, s
   return true;
 }
 
-bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
+RunOutcome RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
   SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const RunState& state = TheRunState();
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
@@ -196,7 +196,9 @@ bool RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath) {
   RemoveScratchFolder();
   // Programs started without waiting that have ended leave no zombie behind.
   ReapEndedChildren();
-  return ok;
+  if (run.aborted)
+    return RunOutcome::Aborted;
+  return ok ? RunOutcome::Succeeded : RunOutcome::Failed;
 }
 
 bool GenerateMainFile(CPatternSchema& schema, const std::u16string& scriptPath, GenerationRun& run) {

@@ -45,12 +45,19 @@ struct GenerationRun {
   // The main script's schema once its check has passed: the table of the TYPEs, macros
   // and directories every schema of the run sees. Not owned.
   CPatternSchema* mainSchema = nullptr;
+  // The user answered Esc to an overwrite question: no further command runs, nothing more
+  // is said, and the program ends the process as it stands.
+  bool aborted = false;
 };
+
+// How a run ended. An aborted one has no end of run: the process ends with exit code 1,
+// and the exit handler says that it ended in the middle of the run.
+enum class RunOutcome { Succeeded, Failed, Aborted };
 
 // Makes the main script path absolute and checks the file; reports why not.
 bool ResolveMainScriptPath(CPatternSchema& loader, const std::u16string& path, std::u16string& resolved);
 // One whole generation run on the resolved main script: run files, then the script.
-bool RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath);
+RunOutcome RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath);
 // Parses, checks and interprets the main script at scriptPath.
 bool GenerateMainFile(CPatternSchema& loader, const std::u16string& scriptPath, GenerationRun& run);
 

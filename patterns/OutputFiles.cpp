@@ -20,7 +20,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace zop {
@@ -140,13 +139,15 @@ int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path, CVREnti
 }
 
 ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path, CVREntity& entity) {
+  if (run.aborted)
+    return ReplaceAnswer::Abort;
   bool isFolder = false;
   if (!run.askBeforeOverwrite || run.overwriteAnswer != kOverwriteAsk || !PathExists(path, isFolder))
     return ReplaceAnswer::Replace;
   const int answer = ConfirmOverwriteFile(run, path, entity);
   if (answer == kOverwriteAbort) {
-    std::fflush(nullptr);
-    std::exit(1);
+    run.aborted = true;
+    return ReplaceAnswer::Abort;
   }
   if (answer == kOverwriteSkip) {
     run.overwriteAnswer = kOverwriteAsk;
@@ -171,7 +172,8 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   }
   switch (AskBeforeReplacing(run, path, entity)) {
   case ReplaceAnswer::Keep: return true;
-  case ReplaceAnswer::Canceled: return false;
+  case ReplaceAnswer::Canceled:
+  case ReplaceAnswer::Abort: return false;
   case ReplaceAnswer::Replace: break;
   }
 

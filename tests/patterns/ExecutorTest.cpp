@@ -132,16 +132,23 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
   EXPECT_EQ(output, u"");
 }
 
-// After a cancel request no further command runs, in a block or not.
+// After a cancel request or an aborted overwrite question no further command runs, in a
+// block or not, and the executor says nothing.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
   schema.MutableCommands() = {Stream(u"a"), Stream(u"b")};
-  SetCancelRequested(true);
-  EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
-  SetCancelRequested(false);
-  EXPECT_EQ(output, u"");
-  EXPECT_EQ(Errors(), 0); // the listener has reported the cancel
-  EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
-  EXPECT_EQ(output, u"ab");
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancel" : "abort");
+    output.clear();
+    SetCancelRequested(cancel);
+    generation.aborted = !cancel;
+    EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
+    SetCancelRequested(false);
+    generation.aborted = false;
+    EXPECT_EQ(output, u"");
+    EXPECT_EQ(Errors() + TheMessageState().WarningCount, 0); // the listener has reported the cancel
+    EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
+    EXPECT_EQ(output, u"ab");
+  }
 }
 
 TEST(StripBlanksBeforeLineEnds, KeepsOnlyVisibleTextBeforeEachLineEnd) {
