@@ -1,12 +1,14 @@
 // What one generation run changes besides the variables of its schemas: the answers it
-// got, the counters it keeps, the facts of its main script. One object a run, made where
-// the run starts and reached by every command through its execution context. Also the
-// start of a run: the functions below take the schema that loads the main script and
-// locates the messages before it runs.
+// got, the counters it keeps, the facts of its main script, and what it took from the
+// process when it started. One object a run, made where the run starts and reached by
+// every command through its execution context. Also the start of a run: the functions
+// below take the schema that loads the main script and locates the messages before it
+// runs.
 #pragma once
 
 #include "runtime/RunState.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,16 @@ struct GenerationRun {
   // whether an existing file is overwritten only after asking.
   std::vector<ArgumentRecord> arguments;
   bool askBeforeOverwrite = false;
+  // From the process, copied when the run starts: the program fills them in.
+  bool regressionMode = false;  // version, build, date, time and GUIDs are fixed
+  bool writeLogFile = false;    // the environment asks for a run log
+  bool writeStatFile = false;   // and for a statistics file, which brings dumps of data files
+  bool recordMode = false;      // standard output carries records for the editor
+  bool terminal = false;        // standard output is a terminal
+  std::u16string visualizerWindowText; // the visualizer told of every parsed instance
+  FileStatHook fileStat;        // sees each whole file the run writes by itself
+  // DURATION counts from here: the program's start, then the last DURATION.
+  std::time_t durationMark = 0;
   // The answer that holds for the next existing file, for the main script and every macro.
   int overwriteAnswer = kOverwriteAll;
   // GUIDs handed out in the regression mode, so that no two are alike in one run.
@@ -54,10 +66,11 @@ struct GenerationRun {
 // and the exit handler says that it ended in the middle of the run.
 enum class RunOutcome { Succeeded, Failed, Aborted };
 
-// Makes the main script path absolute and checks the file; reports why not.
-bool ResolveMainScriptPath(CPatternSchema& loader, const std::u16string& path, std::u16string& resolved);
+// Makes the main script path absolute and checks the file for run; reports why not.
+bool ResolveMainScriptPath(CPatternSchema& loader, const std::u16string& path, const GenerationRun& run,
+                           std::u16string& resolved);
 // One whole generation run on the resolved main script: run files, then the script.
-RunOutcome RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath);
+RunOutcome RunGeneration(CPatternSchema& loader, const std::u16string& resolvedPath, GenerationRun& run);
 // Parses, checks and interprets the main script at scriptPath.
 bool GenerateMainFile(CPatternSchema& loader, const std::u16string& scriptPath, GenerationRun& run);
 

@@ -82,7 +82,7 @@ std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, cons
     schema.ReportFileError(kMsgFileEmpty, path);
     return std::nullopt;
   }
-  if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
+  if (run.generation.whitespaceDumps || run.generation.writeStatFile)
     WriteWhitespaceDump(schema, path);
   data.fileName = GetPathPart(path, PathPart::FileName);
   data.type->SetDataSource(data.type->GetDataStreamName(), path, data.fileName);
@@ -99,7 +99,7 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
     return nullptr;
   instance->GetInput().SetText(std::move(text), 0);
   const bool parsed = instance->ParseCreateInstanceFromType(run.schema, sourceName, typeName, variableName);
-  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
+  instance->ReportInstanceToVisualizer(run.generation.visualizerWindowText);
   return parsed ? instance : nullptr;
 }
 

@@ -10,7 +10,6 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 
 #include <algorithm>
 #include <climits>
@@ -115,10 +114,10 @@ bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result) {
 bool WriteDuration(const BuiltinCall& call, BuiltinResult& result) {
   if (!HasNoOperands(call, result))
     return false;
-  RunState& state = TheRunState();
+  std::time_t& mark = call.run.generation.durationMark;
   const std::time_t now = std::time(nullptr);
-  const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(state.DurationMark);
-  state.DurationMark = now;
+  const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(mark);
+  mark = now;
   result.text = FormatDuration(elapsed);
   return true;
 }

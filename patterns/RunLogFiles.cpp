@@ -8,13 +8,11 @@
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +37,7 @@ std::u16string CreatedLine() {
 
 bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
                            bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
-                           int RunFileState::*lineCount, bool announce) {
+                           void (*restartLineCount)(), bool announce) {
   KeepOldFile(entity, path);
   if (!open(path)) {
     ReportFileWriteFailure(entity, path);
@@ -51,8 +49,7 @@ bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const 
     WriteConsoleColored(std::u16string(label) + full + u" Created Successful. \n", kColourWhite);
   writeLine(std::u16string(label) + full + u". \n");
   writeLine(CreatedLine());
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  TheRunFileState().*lineCount = 0;
+  restartLineCount();
   return true;
 }
 
@@ -69,12 +66,12 @@ std::u16string FormatRunTime(const std::tm& time) {
 
 bool OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"LogFile ", &OpenLogFile, &WriteLogLine,
-                               &RunFileState::LogLineCount, true);
+                               &RestartLogLineCount, true);
 }
 
 bool OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"StatFile ", &OpenStatFile, &WriteStatLine,
-                               &RunFileState::StatLineCount, false);
+                               &RestartStatLineCount, false);
 }
 
 bool KeepOldFile(CVREntity& entity, const std::u16string& path) {

@@ -48,7 +48,6 @@ struct RunState {
   bool CommandLineRunResult = false;
   bool RunReturned = false;
   std::time_t RunStartTime = 0;
-  std::time_t DurationMark = 0;
   // Settings from the environment; a rejected value leaves the initial one.
   int LogFileSetting = kYes;
   int StatFileSetting = kYes;

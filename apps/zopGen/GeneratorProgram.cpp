@@ -1,6 +1,7 @@
 #include "apps/zopGen/GeneratorProgram.h"
 
 #include "foundation/PathUtils.h"
+#include "foundation/TextFileSettings.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/PatternSchema.h"
 #include "platform/Process.h"
@@ -23,12 +24,30 @@
 
 namespace zop {
 
+GenerationRun GenerationRunFromProcess() {
+  const RunState& state = TheRunState();
+  const OutputState& output = TheOutputState();
+  GenerationRun run;
+  run.arguments = state.ArgumentRecords;
+  run.askBeforeOverwrite = state.AskBeforeOverwrite;
+  run.regressionMode = state.RegressionTestSetting == kYes;
+  run.writeLogFile = state.LogFileSetting == kYes;
+  run.writeStatFile = state.StatFileSetting == kYes;
+  run.recordMode = output.recordMode;
+  run.terminal = output.terminal;
+  run.visualizerWindowText = state.VisualizerWindowText;
+  run.fileStat = TheTextFileSettings().fileStat;
+  run.durationMark = state.RunStartTime;
+  return run;
+}
+
 RunOutcome GenerateFromMainScript(const std::u16string& mainScript) {
   CPatternSchema schema;
+  GenerationRun run = GenerationRunFromProcess();
   std::u16string resolved;
-  if (!ResolveMainScriptPath(schema, mainScript, resolved))
+  if (!ResolveMainScriptPath(schema, mainScript, run, resolved))
     return RunOutcome::Failed;
-  return RunGeneration(schema, resolved);
+  return RunGeneration(schema, resolved, run);
 }
 
 MessageLocation StartUpLocation() {
@@ -75,7 +94,7 @@ RunOutcome RunGenerator(const std::vector<std::u16string>& arguments, const Main
                         const MessageLocation& location) {
   RunState& state = TheRunState();
   InitMessageParameters();
-  state.RunStartTime = state.DurationMark = std::time(nullptr);
+  state.RunStartTime = std::time(nullptr);
   // A terminal always counts as the console window, so the run always goes on.
   HoldLogLines();
   ReadEnvironmentParameters();

@@ -15,6 +15,11 @@ namespace zop {
 // GenerateFromMainScript; tests put their own.
 using MainScriptRun = std::function<RunOutcome(const std::u16string& mainScript)>;
 
+// A run with what it takes from the process: the command line's arguments and overwrite
+// switch, the settings from the environment, the output mode, the statistics hook and
+// the program's start.
+GenerationRun GenerationRunFromProcess();
+
 // A fresh main schema resolves the main script and runs the generation on it.
 RunOutcome GenerateFromMainScript(const std::u16string& mainScript);
 

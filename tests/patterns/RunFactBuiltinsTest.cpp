@@ -36,10 +36,10 @@ class RunFactBuiltins : public test::BuiltinCallFixture {};
 
 // A clock set back since the last call counts as no time; the call still takes the mark.
 TEST_F(RunFactBuiltins, DurationTakesTheMarkAndNeverGoesNegative) {
-  TheRunState().DurationMark = std::time(nullptr) + 3600;
+  generation.durationMark = std::time(nullptr) + 3600;
   ASSERT_TRUE(Run(CommandKind::cmd_generation_duration, {}));
   EXPECT_EQ(result.text, u"00:00:00");
-  EXPECT_LE(TheRunState().DurationMark, std::time(nullptr));
+  EXPECT_LE(generation.durationMark, std::time(nullptr));
 
   EXPECT_FALSE(Run(CommandKind::cmd_generation_duration, {test::Number(u"1")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_MACRO_2);
