@@ -9,8 +9,6 @@
 #include "patterns/MacroCalls.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
-#include "runtime/Message.h"
-#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
@@ -44,7 +42,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
-  condition.owner = &schema;
+  condition.run = &run;
   condition.macroText = command.macroName;
   condition.macroArguments = command.arguments;
   condition.negation = command.negation;
@@ -119,18 +117,15 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
 
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::u16string& name) {
-  CPatternSchema& schema = run.schema;
   std::u16string computed;
   std::u16string_view value; // read where it is kept when it needs no copy
   std::vector<std::u16string> list;
   VariableKind kind = VariableKind::Unknown;
-  const int before = CountedMessages();
+  // The evaluation reports every failure: a missing or ambiguous name, a list member
+  // outside its loop.
   if (!EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), computed, list, kind, run, false,
-                       false, false, &value)) {
-    if (CountedMessages() == before)
-      schema.ReportUndeclaredVariable(name);
+                       false, false, &value))
     return ConditionResult::condition_error;
-  }
   bool truth = !value.empty();
   if (kind == VariableKind::Bool)
     truth = value == u"TRUE";

@@ -72,7 +72,6 @@ bool EvaluateOperandTerm(const PatternElement& command, const ExpressionTerm& te
 bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable*& variable, ExecutionContext& run,
                         std::u16string& value, std::vector<std::u16string>& valueList, VariableKind& kind,
                         bool acceptInstanceElement, bool* ownValue) {
-  CPatternSchema& schema = run.schema;
   variable = nullptr;
   if (ownValue)
     *ownValue = false;
@@ -143,7 +142,7 @@ bool EvaluateExpression(const PatternElement& command, bool rightSide, CVariable
       }
       TermValue result;
       bool truth = false;
-      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
+      if (!EvaluateBinaryOperator(run, y.value, y.kind, term.firstValue, x.value, x.kind, result.value, truth))
         return false;
       VariableKind common = VariableKind::Unknown;
       result.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
@@ -221,6 +220,9 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
         if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
             macro->GetKind() != VariableKind::Static)
           macro = nullptr;
+        // The ambiguity is reported; the main table answers instead.
+        if (ambiguous)
+          run.generation.errorReported = true;
       }
       if (!macro && main)
         macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);

@@ -16,6 +16,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -56,6 +57,8 @@ std::u16string PrepareRunFolder(CPatternSchema& schema, const std::u16string& sc
 }
 
 } // namespace
+
+bool GenerationRun::HasFailed() const { return errorReported || CancelRequested(); }
 
 CreatedFolders::~CreatedFolders() {
   for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
@@ -175,20 +178,23 @@ bool ResolveMainScriptPath(CPatternSchema& schema, const std::u16string& path, c
 RunOutcome RunGeneration(CPatternSchema& schema, const std::u16string& resolvedPath, GenerationRun& run) {
   SetConsoleTitle(run, GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
-  bool logOpened = false;
+  // A run file that cannot be had is reported, and the run goes on without it.
+  RunFileOpening log;
   if (run.writeLogFile) {
     std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"LogFiles");
-    if (!folder.empty())
-      logOpened = OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
+    log = folder.empty() ? RunFileOpening{false, true} : OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
   }
   ReleaseLogLines(); // after the header, what was said before the log opened
+  RunFileOpening stat;
   if (run.writeStatFile) {
     std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"StatFiles");
-    if (!folder.empty())
-      OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
+    stat = folder.empty() ? RunFileOpening{false, true}
+                          : OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
   }
+  if (log.errorReported || stat.errorReported)
+    run.errorReported = true;
   // Generated files get a dump of their characters while the run keeps a log.
-  run.whitespaceDumps = logOpened;
+  run.whitespaceDumps = log.open;
   const bool ok = GenerateMainFile(schema, resolvedPath, run);
   // Members staged for archives are done with; the exit hook covers runs that end early.
   RemoveScratchFolder();

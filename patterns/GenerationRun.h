@@ -60,6 +60,15 @@ struct GenerationRun {
   // The user answered Esc to an overwrite question: no further command runs, nothing more
   // is said, and the program ends the process as it stands.
   bool aborted = false;
+  // An error was reported and the run went on: an environment value refused, a log folder
+  // not made, a dump not written, a name that several variables answer before another
+  // table answered it. Whoever reports such an error and goes on sets it.
+  bool errorReported = false;
+
+  // Whether the run has failed before the step at hand: an error it went on after, or a
+  // cancel request (reported by the listener). From then on an operator fails without a
+  // further message, and a copy-back that fails adds none.
+  bool HasFailed() const;
 };
 
 // How a run ended. An aborted one has no end of run: the process ends with exit code 1,

@@ -47,10 +47,13 @@ CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16s
   std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
   if (ownTableFirst && &schema != main) {
-    // The own table is not the main one that declarations search with the same cache.
+    // The own table is not the main one that declarations search with the same cache. A
+    // name several of its variables answer is reported, and the main table answers it.
     int ownCache = -1;
-    schema.LookupVariable(name, ownCache, typeVariable, true, u"ZOP:TYPE");
-    name = typeName;
+    bool ambiguous = false;
+    typeVariable = schema.GetVariables().FindVariable(ownCache, ambiguous, name);
+    if (ambiguous)
+      run.generation.errorReported = true;
   }
   if (!typeVariable && !schema.LookupMainVariable(main, name, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
@@ -82,8 +85,9 @@ std::optional<DataFile> ReadDataFile(int& typeCache, ExecutionContext& run, cons
     schema.ReportFileError(kMsgFileEmpty, path);
     return std::nullopt;
   }
-  if (run.generation.whitespaceDumps || run.generation.writeStatFile)
-    WriteWhitespaceDump(schema, path);
+  // A dump that fails is reported, and the run goes on.
+  if ((run.generation.whitespaceDumps || run.generation.writeStatFile) && !WriteWhitespaceDump(schema, path))
+    run.generation.errorReported = true;
   data.fileName = GetPathPart(path, PathPart::FileName);
   data.type->SetDataSource(data.type->GetDataStreamName(), path, data.fileName);
   return data;

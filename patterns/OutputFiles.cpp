@@ -14,7 +14,6 @@
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
@@ -191,8 +190,9 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   }
 
   AnnounceWrittenFile(path);
-  if (run.whitespaceDumps)
-    WriteWhitespaceDump(entity, path);
+  // The file is written: a dump that fails is reported, and the run goes on.
+  if (run.whitespaceDumps && !WriteWhitespaceDump(entity, path))
+    run.errorReported = true;
   return true;
 }
 

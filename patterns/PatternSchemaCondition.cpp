@@ -43,11 +43,11 @@ ConditionResult CPatternSchemaCondition::EvaluateListCondition() const {
 }
 
 ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
-  if (!owner)
+  if (!run)
     return ConditionResult::condition_error;
   std::u16string result;
   bool truth = false;
-  if (!EvaluateBinaryOperator(*owner, firstText, firstKind, op, secondText, secondKind, result, truth))
+  if (!EvaluateBinaryOperator(*run, firstText, firstKind, op, secondText, secondKind, result, truth))
     return ConditionResult::condition_error;
   return Result(truth);
 }

@@ -35,13 +35,15 @@ std::u16string CreatedLine() {
   return u"Created: " + timeText + u"\n";
 }
 
-bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
-                           bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
-                           void (*restartLineCount)(), bool announce) {
-  KeepOldFile(entity, path);
+RunFileOpening OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
+                                     bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
+                                     void (*restartLineCount)(), bool announce) {
+  RunFileOpening opening;
+  opening.errorReported = !KeepOldFile(entity, path);
   if (!open(path)) {
     ReportFileWriteFailure(entity, path);
-    return false;
+    opening.errorReported = true;
+    return opening;
   }
   const std::u16string full = FullForwardSlashPath(path);
   // Through the console writer, so that the editor's record stream stays whole.
@@ -50,7 +52,8 @@ bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const 
   writeLine(std::u16string(label) + full + u". \n");
   writeLine(CreatedLine());
   restartLineCount();
-  return true;
+  opening.open = true;
+  return opening;
 }
 
 } // namespace
@@ -64,12 +67,12 @@ std::u16string FormatRunTime(const std::tm& time) {
                     time.tm_year + 1900);
 }
 
-bool OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
+RunFileOpening OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"LogFile ", &OpenLogFile, &WriteLogLine,
                                &RestartLogLineCount, true);
 }
 
-bool OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
+RunFileOpening OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"StatFile ", &OpenStatFile, &WriteStatLine,
                                &RestartStatLineCount, false);
 }

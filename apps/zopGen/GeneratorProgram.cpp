@@ -38,6 +38,8 @@ GenerationRun GenerationRunFromProcess() {
   run.visualizerWindowText = state.VisualizerWindowText;
   run.fileStat = TheTextFileSettings().fileStat;
   run.durationMark = state.RunStartTime;
+  // A refused environment value is an error the run goes on after.
+  run.errorReported = state.EnvironmentRefused;
   return run;
 }
 
@@ -97,7 +99,7 @@ RunOutcome RunGenerator(const std::vector<std::u16string>& arguments, const Main
   state.RunStartTime = std::time(nullptr);
   // A terminal always counts as the console window, so the run always goes on.
   HoldLogLines();
-  ReadEnvironmentParameters();
+  state.EnvironmentRefused = !ReadEnvironmentParameters();
   WriteConsoleColored(BannerText(), kColourWhite);
   const RunOutcome outcome = RunFromCommandLine(arguments, run, location);
   // The process ends as it stands: no closing lines, no summary, and the run counts as

@@ -16,8 +16,8 @@ namespace zop {
 using MainScriptRun = std::function<RunOutcome(const std::u16string& mainScript)>;
 
 // A run with what it takes from the process: the command line's arguments and overwrite
-// switch, the settings from the environment, the output mode, the statistics hook and
-// the program's start.
+// switch, the settings from the environment (and whether one was refused), the output
+// mode, the statistics hook and the program's start.
 GenerationRun GenerationRunFromProcess();
 
 // A fresh main schema resolves the main script and runs the generation on it.

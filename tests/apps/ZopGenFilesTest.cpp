@@ -189,6 +189,42 @@ TEST_F(ZopGenRunFiles, EscEndsTheRunWhereItStands) {
   }
 }
 
+// An error that the run goes on after (a refused environment value, a run folder that
+// cannot be made, a dump that cannot be written) stops the run without a further message
+// at its next operator, here the next assignment; what was written before stays.
+TEST_F(ZopGenRunFiles, AnErrorTheRunGoesOnAfterStopsItAtTheNextOperator) {
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"first.txt\") = s$\n"
+                                       "$t :: STREAM = \"later\"$\n$d:FILE(\"out.txt\") = t$"));
+  const struct {
+    const char* what;
+    const char* environment;
+    const char* blocked; // a folder made where a file would go, "" for none
+    const char* blockedByFile; // a file made where a folder would go, "" for none
+    std::vector<std::string> symbols;
+    bool first; // first.txt written
+  } cases[] = {
+      {"nothing wrong", "", "", "", {}, true},
+      {"refused environment value", "zopgen_statfile=maybe", "", "", {"ERR_EXEC_ENVIRON_VAR_1"}, false},
+      {"log folder not made", "zopgen_logfile=yes", "", "LogFiles", {"ERR_EXEC_SCRIPT_FILE_6"}, false},
+      {"statistics folder not made", "zopgen_statfile=yes", "", "StatFiles", {"ERR_EXEC_SCRIPT_FILE_6"}, false},
+      {"dump not written", "zopgen_logfile=yes", "first.txt.dump", "", {"ERR_EXEC_ENVIRON_FATAL_1"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"first.txt", "first.txt.dump", "out.txt", "out.txt.dump", "LogFiles", "StatFiles"})
+      std::filesystem::remove_all(dir / name);
+    if (*c.blocked)
+      std::filesystem::create_directories(dir / c.blocked);
+    if (*c.blockedByFile)
+      test::WriteBytes(dir / c.blockedByFile, "x");
+    const ProgramResult run = Run("m.zop", "", c.environment);
+    EXPECT_EQ(run.exitCode, c.symbols.empty() ? 0 : 1) << run.output;
+    EXPECT_EQ(Messages(run.output), c.symbols) << run.output;
+    EXPECT_EQ(Exists(dir / "first.txt"), c.first) << run.output;
+    EXPECT_EQ(Exists(dir / "out.txt"), c.symbols.empty()) << run.output;
+  }
+}
+
 // Every failed write names the file and the system's reason; nothing is left behind.
 TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
   const std::string writesOut = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out\") = s$");
