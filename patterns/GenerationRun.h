@@ -30,8 +30,11 @@ enum OverwriteAnswer : int {
 inline constexpr const char16_t* kFixedContinueLineMarker = u"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
 
 struct GenerationRun {
-  // From the command line: the arguments bound to MAIN's parameters by position, and
-  // whether an existing file is overwritten only after asking.
+  // From the command line: the program and the main script as given, the arguments behind
+  // them (bound to MAIN's parameters by position), and whether an existing file is
+  // overwritten only after asking.
+  std::u16string programPath;
+  std::u16string mainScriptArgument;
   std::vector<ArgumentRecord> arguments;
   bool askBeforeOverwrite = false;
   // From the process, copied when the run starts: the program fills them in.

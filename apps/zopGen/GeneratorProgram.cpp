@@ -28,6 +28,8 @@ GenerationRun GenerationRunFromProcess() {
   const RunState& state = TheRunState();
   const OutputState& output = TheOutputState();
   GenerationRun run;
+  run.programPath = state.ProgramPath;
+  run.mainScriptArgument = state.MainScriptPath;
   run.arguments = state.ArgumentRecords;
   run.askBeforeOverwrite = state.AskBeforeOverwrite;
   run.regressionMode = state.RegressionTestSetting == kYes;

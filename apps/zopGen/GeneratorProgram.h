@@ -15,8 +15,7 @@ namespace zop {
 // GenerateFromMainScript; tests put their own.
 using MainScriptRun = std::function<RunOutcome(const std::u16string& mainScript)>;
 
-// A run with what it takes from the process: the command line's arguments and overwrite
-// switch, the settings from the environment (and whether one was refused), the output
+// A run with what it takes from the process: the command line and its overwrite switch, the settings from the environment (and whether one was refused), the output
 // mode, the statistics hook and the program's start.
 GenerationRun GenerationRunFromProcess();
 

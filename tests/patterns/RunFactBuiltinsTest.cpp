@@ -45,6 +45,24 @@ TEST_F(RunFactBuiltins, DurationTakesTheMarkAndNeverGoesNegative) {
   EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_MACRO_2);
 }
 
+// The values come from the run's own command line: the program, the main script, the
+// arguments behind it, and nothing beyond.
+TEST_F(RunFactBuiltins, ArgumentValuesComeFromTheRunsCommandLine) {
+  generation.programPath = u"/bin/zopGen";
+  generation.mainScriptArgument = u"/p/m.zop";
+  ArgumentRecord first;
+  first.text = u"who=World";
+  generation.arguments = {first};
+  const struct {
+    const char16_t* n;
+    const char16_t* text;
+  } cases[] = {{u"0", u"/bin/zopGen"}, {u"1", u"/p/m.zop"}, {u"2", u"who=World"}, {u"3", u""}, {u"-1", u""}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(CommandKind::cmd_generation_zop_argument_value, {test::Number(c.n)})) << Output();
+    EXPECT_EQ(result.text, c.text) << test::Utf8(c.n);
+  }
+}
+
 // The clipboard forced onto a file for one test, the variable restored after it.
 class ClipboardFileGuard {
 public:
