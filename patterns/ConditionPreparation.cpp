@@ -9,8 +9,6 @@
 #include "patterns/MacroCalls.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
-#include "runtime/Message.h"
-#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
@@ -46,7 +44,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
-  condition.owner = &schema;
+  condition.run = &run;
   condition.macroText = command.macroName;
   condition.macroArguments = command.arguments;
   condition.negation = command.negation;
@@ -122,17 +120,13 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
 
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::u16string& name) {
-  CPatternSchema& schema = run.schema;
   std::u16string computed;
-  const int before = CountedMessages();
-  // Read where it is kept when it needs no copy.
+  // The evaluation reports every failure: a missing or ambiguous name, a list member
+  // outside its loop. The value is read where it is kept when it needs no copy.
   const EvaluatedOperand operand =
       EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), run, computed, {.inPlace = true});
-  if (!operand) {
-    if (CountedMessages() == before)
-      schema.ReportUndeclaredVariable(name);
+  if (!operand)
     return ConditionResult::condition_error;
-  }
   bool truth = !operand.value.empty();
   if (operand.kind == VariableKind::Bool)
     truth = operand.value == u"TRUE";
