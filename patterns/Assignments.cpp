@@ -13,7 +13,6 @@
 #include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
-#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 #include "variables/PatternSchemaLoop.h"
@@ -294,11 +293,12 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
   const std::u16string& castName = *left.castName;
   if (left.castMatches && (castName == u"INTEGER" || castName == u"ZOP::INTEGER") && StartsWithInteger(rightValue))
     operationKind = VariableKind::Integer;
-  if (assign && TheMessageState().ErrorCount == 0 && AssignsTextUnchanged(leftValueKind, operationKind, rightValue))
+  // Once the run has failed the operator below fails quietly, "=" too.
+  if (assign && !run.generation.HasFailed() && AssignsTextUnchanged(leftValueKind, operationKind, rightValue))
     return right.ownValue ? SetVariableValue(schema, target, run.loops, rightValue)
                           : SetVariableValue(schema, target, run.loops, std::move(*right.value));
   ScratchText result(run);
-  if (!EvaluateBinaryOperator(schema, *leftValue, leftValueKind, op, rightValue, operationKind, *result))
+  if (!EvaluateBinaryOperator(run, *leftValue, leftValueKind, op, rightValue, operationKind, *result))
     return false;
   return SetVariableValue(schema, target, run.loops, *result);
 }

@@ -10,8 +10,6 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
-#include "runtime/Message.h"
-#include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
@@ -47,7 +45,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
-  condition.owner = &schema;
+  condition.run = &run;
   condition.macroText = command.macroName;
   condition.macroArguments = command.arguments;
   condition.negation = command.negation;
@@ -123,17 +121,13 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
 
 ConditionResult EvaluateIdentifierNotEmpty(const PatternElement& command, Negation negation, ExecutionContext& run,
                                            const std::u16string& name) {
-  CRunningBody& schema = run.body;
   std::u16string computed;
-  const int before = CountedMessages();
-  // Read where it is kept when it needs no copy.
+  // The evaluation reports every failure: a missing or ambiguous name, a list member
+  // outside its loop. The value is read where it is kept when it needs no copy.
   const EvaluatedOperand operand =
       EvaluateOperand(command, name, CacheCell(run, command.conditionOperandCache), run, computed, {.inPlace = true});
-  if (!operand) {
-    if (CountedMessages() == before)
-      schema.ReportUndeclaredVariable(name);
+  if (!operand)
     return ConditionResult::condition_error;
-  }
   bool truth = !operand.value.empty();
   if (operand.kind == VariableKind::Bool)
     truth = operand.value == u"TRUE";

@@ -23,7 +23,6 @@
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
-#include "runtime/RunState.h"
 #include "variables/PatternSchemaLoop.h"
 
 
@@ -35,8 +34,8 @@ namespace {
 bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
   CRunningBody& schema = run.body;
   for (int i = first; i <= last;) {
-    // A canceled run stops here; the cancel message has been counted.
-    if (CancelRequested())
+    // A canceled run stops here, the cancel message said; an aborted one says nothing.
+    if (CancelRequested() || run.generation.aborted)
       return false;
     if (run.program.GetCommands()[i].beginEndMarker == BlockMarker::cmd_begin) {
       const int end = run.program.FindBlockEnd(i);
@@ -149,17 +148,18 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
 bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
   CRunningBody& schema = run.body;
   const PatternElement& command = schema.Program().GetCommands()[index];
+  // A kind outside the built-ins names nothing the run knows; a built-in that fails has
+  // said why.
+  if (!IsBuiltinCommandKind(command.command)) {
+    schema.ReportUndeclaredVariable(command.commandText);
+    return false;
+  }
   BuiltinResult result;
-  const int before = CountedMessages();
   const bool ok = ExecuteBuiltinCommand(command, command.command, result, run);
   if (command.command == CommandKind::cmd_continueline)
     result.text = run.generation.continueLineMarker;
-  if (!ok) {
-    // A handler that failed has said why; only an unknown command needs a message.
-    if (CountedMessages() == before)
-      schema.ReportUndeclaredVariable(command.commandText);
+  if (!ok)
     return false;
-  }
   if (!result.text.empty() && command.command != CommandKind::cmd_newline &&
       command.command != CommandKind::cmd_continueline)
     run.placeholderWroteText = true;

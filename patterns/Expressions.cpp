@@ -74,7 +74,6 @@ ResolvedOperand EvaluateOperandTerm(const PatternElement& command, const Express
 
 ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
                                    ResolveOptions options) {
-  CRunningBody& schema = run.body;
   value.clear();
   const std::vector<ExpressionTerm>& terms = command.expressionTerms;
   // A lone operand is evaluated straight into value, which may hand back its variable's
@@ -146,7 +145,7 @@ ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionConte
         stack.pop_back();
       }
       TermValue computed;
-      if (!EvaluateBinaryOperator(schema, y.value, y.kind, term.operatorKind, x.value, x.kind, computed.value))
+      if (!EvaluateBinaryOperator(run, y.value, y.kind, term.operatorKind, x.value, x.kind, computed.value))
         return result;
       VariableKind common = VariableKind::Unknown;
       computed.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
@@ -223,6 +222,9 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
         if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
             macro->GetKind() != VariableKind::Static)
           macro = nullptr;
+        // The ambiguity is reported; the main table answers instead.
+        if (ambiguous)
+          run.generation.errorReported = true;
       }
       if (!macro && main)
         macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);

@@ -71,7 +71,8 @@ bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const s
   }
   switch (AskBeforeReplacing(run, target, schema)) {
   case ReplaceAnswer::Keep: return true;
-  case ReplaceAnswer::Canceled: return false;
+  case ReplaceAnswer::Canceled:
+  case ReplaceAnswer::Abort: return false;
   case ReplaceAnswer::Replace: break;
   }
   if (CancelRequested())

@@ -8,7 +8,6 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/ConsoleOutput.h"
-#include "runtime/RunState.h"
 
 #include <cstdio>
 #include <ctime>
@@ -19,12 +18,12 @@ namespace {
 // GUIDs of the regression mode: this prefix and a counter.
 constexpr const char16_t* kTestGuidPrefix = u"4F511F9E_EBD6_4CE9_8938_";
 
-bool InRegressionTestMode() { return TheRunState().RegressionTestSetting == kYes; }
+bool InRegressionTestMode(const BuiltinCall& call) { return call.run.generation.regressionMode; }
 
-std::u16string VersionText() { return InRegressionTestMode() ? u"10.20.30" : u"19.0.0"; }
+std::u16string VersionText(bool regressionMode) { return regressionMode ? u"10.20.30" : u"19.0.0"; }
 
-std::u16string BuildNumberText() {
-  if (InRegressionTestMode())
+std::u16string BuildNumberText(bool regressionMode) {
+  if (regressionMode)
     return u"9999";
   int build = 0;
   std::tm time{};
@@ -34,12 +33,12 @@ std::u16string BuildNumberText() {
 
 // The local date or time in format; the test mode fixes it at 2100-01-01 01:02:03. False
 // when the clock cannot be read as local time.
-bool FormatClock(const char* format, std::u16string& text) {
+bool FormatClock(bool regressionMode, const char* format, std::u16string& text) {
   text.clear();
   std::time_t now = std::time(nullptr);
   std::tm local{};
   bool converted = ::localtime_r(&now, &local) != nullptr;
-  if (InRegressionTestMode()) {
+  if (regressionMode) {
     local = std::tm{};
     local.tm_year = 2100 - 1900;
     local.tm_mon = 0;
@@ -94,18 +93,19 @@ char16_t CharacterOfCode(const std::u16string& text) {
   return static_cast<char16_t>(code);
 }
 
-bool WriteVersionNumber(const BuiltinCall&, BuiltinResult& result) {
-  result.text = VersionText();
+bool WriteVersionNumber(const BuiltinCall& call, BuiltinResult& result) {
+  result.text = VersionText(InRegressionTestMode(call));
   return WithMarker(result);
 }
 
-bool WriteBuildNumber(const BuiltinCall&, BuiltinResult& result) {
-  result.text = BuildNumberText();
+bool WriteBuildNumber(const BuiltinCall& call, BuiltinResult& result) {
+  result.text = BuildNumberText(InRegressionTestMode(call));
   return WithMarker(result);
 }
 
 bool WriteDateOrTime(const BuiltinCall& call, BuiltinResult& result) {
-  if (!FormatClock(call.kind == CommandKind::cmd_generation_date ? "%Y.%m.%d" : "%H:%M:%S", result.text)) {
+  if (!FormatClock(InRegressionTestMode(call), call.kind == CommandKind::cmd_generation_date ? "%Y.%m.%d" : "%H:%M:%S",
+                   result.text)) {
     result.alternativeText.clear();
     return true;
   }
@@ -113,7 +113,7 @@ bool WriteDateOrTime(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool WriteGuid(const BuiltinCall& call, BuiltinResult& result) {
-  if (InRegressionTestMode()) {
+  if (InRegressionTestMode(call)) {
     // One counter for the whole run, so that macro bodies never repeat a GUID.
     result.text = std::u16string(kTestGuidPrefix) + FormatText("%012d", ++call.run.generation.generatedGuidCount);
     result.alternativeText = result.text;

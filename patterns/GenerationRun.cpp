@@ -18,6 +18,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
+#include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
@@ -42,10 +43,10 @@ bool EndsWithZop(std::u16string path) {
 }
 
 // The terminal's title names the script; only a terminal understands the sequence.
-void SetConsoleTitle(const std::u16string& title) {
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  if (!TheOutputState().terminal || TheOutputState().recordMode)
+void SetConsoleTitle(const GenerationRun& run, const std::u16string& title) {
+  if (!run.terminal || run.recordMode)
     return;
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
   std::string text = "\x1b]0;" + Utf16ToUtf8(ShowControlCharacters(title)) + "\x07";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
@@ -58,6 +59,8 @@ std::u16string PrepareRunFolder(CRunningBody& schema, const std::u16string& scri
 }
 
 } // namespace
+
+bool GenerationRun::HasFailed() const { return errorReported || CancelRequested(); }
 
 CreatedFolders::~CreatedFolders() {
   for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
@@ -124,7 +127,8 @@ bool MakeAbsolutePath(CRunningBody& schema, std::u16string& path, CreatedFolders
   return true;
 }
 
-bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, std::u16string& resolved) {
+bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, const GenerationRun& run,
+                           std::u16string& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
     MessageLocation location = schema.GetSourceLocation();
@@ -166,39 +170,41 @@ bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, std
   if (!access.readable && access.writable)
     return false; // nothing to say about a file that can only be written
   // In record mode the editor may start a run on a script it has not saved yet.
-  if (GetFileSizeOf(resolved) == 0 && !TheOutputState().recordMode) {
+  if (GetFileSizeOf(resolved) == 0 && !run.recordMode) {
     schema.ReportFileError(kMsgFileEmpty, resolved);
     return false;
   }
   return true;
 }
 
-bool RunGeneration(CRunningBody& schema, const std::u16string& resolvedPath) {
-  SetConsoleTitle(GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
-  const RunState& state = TheRunState();
+RunOutcome RunGeneration(CRunningBody& schema, const std::u16string& resolvedPath, GenerationRun& run) {
+  SetConsoleTitle(run, GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
-  if (state.LogFileSetting == kYes) {
+  // A run file that cannot be had is reported, and the run goes on without it.
+  RunFileOpening log;
+  if (run.writeLogFile) {
     std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"LogFiles");
-    if (!folder.empty())
-      OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
+    log = folder.empty() ? RunFileOpening{false, true} : OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
   }
   ReleaseLogLines(); // after the header, what was said before the log opened
-  if (state.StatFileSetting == kYes) {
+  RunFileOpening stat;
+  if (run.writeStatFile) {
     std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"StatFiles");
-    if (!folder.empty())
-      OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
+    stat = folder.empty() ? RunFileOpening{false, true}
+                          : OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
   }
-  GenerationRun run;
-  run.arguments = state.ArgumentRecords;
-  run.askBeforeOverwrite = state.AskBeforeOverwrite;
+  if (log.errorReported || stat.errorReported)
+    run.errorReported = true;
   // Generated files get a dump of their characters while the run keeps a log.
-  run.whitespaceDumps = TheRunFileState().logFile != nullptr;
+  run.whitespaceDumps = log.open;
   const bool ok = GenerateMainFile(schema, resolvedPath, run);
   // Members staged for archives are done with; the exit hook covers runs that end early.
   RemoveScratchFolder();
   // Programs started without waiting that have ended leave no zombie behind.
   ReapEndedChildren();
-  return ok;
+  if (run.aborted)
+    return RunOutcome::Aborted;
+  return ok ? RunOutcome::Succeeded : RunOutcome::Failed;
 }
 
 bool GenerateMainFile(CRunningBody& schema, const std::u16string& scriptPath, GenerationRun& run) {

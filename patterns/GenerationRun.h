@@ -1,12 +1,14 @@
 // What one generation run changes besides the variables of its schemas: the answers it
-// got, the counters it keeps, the facts of its main script. One object a run, made where
-// the run starts and reached by every command through its execution context. Also the
-// start of a run: the functions below take the schema that loads the main script and
-// locates the messages before it runs.
+// got, the counters it keeps, the facts of its main script, and what it took from the
+// process when it started. One object a run, made where the run starts and reached by
+// every command through its execution context. Also the start of a run: the functions
+// below take the schema that loads the main script and locates the messages before it
+// runs.
 #pragma once
 
 #include "runtime/RunState.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,23 @@ enum OverwriteAnswer : int {
 inline constexpr const char16_t* kFixedContinueLineMarker = u"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
 
 struct GenerationRun {
-  // From the command line: the arguments bound to MAIN's parameters by position, and
-  // whether an existing file is overwritten only after asking.
+  // From the command line: the program and the main script as given, the arguments behind
+  // them (bound to MAIN's parameters by position), and whether an existing file is
+  // overwritten only after asking.
+  std::u16string programPath;
+  std::u16string mainScriptArgument;
   std::vector<ArgumentRecord> arguments;
   bool askBeforeOverwrite = false;
+  // From the process, copied when the run starts: the program fills them in.
+  bool regressionMode = false;  // version, build, date, time and GUIDs are fixed
+  bool writeLogFile = false;    // the environment asks for a run log
+  bool writeStatFile = false;   // and for a statistics file, which brings dumps of data files
+  bool recordMode = false;      // standard output carries records for the editor
+  bool terminal = false;        // standard output is a terminal
+  std::u16string visualizerWindowText; // the visualizer told of every parsed instance
+  FileStatHook fileStat;        // sees each whole file the run writes by itself
+  // DURATION counts from here: the program's start, then the last DURATION.
+  std::time_t durationMark = 0;
   // The answer that holds for the next existing file, for the main script and every macro.
   int overwriteAnswer = kOverwriteAll;
   // GUIDs handed out in the regression mode, so that no two are alike in one run.
@@ -46,12 +61,29 @@ struct GenerationRun {
   // The main script's running body once its check has passed: the table of the TYPEs,
   // macros and directories every body of the run sees. Not owned.
   CRunningBody* mainSchema = nullptr;
+  // The user answered Esc to an overwrite question: no further command runs, nothing more
+  // is said, and the program ends the process as it stands.
+  bool aborted = false;
+  // An error was reported and the run went on: an environment value refused, a log folder
+  // not made, a dump not written, a name that several variables answer before another
+  // table answered it. Whoever reports such an error and goes on sets it.
+  bool errorReported = false;
+
+  // Whether the run has failed before the step at hand: an error it went on after, or a
+  // cancel request (reported by the listener). From then on an operator fails without a
+  // further message, and a copy-back that fails adds none.
+  bool HasFailed() const;
 };
 
-// Makes the main script path absolute and checks the file; reports why not.
-bool ResolveMainScriptPath(CRunningBody& loader, const std::u16string& path, std::u16string& resolved);
+// How a run ended. An aborted one has no end of run: the process ends with exit code 1,
+// and the exit handler says that it ended in the middle of the run.
+enum class RunOutcome { Succeeded, Failed, Aborted };
+
+// Makes the main script path absolute and checks the file for run; reports why not.
+bool ResolveMainScriptPath(CRunningBody& loader, const std::u16string& path, const GenerationRun& run,
+                           std::u16string& resolved);
 // One whole generation run on the resolved main script: run files, then the script.
-bool RunGeneration(CRunningBody& loader, const std::u16string& resolvedPath);
+RunOutcome RunGeneration(CRunningBody& loader, const std::u16string& resolvedPath, GenerationRun& run);
 // Parses, checks and interprets the main script at scriptPath.
 bool GenerateMainFile(CRunningBody& loader, const std::u16string& scriptPath, GenerationRun& run);
 

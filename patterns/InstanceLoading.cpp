@@ -48,10 +48,13 @@ CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16s
   std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
   if (ownTableFirst && &schema != main) {
-    // The own table is not the main one that declarations search with the same cache.
+    // The own table is not the main one that declarations search with the same cache. A
+    // name several of its variables answer is reported, and the main table answers it.
     int ownCache = -1;
-    schema.LookupVariable(name, ownCache, typeVariable, true, u"ZOP:TYPE");
-    name = typeName;
+    bool ambiguous = false;
+    typeVariable = schema.GetVariables().FindVariable(ownCache, ambiguous, name);
+    if (ambiguous)
+      run.generation.errorReported = true;
   }
   if (!typeVariable && !schema.LookupMainVariable(main, name, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
@@ -77,8 +80,9 @@ std::optional<DataSource> ReadDataFile(int& typeCache, ExecutionContext& run, co
     schema.ReportFileError(kMsgFileEmpty, path);
     return std::nullopt;
   }
-  if (run.generation.whitespaceDumps || TheRunState().StatFileSetting == kYes)
-    WriteWhitespaceDump(schema, path);
+  // A dump that fails is reported, and the run goes on.
+  if ((run.generation.whitespaceDumps || run.generation.writeStatFile) && !WriteWhitespaceDump(schema, path))
+    run.generation.errorReported = true;
   data.name = GetPathPart(path, PathPart::FileName);
   data.type->SetDataSource(data.type->GetDataStreamName(), path, data.name);
   return data;
@@ -94,7 +98,7 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
     return nullptr;
   instance->GetInput().SetText(std::move(text), 0);
   const bool parsed = instance->ParseCreateInstanceFromType(run.body, sourceName, typeName, variableName);
-  instance->ReportInstanceToVisualizer(TheRunState().VisualizerWindowText);
+  instance->ReportInstanceToVisualizer(run.generation.visualizerWindowText);
   return parsed ? instance : nullptr;
 }
 

@@ -35,6 +35,9 @@ ReceiverMethod FindMacro(const PatternElement& command, ExecutionContext& run) {
     macro = schema.GetVariables().FindVariable(CacheCell(run, command.macroCache), ambiguous, name);
     if (macro && !IsCallableKind(macro->GetKind()))
       macro = nullptr;
+    // The ambiguity is reported; the main table answers instead.
+    if (ambiguous)
+      run.generation.errorReported = true;
     if (!macro) {
       int mainCache = -1;
       macro = FindMainVariable(main, name, mainCache);

@@ -7,7 +7,6 @@
 #include "patterns/RunningBody.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
-#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
@@ -17,12 +16,17 @@
 namespace zop {
 namespace {
 
+// How one parameter's copy-back ended: done, failed after an error was reported, or
+// failed with nothing said, which the walk reports as the macro's missing return value.
+enum class CopyBackStatus { Done, Reported, Unreported };
+
 std::int32_t ParameterSlot(const CallFrame& frame, std::size_t index) {
   return index < frame.parameterSlots.size() ? frame.parameterSlots[index] : -1;
 }
 
 // Only directories declared as members of the parameter ("out:a" for "out") go back:
-// another variable that merely begins with its name ("output") is no part of it.
+// another variable that merely begins with its name ("output") is no part of it. False
+// after the declaration's report.
 bool CopyBackDirectories(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
   const std::int32_t slot = ParameterSlot(frame, index);
   if (slot < 0)
@@ -65,33 +69,43 @@ void ReportNoReturnValue(const CRunningBody& callee, const CallFrame& frame, std
   message.Report();
 }
 
-} // namespace
-
-bool CopyBackMacroResults(CRunningBody& callee, CallFrame& frame, ExecutionContext& callerRun) {
-  const std::size_t count = std::min(frame.actualOperands.size(), frame.parameters.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (CopyBackParameter(callee, i, frame, callerRun))
-      continue;
-    // The first cause stays the only error shown.
-    if (TheMessageState().ErrorCount == 0)
-      ReportNoReturnValue(callee, frame, i, callerRun);
-    return false;
-  }
-  return true;
+// The caller's list named by the actual takes the elements of the parameter's list.
+CopyBackStatus CopyBackListParameter(CRunningBody& callee, std::size_t index, CallFrame& frame,
+                                     ExecutionContext& callerRun) {
+  const PatternOperand& actual = frame.actualOperands[index];
+  int cache = -1;
+  bool ambiguous = false; // said by the lookup
+  CVariable* found = callerRun.body.GetVariables().FindVariable(cache, ambiguous, actual.text);
+  CVariableZOPCategoryList* target = found && found->GetKindName() == actual.kindName ? AsCategoryList(found) : nullptr;
+  CVariableZOPCategoryList* source =
+      AsCategoryList(callee.GetVariables().GetByIndex(callee.GetVariables().CacheOfSlot(ParameterSlot(frame, index))));
+  if (!target || !source)
+    return ambiguous ? CopyBackStatus::Reported : CopyBackStatus::Unreported;
+  // The parameter may have become the caller's list itself: nothing to copy then.
+  if (target == source)
+    return CopyBackStatus::Done;
+  if (target->AssignList(*source, &callerRun.loops))
+    return CopyBackStatus::Done;
+  // Member sets that do not fit are reported through the list's owner, when it has one.
+  return target->GetOwner() ? CopyBackStatus::Reported : CopyBackStatus::Unreported;
 }
 
-bool CopyBackParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
+// Parameter index of frame: a directory parameter hands the directories declared under
+// its name to the caller under the actual's name; a typed actual gets back its
+// ownership, a '&' list its elements, and its instance members their names.
+CopyBackStatus CopyBackParameter(CRunningBody& callee, std::size_t index, CallFrame& frame,
+                                 ExecutionContext& callerRun) {
   const MacroParameter& parameter = frame.parameters[index];
   const PatternOperand& actual = frame.actualOperands[index];
   if (parameter.kind == VariableKind::Directory)
-    return CopyBackDirectories(callee, index, frame, callerRun);
+    return CopyBackDirectories(callee, index, frame, callerRun) ? CopyBackStatus::Done : CopyBackStatus::Reported;
   // Only typed actuals have anything to copy back; a parameter that bound no variable
   // has nothing to give back either.
   CVariable* bound = parameter.boundVariable;
   if (!actual.variable || !actual.variable->GetTypeSchema() || !bound)
-    return true;
+    return CopyBackStatus::Done;
   bound->SetOwnsValue(actual.ownedValueBeforeCall);
-  bool result = true;
+  CopyBackStatus result = CopyBackStatus::Done;
   if (parameter.changeableReference && AsCategoryList(bound))
     result = CopyBackListParameter(callee, index, frame, callerRun);
   auto* instance = dynamic_cast<CTypeSchema*>(actual.variable->GetTypeSchema());
@@ -103,19 +117,20 @@ bool CopyBackParameter(CRunningBody& callee, std::size_t index, CallFrame& frame
   return result;
 }
 
-bool CopyBackListParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun) {
-  const PatternOperand& actual = frame.actualOperands[index];
-  std::u16string name = actual.text;
-  int cache = -1;
-  CVariableZOPCategoryList* target = AsCategoryList(callerRun.body.FindVariableOfKind(name, cache, actual.kindName));
-  CVariableZOPCategoryList* source =
-      AsCategoryList(callee.GetVariables().GetByIndex(callee.GetVariables().CacheOfSlot(ParameterSlot(frame, index))));
-  if (!target || !source)
+} // namespace
+
+bool CopyBackMacroResults(CRunningBody& callee, CallFrame& frame, ExecutionContext& callerRun) {
+  const std::size_t count = std::min(frame.actualOperands.size(), frame.parameters.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const CopyBackStatus status = CopyBackParameter(callee, i, frame, callerRun);
+    if (status == CopyBackStatus::Done)
+      continue;
+    // The first cause stays the only error shown.
+    if (status == CopyBackStatus::Unreported && !callerRun.generation.HasFailed())
+      ReportNoReturnValue(callee, frame, i, callerRun);
     return false;
-  // The parameter may have become the caller's list itself: nothing to copy then.
-  if (target == source)
-    return true;
-  return target->AssignList(*source, &callerRun.loops);
+  }
+  return true;
 }
 
 } // namespace zop

@@ -12,15 +12,12 @@ class CPatternSchema;
 class CRunningBody;
 
 // callee has run its body under frame (the call stack's top, its parameters bound);
-// callerRun is the context of the command that made the call. Parameter by parameter;
-// the first failure ends the walk and is reported unless an error was counted before.
-// False then.
+// callerRun is the context of the command that made the call. Parameter by parameter: a
+// directory parameter hands the directories declared under its name to the caller under
+// the actual's name; a typed actual gets back its ownership, a '&' list its elements, and
+// its instance members their names. The first failure ends the walk, false then; one
+// that nothing has reported yet is reported as the macro's missing return value, unless
+// the run has failed before.
 bool CopyBackMacroResults(CRunningBody& callee, CallFrame& frame, ExecutionContext& callerRun);
-// Parameter index of frame: a directory parameter hands the directories declared under
-// its name to the caller under the actual's name; a typed actual gets back its
-// ownership, a '&' list its elements, and its instance members their names.
-bool CopyBackParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun);
-// The caller's list named by the actual takes the elements of the parameter's list.
-bool CopyBackListParameter(CRunningBody& callee, std::size_t index, CallFrame& frame, ExecutionContext& callerRun);
 
 } // namespace zop

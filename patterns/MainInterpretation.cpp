@@ -17,7 +17,6 @@
 #include "runtime/RunState.h"
 #include "variables/ElementaryVariables.h"
 
-#include <cstdlib>
 
 namespace zop {
 namespace {
@@ -87,8 +86,10 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
   banner += u"\n\nInterpreting " + GetEntityKindName(schema.GetEntityKind()) + u" " + path + u"\n\n";
   WriteConsoleColored(banner, kColourWhite);
 
-  if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort)
-    std::exit(1);
+  if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort) {
+    generation.aborted = true;
+    return false;
+  }
   if (!DeclareBuiltinCommands(schema))
     return false;
 

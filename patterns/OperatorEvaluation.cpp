@@ -6,7 +6,6 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "platform/CharClass.h"
-#include "runtime/RunState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -196,19 +195,19 @@ bool ApplyTextOperator(VariableKind kind, const std::u16string& left, Operator o
   return ApplyText(left, op, right, result, truth);
 }
 
-bool ApplyIntegerOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
-                          VariableKind rightKind, std::u16string& result, bool& truth) {
+ArithmeticOutcome ApplyIntegerOperator(const std::u16string& left, Operator op, const std::u16string& right,
+                                       VariableKind rightKind, std::u16string& result, bool& truth) {
   if (rightKind != VK::Integer && rightKind != VK::ConstantInteger)
-    return false;
+    return ArithmeticOutcome::Undefined;
   if (op == Operator::cmd_operator_assign) {
     result = right;
-    return true;
+    return ArithmeticOutcome::Done;
   }
   const std::int64_t l = ReadIntegerText(left);
   const std::int64_t r = ReadIntegerText(right);
   if (IsComparison(op)) {
     truth = Compare(op, l < r ? -1 : l == r ? 0 : 1);
-    return true;
+    return ArithmeticOutcome::Done;
   }
   std::int64_t value = 0;
   switch (op) {
@@ -223,22 +222,20 @@ bool ApplyIntegerOperator(CRunningBody& schema, const std::u16string& left, Oper
     break;
   case Operator::cmd_operator_divide:
   case Operator::cmd_operator_modulo:
-    if (r == 0) {
-      schema.ReportDivisionByZero();
-      return false;
-    }
+    if (r == 0)
+      return ArithmeticOutcome::DivisionByZero;
     // In 64 bits the one overflowing case, the smallest value by -1, wraps like a sum.
     value = op == Operator::cmd_operator_divide ? l / r : l % r;
     break;
   default:
-    return false;
+    return ArithmeticOutcome::Undefined;
   }
   result = IntegerText(Wrap(value));
-  return true;
+  return ArithmeticOutcome::Done;
 }
 
-bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
-                        VariableKind rightKind, std::u16string& result, bool& truth) {
+ArithmeticOutcome ApplyFloatOperator(const std::u16string& left, Operator op, const std::u16string& right,
+                                     VariableKind rightKind, std::u16string& result, bool& truth) {
   std::u16string r = right;
   switch (rightKind) {
   case VK::Float:
@@ -251,18 +248,18 @@ bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operat
     r = FloatText(ReadFloatText(right));
     break;
   default:
-    return false;
+    return ArithmeticOutcome::Undefined;
   }
   if (op == Operator::cmd_operator_assign) {
     result = r;
-    return true;
+    return ArithmeticOutcome::Done;
   }
   const double l = ReadFloatText(left);
   const double rv = ReadFloatText(r);
   if (IsComparison(op)) {
     const float difference = static_cast<float>(l - rv);
     truth = Compare(op, difference < 0 ? -1 : difference == 0 ? 0 : 1);
-    return true;
+    return ArithmeticOutcome::Done;
   }
   double value = 0;
   switch (op) {
@@ -276,17 +273,15 @@ bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operat
     value = l * rv;
     break;
   case Operator::cmd_operator_divide:
-    if (rv == 0.0) {
-      schema.ReportDivisionByZero();
-      return false;
-    }
+    if (rv == 0.0)
+      return ArithmeticOutcome::DivisionByZero;
     value = l / rv;
     break;
   default:
-    return false;
+    return ArithmeticOutcome::Undefined;
   }
   result = FloatText(value);
-  return true;
+  return ArithmeticOutcome::Done;
 }
 
 namespace {
@@ -321,42 +316,48 @@ bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const s
   }
 }
 
-OperatorResult EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind,
+OperatorResult EvaluateBinaryOperator(ExecutionContext& run, const std::u16string& left, VariableKind leftKind,
                                       Operator op, const std::u16string& right, VariableKind rightKind,
                                       std::u16string& result) {
   std::tie(leftKind, rightKind) = OperationKinds(leftKind, rightKind);
   result.clear();
   bool truth = false;
 
-  bool ok = false;
+  const auto outcome = [](bool done) { return done ? ArithmeticOutcome::Done : ArithmeticOutcome::Undefined; };
+  ArithmeticOutcome applied = ArithmeticOutcome::Undefined;
   switch (leftKind) {
   case VK::Stream:
   case VK::ConstantString:
-    ok = ApplyStreamOperator(left, op, right, result, truth);
+    applied = outcome(ApplyStreamOperator(left, op, right, result, truth));
     break;
   case VK::String:
   case VK::Identifier:
   case VK::WhiteSpaces:
-    ok = ApplyTextOperator(leftKind, left, op, right, result, truth);
+    applied = outcome(ApplyTextOperator(leftKind, left, op, right, result, truth));
     break;
   case VK::Integer:
   case VK::ConstantInteger:
-    ok = ApplyIntegerOperator(schema, left, op, right, rightKind, result, truth);
+    applied = ApplyIntegerOperator(left, op, right, rightKind, result, truth);
     break;
   case VK::Float:
   case VK::ConstantFloat:
-    ok = ApplyFloatOperator(schema, left, op, right, rightKind, result, truth);
+    applied = ApplyFloatOperator(left, op, right, rightKind, result, truth);
     break;
   case VK::Bool:
-    ok = ApplyBoolOperator(left, op, right, rightKind, result, truth);
+    applied = outcome(ApplyBoolOperator(left, op, right, rightKind, result, truth));
     break;
   default:
     break;
   }
-  // After the run's first error, operators fail without a further message.
-  if (TheMessageState().ErrorCount > 0)
+  CRunningBody& schema = run.body;
+  if (applied == ArithmeticOutcome::DivisionByZero) {
+    schema.ReportDivisionByZero();
     return {};
-  if (!ok) {
+  }
+  // After the run has failed, operators fail without a further message.
+  if (run.generation.HasFailed())
+    return {};
+  if (applied == ArithmeticOutcome::Undefined) {
     ReportPatternExecError309(&schema);
     return {};
   }

@@ -4,15 +4,13 @@
 #pragma once
 
 #include "patterns/CommandKind.h"
+#include "patterns/ExecutionContext.h"
 #include "variables/VariableKind.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zop {
-
-class CPatternSchema;
-class CRunningBody;
 
 // The kind both operands take for an operation; a pair the promotion table does not
 // list keeps its kinds (false).
@@ -45,18 +43,21 @@ struct OperatorResult {
 };
 // One binary operator (110 to 122) on two values with their kinds: categories count
 // as STREAM, the pair's common kind is taken, the left kind chooses the operator.
-// False after ERR_DECL_SCRIPT_VAR_9/ERR_DECL_PATTERN_VAR_9 (or a division by zero), and
-// always once the run has counted an error.
-OperatorResult EvaluateBinaryOperator(CRunningBody& schema, const std::u16string& left, VariableKind leftKind,
+// False after a division by zero's report, and after ERR_DECL_SCRIPT_VAR_9/
+// ERR_DECL_PATTERN_VAR_9 for an operator the kinds lack; always, and with no message but
+// the division's, once run has failed before. Messages carry run.body's location.
+OperatorResult EvaluateBinaryOperator(ExecutionContext& run, const std::u16string& left, VariableKind leftKind,
                                       Operator op, const std::u16string& right, VariableKind rightKind,
                                       std::u16string& result);
 // Whether "=" between these kinds gives the right text as it stands, with no error: a
 // STREAM, or a STRING, IDENTIFIER or WHITESPACES that the text suits.
 bool AssignsTextUnchanged(VariableKind leftKind, VariableKind rightKind, const std::u16string& right);
-// The 32-bit INTEGER and the FLOAT operators; a division by zero is reported.
-bool ApplyIntegerOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
-                          VariableKind rightKind, std::u16string& result, bool& truth);
-bool ApplyFloatOperator(CRunningBody& schema, const std::u16string& left, Operator op, const std::u16string& right,
-                        VariableKind rightKind, std::u16string& result, bool& truth);
+// The 32-bit INTEGER and the FLOAT operators; a division by zero is their own outcome,
+// for the caller to report.
+enum class ArithmeticOutcome { Done, Undefined, DivisionByZero };
+ArithmeticOutcome ApplyIntegerOperator(const std::u16string& left, Operator op, const std::u16string& right,
+                                       VariableKind rightKind, std::u16string& result, bool& truth);
+ArithmeticOutcome ApplyFloatOperator(const std::u16string& left, Operator op, const std::u16string& right,
+                                     VariableKind rightKind, std::u16string& result, bool& truth);
 
 } // namespace zop

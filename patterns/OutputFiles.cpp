@@ -14,13 +14,11 @@
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace zop {
@@ -137,13 +135,15 @@ int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path, CVREnti
 }
 
 ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path, CVREntity& entity) {
+  if (run.aborted)
+    return ReplaceAnswer::Abort;
   bool isFolder = false;
   if (!run.askBeforeOverwrite || run.overwriteAnswer != kOverwriteAsk || !PathExists(path, isFolder))
     return ReplaceAnswer::Replace;
   const int answer = ConfirmOverwriteFile(run, path, entity);
   if (answer == kOverwriteAbort) {
-    std::fflush(nullptr);
-    std::exit(1);
+    run.aborted = true;
+    return ReplaceAnswer::Abort;
   }
   if (answer == kOverwriteSkip) {
     run.overwriteAnswer = kOverwriteAsk;
@@ -168,7 +168,8 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   }
   switch (AskBeforeReplacing(run, path, entity)) {
   case ReplaceAnswer::Keep: return true;
-  case ReplaceAnswer::Canceled: return false;
+  case ReplaceAnswer::Canceled:
+  case ReplaceAnswer::Abort: return false;
   case ReplaceAnswer::Replace: break;
   }
 
@@ -186,8 +187,9 @@ bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encodi
   }
 
   AnnounceWrittenFile(path);
-  if (run.whitespaceDumps)
-    WriteWhitespaceDump(entity, path);
+  // The file is written: a dump that fails is reported, and the run goes on.
+  if (run.whitespaceDumps && !WriteWhitespaceDump(entity, path))
+    run.errorReported = true;
   return true;
 }
 

@@ -14,7 +14,7 @@ class CVREntity;
 
 // The prompt before a run: Esc 4, Enter 1, A 2. At the end of standard input the safe
 // answer 2 is taken and said. The answer is stored in run and returned; the caller ends
-// the process on 4. A cancel request while waiting returns 5.
+// the run on 4 (run.aborted). A cancel request while waiting returns 5.
 int ConfirmOverwrite(GenerationRun& run);
 
 // The prompt before an existing file is overwritten: Esc 4, Enter 1, Y 2, N 3. At the end
@@ -23,17 +23,17 @@ int ConfirmOverwrite(GenerationRun& run);
 // request while waiting returns 5.
 int ConfirmOverwriteFile(GenerationRun& run, const std::u16string& path, CVREntity& entity);
 
-enum class ReplaceAnswer { Replace, Keep, Canceled };
+enum class ReplaceAnswer { Replace, Keep, Canceled, Abort };
 // Asks before an existing file at path is replaced when the run asks for each file. Esc
-// ends the process with exit code 1; Keep means the file stays as it is and the run goes
-// on. Messages carry entity's location.
+// is Abort and marks the run aborted, and an aborted run answers Abort without asking;
+// Keep means the file stays as it is and the run goes on. Messages carry entity's location.
 ReplaceAnswer AskBeforeReplacing(GenerationRun& run, const std::u16string& path, CVREntity& entity);
 
 // Says on the console and in the log that path was written.
 void AnnounceWrittenFile(const std::u16string& path);
 
 // Writes text whole to path, asking first when the run asks for each existing file (Esc
-// ends the process with exit code 1; No keeps the old file and succeeds). Announces the
+// aborts the run and fails without a message; No keeps the old file and succeeds). Announces the
 // file on the console and in the log and writes the dump when the run writes dumps.
 // Messages carry entity's location. False after a reported write failure.
 bool CreateOutputFile(CVREntity& entity, GenerationRun& run, TextEncoding encoding, bool byteOrderMark,

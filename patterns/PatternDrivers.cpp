@@ -8,14 +8,13 @@
 #include "patterns/PatternSchema.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 
 
 namespace zop {
 namespace {
 
 void LogText(const std::u16string& text) {
-  if (TheRunFileState().logFile)
+  if (LogFileOpen())
     WriteLogLine(text);
 }
 

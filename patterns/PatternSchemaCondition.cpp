@@ -43,11 +43,11 @@ ConditionResult CPatternSchemaCondition::EvaluateListCondition() const {
 }
 
 ConditionResult CPatternSchemaCondition::EvaluateComparisonCondition() const {
-  if (!owner)
+  if (!run)
     return ConditionResult::condition_error;
   std::u16string result;
   const OperatorResult compared =
-      EvaluateBinaryOperator(*owner, leftValue, leftKind, op, rightValue, rightKind, result);
+      EvaluateBinaryOperator(*run, leftValue, leftKind, op, rightValue, rightKind, result);
   if (!compared)
     return ConditionResult::condition_error;
   return Result(compared.truth);

@@ -16,9 +16,8 @@
 
 namespace zop {
 
-class CPatternSchema;
-class CRunningBody;
 class CPatternSchemaCondition;
+struct ExecutionContext;
 class CVariableZOPCategoryList;
 struct PatternElement;
 
@@ -45,15 +44,15 @@ public:
   // Form 35: the list holds an element; a nested list counts its elements under the
   // enclosing loop's current element (condition_error when no loop walks that list).
   ConditionResult EvaluateListCondition() const;
-  // Form 40: operand 1 operator operand 2 through the owner's binary operator;
-  // condition_error when the operator fails or there is no owner.
+  // Form 40: operand 1 operator operand 2 through the run's binary operator;
+  // condition_error when the operator fails or there is no run.
   ConditionResult EvaluateComparisonCondition() const;
   // Applies the negation to a truth value.
   ConditionResult Result(bool value) const;
 
   // A copy of the running loops, for the evaluations.
   LoopStack loops;
-  CRunningBody* owner = nullptr;           // not owned
+  ExecutionContext* run = nullptr;           // not owned; the run the condition belongs to
   CConditionOperands* operands = nullptr;    // not owned; the placeholder and macro forms
   const LoopStack* runningLoops = nullptr;   // set for list and placeholder conditions
   ConditionForm listOperand = ConditionForm::None;        // or cmd_with_condition_operand_list

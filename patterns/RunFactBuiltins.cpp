@@ -7,11 +7,9 @@
 #include "patterns/RunningBody.h"
 #include "platform/Clipboard.h"
 #include "platform/Process.h"
-#include "runtime/CommandLine.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,6 +72,18 @@ void ReportClipboardError(CRunningBody& schema, const ClipboardError& error) {
   CMessage(id, location).Report();
 }
 
+// Argument n of the run's command line: 0 the program, 1 the main script, then the
+// arguments behind it; "" for any other n.
+std::u16string CommandLineArgument(const GenerationRun& run, int n) {
+  if (n == 0)
+    return run.programPath;
+  if (n == 1)
+    return run.mainScriptArgument;
+  if (n >= 2 && static_cast<std::size_t>(n - 2) < run.arguments.size())
+    return run.arguments[static_cast<std::size_t>(n - 2)].text;
+  return {};
+}
+
 } // namespace
 
 std::u16string FormatDuration(std::int64_t seconds) {
@@ -109,17 +119,17 @@ bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result) {
   if (!EvaluateIntegerOperand(call.element, result.arguments.front(), call.kind, call.run, text))
     return false;
   const long number = std::clamp<long>(ParseCLong(text), INT_MIN, INT_MAX);
-  result.text = GetArgumentText(static_cast<int>(number));
+  result.text = CommandLineArgument(call.run.generation, static_cast<int>(number));
   return true;
 }
 
 bool WriteDuration(const BuiltinCall& call, BuiltinResult& result) {
   if (!HasNoOperands(call, result))
     return false;
-  RunState& state = TheRunState();
+  std::time_t& mark = call.run.generation.durationMark;
   const std::time_t now = std::time(nullptr);
-  const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(state.DurationMark);
-  state.DurationMark = now;
+  const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(mark);
+  mark = now;
   result.text = FormatDuration(elapsed);
   return true;
 }

@@ -8,13 +8,11 @@
 #include "runtime/ConsoleOutput.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
-#include "runtime/RunState.h"
 #include "types/VREntity.h"
 
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,13 +35,15 @@ std::u16string CreatedLine() {
   return u"Created: " + timeText + u"\n";
 }
 
-bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
-                           bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
-                           int RunFileState::*lineCount, bool announce) {
-  KeepOldFile(entity, path);
+RunFileOpening OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const char16_t* label,
+                                     bool (*open)(const std::u16string&), void (*writeLine)(const std::u16string&),
+                                     void (*restartLineCount)(), bool announce) {
+  RunFileOpening opening;
+  opening.errorReported = !KeepOldFile(entity, path);
   if (!open(path)) {
     ReportFileWriteFailure(entity, path);
-    return false;
+    opening.errorReported = true;
+    return opening;
   }
   const std::u16string full = FullForwardSlashPath(path);
   // Through the console writer, so that the editor's record stream stays whole.
@@ -51,9 +51,9 @@ bool OpenRunFileWithHeader(CVREntity& entity, const std::u16string& path, const 
     WriteConsoleColored(std::u16string(label) + full + u" Created Successful. \n", kColourWhite);
   writeLine(std::u16string(label) + full + u". \n");
   writeLine(CreatedLine());
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  TheRunFileState().*lineCount = 0;
-  return true;
+  restartLineCount();
+  opening.open = true;
+  return opening;
 }
 
 } // namespace
@@ -67,14 +67,14 @@ std::u16string FormatRunTime(const std::tm& time) {
                     time.tm_year + 1900);
 }
 
-bool OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
+RunFileOpening OpenRunLogFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"LogFile ", &OpenLogFile, &WriteLogLine,
-                               &RunFileState::LogLineCount, true);
+                               &RestartLogLineCount, true);
 }
 
-bool OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
+RunFileOpening OpenRunStatFile(CVREntity& entity, const std::u16string& path) {
   return OpenRunFileWithHeader(entity, path, u"StatFile ", &OpenStatFile, &WriteStatLine,
-                               &RunFileState::StatLineCount, false);
+                               &RestartStatLineCount, false);
 }
 
 bool KeepOldFile(CVREntity& entity, const std::u16string& path) {

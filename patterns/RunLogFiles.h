@@ -9,14 +9,21 @@ namespace zop {
 
 class CVREntity;
 
+// Whether a run file is open, and whether an error was said on the way to it (the previous
+// file not kept, or this one not opened); the run goes on either way.
+struct RunFileOpening {
+  bool open = false;
+  bool errorReported = false;
+  explicit operator bool() const { return open; }
+};
+
 // Keeps the previous file, opens the run log anew and writes its two header lines ("LogFile
 // <full path>. " and "Created: <time>" with an empty line); the console is told "LogFile
-// <full path> Created Successful. ". False after reporting why it cannot be opened; the
-// run goes on without it.
-bool OpenRunLogFile(CVREntity& entity, const std::u16string& path);
+// <full path> Created Successful. ". Not open after reporting why it cannot be opened.
+RunFileOpening OpenRunLogFile(CVREntity& entity, const std::u16string& path);
 
 // The same for the statistics file with the label "StatFile ", and nothing on the console.
-bool OpenRunStatFile(CVREntity& entity, const std::u16string& path);
+RunFileOpening OpenRunStatFile(CVREntity& entity, const std::u16string& path);
 
 // Copies an existing file at path to the same name with "_old" before its extension
 // (over an older copy). True when there was no file or it was copied.

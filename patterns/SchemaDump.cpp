@@ -3,11 +3,7 @@
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
-#include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
-#include "runtime/RunState.h"
-
-#include <mutex>
 
 namespace zop {
 namespace {
@@ -16,10 +12,7 @@ constexpr int kFileNameColour = kColourLightMagenta;
 constexpr int kTextColour = kColourLightGreen;
 
 
-void Write(const std::u16string& text) {
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  WriteStandardOutput(text, TheOutputState().recordMode);
-}
+void Write(const std::u16string& text) { PrintPlainText(text); }
 
 } // namespace
 

@@ -133,8 +133,8 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
       schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdInput - " + inputPath, error);
       return false;
     }
-    if (const TextFileSettings& settings = TheTextFileSettings(); settings.fileStat)
-      settings.fileStat(AccessKind::WriteToFile, inputPath);
+    if (const FileStatHook& fileStat = call.run.generation.fileStat)
+      fileStat(AccessKind::WriteToFile, inputPath);
     program.input = input.Descriptor();
     // The copy is in the file now: its room is free before the output is read.
     std::u16string().swap(inputText);

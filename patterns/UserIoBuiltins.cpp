@@ -7,7 +7,6 @@
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/GeneratorMain.h"
-#include "runtime/RunState.h"
 
 #include <algorithm>
 
@@ -57,7 +56,7 @@ bool AskUserInput(const BuiltinCall& call, BuiltinResult& result) {
   if (line.stopped)
     return false;
   // The console's next text starts on a line of its own; the editor reads records only.
-  if (!TheOutputState().recordMode)
+  if (!call.run.generation.recordMode)
     WriteInPromptColour(u"\n", nullptr, kCommandUserOutput);
   if (line.ended && line.bytes.empty())
     WriteInPromptColour(u"No answer on standard input: an empty answer is taken.\n", nullptr, kNoCommandKind);

@@ -209,10 +209,12 @@ void PrintRunSummary() {
   WriteConsoleColored(summary, kColourYellow, &record);
 }
 
-void PrintSeparatorLine() {
+void PrintPlainText(std::u16string_view text) {
   Lock lock(MessageLock());
-  Emit(std::u16string(76, u'_') + u"\n");
+  Emit(text);
 }
+
+void PrintSeparatorLine() { PrintPlainText(std::u16string(76, u'_') + u"\n"); }
 
 void WriteRepeatedChar(std::u16string& text, char16_t ch, int count) {
   if (count > 0)

@@ -57,6 +57,9 @@ void EndProgressLine();
 // "Warnings: N Errors: M" framed by two lines of 78 '='.
 void PrintRunSummary();
 
+// A text as it stands, straight to standard output: no colour, no record fields.
+void PrintPlainText(std::u16string_view text);
+
 // 76 '_' and a line feed, straight to standard output.
 void PrintSeparatorLine();
 

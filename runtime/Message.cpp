@@ -261,12 +261,6 @@ int GeneratorExitCode() {
   return state.WarningCount != 0 ? 2 : 0;
 }
 
-int CountedMessages() {
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  const MessageState& state = TheMessageState();
-  return state.ErrorCount + state.WarningCount;
-}
-
 CMessage::CMessage(int id) : lock_(MessageLock()) {
   MessageState& state = TheMessageState();
   if (state.vectorMessageParameters.size() != kMessageParameterCount)

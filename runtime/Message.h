@@ -39,7 +39,5 @@ std::u16string EntityTypeText(int entityKind);
 
 // 1 with errors, else 2 with warnings, else 0.
 int GeneratorExitCode();
-// Errors and warnings reported so far: a failure that added none still needs a message.
-int CountedMessages();
 
 } // namespace zop

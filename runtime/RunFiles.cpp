@@ -102,6 +102,18 @@ void WriteLogLine(const std::u16string& text) {
   WriteRunFileLine(files.logFile, files.LogLineCount, text, u"LogFile");
 }
 
+bool LogFileOpen() { return TheRunFileState().logFile != nullptr; }
+
+void RestartLogLineCount() {
+  Lock lock(MessageLock());
+  TheRunFileState().LogLineCount = 0;
+}
+
+void RestartStatLineCount() {
+  Lock lock(MessageLock());
+  TheRunFileState().StatLineCount = 0;
+}
+
 void HoldLogLines() {
   Lock lock(MessageLock());
   RunFileState& files = TheRunFileState();

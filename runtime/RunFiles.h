@@ -20,6 +20,15 @@ bool OpenStatFile(const std::u16string& path);
 void WriteLogLine(const std::u16string& text);
 void WriteStatLine(const std::u16string& text);
 
+// Whether the run log is open now: it closes itself at its line limit, so a writer that
+// builds its lines only for the log asks before each.
+bool LogFileOpen();
+
+// The texts written since the file was opened (its header) no longer count towards its
+// line limit.
+void RestartLogLineCount();
+void RestartStatLineCount();
+
 // From the start of a run until the run has opened its log (or decided to keep none), log
 // lines wait in memory, so that a message said that early (a wrong environment value)
 // still reaches the log. Release writes them after the log's header, or drops them when

@@ -48,8 +48,9 @@ struct RunState {
   bool CommandLineRunResult = false;
   bool RunReturned = false;
   std::time_t RunStartTime = 0;
-  std::time_t DurationMark = 0;
-  // Settings from the environment; a rejected value leaves the initial one.
+  // Settings from the environment; a rejected value leaves the initial one, and the
+  // error said about it stays with the run.
+  bool EnvironmentRefused = false;
   int LogFileSetting = kYes;
   int StatFileSetting = kYes;
   int RegressionTestSetting = kNo;

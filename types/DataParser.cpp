@@ -180,7 +180,7 @@ void CDataParser::Raise(int id, DataMessageLocation location) {
   message.Report();
 }
 
-bool CDataParser::LogOpen() const { return TheRunFileState().logFile != nullptr; }
+bool CDataParser::LogOpen() const { return LogFileOpen(); }
 
 void CDataParser::Log(const std::u16string& text) const {
   if (LogOpen())

@@ -1,21 +1,14 @@
 #include "types/TypeDump.h"
 
-#include "platform/StandardOutput.h"
 #include "runtime/ConsoleOutput.h"
-#include "runtime/RunState.h"
 #include "types/TypeSchema.h"
-
-#include <mutex>
 
 namespace zop {
 namespace {
 
 constexpr int kNameColour = kColourLightMagenta;
 
-void Write(const std::u16string& text) {
-  std::lock_guard<std::recursive_mutex> lock(MessageLock());
-  WriteStandardOutput(text, TheOutputState().recordMode);
-}
+void Write(const std::u16string& text) { PrintPlainText(text); }
 
 void WriteIndent(std::int32_t depth) {
   if (depth > 0)

@@ -61,7 +61,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::u16string 
   ReportParseProgress(target);
   const std::u16string line = u"Create Variable " + instanceName + u"::" + typeName + u" From " + sourceName + u"\n";
   FlushStreamToConsole(line, kColourWhite, nullptr, kNoCommandKind);
-  if (TheRunFileState().logFile) {
+  if (LogFileOpen()) {
     const std::u16string ruler(76, u'_');
     WriteLogLine(line + ruler + u"\n\ncursor position\n\t\t\tpattern item\n" + ruler + u"\n\n");
   }

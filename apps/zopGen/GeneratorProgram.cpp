@@ -1,6 +1,7 @@
 #include "apps/zopGen/GeneratorProgram.h"
 
 #include "foundation/PathUtils.h"
+#include "foundation/TextFileSettings.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -24,12 +25,34 @@
 
 namespace zop {
 
-bool GenerateFromMainScript(const std::u16string& mainScript) {
+GenerationRun GenerationRunFromProcess() {
+  const RunState& state = TheRunState();
+  const OutputState& output = TheOutputState();
+  GenerationRun run;
+  run.programPath = state.ProgramPath;
+  run.mainScriptArgument = state.MainScriptPath;
+  run.arguments = state.ArgumentRecords;
+  run.askBeforeOverwrite = state.AskBeforeOverwrite;
+  run.regressionMode = state.RegressionTestSetting == kYes;
+  run.writeLogFile = state.LogFileSetting == kYes;
+  run.writeStatFile = state.StatFileSetting == kYes;
+  run.recordMode = output.recordMode;
+  run.terminal = output.terminal;
+  run.visualizerWindowText = state.VisualizerWindowText;
+  run.fileStat = TheTextFileSettings().fileStat;
+  run.durationMark = state.RunStartTime;
+  // A refused environment value is an error the run goes on after.
+  run.errorReported = state.EnvironmentRefused;
+  return run;
+}
+
+RunOutcome GenerateFromMainScript(const std::u16string& mainScript) {
   CRunningBody schema;
+  GenerationRun run = GenerationRunFromProcess();
   std::u16string resolved;
-  if (!ResolveMainScriptPath(schema, mainScript, resolved))
-    return false;
-  return RunGeneration(schema, resolved);
+  if (!ResolveMainScriptPath(schema, mainScript, run, resolved))
+    return RunOutcome::Failed;
+  return RunGeneration(schema, resolved, run);
 }
 
 MessageLocation StartUpLocation() {
@@ -37,8 +60,8 @@ MessageLocation StartUpLocation() {
   return schema.GetSourceLocation();
 }
 
-bool RunFromCommandLine(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
-                        const MessageLocation& location) {
+RunOutcome RunFromCommandLine(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
+                              const MessageLocation& location) {
   std::vector<std::u16string> given;
   for (const std::u16string& argument : arguments)
     if (!argument.empty())
@@ -47,7 +70,7 @@ bool RunFromCommandLine(const std::vector<std::u16string>& arguments, const Main
   CommandLineValues values;
   std::u16string mainScript = ReadCommandLine(given, location, values);
   if (mainScript == u"error")
-    return false;
+    return RunOutcome::Failed;
 
   RunState& state = TheRunState();
   if (mainScript.empty()) {
@@ -57,7 +80,7 @@ bool RunFromCommandLine(const std::vector<std::u16string>& arguments, const Main
                         u"part of zopEdit projects.\n",
                         kColourWhite);
     WaitForEnter();
-    return true;
+    return RunOutcome::Succeeded;
   }
 
   state.AskBeforeOverwrite = values.overwrite != u"yes";
@@ -72,21 +95,25 @@ bool RunFromCommandLine(const std::vector<std::u16string>& arguments, const Main
   return run(mainScript);
 }
 
-bool RunGenerator(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
-                  const MessageLocation& location) {
+RunOutcome RunGenerator(const std::vector<std::u16string>& arguments, const MainScriptRun& run,
+                        const MessageLocation& location) {
   RunState& state = TheRunState();
   InitMessageParameters();
-  state.RunStartTime = state.DurationMark = std::time(nullptr);
+  state.RunStartTime = std::time(nullptr);
   // A terminal always counts as the console window, so the run always goes on.
   HoldLogLines();
-  ReadEnvironmentParameters();
+  state.EnvironmentRefused = !ReadEnvironmentParameters();
   WriteConsoleColored(BannerText(), kColourWhite);
-  bool result = RunFromCommandLine(arguments, run, location);
+  const RunOutcome outcome = RunFromCommandLine(arguments, run, location);
+  // The process ends as it stands: no closing lines, no summary, and the run counts as
+  // not returned.
+  if (outcome == RunOutcome::Aborted)
+    return outcome;
   if (!state.UsageShown)
     FinishRun();
-  state.CommandLineRunResult = result;
+  state.CommandLineRunResult = outcome == RunOutcome::Succeeded;
   state.RunReturned = true;
-  return result;
+  return outcome;
 }
 
 int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
@@ -111,7 +138,12 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
   std::vector<std::u16string> arguments;
   for (int i = 0; i < argc; ++i)
     arguments.push_back(Utf8ToUtf16(argv[i]));
-  bool result = RunGenerator(arguments, run, location);
+  const RunOutcome outcome = RunGenerator(arguments, run, location);
+  // The user's Esc at an overwrite question: exit code 1, and the exit handler reports
+  // the run as ended in its middle, as it did when the prompt itself ended the process.
+  if (outcome == RunOutcome::Aborted)
+    return 1;
+  const bool result = outcome == RunOutcome::Succeeded;
 
   // A run that failed without saying why must not end as a success, and a run that a
   // warning stopped has failed too.

@@ -22,9 +22,9 @@ protected:
   bool Run(const std::vector<std::u16string>& arguments) {
     test::CaptureOutput capture;
     return RunFromCommandLine(arguments, [this](const std::u16string& mainScript) {
-      runs.push_back(mainScript);
-      return true;
-    });
+             runs.push_back(mainScript);
+             return RunOutcome::Succeeded;
+           }) == RunOutcome::Succeeded;
   }
 
   // The main scripts the generation ran on.

@@ -13,11 +13,15 @@ using test::ChildResult;
 using test::RunInChild;
 
 // The whole program on /m.zop, with a generation that does what the test says.
-int RunGeneratorWith(std::function<bool()> generation) {
+int RunGeneratorWith(std::function<RunOutcome()> generation) {
   char program[] = "zopGen";
   char script[] = "/m.zop";
   char* argv[] = {program, script, nullptr};
   return GeneratorProgram(2, argv, [&](const std::u16string&) { return generation(); });
+}
+
+int RunGeneratorWith(std::function<bool()> generation) {
+  return RunGeneratorWith([&] { return generation() ? RunOutcome::Succeeded : RunOutcome::Failed; });
 }
 
 TEST(GeneratorProgram, FailedRunWithoutMessageIsAnError) {
@@ -34,6 +38,18 @@ TEST(GeneratorProgram, ExitDuringTheRunIsReported) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("Fatal error: Called exit(1) from LexYacc. \n"), std::string::npos)
       << run.output;
+}
+
+// Esc at an overwrite question: the process ends as the exit in the middle of a run did,
+// without the run's summary and without the internal error of a silent failure.
+TEST(GeneratorProgram, AbortedRunEndsAsAnExitDuringTheRun) {
+  ChildResult run = RunInChild([] { return RunGeneratorWith([] { return RunOutcome::Aborted; }); });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Called exit(1) from LexYacc. \n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Warnings:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Internal error"), std::string::npos) << run.output;
 }
 
 TEST(GeneratorProgram, SuccessfulRunEndsWithZero) {

@@ -113,6 +113,118 @@ TEST_F(ZopGenRunFiles, OverwriteAnswers) {
   EXPECT_EQ(Read("out.txt"), "old");
 }
 
+// Esc at either overwrite question ends the process on the spot, wherever the write is
+// (a file, a copy, inside a macro or a pattern): exit code 1, the run reported as ended in
+// its middle, no summary, the files written before it kept and nothing written after it;
+// the log and statistics files stop where the run stopped.
+TEST_F(ZopGenRunFiles, EscEndsTheRunWhereItStands) {
+  const std::string tail = "$d:FILE(\"late.txt\") = s$";
+  const std::string writes =
+      Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"fresh.txt\") = s$\n$d:FILE(\"out.txt\") = s$\n" +
+           tail);
+  const std::string copies = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"fresh.txt\") = s$\n"
+                                  "$d:FILE(\"out.txt\") = d:FILE(\"a.bin\")$\n" + tail);
+  const std::string inMacro = Main("$d :: ZOP:DIRECTORY$\n$W() :: ZOP:SCRIPT = d:FILE(\"W.zsc\")$\n"
+                                   "$s :: STREAM = \"new\"$\n$d:FILE(\"fresh.txt\") = s$\n$BEGIN IF s == \"new\"$\n"
+                                   "$W(s, d)$\n$END IF s == \"new\"$\n" + tail);
+  const std::string inPattern = Main("$d :: ZOP:DIRECTORY$\n$P() :: ZOP:PATTERN = d:FILE(\"P.zpt\")$\n"
+                                     "$s :: STREAM = \"new\"$\n$d:FILE(\"fresh.txt\") = s$\n$s = P(d)$\n" + tail);
+  test::WriteBytes(dir / "W.zsc", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN SCRIPT W(&t::STREAM, #e::ZOP:DIRECTORY)$\n"
+                                  "$e:FILE(\"out.txt\") = t$\n$t = \"changed\"$\n"
+                                  "$END SCRIPT W(&t::STREAM, #e::ZOP:DIRECTORY)$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "P.zpt", "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN PATTERN P(#e::ZOP:DIRECTORY)$\n"
+                                  "$x :: STREAM = \"in\"$\n$e:FILE(\"out.txt\") = x$\ntext\n"
+                                  "$END PATTERN P(#e::ZOP:DIRECTORY)$\n$END ZOP VERSION=\"1.0.0\"$\n");
+  test::WriteBytes(dir / "a.bin", "abc");
+  const struct {
+    const char* what;
+    const std::string& script;
+    const char* input;
+    const char* fresh; // fresh.txt afterwards, "" for none
+    const char* lastCommand; // the command the log shows last, "" for none
+  } cases[] = {
+      {"before the run", writes, "\x1b", "", ""},
+      {"at a written file", writes, "a\x1b", "new", "d:FILE(\"out.txt\") = s"},
+      {"at a copied file", copies, "a\x1b", "new", "d:FILE(\"out.txt\") = d:FILE(\"a.bin\")"},
+      {"inside a script macro", inMacro, "a\x1b", "new", "e:FILE(\"out.txt\") = t"},
+      {"inside a pattern", inPattern, "a\x1b", "new", "e:FILE(\"out.txt\") = x"},
+  };
+  const std::string fatal = "\nERROR: ERR_EXEC_ENVIRON_FATAL_1\nFatal error: Called exit(1) from LexYacc. \n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"fresh.txt", "late.txt", "fresh.txt.dump"})
+      std::filesystem::remove(dir / name);
+    std::filesystem::remove_all(dir / "LogFiles");
+    std::filesystem::remove_all(dir / "StatFiles");
+    test::WriteBytes(dir / "out.txt", "old");
+    test::WriteBytes(dir / "m.zop", c.script);
+    const ProgramResult run = Run("m.zop -zop_overwrite=no", c.input, "zopgen_logfile=yes zopgen_statfile=yes");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Messages(run.output), std::vector<std::string>{"ERR_EXEC_ENVIRON_FATAL_1"}) << run.output;
+    const std::size_t at = run.output.rfind(fatal);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(at + fatal.size()),
+              "\n\n^\nAt line -1 of Unknown \n\n\n\n\t\t\t\tPlease press [Enter] to continue!\n")
+        << run.output;
+    EXPECT_EQ(run.output.find("Warnings:"), std::string::npos) << run.output;
+    EXPECT_EQ(Read("out.txt"), "old");
+    EXPECT_EQ(Read("fresh.txt"), c.fresh);
+    EXPECT_EQ(Exists(dir / "fresh.txt"), *c.fresh != 0);
+    EXPECT_FALSE(Exists(dir / "late.txt"));
+    // The log ends with the fatal message, without the closing line; the statistics file
+    // lacks its totals.
+    const std::string log = Read("LogFiles/m.zop.log.txt");
+    std::string crlfFatal = fatal;
+    for (std::size_t p = 0; (p = crlfFatal.find('\n', p)) != std::string::npos; p += 2)
+      crlfFatal.insert(p, "\r");
+    EXPECT_NE(log.find(crlfFatal), std::string::npos) << log;
+    EXPECT_EQ(log.find("elapsed time"), std::string::npos) << log;
+    if (*c.lastCommand) {
+      EXPECT_LT(log.rfind(c.lastCommand), log.rfind("ERR_EXEC_ENVIRON_FATAL_1")) << log;
+      EXPECT_EQ(log.find("Return "), std::string::npos) << log;
+    }
+    const std::string stat = Read("StatFiles/m.zop.stat.txt");
+    EXPECT_NE(stat.find("read from file"), std::string::npos) << stat;
+    EXPECT_EQ(stat.find("Total Bytes In"), std::string::npos) << stat;
+  }
+}
+
+// An error that the run goes on after (a refused environment value, a run folder that
+// cannot be made, a dump that cannot be written) stops the run without a further message
+// at its next operator, here the next assignment; what was written before stays.
+TEST_F(ZopGenRunFiles, AnErrorTheRunGoesOnAfterStopsItAtTheNextOperator) {
+  test::WriteBytes(dir / "m.zop", Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"first.txt\") = s$\n"
+                                       "$t :: STREAM = \"later\"$\n$d:FILE(\"out.txt\") = t$"));
+  const struct {
+    const char* what;
+    const char* environment;
+    const char* blocked; // a folder made where a file would go, "" for none
+    const char* blockedByFile; // a file made where a folder would go, "" for none
+    std::vector<std::string> symbols;
+    bool first; // first.txt written
+  } cases[] = {
+      {"nothing wrong", "", "", "", {}, true},
+      {"refused environment value", "zopgen_statfile=maybe", "", "", {"ERR_EXEC_ENVIRON_VAR_1"}, false},
+      {"log folder not made", "zopgen_logfile=yes", "", "LogFiles", {"ERR_EXEC_SCRIPT_FILE_6"}, false},
+      {"statistics folder not made", "zopgen_statfile=yes", "", "StatFiles", {"ERR_EXEC_SCRIPT_FILE_6"}, false},
+      {"dump not written", "zopgen_logfile=yes", "first.txt.dump", "", {"ERR_EXEC_ENVIRON_FATAL_1"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"first.txt", "first.txt.dump", "out.txt", "out.txt.dump", "LogFiles", "StatFiles"})
+      std::filesystem::remove_all(dir / name);
+    if (*c.blocked)
+      std::filesystem::create_directories(dir / c.blocked);
+    if (*c.blockedByFile)
+      test::WriteBytes(dir / c.blockedByFile, "x");
+    const ProgramResult run = Run("m.zop", "", c.environment);
+    EXPECT_EQ(run.exitCode, c.symbols.empty() ? 0 : 1) << run.output;
+    EXPECT_EQ(Messages(run.output), c.symbols) << run.output;
+    EXPECT_EQ(Exists(dir / "first.txt"), c.first) << run.output;
+    EXPECT_EQ(Exists(dir / "out.txt"), c.symbols.empty()) << run.output;
+  }
+}
+
 // Every failed write names the file and the system's reason; nothing is left behind.
 TEST_F(ZopGenRunFiles, WriteFailuresNameTheFileAndTheReason) {
   const std::string writesOut = Main("$d :: ZOP:DIRECTORY$\n$s :: STREAM = \"new\"$\n$d:FILE(\"out\") = s$");

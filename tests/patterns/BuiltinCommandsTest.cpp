@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {
-  TheRunState().RegressionTestSetting = kYes;
+  generation.regressionMode = true;
   struct Case {
     CommandKind kind;
     std::u16string value;
@@ -133,7 +133,7 @@ TEST_F(BuiltinCommands, FactsOfARealRun) {
 }
 
 TEST_F(BuiltinCommands, TestGuidsCountOnceForTheWholeRun) {
-  TheRunState().RegressionTestSetting = kYes;
+  generation.regressionMode = true;
   CRunningBody macro;
   macro.SetEntityKind(EntityKind::MacroPattern);
   const std::u16string prefix = u"4F511F9E_EBD6_4CE9_8938_";

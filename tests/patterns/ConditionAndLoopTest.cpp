@@ -1,5 +1,6 @@
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
+#include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -93,6 +94,12 @@ protected:
   CRunningBody schema;
   CVariableZOPCategoryList others{u"others"};
   CVariableZOPString other{u"OTHER"};
+  // The run a comparison belongs to.
+  LoopStack runningLoops;
+  CallStack calls;
+  GenerationRun generation;
+  std::u16string output;
+  ExecutionContext run{schema, &output, runningLoops, calls, generation};
 };
 
 using ConditionLoop = LoopFixture;
@@ -286,7 +293,7 @@ TEST_F(ConditionLoop, ConditionDispatchesOnTheOperandForms) {
     SCOPED_TRACE(c.name);
     RecordingOperands operands;
     CPatternSchemaCondition condition;
-    condition.owner = &schema;
+    condition.run = &run;
     condition.operands = &operands;
     condition.list = &others;
     condition.listOperand = c.listOperand;
@@ -366,7 +373,7 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
     SCOPED_TRACE(testing::Message() << std::string(c.left, c.left + TextLength(c.left)) << " op "
                                     << static_cast<int>(c.op));
     CPatternSchemaCondition condition;
-    condition.owner = &schema;
+    condition.run = &run;
     condition.form = kComparisonForm;
     condition.op = c.op;
     condition.leftValue = c.left;
@@ -380,7 +387,7 @@ TEST_F(ConditionLoop, ComparisonGoesThroughTheBinaryOperator) {
 
   // A failing operator is the error result, whatever the negation.
   CPatternSchemaCondition failing;
-  failing.owner = &schema;
+  failing.run = &run;
   failing.form = kComparisonForm;
   failing.op = C::cmd_operator_divide;
   failing.leftValue = u"5";

@@ -6,7 +6,9 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/GeneratorMain.h"
+#include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
+#include "tests/types/DataParseSupport.h"
 #include "tests/variables/VariableTestSupport.h"
 #include "types/ParseProgress.h"
 #include "variables/ElementaryVariables.h"
@@ -135,16 +137,23 @@ TEST_F(ExecutorTest, StreamTextLineEnds) {
   EXPECT_EQ(output, u"");
 }
 
-// After a cancel request no further command runs, in a block or not.
+// After a cancel request or an aborted overwrite question no further command runs, in a
+// block or not, and the executor says nothing.
 TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
   program->MutableCommands() = {Stream(u"a"), Stream(u"b")};
-  SetCancelRequested(true);
-  EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
-  SetCancelRequested(false);
-  EXPECT_EQ(output, u"");
-  EXPECT_EQ(Errors(), 0); // the listener has reported the cancel
-  EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
-  EXPECT_EQ(output, u"ab");
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancel" : "abort");
+    output.clear();
+    SetCancelRequested(cancel);
+    generation.aborted = !cancel;
+    EXPECT_FALSE(ExecuteCommandRange(0, 1, run));
+    SetCancelRequested(false);
+    generation.aborted = false;
+    EXPECT_EQ(output, u"");
+    EXPECT_EQ(Errors() + TheMessageState().WarningCount, 0); // the listener has reported the cancel
+    EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
+    EXPECT_EQ(output, u"ab");
+  }
 }
 
 TEST(StripBlanksBeforeLineEnds, KeepsOnlyVisibleTextBeforeEachLineEnd) {
@@ -187,6 +196,54 @@ TEST_F(ExecutorTest, BlankValueBecomesAReplacementToken) {
 TEST_F(ExecutorTest, UnknownNamesFailWithTheCatalogueMessage) {
   EXPECT_FALSE(RunOne(Placeholder(u"missing")));
   EXPECT_NE(Output().find("ERR_DECL_PATTERN_VAR_5"), std::string::npos);
+}
+
+// A built-in placeholder that fails has said why, and says nothing more; only a kind
+// outside the built-ins is named as an undeclared variable.
+TEST_F(ExecutorTest, FailedBuiltinPlaceholdersSayWhyOnce) {
+  const struct {
+    CommandKind kind;
+    bool ok;
+    std::vector<int> ids;
+  } cases[] = {
+      {CommandKind::cmd_generation_zop_version_number, true, {}},
+      {CommandKind::cmd_generation_user_output, false, {msg::ERR_DECL_PATTERN_MACRO_2}}, // no operand
+      {CommandKind::cmd_stream_length, false, {msg::ERR_DECL_PATTERN_MACRO_2}},
+      {CommandKind::cmd_internet_send_email, false, {msg::ERR_EXEC_SCRIPT_MACRO_9}},
+      {CommandKind::cmd_identifier_value, false, {msg::ERR_DECL_PATTERN_VAR_5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToInt(c.kind));
+    PatternElement command;
+    command.elementKind = ElementKind::cmd_kind_placeholder_normal;
+    command.command = c.kind;
+    command.commandText = u"$X$";
+    output.clear();
+    EXPECT_EQ(RunOne(command), c.ok);
+    const std::string shown = Output();
+    EXPECT_EQ(test::MessageSymbols(shown), test::Symbols(c.ids)) << shown;
+    if (c.kind == CommandKind::cmd_identifier_value) {
+      EXPECT_NE(shown.find("$X$"), std::string::npos) << shown;
+    }
+  }
+}
+
+// An IF on a list member: inside a loop over the list its element's text decides; outside
+// the evaluation's own message ends the run, with nothing more said.
+TEST_F(ExecutorTest, IdentifierConditionSaysWhyItFailsOnce) {
+  std::unique_ptr<CRunningBody> outside = ParsePattern(u"$BEGIN IF l$x$END IF l$");
+  ASSERT_NE(outside, nullptr) << Output();
+  AddList(*outside, {u"a"});
+  EXPECT_FALSE(RunFirstBlock(*outside, ElementKind::cmd_kind_begin_end_if_condition));
+  const std::string shown = Output();
+  EXPECT_EQ(test::MessageSymbols(shown), test::Symbols({msg::ERR_DECL_PATTERN_LIST_5})) << shown;
+  EXPECT_EQ(output, u"");
+
+  std::unique_ptr<CRunningBody> inside = ParsePattern(u"$BEGIN ALL l$$BEGIN IF l$<$l$>$END IF l$$END ALL l$");
+  ASSERT_NE(inside, nullptr) << Output();
+  AddList(*inside, {u"a", u"", u"b"});
+  ASSERT_TRUE(RunFirstBlock(*inside, ElementKind::cmd_kind_begin_end_loop_list)) << Output();
+  EXPECT_EQ(output, u"<a><b>");
 }
 
 // A loop over the elements a, b, c of a list whose member is l: no separator after the

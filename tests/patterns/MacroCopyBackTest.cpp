@@ -1,4 +1,5 @@
 #include "patterns/MacroCopyBack.h"
+#include "runtime/GeneratorMain.h"
 #include "runtime/MessageIds.h"
 #include "tests/patterns/MacroCallFixture.h"
 #include "tests/support/DirectoryFolders.h"
@@ -232,21 +233,24 @@ TEST_F(ListParameters, ReferenceListComesBackFilled) {
   EXPECT_EQ(member->GetName(), u"d:names:n");
 }
 
-// A copy-back that fails names the macro and the parameter's variable, unless an error
-// was counted before: the first cause stays the only message.
+// A copy-back that fails names the macro and the parameter's variable, unless the run
+// has failed before (an error it went on after, or a cancel): the first cause stays the
+// only message.
 TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
   ASSERT_NE(d, nullptr);
   CVariable* names = Find(main, u"d:names");
   ASSERT_NE(names, nullptr);
   const struct {
     EntityKind kind;
-    int errorsBefore;
+    bool errorBefore;
+    bool cancel;
     std::vector<int> ids;
     const char* text;
   } cases[] = {
-      {EntityKind::MacroScript, 0, {msg::ERR_EXEC_SCRIPT_MACRO_1}, "script macro Fill( d:names )()"},
-      {EntityKind::MacroPattern, 0, {msg::ERR_EXEC_PATTERN_MACRO_1}, "pattern macro Fill( d:names )()"},
-      {EntityKind::MacroScript, 1, {}, ""},
+      {EntityKind::MacroScript, false, false, {msg::ERR_EXEC_SCRIPT_MACRO_1}, "script macro Fill( d:names )()"},
+      {EntityKind::MacroPattern, false, false, {msg::ERR_EXEC_PATTERN_MACRO_1}, "pattern macro Fill( d:names )()"},
+      {EntityKind::MacroScript, true, false, {}, ""},
+      {EntityKind::MacroPattern, false, true, {}, ""},
   };
   for (const auto& c : cases) {
     CRunningBody callee;
@@ -268,13 +272,49 @@ TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
     frame.parameters = {parameter};
     frame.actualOperands = {actual};
     frame.parameterSlots = {-1};
-    TheMessageState().ErrorCount = c.errorsBefore;
+    generation.errorReported = c.errorBefore;
+    SetCancelRequested(c.cancel);
     EXPECT_FALSE(CopyBackMacroResults(callee, frame, mainRun));
+    SetCancelRequested(false);
+    generation.errorReported = false;
     const std::string output = Output();
     EXPECT_EQ(MessageSymbols(output), Symbols(c.ids)) << output;
     EXPECT_NE(output.find(c.text), std::string::npos) << output;
     TheMessageState().ErrorCount = 0;
   }
+}
+
+// A '&' list whose copy in the macro has other members than the caller's list: the
+// caller's list reports the mismatch, and that stays the only message.
+TEST_F(ListParameters, CopyBackThatTheListReportsAddsNothing) {
+  ASSERT_NE(d, nullptr);
+  CVariable* names = Find(main, u"d:names");
+  ASSERT_NE(names, nullptr);
+  CRunningBody callee;
+  callee.SetEntityKind(EntityKind::MacroScript);
+  callee.SetScriptNames(u"Fill", u"Fill");
+  const std::int32_t slot =
+      callee.GetVariables().Add(callee.GetVariables().MakeQualifiedKey(u"dst"),
+                                std::make_unique<CVariableZOPCategoryList>(u"dst"));
+  MacroParameter parameter;
+  parameter.kind = VariableKind::List;
+  parameter.name = u"dst";
+  parameter.changeableReference = true;
+  parameter.boundVariable = names;
+  PatternOperand actual = Name(u"d:names");
+  actual.kind = VariableKind::List;
+  actual.kindName = names->GetKindName();
+  actual.variable = names;
+  actual.ownedValueBeforeCall = names->OwnsValue();
+  CallFrame frame;
+  frame.parameters = {parameter};
+  frame.actualOperands = {actual};
+  frame.parameterSlots = {slot};
+  EXPECT_FALSE(CopyBackMacroResults(callee, frame, mainRun));
+  const std::string output = Output();
+  EXPECT_EQ(MessageSymbols(output), Symbols({msg::ERR_DECL_SCRIPT_VAR_9})) << output;
+  EXPECT_EQ(ListOf(u"d:names"), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+  TheMessageState().ErrorCount = 0;
 }
 
 // A nested list is passed only while a loop over its enclosing list runs: there the

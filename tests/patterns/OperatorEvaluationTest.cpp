@@ -1,6 +1,7 @@
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "runtime/GeneratorMain.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -23,6 +24,11 @@ class OperatorEvaluation : public test::MessageFixture {
 protected:
   OperatorEvaluation() { schema.SetEntityKind(EntityKind::MainScript); }
   CRunningBody schema;
+  LoopStack loops;
+  CallStack calls;
+  GenerationRun generation;
+  std::u16string output;
+  ExecutionContext run{schema, &output, loops, calls, generation};
 };
 
 struct Case {
@@ -73,10 +79,10 @@ TEST_F(OperatorEvaluation, ValuesByTheLeftKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left.begin(), c.left.end()) + " " + std::to_string(ToInt(c.op)) + " " +
                  std::string(c.right.begin(), c.right.end()));
-    test::StateGuard fresh; // no error counted before
+    test::StateGuard fresh; // each case with its own messages
     std::u16string result = u"stale";
     const OperatorResult applied =
-        EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
+        EvaluateBinaryOperator(run, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
     EXPECT_EQ(applied.ok, c.ok);
     if (c.ok) {
       EXPECT_EQ(result, c.result);
@@ -101,7 +107,7 @@ TEST_F(OperatorEvaluation, ComparisonsSetTheTruthFlag) {
     test::StateGuard fresh;
     std::u16string result;
     const OperatorResult compared =
-        EvaluateBinaryOperator(schema, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
+        EvaluateBinaryOperator(run, c.left, c.leftKind, c.op, c.right, c.rightKind, result);
     ASSERT_TRUE(compared.ok);
     EXPECT_EQ(compared.truth, c.result == u"T");
     EXPECT_EQ(result, u"");
@@ -138,7 +144,7 @@ TEST_F(OperatorEvaluation, AssignsTextUnchangedOnlyWhereTheOperatorWould) {
     test::StateGuard fresh;
     EXPECT_EQ(AssignsTextUnchanged(c.leftKind, c.rightKind, c.right), c.unchanged);
     std::u16string result;
-    const bool ok = EvaluateBinaryOperator(schema, u"old", c.leftKind, kAssign, c.right, c.rightKind, result).ok;
+    const bool ok = EvaluateBinaryOperator(run, u"old", c.leftKind, kAssign, c.right, c.rightKind, result).ok;
     if (c.unchanged) {
       EXPECT_TRUE(ok && result == c.right);
     }
@@ -147,18 +153,56 @@ TEST_F(OperatorEvaluation, AssignsTextUnchangedOnlyWhereTheOperatorWould) {
 
 TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
   std::u16string result;
-  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"5", VK::Integer, kDivide, u"abc", VK::Integer, result).ok);
+  EXPECT_FALSE(EvaluateBinaryOperator(run, u"5", VK::Integer, kDivide, u"abc", VK::Integer, result).ok);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_SCRIPT_VAR_1);
   EXPECT_EQ(Errors(), 1); // no ERR_DECL_SCRIPT_VAR_9 after it
-  // Once an error is counted, every evaluation fails quietly.
-  EXPECT_FALSE(EvaluateBinaryOperator(schema, u"1", VK::Integer, kPlus, u"1", VK::Integer, result).ok);
-  EXPECT_EQ(Errors(), 1);
+  // The failed step ends the run by its result; the run itself has not failed before.
+  EXPECT_TRUE(EvaluateBinaryOperator(run, u"1", VK::Integer, kPlus, u"1", VK::Integer, result).ok);
+  EXPECT_EQ(result, u"2");
 
   CRunningBody pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
+  ExecutionContext patternRun{pattern, &output, loops, calls, generation};
   test::StateGuard fresh;
-  EXPECT_FALSE(EvaluateBinaryOperator(pattern, u"1", VK::Float, kDivide, u"0", VK::Float, result).ok);
+  EXPECT_FALSE(EvaluateBinaryOperator(patternRun, u"1", VK::Float, kDivide, u"0", VK::Float, result).ok);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_PATTERN_VAR_1);
+}
+
+// Once the run has failed before (an error it went on after, or a cancel), every
+// evaluation fails without a further message; a division by zero still says so.
+TEST_F(OperatorEvaluation, AfterTheRunHasFailedOperatorsFailQuietly) {
+  const struct {
+    const char16_t* left;
+    VK leftKind;
+    Operator op;
+    const char16_t* right;
+    VK rightKind;
+    std::vector<int> ids;
+  } cases[] = {
+      {u"1", VK::Integer, kPlus, u"1", VK::Integer, {}},
+      {u"old", VK::Stream, kAssign, u"new", VK::Stream, {}},
+      {u"1", VK::Integer, kPlus, u"x", VK::Stream, {}}, // no ERR_DECL_SCRIPT_VAR_9
+      {u"5", VK::Integer, kModulo, u"0", VK::Integer, {msg::ERR_EXEC_SCRIPT_VAR_1}},
+  };
+  for (const bool cancel : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (cancel ? "cancel, " : "error, ") << static_cast<int>(c.op));
+      generation.errorReported = !cancel;
+      SetCancelRequested(cancel);
+      std::u16string result;
+      const int errors = Errors();
+      const bool ok = EvaluateBinaryOperator(run, c.left, c.leftKind, c.op, c.right, c.rightKind, result).ok;
+      SetCancelRequested(false);
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(Errors() - errors, static_cast<int>(c.ids.size()));
+      if (!c.ids.empty()) {
+        EXPECT_EQ(LastId(), c.ids.front());
+      }
+    }
+  }
+  generation.errorReported = false;
+  std::u16string result;
+  EXPECT_TRUE(EvaluateBinaryOperator(run, u"1", VK::Integer, kPlus, u"1", VK::Integer, result).ok);
 }
 
 } // namespace

@@ -217,19 +217,22 @@ TEST_F(OutputFiles, CancelEndsTheWaitAtThePrompt) {
   EXPECT_EQ(Output().find("Created Successfully"), std::string::npos);
 }
 
-TEST_F(OutputFiles, EscapeAtTheFilePromptEndsTheProcess) {
+// Esc fails the write without a message and marks the run aborted; an aborted run
+// writes no further file, asked or not.
+TEST_F(OutputFiles, EscapeAtTheFilePromptAbortsTheRun) {
   test::WriteBytes(dir / "a.txt", "old");
-  test::ChildResult result = test::RunInChild([&] {
-    StdinFeed feed("\x1b");
-    run.askBeforeOverwrite = true;
-    run.overwriteAnswer = 2;
-    Create("a.txt", u"new");
-    Create("b.txt", u"never");
-    return 0;
-  });
-  EXPECT_EQ(result.exitCode, 1);
+  StdinFeed feed("\x1b");
+  run.askBeforeOverwrite = true;
+  run.overwriteAnswer = 2;
+  EXPECT_FALSE(Create("a.txt", u"new"));
+  EXPECT_TRUE(run.aborted);
+  EXPECT_FALSE(Create("b.txt", u"never"));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+  const std::string output = Output();
+  EXPECT_EQ(output.find("Created Successfully"), std::string::npos) << output;
+  EXPECT_EQ(output.find("ERR"), std::string::npos) << output;
+  EXPECT_EQ(output.find("WARN"), std::string::npos) << output;
 }
 
 TEST_F(OutputFiles, AnsiTextThatNeedsMoreBecomesUtf8WithAWarning) {

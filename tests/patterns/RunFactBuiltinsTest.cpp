@@ -36,13 +36,31 @@ class RunFactBuiltins : public test::BuiltinCallFixture {};
 
 // A clock set back since the last call counts as no time; the call still takes the mark.
 TEST_F(RunFactBuiltins, DurationTakesTheMarkAndNeverGoesNegative) {
-  TheRunState().DurationMark = std::time(nullptr) + 3600;
+  generation.durationMark = std::time(nullptr) + 3600;
   ASSERT_TRUE(Run(CommandKind::cmd_generation_duration, {}));
   EXPECT_EQ(result.text, u"00:00:00");
-  EXPECT_LE(TheRunState().DurationMark, std::time(nullptr));
+  EXPECT_LE(generation.durationMark, std::time(nullptr));
 
   EXPECT_FALSE(Run(CommandKind::cmd_generation_duration, {test::Number(u"1")}));
   EXPECT_EQ(LastId(), msg::ERR_DECL_SCRIPT_MACRO_2);
+}
+
+// The values come from the run's own command line: the program, the main script, the
+// arguments behind it, and nothing beyond.
+TEST_F(RunFactBuiltins, ArgumentValuesComeFromTheRunsCommandLine) {
+  generation.programPath = u"/bin/zopGen";
+  generation.mainScriptArgument = u"/p/m.zop";
+  ArgumentRecord first;
+  first.text = u"who=World";
+  generation.arguments = {first};
+  const struct {
+    const char16_t* n;
+    const char16_t* text;
+  } cases[] = {{u"0", u"/bin/zopGen"}, {u"1", u"/p/m.zop"}, {u"2", u"who=World"}, {u"3", u""}, {u"-1", u""}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(CommandKind::cmd_generation_zop_argument_value, {test::Number(c.n)})) << Output();
+    EXPECT_EQ(result.text, c.text) << test::Utf8(c.n);
+  }
 }
 
 // The clipboard forced onto a file for one test, the variable restored after it.
