@@ -223,7 +223,7 @@ bool CPatternSchema::IsInsideComment(std::int32_t index) const {
   return false;
 }
 
-void ReportMissingBegin(const CVREntity& entity, const PatternElement* related, const PatternElement& command) {
+void ReportMissingBegin(const CEntityOrigin& entity, const PatternElement* related, const PatternElement& command) {
   const DeclarationMessageLocation location = MakeDeclarationLocation(entity, related, command);
   const bool script = entity.IsScriptEntity();
   const auto report = [&](int id) {

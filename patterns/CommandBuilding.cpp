@@ -74,7 +74,7 @@ bool CPatternSchema::CheckConstantStringCommands() {
   return true;
 }
 
-DeclarationMessageLocation MakeDeclarationLocation(const CVREntity& entity, const PatternElement* related,
+DeclarationMessageLocation MakeDeclarationLocation(const CEntityOrigin& entity, const PatternElement* related,
                                                    const PatternElement& command) {
   DeclarationMessageLocation location;
   location.entityKind = static_cast<int>(entity.GetEntityKind());

@@ -68,7 +68,7 @@ bool CPatternParser::ParseInto(int entityKind, std::unique_ptr<CPatternSchema> p
   return true;
 }
 
-bool CPatternParser::ParseConstantString(int entityKind, const std::u16string& text, const CVREntity& source,
+bool CPatternParser::ParseConstantString(int entityKind, const std::u16string& text, const CEntityOrigin& source,
                                          std::unique_ptr<CPatternSchema>& schema, int& messageId) {
   schema.reset();
   if (!text.empty())

@@ -11,6 +11,7 @@
 namespace zop {
 
 class CPatternSchema;
+class CEntityOrigin;
 class CVREntity;
 class PatternParseContext;
 
@@ -36,7 +37,7 @@ public:
   // The text of a literal macro, silently: messageId receives the id a failure recorded.
   // The commands must be text, placeholders and macro calls only
   // (ERR_DECL_SCRIPT_LIT_2/ERR_DECL_PATTERN_LIT_2).
-  bool ParseConstantString(int entityKind, const std::u16string& text, const CVREntity& source,
+  bool ParseConstantString(int entityKind, const std::u16string& text, const CEntityOrigin& source,
                            std::unique_ptr<CPatternSchema>& schema, int& messageId);
 
   // Hands a scanner's command to the running parse; outside a parse it is dropped.

@@ -5,21 +5,16 @@
 
 namespace zop {
 
-CPatternSchema::CPatternSchema() { GetVariables().SetOwner(this); }
+CPatternSchema::CPatternSchema() = default;
 
 CPatternSchema::CPatternSchema(const CPatternSchema& other)
-    : CVREntity(other), CHeldPatternSchema(other), commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_),
-      cacheSlotCount_(other.cacheSlotCount_), macroLayout_(other.macroLayout_) {
-  GetVariables().SetOwner(this);
-}
+    : CEntityOrigin(other), CHeldPatternSchema(other), commands_(other.commands_), blockTable_(other.blockTable_), blockEnds_(other.blockEnds_),
+      cacheSlotCount_(other.cacheSlotCount_), macroLayout_(other.macroLayout_) {}
 
-// Copies share the variables of the table (the table shares ownership), never
-// double-own them.
 CPatternSchema& CPatternSchema::operator=(const CPatternSchema& other) {
   if (this == &other)
     return *this;
-  CVREntity::operator=(other);
-  GetVariables().SetOwner(this);
+  CEntityOrigin::operator=(other);
   blockEnds_ = other.blockEnds_;
   commands_ = other.commands_;
   blockTable_ = other.blockTable_;
@@ -33,7 +28,6 @@ void CPatternSchema::NumberCaches() { cacheSlotCount_ = NumberCacheSlots(command
 CPatternSchema::~CPatternSchema() { Clear(); }
 
 void CPatternSchema::Clear() {
-  GetVariables().Clear();
   ClearCommands();
   ClearBlockTable();
   cacheSlotCount_ = 0;

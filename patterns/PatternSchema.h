@@ -1,7 +1,7 @@
 // One compiled MAIN, PATTERN or SCRIPT entity: its command array, the table that pairs
 // every BEGIN with its END, the checks and passes that complete it, and the loading of
-// the sources it names. As an entity it also keeps its variable table, with the lookups
-// and reports of its names, and the TYPE schemas loaded into it at run time (not owned).
+// the sources it names. What a run of it changes lives in its running body
+// (RunningBody.h); the program itself has no variables.
 //
 // Running it is the interpreter's work (Executor.h and the units beside it): the commands
 // are read there, never written.
@@ -42,21 +42,20 @@ struct MacroLayout {
 
 // Where a declaration message of entity points: the command's line, and the related
 // command's (related may be null).
-DeclarationMessageLocation MakeDeclarationLocation(const CVREntity& entity, const PatternElement* related,
+DeclarationMessageLocation MakeDeclarationLocation(const CEntityOrigin& entity, const PatternElement* related,
                                                    const PatternElement& command);
 // A block command without its BEGIN in entity; also a text without header for the drivers.
-void ReportMissingBegin(const CVREntity& entity, const PatternElement* related, const PatternElement& command);
+void ReportMissingBegin(const CEntityOrigin& entity, const PatternElement* related, const PatternElement& command);
 
-class CPatternSchema : public CVREntity, public CHeldPatternSchema {
+class CPatternSchema : public CEntityOrigin, public CHeldPatternSchema {
 public:
   CPatternSchema();
   CPatternSchema(const CPatternSchema& other);
   CPatternSchema& operator=(const CPatternSchema& other);
   ~CPatternSchema() override;
 
-  // Releases the variables of the table and empties the commands and the block table.
-  // The names and the origin stay.
-  void Clear() override;
+  // Empties the commands and the block table. The names and the origin stay.
+  void Clear();
   void ClearCommands() {
     commands_.clear();
   }

@@ -19,9 +19,8 @@ void Report(int id, const MessageLocation& location) {
 CRunningBody::CRunningBody() : program_(std::make_shared<const CPatternSchema>()) { GetVariables().SetOwner(this); }
 
 CRunningBody::CRunningBody(std::shared_ptr<const CPatternSchema> program) : program_(std::move(program)) {
-  CVREntity::operator=(*program_);
-  // The table starts empty: nothing of the program's own table is shared with a run.
-  GetVariables().Clear();
+  // The program's names and origin; the table starts empty.
+  TakeOrigin(*program_);
   GetVariables().SetOwner(this);
 }
 

@@ -34,7 +34,6 @@ void Report(int id, const DeclarationMessageLocation& location) {
 } // namespace
 
 bool CPatternSchema::Check(std::u16string& name) {
-  GetVariables().SetOwner(this);
   if (!PairBlocks(blockTable_))
     return false;
   IndexBlockEnds();

@@ -47,39 +47,24 @@ std::u16string ShownFileName(int id, const std::u16string& fileName) {
 
 } // namespace
 
-CVREntity::CVREntity() = default;
-
-const std::u16string& CVREntity::GetUniqueId() const {
+const std::u16string& CEntityOrigin::GetUniqueId() const {
   // Made on first use: a macro call's entity is made per call, and few ever ask.
   if (uniqueId_.empty())
     uniqueId_ = NewUuidText();
   return uniqueId_;
 }
 
-CVREntity::~CVREntity() = default;
-
-CVREntity::CVREntity(const CVREntity& other)
-    : CVariableOwner(other), CTextFileReporter(other), elementNames_(other.elementNames_),
-      variables_(other.variables_), entityKind_(other.entityKind_), mainNames_(other.mainNames_),
-      scriptNames_(other.scriptNames_), patternNames_(other.patternNames_),
-      filePath_(other.filePath_), fileName_(other.fileName_), streamName_(other.streamName_),
-      sourceFile_(other.sourceFile_), sourceEncoding_(other.sourceEncoding_), sourceByteOrderMark_(other.sourceByteOrderMark_),
-      currentFilePath_(other.currentFilePath_),
-      currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
-      currentLine_(other.currentLine_), uniqueId_(other.GetUniqueId()), name_(other.name_),
+CEntityOrigin::CEntityOrigin(const CEntityOrigin& other)
+    : entityKind_(other.entityKind_), mainNames_(other.mainNames_), scriptNames_(other.scriptNames_),
+      patternNames_(other.patternNames_), filePath_(other.filePath_), fileName_(other.fileName_),
+      streamName_(other.streamName_), sourceFile_(other.sourceFile_), sourceEncoding_(other.sourceEncoding_),
+      sourceByteOrderMark_(other.sourceByteOrderMark_), uniqueId_(other.GetUniqueId()), name_(other.name_),
       instanceName_(other.instanceName_), dataStreamName_(other.dataStreamName_),
-      dataFilePath_(other.dataFilePath_), dataFileName_(other.dataFileName_),
-      folder_(other.folder_) {
-  variables_.SetOwner(this);
-}
+      dataFilePath_(other.dataFilePath_), dataFileName_(other.dataFileName_), folder_(other.folder_) {}
 
-CVREntity& CVREntity::operator=(const CVREntity& other) {
+CEntityOrigin& CEntityOrigin::operator=(const CEntityOrigin& other) {
   if (this == &other)
     return *this;
-  CVariableOwner* owner = variables_.GetOwner();
-  elementNames_ = other.elementNames_;
-  variables_ = other.variables_;
-  variables_.SetOwner(owner);
   entityKind_ = other.entityKind_;
   mainNames_ = other.mainNames_;
   scriptNames_ = other.scriptNames_;
@@ -90,10 +75,6 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   sourceFile_ = other.sourceFile_;
   sourceEncoding_ = other.sourceEncoding_;
   sourceByteOrderMark_ = other.sourceByteOrderMark_;
-  currentFilePath_ = other.currentFilePath_;
-  currentFileName_ = other.currentFileName_;
-  currentStreamName_ = other.currentStreamName_;
-  currentLine_ = other.currentLine_;
   uniqueId_ = other.GetUniqueId();
   name_ = other.name_;
   instanceName_ = other.instanceName_;
@@ -104,11 +85,38 @@ CVREntity& CVREntity::operator=(const CVREntity& other) {
   return *this;
 }
 
+CVREntity::CVREntity() = default;
+
+CVREntity::~CVREntity() = default;
+
+CVREntity::CVREntity(const CVREntity& other)
+    : CEntityOrigin(other), CVariableOwner(other), CTextFileReporter(other), elementNames_(other.elementNames_),
+      variables_(other.variables_), currentFilePath_(other.currentFilePath_),
+      currentFileName_(other.currentFileName_), currentStreamName_(other.currentStreamName_),
+      currentLine_(other.currentLine_) {
+  variables_.SetOwner(this);
+}
+
+CVREntity& CVREntity::operator=(const CVREntity& other) {
+  if (this == &other)
+    return *this;
+  CEntityOrigin::operator=(other);
+  CVariableOwner* owner = variables_.GetOwner();
+  elementNames_ = other.elementNames_;
+  variables_ = other.variables_;
+  variables_.SetOwner(owner);
+  currentFilePath_ = other.currentFilePath_;
+  currentFileName_ = other.currentFileName_;
+  currentStreamName_ = other.currentStreamName_;
+  currentLine_ = other.currentLine_;
+  return *this;
+}
+
 std::u16string CVREntity::GetCurrentSourceName() const {
   return currentFilePath_.empty() ? currentStreamName_ : currentFilePath_;
 }
 
-std::u16string CVREntity::GetSourceLine(int line) const {
+std::u16string CEntityOrigin::GetSourceLine(int line) const {
   std::u16string text;
   if (filePath_.empty() || line == -1)
     return text;
@@ -116,14 +124,14 @@ std::u16string CVREntity::GetSourceLine(int line) const {
   return text;
 }
 
-void CVREntity::SetFileOrigin(const std::u16string& path) {
+void CEntityOrigin::SetFileOrigin(const std::u16string& path) {
   filePath_ = path;
   fileName_ = GetPathPart(path, PathPart::FileName);
   streamName_.clear();
   folder_ = GetPathPart(path, PathPart::DriveAndFolder);
 }
 
-void CVREntity::SetStreamOrigin(const std::u16string& streamName) {
+void CEntityOrigin::SetStreamOrigin(const std::u16string& streamName) {
   filePath_.clear();
   fileName_.clear();
   streamName_ = streamName;
@@ -137,22 +145,22 @@ void CVREntity::SetCurrentSource(const std::u16string& filePath, const std::u16s
   currentStreamName_ = streamName;
 }
 
-void CVREntity::SetDataSource(const std::u16string& streamName, const std::u16string& filePath,
-                              const std::u16string& fileName) {
+void CEntityOrigin::SetDataSource(const std::u16string& streamName, const std::u16string& filePath,
+                                  const std::u16string& fileName) {
   dataStreamName_ = streamName;
   dataFilePath_ = filePath;
   dataFileName_ = fileName;
 }
 
-void CVREntity::SetMainNames(std::u16string full, std::u16string shortName) {
+void CEntityOrigin::SetMainNames(std::u16string full, std::u16string shortName) {
   mainNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::SetScriptNames(std::u16string full, std::u16string shortName) {
+void CEntityOrigin::SetScriptNames(std::u16string full, std::u16string shortName) {
   scriptNames_ = {std::move(full), std::move(shortName)};
 }
 
-void CVREntity::SetPatternNames(std::u16string full, std::u16string shortName) {
+void CEntityOrigin::SetPatternNames(std::u16string full, std::u16string shortName) {
   patternNames_ = {std::move(full), std::move(shortName)};
 }
 

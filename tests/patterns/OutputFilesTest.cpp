@@ -1,5 +1,6 @@
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -67,7 +68,7 @@ protected:
   }
 
   test::TempDir dir;
-  CPatternSchema schema;
+  CRunningBody schema;
   GenerationRun run;
 };
 
@@ -158,8 +159,9 @@ TEST_F(OutputFiles, AskingForEachFileKeepsOrReplacesExistingFilesOnly) {
   EXPECT_EQ(output.find("Created Successfully"), std::string::npos);
   EXPECT_EQ(run.overwriteAnswer, 2);
 
-  // y, asked in a macro body's schema of its own: the answer is the run's.
-  CPatternSchema macro(schema);
+  // y, asked in a macro body of its own: the answer is the run's.
+  CRunningBody macro;
+  macro.TakeOrigin(schema);
   macro.SetEntityKind(EntityKind::MacroScript);
   ASSERT_TRUE(CreateOutputFile(macro, run, TextEncoding::Utf8, false, u"new a", dir.utf16("a.txt")));
   EXPECT_EQ(test::ReadBytes(dir / "a.txt"), "new a");

@@ -48,32 +48,42 @@ TEST_F(PatternSchema, LocationAndReports) {
 }
 
 TEST_F(PatternSchema, CopyIsIndependentAndClearKeepsTheName) {
-  std::vector<std::u16string> log; // outlives both schemas
+  CPatternSchema schema;
+  EXPECT_TRUE(schema.GetCommands().empty());
+  PatternElement stream;
+  stream.streamText = u"text";
+  schema.MutableCommands().push_back(stream);
+  schema.MutableBlockTable().push_back({0, stream, 1, stream});
+  schema.SetName(u"m");
+
+  CPatternSchema copy;
+  copy = schema;
+  copy = copy; // unchanged
+  copy.MutableCommands()[0].streamText = u"changed";
+  EXPECT_EQ(schema.GetCommands()[0].streamText, u"text");
+  EXPECT_EQ(copy.GetBlockTable().size(), 1u);
+  EXPECT_EQ(copy.GetUniqueId(), schema.GetUniqueId());
+
+  copy.Clear();
+  EXPECT_EQ(copy.GetName(), u"m");
+  EXPECT_TRUE(copy.GetCommands().empty());
+  EXPECT_TRUE(copy.GetBlockTable().empty());
+  EXPECT_EQ(schema.GetCommands().size(), 1u);
+}
+
+// Copies of an entity with variables share them; releasing one copy's table leaves the
+// other's intact, and each variable is released once.
+TEST_F(PatternSchema, EntityCopiesShareTheirVariables) {
+  std::vector<std::u16string> log; // outlives both entities
   {
-    CPatternSchema schema;
-    EXPECT_TRUE(schema.GetCommands().empty());
-    PatternElement stream;
-    stream.streamText = u"text";
-    schema.MutableCommands().push_back(stream);
-    schema.MutableBlockTable().push_back({0, stream, 1, stream});
-    schema.SetName(u"m");
-    const std::u16string key = schema.GetVariables().MakeQualifiedKey(u"v");
-    schema.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(u"v", log));
-
-    CPatternSchema copy;
-    copy = schema;
-    copy = copy; // unchanged
-    copy.MutableCommands()[0].streamText = u"changed";
-    EXPECT_EQ(schema.GetCommands()[0].streamText, u"text");
-    EXPECT_EQ(copy.GetBlockTable().size(), 1u);
-
-    // Both hold the variable; clearing one leaves the other's intact.
-    copy.Clear();
-    EXPECT_EQ(copy.GetName(), u"m");
-    EXPECT_TRUE(copy.GetCommands().empty());
-    EXPECT_TRUE(copy.GetBlockTable().empty());
+    CVREntity entity;
+    const std::u16string key = entity.GetVariables().MakeQualifiedKey(u"v");
+    entity.GetVariables().Add(key, std::make_unique<test::LoggingVariable>(u"v", log));
+    CVREntity copy;
+    copy = entity;
+    copy.GetVariables().Clear();
     CachedIndex cached;
-    EXPECT_NE(schema.GetVariables().Find(cached, key), nullptr);
+    EXPECT_NE(entity.GetVariables().Find(cached, key), nullptr);
     EXPECT_TRUE(log.empty());
   }
   EXPECT_EQ(log, (std::vector<std::u16string>{u"release v", u"delete v"})); // once, not twice

@@ -1,5 +1,6 @@
 #include "foundation/Text16.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/RunningBody.h"
 #include "patterns/RunLogFiles.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
@@ -30,7 +31,7 @@ protected:
   }
 
   test::TempDir dir;
-  CPatternSchema schema;
+  CRunningBody schema;
 };
 
 const std::regex kCreatedLine("Created: (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [A-Z][a-z]{2} [0-3][0-9] "
