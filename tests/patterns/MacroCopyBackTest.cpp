@@ -195,6 +195,25 @@ protected:
     if (!HasFailure())
       Output();
   }
+  // The frame of a call Fill( &dst ) with d:names as the actual list; slot is the
+  // callee's table slot of dst, -1 when it is not declared there.
+  CallFrame ListReferenceFrame(CVariable* names, std::int32_t slot) {
+    MacroParameter parameter;
+    parameter.kind = VariableKind::List;
+    parameter.name = u"dst";
+    parameter.changeableReference = true;
+    parameter.boundVariable = names;
+    PatternOperand actual = Name(u"d:names");
+    actual.kind = VariableKind::List;
+    actual.kindName = names->GetKindName();
+    actual.variable = names;
+    actual.ownedValueBeforeCall = names->OwnsValue();
+    CallFrame frame;
+    frame.parameters = {parameter};
+    frame.actualOperands = {actual};
+    frame.parameterSlots = {slot};
+    return frame;
+  }
   CVariable* d = nullptr;
   CVariable* e = nullptr;
 };
@@ -258,20 +277,7 @@ TEST_F(ListParameters, FailedCopyBackIsReportedOnce) {
     callee.SetScriptNames(u"Fill", u"Fill");
     callee.SetPatternNames(u"Fill", u"Fill");
     // The parameter's list is not in the callee's table: nothing to take the elements from.
-    MacroParameter parameter;
-    parameter.kind = VariableKind::List;
-    parameter.name = u"dst";
-    parameter.changeableReference = true;
-    parameter.boundVariable = names;
-    PatternOperand actual = Name(u"d:names");
-    actual.kind = VariableKind::List;
-    actual.kindName = names->GetKindName();
-    actual.variable = names;
-    actual.ownedValueBeforeCall = names->OwnsValue();
-    CallFrame frame;
-    frame.parameters = {parameter};
-    frame.actualOperands = {actual};
-    frame.parameterSlots = {-1};
+    CallFrame frame = ListReferenceFrame(names, -1);
     generation.errorReported = c.errorBefore;
     SetCancelRequested(c.cancel);
     EXPECT_FALSE(CopyBackMacroResults(callee, frame, mainRun));
@@ -296,20 +302,7 @@ TEST_F(ListParameters, CopyBackThatTheListReportsAddsNothing) {
   const std::int32_t slot =
       callee.GetVariables().Add(callee.GetVariables().MakeQualifiedKey(u"dst"),
                                 std::make_unique<CVariableZOPCategoryList>(u"dst"));
-  MacroParameter parameter;
-  parameter.kind = VariableKind::List;
-  parameter.name = u"dst";
-  parameter.changeableReference = true;
-  parameter.boundVariable = names;
-  PatternOperand actual = Name(u"d:names");
-  actual.kind = VariableKind::List;
-  actual.kindName = names->GetKindName();
-  actual.variable = names;
-  actual.ownedValueBeforeCall = names->OwnsValue();
-  CallFrame frame;
-  frame.parameters = {parameter};
-  frame.actualOperands = {actual};
-  frame.parameterSlots = {slot};
+  CallFrame frame = ListReferenceFrame(names, slot);
   EXPECT_FALSE(CopyBackMacroResults(callee, frame, mainRun));
   const std::string output = Output();
   EXPECT_EQ(MessageSymbols(output), Symbols({msg::ERR_DECL_SCRIPT_VAR_9})) << output;
