@@ -4,7 +4,6 @@
 
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
-#include "patterns/Declarations.h"
 #include "patterns/Expressions.h"
 #include "patterns/FileOperands.h"
 #include "patterns/OperandEvaluation.h"
@@ -310,16 +309,6 @@ void ReportConstParameterAssigned(CRunningBody& schema, const std::u16string& na
   location.name = name;
   CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
   message.Report();
-}
-
-// The command is read, never written: the variables its sides resolve to are the run's.
-bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
-  const PatternElement& command = run.program.GetCommands()[index];
-  CVariable* variable = DeclareCommandVariable(command, run);
-  if (!variable)
-    return false;
-  run.resolved.left = variable;
-  return ExecuteAssignment(command, command.operatorKind, run);
 }
 
 bool ExecuteAssignCommand(int index, ExecutionContext& run) {

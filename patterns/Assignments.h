@@ -12,8 +12,6 @@ namespace zop {
 class CPatternSchema;
 class CRunningBody;
 
-// "#name :: TYPE = value": the declaration, then the assignment.
-bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
 bool ExecuteAssignCommand(int index, ExecutionContext& run);
 // The assignment of command with op standing for its operator (a declaration with a
 // value assigns with "=").

@@ -1,6 +1,6 @@
 #include "patterns/BuiltinOperands.h"
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternOperand.h"
 #include "patterns/PatternSchema.h"

@@ -3,6 +3,7 @@
 #include "patterns/ConditionPreparation.h"
 
 #include "patterns/ArchiveMembers.h"
+#include "patterns/ArgumentBinding.h"
 #include "patterns/CommandKind.h"
 #include "patterns/Expressions.h"
 #include "patterns/LoopPreparation.h"

@@ -207,4 +207,14 @@ bool ExecuteDeclaration(int index, ExecutionContext& run) {
   return true;
 }
 
+// The command is read, never written: the variables its sides resolve to are the run's.
+bool ExecuteDeclareAndAssign(int index, ExecutionContext& run) {
+  const PatternElement& command = run.program.GetCommands()[index];
+  CVariable* variable = DeclareCommandVariable(command, run);
+  if (!variable)
+    return false;
+  run.resolved.left = variable;
+  return ExecuteAssignment(command, command.operatorKind, run);
+}
+
 } // namespace zop

@@ -26,4 +26,7 @@ CVariable* DeclareCommandVariable(const PatternElement& command, ExecutionContex
 // "#name :: TYPE", with or without a value.
 bool ExecuteDeclaration(int index, ExecutionContext& run);
 
+// "#name :: TYPE = value": the declaration, then the assignment.
+bool ExecuteDeclareAndAssign(int index, ExecutionContext& run);
+
 } // namespace zop

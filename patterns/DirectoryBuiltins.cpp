@@ -6,7 +6,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "patterns/ArchiveMembers.h"
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -197,14 +197,6 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
   return true;
 }
 
-bool AnyPathExists(const std::u16string& paths) {
-  std::vector<std::u16string> candidates;
-  SplitBySemicolon(candidates, paths);
-  for (const std::u16string& candidate : candidates)
-    if (QueryFileAccess(candidate).exists)
-      return true;
-  return false;
-}
 
 bool ComposeDirectoryFilePaths(const std::u16string& directoryValue, const std::u16string& fileName,
                                std::u16string& paths) {

@@ -2,7 +2,7 @@
 // the operand work they share.
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <string>
 #include <string_view>
@@ -23,8 +23,6 @@ bool SetDirectoryPath(const BuiltinCall& call, BuiltinResult& result);
 // by folder; value empty.
 bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result);
 
-// Whether a file exists at one of the ';'-separated paths.
-bool AnyPathExists(const std::u16string& paths);
 
 // Puts prefix in front of a path that starts with '/' or '\'; whether it did.
 bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path);

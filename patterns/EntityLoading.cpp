@@ -3,7 +3,6 @@
 #include "patterns/EntityLoading.h"
 
 #include "foundation/PathUtils.h"
-#include "patterns/BuiltinCommands.h"
 #include "patterns/PatternParser.h"
 #include "patterns/EmbeddedCommands.h"
 #include "patterns/PatternSchema.h"
@@ -49,40 +48,6 @@ bool LoadTypeText(CVREntity& loader, const std::u16string& text, std::unique_ptr
   return true;
 }
 
-bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
-  CVariableZOPCategoryList* list = variable.GetParent();
-  if (!list) {
-    text = variable.GetValue();
-    if (variable.GetKind() == VariableKind::TypeInstance)
-      if (auto* type = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()))
-        if (CVariable* root = type->GetRootVariable())
-          text = root->GetValue();
-    return true;
-  }
-  CPatternSchemaLoop* own = nullptr;
-  CPatternSchemaLoop* enclosing = nullptr;
-  list->GetLoopPositions(own, enclosing, loops);
-  if (!own) {
-    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
-    return false;
-  }
-  const PinnedRecord* record = own->RecordFor(list);
-  const CVariable* member = list->FindMemberByName(variable.GetName());
-  const std::optional<std::u16string_view> value = member && record ? record->Text(*member) : std::nullopt;
-  if (!value) {
-    MessageLocation location = schema.GetSourceLocation();
-    location.name = variable.GetName();
-    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !schema.IsScriptEntity()), location);
-    message.Report();
-    return false;
-  }
-  text.assign(*value);
-  if (variable.GetKind() == VariableKind::List && text == u"$?$") {
-    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
-    return false;
-  }
-  return true;
-}
 
 bool LoadPatternFile(CVREntity& loader, int entityKind, std::unique_ptr<CPatternSchema>& schema, ParseTarget& target,
                      const std::u16string& path) {

@@ -204,41 +204,4 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   return true;
 }
 
-CallValue CallBuiltinAsMacro(const PatternElement& command, const CVariable& builtin, std::u16string_view receiver,
-                             std::vector<PatternOperand> arguments, ExecutionContext& run) {
-  CallValue called;
-  if (!BindActualArguments(command, arguments, run, true))
-    return called;
-  BuiltinResult result;
-  result.arguments = std::move(arguments);
-  const BuiltinCall call{command, static_cast<CommandKind>(builtin.GetCommandKind()), run, receiver,
-                         builtin.GetSecondTypeKeyword()};
-  if (!ExecuteBuiltinCommand(call, result))
-    return called;
-  called.ok = true;
-  called.text = std::move(result.text);
-  called.list = std::move(result.texts);
-  return called;
-}
-
-bool DeclareBuiltinCommands(CRunningBody& schema) {
-  for (const CommandKindRecord& record : CommandKindTable()) {
-    if (record.HasKeyword()) {
-      int cache = -1;
-      int typeCache = -1;
-      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
-                                                   std::u16string(record.keyword), u"ZOP:STATIC");
-      if (!variable)
-        return false;
-      variable->SetCommandKind(static_cast<int>(record.kind));
-      variable->SetSecondTypeKeyword(std::u16string(record.hint));
-      variable->SetValueFlag(record.valueFlag != 0);
-      variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
-    }
-    if (record.kind == CommandKind::cmd_mark_end)
-      break;
-  }
-  return true;
-}
-
 } // namespace zop

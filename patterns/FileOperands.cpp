@@ -8,13 +8,14 @@
 #include "foundation/TextFileRead.h"
 #include "patterns/ArchiveMembers.h"
 #include "patterns/CommandKind.h"
-#include "patterns/DirectoryBuiltins.h"
 #include "patterns/FileCopy.h"
-#include "patterns/GenerationRun.h"
+#include "patterns/OutputFolders.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/VariableSources.h"
 #include "patterns/ListDeclarations.h"
 #include "patterns/MacroLoading.h"
 #include "patterns/OperandEvaluation.h"
+#include "patterns/InputFiles.h"
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -317,78 +318,7 @@ bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& 
   return outcome.value_or(false);
 }
 
-std::u16string FindFileInSearchPath(CRunningBody& schema, const std::u16string& searchPath) {
-  MessageLocation location = schema.GetSourceLocation();
-  if (searchPath.empty()) {
-    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
-    return {};
-  }
-  std::vector<std::u16string> items;
-  SplitBySemicolon(items, searchPath);
-  if (items.empty())
-    return {};
-  const std::u16string fileName = GetPathPart(items.front(), PathPart::FileName);
-  std::vector<std::u16string> searched;
-  std::vector<std::u16string> found;
-  for (const std::u16string& item : items) {
-    searched.push_back(GetPathPart(item, PathPart::DriveAndFolder));
-    const FileAccessInfo access = QueryFileAccess(item);
-    if (access.hasInvalidCharacter) {
-      if (!GetReportedFullPath(item, location.fileName))
-        location.fileName = item;
-      location.character = std::u16string(1, access.invalidCharacter);
-      CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
-      return {};
-    }
-    // A file the system will not show is taken: reading it tells why it fails.
-    if (access.exists || access.refused)
-      found.push_back(searched.back());
-  }
-  location.fileName = fileName;
-  location.path = JoinPathList(searched);
-  if (found.empty()) {
-    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
-    for (std::u16string folder : searched) {
-      ToForwardSlashes(folder);
-      bool isFolder = false;
-      // A bare file name lies in the current folder, which exists.
-      if (folder.empty() || PathExists(folder, isFolder))
-        continue;
-      MessageLocation missing = schema.GetSourceLocation();
-      missing.folderPath = folder;
-      CMessage(msg::ERR_EXEC_SCRIPT_FILE_5, missing).Report();
-    }
-    return {};
-  }
-  if (found.size() > 1) {
-    location.path1 = ToForwardSlashPath(found[0]);
-    location.path2 = ToForwardSlashPath(found[1]);
-    CMessage(msg::WARN_EXEC_SCRIPT_FILE_2, location).Report();
-  }
-  return found.front() + fileName;
-}
 
-bool ReadFileIntoStream(CRunningBody& schema, CVariable& stream, const std::u16string& path) {
-  std::u16string text;
-  int status = 0;
-  const bool ok = CTextFileRead(path).ReadAll(text, status, &schema);
-  stream.TakeValue(std::move(text));
-  return ok;
-}
 
-bool WriteTextToFile(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
-                     const std::u16string& path, GenerationRun& run) {
-  if (!CheckOutputFileName(schema, path))
-    return false;
-  std::u16string folder = GetPathPart(path, PathPart::DriveAndFolder);
-  CreatedFolders created;
-  if (!MakeAbsolutePath(schema, folder, &created))
-    return false;
-  // The file's dump comes with a successful write.
-  if (!CreateOutputFile(schema, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path))
-    return false;
-  created.Keep();
-  return true;
-}
 
 } // namespace zop

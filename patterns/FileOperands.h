@@ -46,15 +46,5 @@ struct FileOperandInputs {
 bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                         bool& handled);
 
-// The one existing file a ';'-separated search path names; "" after reporting.
-std::u16string FindFileInSearchPath(CRunningBody& schema, const std::u16string& searchPath);
-
-// The text of the file at path as the value of stream.
-bool ReadFileIntoStream(CRunningBody& schema, CVariable& stream, const std::u16string& path);
-
-// text written whole to path in encoding (with a byte-order mark when asked), after the
-// overwrite rules of the run.
-bool WriteTextToFile(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
-                     const std::u16string& path, GenerationRun& run);
 
 } // namespace zop

@@ -2,7 +2,7 @@
 // marks: handlers of the built-in dispatcher (BuiltinCommands.h).
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <string>
 

@@ -1,9 +1,7 @@
 // What one generation run changes besides the variables of its schemas: the answers it
 // got, the counters it keeps, the facts of its main script, and what it took from the
 // process when it started. One object a run, made where the run starts and reached by
-// every command through its execution context. Also the start of a run: the functions
-// below take the schema that loads the main script and locates the messages before it
-// runs.
+// every command through its execution context. The run starts in Generation.h.
 #pragma once
 
 #include "runtime/RunState.h"
@@ -14,7 +12,6 @@
 
 namespace zop {
 
-class CPatternSchema;
 class CRunningBody;
 
 // Answers of the overwrite prompts; the run keeps the one that holds for the next file.
@@ -74,44 +71,5 @@ struct GenerationRun {
   // further message, and a copy-back that fails adds none.
   bool HasFailed() const;
 };
-
-// How a run ended. An aborted one has no end of run: the process ends with exit code 1,
-// and the exit handler says that it ended in the middle of the run.
-enum class RunOutcome { Succeeded, Failed, Aborted };
-
-// Makes the main script path absolute and checks the file for run; reports why not.
-bool ResolveMainScriptPath(CRunningBody& loader, const std::u16string& path, const GenerationRun& run,
-                           std::u16string& resolved);
-// One whole generation run on the resolved main script: run files, then the script.
-RunOutcome RunGeneration(CRunningBody& loader, const std::u16string& resolvedPath, GenerationRun& run);
-// Parses, checks and interprets the main script at scriptPath.
-bool GenerateMainFile(CRunningBody& loader, const std::u16string& scriptPath, GenerationRun& run);
-
-// The folders made for one output file. Unless the file is kept they are removed again,
-// newest first and only while empty, so a failed write leaves no folders behind.
-class CreatedFolders {
-public:
-  CreatedFolders() = default;
-  CreatedFolders(const CreatedFolders&) = delete;
-  CreatedFolders& operator=(const CreatedFolders&) = delete;
-  ~CreatedFolders();
-
-  void Add(std::u16string folder) { folders_.push_back(std::move(folder)); }
-  void Keep() { folders_.clear(); }
-
-private:
-  std::vector<std::u16string> folders_; // outermost first
-};
-
-// Makes a folder path absolute and creates the folder; false after reporting. created,
-// when given, learns the folders made.
-bool MakeAbsolutePath(CRunningBody& schema, std::u16string& path, CreatedFolders* created = nullptr);
-
-struct DirectoriesMade {
-  bool ok = false;
-  int error = 0; // errno of the failure
-};
-// Creates a folder and every missing parent; ok when it exists as a folder afterwards.
-DirectoriesMade CreateDirectories(const std::u16string& path, CreatedFolders* created = nullptr);
 
 } // namespace zop

@@ -17,10 +17,6 @@ class CTypeSchema;
 class CVariable;
 class CVariableZOPCategoryList;
 
-// A TYPE file loaded, checked and held by variable, whose name it must declare. A scratch
-// copy the source was read from (an archive member) lives on with the TYPE.
-bool LoadTypeFileIntoVariable(CVariable& variable, ExecutionContext& run, const std::u16string& path,
-                              std::shared_ptr<const ScratchFile> scratchCopy = nullptr);
 // The data file at path parsed by the TYPE typeName into the instance variableName.
 bool LoadFileIntoInstance(int& typeCache, int& variableCache, ExecutionContext& run, const std::u16string& path,
                           const std::u16string& typeName, const std::u16string& variableName);
@@ -36,9 +32,6 @@ bool LoadFileIntoLoopList(int& typeCache, CVariableZOPCategoryList& list, Execut
 bool LoadTextIntoLoopList(const std::u16string& source, int& typeCache, CVariableZOPCategoryList& list,
                           ExecutionContext& run, const std::u16string& streamName, const std::u16string& typeName,
                           const std::u16string& variableName);
-// A TYPE source held by a stream, parsed, checked and held by variable.
-bool LoadTypeTextIntoVariable(const std::u16string& text, CVariable& variable, ExecutionContext& run,
-                              const std::u16string& streamName);
 // Data for a TYPE to parse: its text and the name messages give its source (a data
 // file's name or a stream's).
 struct DataSource {

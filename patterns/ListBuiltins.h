@@ -2,7 +2,7 @@
 // built-in dispatcher (BuiltinCommands.h).
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 #include "variables/PositionPath.h"
 
 #include <optional>

@@ -5,6 +5,8 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
+#include "patterns/ArgumentBinding.h"
+#include "patterns/BuiltinCommands.h"
 #include "patterns/MacroBody.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
@@ -184,6 +186,23 @@ CallValue EvaluateCallOperand(const PatternElement& command, CVariable& variable
     called.ok = true;
     return called;
   }
+}
+
+CallValue CallBuiltinAsMacro(const PatternElement& command, const CVariable& builtin, std::u16string_view receiver,
+                             std::vector<PatternOperand> arguments, ExecutionContext& run) {
+  CallValue called;
+  if (!BindActualArguments(command, arguments, run, true))
+    return called;
+  BuiltinResult result;
+  result.arguments = std::move(arguments);
+  const BuiltinCall call{command, static_cast<CommandKind>(builtin.GetCommandKind()), run, receiver,
+                         builtin.GetSecondTypeKeyword()};
+  if (!ExecuteBuiltinCommand(call, result))
+    return called;
+  called.ok = true;
+  called.text = std::move(result.text);
+  called.list = std::move(result.texts);
+  return called;
 }
 
 } // namespace zop

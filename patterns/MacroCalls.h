@@ -3,7 +3,7 @@
 // prepared schema (MacroBody.h).
 #pragma once
 
-#include "patterns/ArgumentBinding.h"
+#include "patterns/OperandResults.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
@@ -30,13 +30,6 @@ void TraceMacroCall(const std::u16string& name, bool call);
 // its loop stands on.
 bool RefreshListMemberArguments(const PatternElement& command, const std::vector<PatternOperand>& arguments,
                                 ExecutionContext& run);
-// What a call of a built-in or macro gave back; false after reporting.
-struct CallValue {
-  bool ok = false;
-  std::u16string text;
-  std::vector<std::u16string> list;
-  explicit operator bool() const { return ok; }
-};
 // The built-in builtin called like a macro, a method on receiver ("dir" of "dir:FILE",
 // empty for none): the arguments bound, the dispatcher run.
 CallValue CallBuiltinAsMacro(const PatternElement& command, const CVariable& builtin, std::u16string_view receiver,

@@ -104,4 +104,24 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
   return ok;
 }
 
+bool DeclareBuiltinCommands(CRunningBody& schema) {
+  for (const CommandKindRecord& record : CommandKindTable()) {
+    if (record.HasKeyword()) {
+      int cache = -1;
+      int typeCache = -1;
+      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
+                                                   std::u16string(record.keyword), u"ZOP:STATIC");
+      if (!variable)
+        return false;
+      variable->SetCommandKind(static_cast<int>(record.kind));
+      variable->SetSecondTypeKeyword(std::u16string(record.hint));
+      variable->SetValueFlag(record.valueFlag != 0);
+      variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+    }
+    if (record.kind == CommandKind::cmd_mark_end)
+      break;
+  }
+  return true;
+}
+
 } // namespace zop

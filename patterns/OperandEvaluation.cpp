@@ -5,6 +5,7 @@
 
 #include "foundation/StringUtils.h"
 #include "foundation/Uuid.h"
+#include "patterns/ArgumentBinding.h"
 #include "patterns/CommandKind.h"
 #include "patterns/Expressions.h"
 #include "patterns/MacroCalls.h"

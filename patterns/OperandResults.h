@@ -61,4 +61,12 @@ struct EvaluatedOperand {
   explicit operator bool() const { return ok; }
 };
 
+// What a call of a built-in or macro gave back; false after reporting.
+struct CallValue {
+  bool ok = false;
+  std::u16string text;
+  std::vector<std::u16string> list;
+  explicit operator bool() const { return ok; }
+};
+
 } // namespace zop

@@ -13,6 +13,7 @@
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "runtime/ReportedFullPath.h"
+#include "patterns/OutputFolders.h"
 #include "runtime/RunFiles.h"
 #include "types/VREntity.h"
 
@@ -238,5 +239,20 @@ std::u16string FullForwardSlashPath(const std::u16string& path) {
   return GetPathPart(full, PathPart::PathWithoutDrive);
 }
 
+
+bool WriteTextToFile(CVREntity& entity, const std::u16string& text, int encoding, bool byteOrderMark,
+                     const std::u16string& path, GenerationRun& run) {
+  if (!CheckOutputFileName(entity, path))
+    return false;
+  std::u16string folder = GetPathPart(path, PathPart::DriveAndFolder);
+  CreatedFolders created;
+  if (!MakeAbsolutePath(entity, folder, &created))
+    return false;
+  // The file's dump comes with a successful write.
+  if (!CreateOutputFile(entity, run, static_cast<TextEncoding>(encoding), byteOrderMark, text, path))
+    return false;
+  created.Keep();
+  return true;
+}
 
 } // namespace zop

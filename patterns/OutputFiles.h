@@ -54,6 +54,11 @@ void ReportFileWriteFailure(CVREntity& entity, const std::u16string& path);
 // A folder with such a character is left to the folder's own check.
 bool CheckOutputFileName(CVREntity& entity, const std::u16string& path);
 
+// text written whole to path in encoding (with a byte-order mark when asked), after the
+// overwrite rules of the run.
+bool WriteTextToFile(CVREntity& entity, const std::u16string& text, int encoding, bool byteOrderMark,
+                     const std::u16string& path, GenerationRun& run);
+
 // The full path of a file as files are announced: forward slashes, no drive.
 std::u16string FullForwardSlashPath(const std::u16string& path);
 

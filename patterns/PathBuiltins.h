@@ -3,7 +3,7 @@
 // dispatcher (BuiltinCommands.h). No length limit applies.
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <array>
 #include <string>

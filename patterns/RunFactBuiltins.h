@@ -3,7 +3,7 @@
 // dispatcher (BuiltinCommands.h).
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // (BuiltinCommands.h).
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 #include "patterns/BuiltinOperands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"

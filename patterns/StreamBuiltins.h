@@ -2,7 +2,7 @@
 // text work they share. Each builds its result in one pass into a new text.
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <array>
 #include <cstddef>

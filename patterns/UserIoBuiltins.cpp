@@ -7,11 +7,55 @@
 #include "platform/Utf8.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/GeneratorMain.h"
+#include "runtime/Message.h"
+#include "runtime/MessageIds.h"
+#include "runtime/MessageTwin.h"
+#include "types/TypeSchema.h"
+#include "variables/ListVariable.h"
+#include "variables/PatternSchemaLoop.h"
 
 #include <algorithm>
 
 namespace zop {
 namespace {
+
+// The text a user input or output built-in shows for variable: its value, an
+// instance's root value, or a list member's value at the loop that walks the list.
+// False after reporting a list member outside such a loop or a missing member.
+bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
+  CVariableZOPCategoryList* list = variable.GetParent();
+  if (!list) {
+    text = variable.GetValue();
+    if (variable.GetKind() == VariableKind::TypeInstance)
+      if (auto* type = dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()))
+        if (CVariable* root = type->GetRootVariable())
+          text = root->GetValue();
+    return true;
+  }
+  CPatternSchemaLoop* own = nullptr;
+  CPatternSchemaLoop* enclosing = nullptr;
+  list->GetLoopPositions(own, enclosing, loops);
+  if (!own) {
+    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
+    return false;
+  }
+  const PinnedRecord* record = own->RecordFor(list);
+  const CVariable* member = list->FindMemberByName(variable.GetName());
+  const std::optional<std::u16string_view> value = member && record ? record->Text(*member) : std::nullopt;
+  if (!value) {
+    MessageLocation location = schema.GetSourceLocation();
+    location.name = variable.GetName();
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !schema.IsScriptEntity()), location);
+    message.Report();
+    return false;
+  }
+  text.assign(*value);
+  if (variable.GetKind() == VariableKind::List && text == u"$?$") {
+    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
+    return false;
+  }
+  return true;
+}
 
 // The one operand's text: a constant's as written, a variable's current value. False
 // after reporting a wrong count or an operand that is neither.

@@ -3,7 +3,7 @@
 // editor; the answer always comes from standard input.
 #pragma once
 
-#include "patterns/BuiltinCommands.h"
+#include "patterns/BuiltinCall.h"
 
 #include <string>
 #include <string_view>

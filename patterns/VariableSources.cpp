@@ -1,4 +1,5 @@
-// TYPE sources loaded at run time into the variables that hold them.
+#include "patterns/VariableSources.h"
+
 #include "foundation/StringUtils.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/TextFileSettings.h"
-#include "patterns/GenerationRun.h"
+#include "patterns/Generation.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "platform/Process.h"

@@ -2,7 +2,7 @@
 // the environment, the banner, the run, the summary and the exit code.
 #pragma once
 
-#include "patterns/GenerationRun.h"
+#include "patterns/Generation.h"
 #include "runtime/MessageLocation.h"
 
 #include <functional>

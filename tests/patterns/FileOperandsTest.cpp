@@ -1,5 +1,7 @@
 #include "patterns/FileOperands.h"
+#include "patterns/InputFiles.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/VariableSources.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"

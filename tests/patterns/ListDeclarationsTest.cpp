@@ -1,6 +1,7 @@
 #include "patterns/ListDeclarations.h"
 
 #include "patterns/InstanceLoading.h"
+#include "patterns/VariableSources.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"

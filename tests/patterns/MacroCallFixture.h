@@ -6,6 +6,7 @@
 #include "patterns/ArgumentBinding.h"
 #include "patterns/Executor.h"
 #include "patterns/InstanceLoading.h"
+#include "patterns/VariableSources.h"
 #include "patterns/MacroCopyBack.h"
 #include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
