@@ -57,6 +57,9 @@ public:
   // The 600xxx id in a MAIN script or SCRIPT macro, the 800xxx id elsewhere.
   int Twin(int scriptId) const;
   void ReportWithName(int scriptId, const std::u16string& name);
+  // A declaration message naming the variable and its type.
+  void ReportDeclaration(int scriptId, const std::u16string& name, const std::u16string& typeName,
+                         std::int32_t relatedLine = 0);
 
   // Declarations.
   // A type name is a built-in kind or a TYPE of main, the run's main body.
