@@ -1,7 +1,7 @@
 // Binding a call's actual arguments to the caller's variables before the callee runs.
 #include "patterns/ArgumentBinding.h"
 
-#include "patterns/Expressions.h"
+#include "patterns/CommandInterpreter.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/Message.h"
@@ -30,7 +30,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
       argument.variable = nullptr;
       argument.kindName.clear();
       if (argument.kind == VariableKind::ConstantString &&
-          !ExpandEmbeddedTexts(command, u"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
+          !run.interpreter.ExpandEmbeddedTexts(command, u"ACTUALARGUMENT", argument.embeddedTexts, argument.text, run))
         return false;
       continue;
     }

@@ -5,7 +5,7 @@
 
 #include "patterns/CommandKind.h"
 #include "patterns/Declarations.h"
-#include "patterns/Executor.h"
+#include "patterns/CommandInterpreter.h"
 #include "patterns/InstanceLoading.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -115,7 +115,7 @@ bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
   CRunningBody& schema = run.body;
   if (schema.Program().GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
-  return ExecuteCommandRange(begin + 1, end - 1, run);
+  return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
 bool CheckVerbatimStreamBlock(CRunningBody& schema, int begin, int end) {
@@ -149,7 +149,7 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
       run.output->append(run.generation.continueLineMarker);
     return true;
   }
-  return ExecuteCommandRange(begin + 1, end - 1, run);
+  return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
 bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
@@ -197,7 +197,7 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
   const CallFrame* callerFrame = run.calls.size() > 1 ? &run.calls[run.calls.size() - 2] : nullptr;
   if (!CheckActualParameters(schema, frame, callerFrame) || !BindDeclaredParameters(run))
     return false;
-  return ExecuteCommandRange(begin + 1, end - 1, run);
+  return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
 bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFrame* callerFrame) {

@@ -7,9 +7,9 @@
 namespace zop {
 
 ExecutionContext::ExecutionContext(CRunningBody& body, std::u16string* output, LoopStack& loops, CallStack& calls,
-                                   GenerationRun& generation)
+                                   GenerationRun& generation, const CommandInterpreter& interpreter)
     : body(body), program(body.Program()), output(output), loops(loops), calls(calls), generation(generation),
-      caches(static_cast<std::size_t>(program.GetCacheSlotCount()), -1) {}
+      interpreter(interpreter), caches(static_cast<std::size_t>(program.GetCacheSlotCount()), -1) {}
 
 // A member entered for a parameter carries the parameter's name in front of its own,
 // whatever the caller called it.

@@ -18,6 +18,7 @@
 
 namespace zop {
 
+class CommandInterpreter;
 class CPatternSchema;
 class CRunningBody;
 
@@ -74,7 +75,7 @@ struct LineEndRule {
 struct ExecutionContext {
   // Every lookup cache of the body's program starts empty.
   ExecutionContext(CRunningBody& body, std::u16string* output, LoopStack& loops, CallStack& calls,
-                   GenerationRun& generation);
+                   GenerationRun& generation, const CommandInterpreter& interpreter);
 
   // What the running commands change (variables, current line), and the commands, read only.
   CRunningBody& body;
@@ -83,6 +84,8 @@ struct ExecutionContext {
   LoopStack& loops;
   CallStack& calls;
   GenerationRun& generation;
+  // What the parts of a command call back into (CommandInterpreter.h).
+  const CommandInterpreter& interpreter;
   // One cell per numbered cache slot of the schema's commands: the table slot found last,
   // -1 until looked up.
   std::vector<std::int32_t> caches;

@@ -8,6 +8,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/ConditionPreparation.h"
+#include "patterns/PatternSchemaCondition.h"
 #include "patterns/DeclarationBlocks.h"
 #include "patterns/Declarations.h"
 #include "patterns/EmbeddedCommands.h"
@@ -15,7 +16,6 @@
 #include "patterns/LoopPreparation.h"
 #include "patterns/MacroBody.h"
 #include "patterns/MacroCalls.h"
-#include "patterns/MainInterpretation.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -202,6 +202,27 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   }
   run.placeholderWroteText = false;
   return true;
+}
+
+bool Executor::ExecuteCommandRange(int first, int last, ExecutionContext& run) const {
+  return zop::ExecuteCommandRange(first, last, run);
+}
+
+ResolvedOperand Executor::EvaluateExpression(const PatternElement& command, ExecutionContext& run,
+                                             std::u16string& value, ResolveOptions options) const {
+  return zop::EvaluateExpression(command, run, value, options);
+}
+
+CallValue Executor::EvaluateCallOperand(const PatternElement& command, CVariable& variable,
+                                        std::u16string_view receiver, std::vector<PatternOperand> arguments,
+                                        ExecutionContext& run) const {
+  return zop::EvaluateCallOperand(command, variable, receiver, std::move(arguments), run);
+}
+
+bool Executor::ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key,
+                                   const std::vector<EmbeddedText>& texts, std::u16string& text,
+                                   ExecutionContext& run) const {
+  return zop::ExpandEmbeddedTexts(command, key, texts, text, run);
 }
 
 } // namespace zop

@@ -7,6 +7,7 @@
 // function says so, that nothing needs saying); it travels up to the start of the run.
 #pragma once
 
+#include "patterns/CommandInterpreter.h"
 #include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
 
@@ -26,5 +27,20 @@ bool ExecutePlaceholderCommand(int index, ExecutionContext& run);
 bool ExecuteStreamCommand(int index, ExecutionContext& run);
 // A call whose name is a text with placeholders: expanded, parsed, then called.
 bool ExecuteLiteralMacro(int index, ExecutionContext& run);
+
+// The interpreter the parts of a command call back into: this unit's command walk and the
+// expression, call and embedded-text evaluations of the units below it. Holds nothing; a
+// run makes one where it starts.
+class Executor final : public CommandInterpreter {
+public:
+  bool ExecuteCommandRange(int first, int last, ExecutionContext& run) const override;
+  ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
+                                     ResolveOptions options) const override;
+  CallValue EvaluateCallOperand(const PatternElement& command, CVariable& variable, std::u16string_view receiver,
+                                std::vector<PatternOperand> arguments, ExecutionContext& run) const override;
+  bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key,
+                           const std::vector<EmbeddedText>& texts, std::u16string& text,
+                           ExecutionContext& run) const override;
+};
 
 } // namespace zop

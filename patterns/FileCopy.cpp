@@ -3,7 +3,6 @@
 #include "foundation/FileFacts.h"
 #include "foundation/PathUtils.h"
 #include "patterns/ArchiveMembers.h"
-#include "patterns/FileOperands.h"
 #include "patterns/OutputFolders.h"
 #include "patterns/InputFiles.h"
 #include "patterns/OutputFiles.h"

@@ -3,9 +3,8 @@
 
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
-#include "patterns/Executor.h"
+#include "patterns/CommandInterpreter.h"
 #include "patterns/MacroCopyBack.h"
-#include "patterns/MainInterpretation.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 
@@ -206,9 +205,9 @@ MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperan
   {
     std::u16string body;
     body.reserve(2048);
-    ExecutionContext run{callee, &body, callerRun.loops, calls, callerRun.generation};
+    ExecutionContext run{callee, &body, callerRun.loops, calls, callerRun.generation, callerRun.interpreter};
     run.lineEnds = rule;
-    if (!ExecuteCommandRange(layout.begin, layout.end, run))
+    if (!run.interpreter.ExecuteCommandRange(layout.begin, layout.end, run))
       return result;
     // A script's own output goes nowhere; only the texts around its declaration do.
     if (!callee.GetPatternNames().shortName.empty())

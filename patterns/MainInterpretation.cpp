@@ -95,7 +95,8 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
 
   std::u16string output;
   output.reserve(2048);
-  ExecutionContext run{schema, &output, loops, calls, generation};
+  const Executor executor;
+  ExecutionContext run{schema, &output, loops, calls, generation, executor};
   // Nested macro bodies recurse through the executor: the interpretation gets a stack
   // that holds the deepest nesting allowed.
   bool ok = false;

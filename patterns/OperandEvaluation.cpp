@@ -7,8 +7,7 @@
 #include "foundation/Uuid.h"
 #include "patterns/ArgumentBinding.h"
 #include "patterns/CommandKind.h"
-#include "patterns/Expressions.h"
-#include "patterns/MacroCalls.h"
+#include "patterns/CommandInterpreter.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "types/TypeSchema.h"
@@ -118,7 +117,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
 
   // One call at most per operand: what it gives back is the operand's value.
   auto call = [&](CVariable& callee, std::u16string_view receiver) {
-    CallValue called = EvaluateCallOperand(command, callee, receiver, std::move(arguments), run);
+    CallValue called = run.interpreter.EvaluateCallOperand(command, callee, receiver, std::move(arguments), run);
     if (!called)
       return false;
     value = std::move(called.text);
@@ -209,7 +208,7 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
   if (!command.expressionTerms.empty() && written.empty()) {
     const ResolveOptions side{.rightSide = !options.createElement,
                               .acceptInstanceElement = options.acceptInstanceElement};
-    const ResolvedOperand expression = EvaluateExpression(command, run, value, side);
+    const ResolvedOperand expression = run.interpreter.EvaluateExpression(command, run, value, side);
     (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
     if (!expression)
       return result;

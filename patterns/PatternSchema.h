@@ -7,9 +7,7 @@
 // are read there, never written.
 #pragma once
 
-#include "patterns/ExecutionContext.h"
 #include "patterns/PatternElement.h"
-#include "patterns/PatternSchemaCondition.h"
 #include "runtime/MessageLocation.h"
 #include "runtime/RunState.h"
 #include "types/ParseProgress.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "patterns/BuiltinCommands.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -58,8 +59,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string out;
-  ExecutionContext run{schema, &out, loops, calls, generation};
+  ExecutionContext run{schema, &out, loops, calls, generation, executor};
 };
 
 } // namespace zop::test

@@ -2,6 +2,7 @@
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
 #include "patterns/DirectoryBuiltins.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "patterns/StreamBuiltins.h"
@@ -59,7 +60,7 @@ protected:
     if (!s)
       return ExecuteBuiltinCommand(element, kind, result, run);
     // Another schema's body in the same run.
-    ExecutionContext other{*s, &out, loops, calls, generation};
+    ExecutionContext other{*s, &out, loops, calls, generation, executor};
     return ExecuteBuiltinCommand(element, kind, result, other);
   }
   // Any number, assigned or not.
@@ -83,8 +84,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string out;
-  ExecutionContext run{schema, &out, loops, calls, generation};
+  ExecutionContext run{schema, &out, loops, calls, generation, executor};
 };
 
 TEST_F(BuiltinCommands, FactsAreFixedInRegressionTestMode) {

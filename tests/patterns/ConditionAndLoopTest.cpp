@@ -1,6 +1,7 @@
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/ExecutionContext.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -98,8 +99,9 @@ protected:
   LoopStack runningLoops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string output;
-  ExecutionContext run{schema, &output, runningLoops, calls, generation};
+  ExecutionContext run{schema, &output, runningLoops, calls, generation, executor};
 };
 
 using ConditionLoop = LoopFixture;

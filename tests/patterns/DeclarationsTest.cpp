@@ -1,5 +1,6 @@
 #include "foundation/Text16.h"
 #include "patterns/Declarations.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "tests/support/Text.h"
@@ -21,7 +22,7 @@ protected:
   CVariable* Declare(CRunningBody& schema, const std::u16string& name, const std::u16string& type) {
     int cache = -1;
     int typeCache = -1;
-    ExecutionContext run{schema, &output, loops, calls, generation};
+    ExecutionContext run{schema, &output, loops, calls, generation, executor};
     return DeclareTypedVariable(cache, typeCache, VariableKind::Unknown, run, name, type);
   }
 
@@ -36,6 +37,7 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string output;
 };
 

@@ -97,7 +97,7 @@ protected:
     for (int i = 0; i < static_cast<int>(commands.GetCommands().size()); ++i)
       if (commands.GetCommands()[i].elementKind == elementKind) {
         const int end = commands.FindBlockEnd(i);
-        ExecutionContext parsedRun{parsed, &output, loops, calls, generation};
+        ExecutionContext parsedRun{parsed, &output, loops, calls, generation, executor};
         return end > i && ExecuteCommandRange(i, end, parsedRun);
       }
     return false;
@@ -108,8 +108,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string output;
-  ExecutionContext run{schema, &output, loops, calls, generation};
+  ExecutionContext run{schema, &output, loops, calls, generation, executor};
 };
 
 // A pattern writes line ends as CR LF, but a line of commands and blanks leaves none.

@@ -1,3 +1,4 @@
+#include "patterns/Executor.h"
 #include "patterns/FileOperands.h"
 #include "patterns/InputFiles.h"
 #include "patterns/InstanceLoading.h"
@@ -93,8 +94,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string generated;
-  ExecutionContext run{schema, &generated, loops, calls, generation};
+  ExecutionContext run{schema, &generated, loops, calls, generation, executor};
   std::string output;
   std::vector<std::string> symbols;
 

@@ -1,6 +1,7 @@
 // The list built-ins' operand resolution: what the end-to-end runs do not reach.
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/MessageIds.h"
@@ -69,8 +70,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string out;
-  ExecutionContext run{schema, &out, loops, calls, generation};
+  ExecutionContext run{schema, &out, loops, calls, generation, executor};
 };
 
 TEST_F(ListBuiltins, RefusedOperandsLeaveTheListAlone) {

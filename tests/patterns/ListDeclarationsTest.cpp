@@ -1,3 +1,4 @@
+#include "patterns/Executor.h"
 #include "patterns/ListDeclarations.h"
 
 #include "patterns/InstanceLoading.h"
@@ -63,8 +64,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string generated;
-  ExecutionContext run{schema, &generated, loops, calls, generation};
+  ExecutionContext run{schema, &generated, loops, calls, generation, executor};
 
 private:
   std::shared_ptr<CHeldSchemaFactory> previousFactory_;

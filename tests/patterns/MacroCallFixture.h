@@ -113,7 +113,7 @@ protected:
       return false;
     CRunningBody running(std::make_shared<const CPatternSchema>(*declared));
     calls.push_back(std::move(frame));
-    ExecutionContext calleeRun{running, &calleeOutput, loops, calls, generation};
+    ExecutionContext calleeRun{running, &calleeOutput, loops, calls, generation, executor};
     const int last = static_cast<int>(running.Program().GetCommands().size()) - 1;
     const bool ok = ExecuteCommandRange(0, last, calleeRun) && CopyBackMacroResults(running, calls.back(), mainRun);
     calls.pop_back();
@@ -155,9 +155,10 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string mainOutput;
   std::u16string calleeOutput;
-  ExecutionContext mainRun{main, &mainOutput, loops, calls, generation};
+  ExecutionContext mainRun{main, &mainOutput, loops, calls, generation, executor};
   std::unique_ptr<CPatternSchema> declared;
   std::u16string macroName;
 

@@ -1,5 +1,6 @@
 // Macro calls made in process: what a call gives its caller and what it leaves behind.
 #include "patterns/CommandKind.h"
+#include "patterns/Executor.h"
 #include "patterns/MacroCalls.h"
 #include "patterns/MacroLoading.h"
 #include "patterns/PatternSchema.h"
@@ -58,8 +59,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string output;
-  ExecutionContext run{main, &output, loops, calls, generation};
+  ExecutionContext run{main, &output, loops, calls, generation, executor};
 
 private:
   std::shared_ptr<CHeldSchemaFactory> previousFactory_;

@@ -1,3 +1,4 @@
+#include "patterns/Executor.h"
 #include "patterns/OperatorEvaluation.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
@@ -27,8 +28,9 @@ protected:
   LoopStack loops;
   CallStack calls;
   GenerationRun generation;
+  const Executor executor;
   std::u16string output;
-  ExecutionContext run{schema, &output, loops, calls, generation};
+  ExecutionContext run{schema, &output, loops, calls, generation, executor};
 };
 
 struct Case {
@@ -162,7 +164,7 @@ TEST_F(OperatorEvaluation, DivisionByZeroAndEarlierErrors) {
 
   CRunningBody pattern;
   pattern.SetEntityKind(EntityKind::MacroPattern);
-  ExecutionContext patternRun{pattern, &output, loops, calls, generation};
+  ExecutionContext patternRun{pattern, &output, loops, calls, generation, executor};
   test::StateGuard fresh;
   EXPECT_FALSE(EvaluateBinaryOperator(patternRun, u"1", VK::Float, kDivide, u"0", VK::Float, result).ok);
   EXPECT_EQ(LastId(), msg::ERR_EXEC_PATTERN_VAR_1);
