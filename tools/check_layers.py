@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source folder reaches upward: an #include or a target_link_libraries
-naming a layer its own layer may not use.
+naming a layer its own layer may not use; and, inside the folders that keep an order of
+their own files, when file pairs include each other in a loop.
 
   check_layers.py <source dir>
 
@@ -30,6 +31,11 @@ LAYERS = [
     ("zopClip", ["apps/zopClip"], [], ["clip"]),
     ("zopIcon", ["apps/zopIcon"], [], ["icon"]),
 ]
+
+# Folders whose file pairs (a .cpp with the .h of its name) stand in one order: no include
+# inside the folder runs from a pair back to one that includes it, directly or through
+# others. A pair that needs one above it reaches it through an interface the run carries.
+ORDERED_FOLDERS = ["patterns"]
 
 # Test helpers any test folder may include.
 TEST_SUPPORT = "tests/support"
@@ -151,6 +157,99 @@ def check_test_suites(root, layers, path, out):
             out.append(f"{path}:{number}: tests of {layer} link {library} ({reached})")
 
 
+def pair_includes(root, folder):
+    """stem -> [(path, line, included stem)] for the includes between the folder's own files."""
+    edges = {}
+    for path in source_files(root, folder):
+        if os.path.dirname(path) != folder:
+            continue
+        stem = os.path.splitext(os.path.basename(path))[0]
+        edges.setdefault(stem, [])
+        for number, line in enumerate(read(root, path).splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match or os.path.dirname(match.group(1)) != folder:
+                continue
+            target = os.path.splitext(os.path.basename(match.group(1)))[0]
+            if target != stem:
+                edges[stem].append((path, number, target))
+    return edges
+
+
+def loops(edges):
+    """The groups of stems that reach each other (Tarjan), each sorted; singles left out."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(start):
+        # Iterative, so that a long chain of files needs no deep recursion.
+        work = [(start, iter(edges.get(start, ())))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            stem, targets = work[-1]
+            advanced = False
+            for _, _, target in targets:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(edges.get(target, ()))))
+                    advanced = True
+                    break
+                if target in on_stack:
+                    low[stem] = min(low[stem], index[target])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[stem])
+            if low[stem] == index[stem]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == stem:
+                        break
+                if len(group) > 1:
+                    groups.append(sorted(group))
+
+    for stem in sorted(edges):
+        if stem not in index:
+            visit(stem)
+    return sorted(groups)
+
+
+def way_back(edges, group, start, goal):
+    """The shortest chain of stems inside group from start to goal."""
+    previous, queue = {start: None}, [start]
+    for stem in queue:
+        if stem == goal:
+            break
+        for _, _, target in edges.get(stem, ()):
+            if target in group and target not in previous:
+                previous[target] = stem
+                queue.append(target)
+    chain, stem = [], goal
+    while stem is not None:
+        chain.append(stem)
+        stem = previous[stem]
+    return list(reversed(chain))
+
+
+def check_file_order(root, folder, out):
+    edges = pair_includes(root, folder)
+    for group in loops(edges):
+        members = set(group)
+        # One line a loop: its first include by path and line, and the way back.
+        path, number, target = min(
+            (edge for stem in group for edge in edges[stem] if edge[2] in members))
+        stem = os.path.splitext(os.path.basename(path))[0]
+        chain = " -> ".join(way_back(edges, members, target, stem))
+        out.append(f"{path}:{number}: includes {folder}/{target}.h, which includes it back ({chain}); "
+                   f"{len(group)} file pairs in the loop")
+
+
 def check(root, table=LAYERS):
     layers = Layers(table)
     out = []
@@ -165,6 +264,9 @@ def check(root, table=LAYERS):
             for path in source_files(root, os.path.join("tests", folder)):
                 if layers.layer_of(path[len("tests/"):]) == name:
                     check_includes(root, layers, path, name, True, out)
+    for folder in ORDERED_FOLDERS:
+        if os.path.isdir(os.path.join(root, folder)):
+            check_file_order(root, folder, out)
     tests_cmake = os.path.join(root, "tests", "CMakeLists.txt")
     if os.path.exists(tests_cmake):
         check_test_suites(root, layers, "tests/CMakeLists.txt", out)

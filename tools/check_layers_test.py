@@ -18,7 +18,11 @@ CLEAN = {
     "platform/libraries/Zip.cpp": '#include "platform/libraries/Zip.h"\n#include "platform/File.h"\n',
     "apps/zopEdit/main.cpp": '#include "editor/projects/Project.h"\n#include "editor/shell/Shell.h"\n'
                              '#include "foundation/Text.h"\n',
-    "patterns/Run.cpp": '#include "types/Type.h"\n#include "patterns/PatternGrammar.h"\n',
+    "patterns/Run.cpp": '#include "patterns/Run.h"\n#include "types/Type.h"\n#include "patterns/PatternGrammar.h"\n'
+                        '#include "patterns/Step.h"\n',
+    "patterns/Run.h": '#include "patterns/Context.h"\n',
+    "patterns/Step.cpp": '#include "patterns/Step.h"\n#include "patterns/Context.h"\n',
+    "patterns/Context.h": "#pragma once\n",
     "apps/zopGen/main.cpp": '#include "patterns/Run.h"\n',
     "apps/zopGen/CMakeLists.txt": "target_link_libraries(zopGen PRIVATE\n  zop_patterns)\n",
     "tests/variables/Support.h": '#include "tests/support/TempDir.h"\n',
@@ -71,6 +75,14 @@ UPWARD = [
      "apps/zopEdit/CMakeLists.txt:1: zopEdit links zop_generator_app (apps)"),
     ("tests/apps/zopEdit/Bad.cpp", '#include "variables/Var.h"\n',
      "tests/apps/zopEdit/Bad.cpp:1: tests of zopEdit includes variables/Var.h (variables)"),
+    # File pairs inside patterns/ include each other in a loop: directly, from a header,
+    # and through a third pair.
+    ("patterns/Step.h", '#include "patterns/Run.h"\n',
+     "patterns/Run.cpp:4: includes patterns/Step.h, which includes it back (Step -> Run); 2 file pairs"),
+    ("patterns/Context.cpp", '#include "patterns/Context.h"\n#include "patterns/Step.h"\n',
+     "patterns/Context.cpp:2: includes patterns/Step.h, which includes it back (Step -> Context); 2 file pairs"),
+    ("patterns/Context.cpp", '#include "patterns/Run.h"\n',
+     "patterns/Context.cpp:1: includes patterns/Run.h, which includes it back (Run -> Context); 3 file pairs"),
 ]
 
 
