@@ -43,7 +43,7 @@ private:
 
 bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const PatternElement& command = schema.Program().GetCommands()[begin];
+  const PatternElement& command = run.program.GetCommands()[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
   condition.runningLoops = &run.loops;
@@ -116,7 +116,7 @@ ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition,
   CRunningBody& schema = run.body;
   SchemaConditionOperands operands(schema, run);
   condition.operands = &operands;
-  const ConditionResult result = condition.Evaluate(schema.Program().GetCommands()[begin]);
+  const ConditionResult result = condition.Evaluate(run.program.GetCommands()[begin]);
   condition.operands = nullptr;
   return result;
 }

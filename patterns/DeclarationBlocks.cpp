@@ -113,7 +113,7 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  if (schema.Program().GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
+  if (run.program.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
@@ -136,7 +136,7 @@ bool CheckVerbatimStreamBlock(CRunningBody& schema, int begin, int end) {
 
 bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const CommandKind command = schema.Program().GetCommands()[begin].command;
+  const CommandKind command = run.program.GetCommands()[begin].command;
   if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
   if (!CheckVerbatimStreamBlock(schema, begin, end))
@@ -144,8 +144,8 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
   // No separator follows the last element of the innermost loop.
   if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
       (run.loops.back()->firstLastElement || run.loops.back()->secondLastElement)) {
-    if (begin + 1 < end && !schema.Program().GetCommands()[begin + 1].streamText.empty() &&
-        schema.Program().GetCommands()[begin].line != schema.Program().GetCommands()[end].line)
+    if (begin + 1 < end && !run.program.GetCommands()[begin + 1].streamText.empty() &&
+        run.program.GetCommands()[begin].line != run.program.GetCommands()[end].line)
       run.output->append(run.generation.continueLineMarker);
     return true;
   }
@@ -154,7 +154,7 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
 
 bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const PatternElement& declaration = schema.Program().GetCommands()[begin];
+  const PatternElement& declaration = run.program.GetCommands()[begin];
   const CommandKind command = declaration.command;
   if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
       command != CommandKind::cmd_declare_pattern_macro)

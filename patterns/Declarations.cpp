@@ -34,7 +34,7 @@ CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKin
     return nullptr;
   }
   CVariable* variable =
-      schema.DeclareVariable(run.generation.mainSchema, cache, typeCache, listKind, true, name, typeName);
+      schema.DeclareVariable(run.generation.mainBody, cache, typeCache, listKind, true, name, typeName);
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
     directory->SetDefaultFolder(run.generation.mainScriptFolder);
   return variable;

@@ -60,8 +60,8 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
 
 bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  schema.SetCurrentLine(schema.Program().GetCommands()[begin].line);
-  switch (schema.Program().GetCommands()[begin].elementKind) {
+  schema.SetCurrentLine(run.program.GetCommands()[begin].line);
+  switch (run.program.GetCommands()[begin].elementKind) {
   case ElementKind::cmd_kind_begin_end_loop_list_condition:
   case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
@@ -100,8 +100,8 @@ bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
 
 bool ExecuteCommand(int index, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  schema.SetCurrentLine(schema.Program().GetCommands()[index].line);
-  switch (schema.Program().GetCommands()[index].elementKind) {
+  schema.SetCurrentLine(run.program.GetCommands()[index].line);
+  switch (run.program.GetCommands()[index].elementKind) {
   case ElementKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
   case ElementKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
   case ElementKind::cmd_kind_placeholder_expression: return ExecuteExpressionPlaceholder(index, run);
@@ -109,9 +109,9 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
   case ElementKind::cmd_kind_variable_operand1_operand2: return ExecuteAssignCommand(index, run);
   case ElementKind::cmd_kind_variable_operand1_type: return ExecuteDeclaration(index, run);
   case ElementKind::cmd_kind_macro:
-    if (schema.Program().GetCommands()[index].command == CommandKind::cmd_literal_macro)
+    if (run.program.GetCommands()[index].command == CommandKind::cmd_literal_macro)
       return ExecuteLiteralMacro(index, run);
-    return CallMacro(schema.Program().GetCommands()[index], run);
+    return CallMacro(run.program.GetCommands()[index], run);
   case ElementKind::cmd_kind_stream: return ExecuteStreamCommand(index, run);
   case ElementKind::cmd_kind_dummy_stream:
   case ElementKind::cmd_kind_new_comment: return true;
@@ -123,7 +123,7 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
 // parsed on every run and the command itself never changes.
 bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const PatternElement& literal = schema.Program().GetCommands()[index];
+  const PatternElement& literal = run.program.GetCommands()[index];
   std::u16string text;
   if (!ExpandEmbeddedTexts(literal, u"LITERALMACRO", literal.embeddedTexts, text, run))
     return false;
@@ -147,7 +147,7 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
 
 bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const PatternElement& command = schema.Program().GetCommands()[index];
+  const PatternElement& command = run.program.GetCommands()[index];
   // A kind outside the built-ins names nothing the run knows; a built-in that fails has
   // said why.
   if (!IsBuiltinCommandKind(command.command)) {
@@ -175,7 +175,7 @@ bool ExecuteStreamCommand(int index, ExecutionContext& run) {
   if (schema.IsScriptEntity())
     return true;
   std::u16string adjusted;
-  const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, schema.Program().GetCommands()[index].streamText, adjusted);
+  const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, run.program.GetCommands()[index].streamText, adjusted);
   if (text.empty())
     return true;
   std::u16string& output = *run.output;

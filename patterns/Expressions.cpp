@@ -214,7 +214,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     case ElementKind::cmd_kind_macro: {
       // A macro of the running schema's own comes before the main schema's.
       bool ambiguous = false;
-      CRunningBody* main = run.generation.mainSchema;
+      CRunningBody* main = run.generation.mainBody;
       CVariable* macro = nullptr;
       if (&schema != main) {
         int ownCache = -1;

@@ -141,7 +141,7 @@ Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const 
     const LoadSource source = FindLoadSource(schema, in);
     return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path, source.member);
   }
-  if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
+  if (IsLoadedInstance(run.generation.mainBody, command, in, run)) {
     const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);
     if (target == InstanceTarget::NotLoadable)
       return ReportMissing(schema, u"");
@@ -211,7 +211,7 @@ Outcome FillList(CRunningBody& schema, const PatternElement& command, const File
                  const std::u16string& text, ExecutionContext& run) {
   if (!in.leftList)
     return ReportMissing(schema, command.commandText);
-  return FillListFromText(schema, run.generation.mainSchema, *in.leftList, in.leftContentKind, text);
+  return FillListFromText(schema, run.generation.mainBody, *in.leftList, in.leftContentKind, text);
 }
 
 // A stream-like right operand whose text is source.
@@ -223,7 +223,7 @@ Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, cons
     return LoadMacroTextIntoVariable(MacroEntityKind(leftKind), source, *in.leftVariable, run, streamName);
   if (leftKind == VariableKind::Type)
     return LoadTypeTextIntoVariable(source, *in.leftVariable, run, streamName);
-  if (IsLoadedInstance(run.generation.mainSchema, command, in, run)) {
+  if (IsLoadedInstance(run.generation.mainBody, command, in, run)) {
     CVariable& left = *in.leftVariable;
     switch (ClassifyInstanceTarget(in, run.loops)) {
     case InstanceTarget::NotLoadable: return ReportMissing(schema, u"");

@@ -155,11 +155,11 @@ bool GenerateMainFile(CRunningBody& schema, const std::u16string& scriptPath, Ge
   main->SetMainNames(u"", name);
   // From here the program is read only; what the run changes lives in its body.
   CRunningBody body(std::shared_ptr<const CPatternSchema>(std::move(main)));
-  run.mainSchema = &body;
+  run.mainBody = &body;
   LoopStack loops;
   const bool ok = InterpretMain(body, run, loops);
   // Nothing may look into the body once it is gone.
-  run.mainSchema = nullptr;
+  run.mainBody = nullptr;
   body.Clear();
   return ok;
 }

@@ -57,7 +57,7 @@ struct GenerationRun {
   bool whitespaceDumps = false;
   // The main script's running body once its check has passed: the table of the TYPEs,
   // macros and directories every body of the run sees. Not owned.
-  CRunningBody* mainSchema = nullptr;
+  CRunningBody* mainBody = nullptr;
   // The user answered Esc to an overwrite question: no further command runs, nothing more
   // is said, and the program ends the process as it stands.
   bool aborted = false;

@@ -44,7 +44,7 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
 // parameter sits there), then the main script's. Null after reporting.
 CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16string& typeName, bool ownTableFirst) {
   CRunningBody& schema = run.body;
-  CRunningBody* main = run.generation.mainSchema;
+  CRunningBody* main = run.generation.mainBody;
   std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
   if (ownTableFirst && &schema != main) {
@@ -178,7 +178,7 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
                                    ExecutionContext& run, const std::u16string& name, const std::u16string& typeName,
                                    InstanceDeclaration how) {
   CRunningBody& schema = run.body;
-  CVariable* variable = schema.DeclareVariable(run.generation.mainSchema, variableCache, typeCache, how.contentKind,
+  CVariable* variable = schema.DeclareVariable(run.generation.mainBody, variableCache, typeCache, how.contentKind,
                                                how.errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
@@ -263,7 +263,7 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
   CRunningBody& schema = run.body;
   std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
-  if (!schema.LookupMainVariable(run.generation.mainSchema, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))
+  if (!schema.LookupMainVariable(run.generation.mainBody, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {

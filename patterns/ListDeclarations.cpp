@@ -103,7 +103,7 @@ std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunn
 CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, ExecutionContext& run,
                                const std::u16string& name, const std::u16string& elementType) {
   CRunningBody& schema = run.body;
-  CRunningBody* main = run.generation.mainSchema;
+  CRunningBody* main = run.generation.mainBody;
   CVariable* typeVariable = nullptr;
   const VariableKind kind = schema.ResolveVariableKind(main, typeCache, typeVariable, name, elementType);
   if (kind == VariableKind::Unknown)

@@ -29,7 +29,7 @@ bool IsCallableKind(VariableKind kind) {
 // before the main schema's; a method is found without its receiver.
 ReceiverMethod FindMacro(const PatternElement& command, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  CRunningBody* main = run.generation.mainSchema;
+  CRunningBody* main = run.generation.mainBody;
   const std::u16string& name = command.macroName;
   CVariable* macro = nullptr;
   if (&schema != main) {

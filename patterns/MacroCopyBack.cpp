@@ -49,7 +49,7 @@ bool CopyBackDirectories(CRunningBody& callee, std::size_t index, CallFrame& fra
     }
     int declaredCache = -1;
     int typeCache = -1;
-    CVariable* declared = caller.DeclareVariable(callerRun.generation.mainSchema, declaredCache, typeCache,
+    CVariable* declared = caller.DeclareVariable(callerRun.generation.mainBody, declaredCache, typeCache,
                                                  actual.variableSubKind, true, name, actual.kindName);
     if (!declared)
       return false;

@@ -53,7 +53,7 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
     const MacroParameter& parameter = declaration.parameters[i];
     int cache = -1;
     int typeCache = -1;
-    CVariable* variable = schema.DeclareVariable(generation.mainSchema, cache, typeCache, VariableKind::Unknown, true,
+    CVariable* variable = schema.DeclareVariable(generation.mainBody, cache, typeCache, VariableKind::Unknown, true,
                                                  u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;

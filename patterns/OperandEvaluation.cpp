@@ -127,7 +127,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
   };
   auto runMethodOrSelf = [&](CVariable& self) {
     const ReceiverMethod method =
-        FindReceiverMethod(run.generation.mainSchema, *name, CacheCell(run, command.unqualifiedMacroCache));
+        FindReceiverMethod(run.generation.mainBody, *name, CacheCell(run, command.unqualifiedMacroCache));
     if (method.variable && IsDirectoryMethod(method.method))
       return call(*method.variable, method.receiver);
     return call(self, {});
@@ -145,7 +145,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
         return result;
     }
   } else {
-    CRunningBody* main = run.generation.mainSchema;
+    CRunningBody* main = run.generation.mainBody;
     int mainCache = &schema == main ? cache : -1;
     variable = FindMainVariable(main, written, mainCache);
     if (variable) {
@@ -331,7 +331,7 @@ bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loop
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
   CRunningBody& schema = run.body;
-  const PatternElement& command = schema.Program().GetCommands()[index];
+  const PatternElement& command = run.program.GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
   const EvaluatedOperand operand = EvaluateOperand(command, command.placeholderText,

@@ -19,7 +19,7 @@ bool BindTypeSource(std::unique_ptr<CTypeSchema> type, ParseTarget& target, CVar
                     ExecutionContext& run, bool fromStream) {
   CRunningBody& schema = run.body;
   std::u16string declaredName;
-  if (!type->Check(declaredName, run.generation.mainSchema))
+  if (!type->Check(declaredName, run.generation.mainBody))
     return false;
   ReportParseProgress(target);
   if (declaredName != StripQualifier(variable.GetName())) {

@@ -26,8 +26,8 @@ template <typename Visit> void ForEachReference(const TypeItem& item, Visit&& vi
 
 } // namespace
 
-bool CTypeSchema::Check(std::u16string& rootName, const CVREntity* mainSchema) {
-  return CTypeCheck(*this, mainSchema).Run(rootName);
+bool CTypeSchema::Check(std::u16string& rootName, const CVREntity* mainEntity) {
+  return CTypeCheck(*this, mainEntity).Run(rootName);
 }
 
 bool CTypeCheck::Run(std::u16string& rootName) {
@@ -304,9 +304,9 @@ void CTypeCheck::MarkRecursions(TypeItem& item) {
 
 // The schema MAIN holds under a ZOP:TYPE variable whose type is name; null without.
 CTypeSchema* CTypeCheck::FindMainType(const std::u16string& name) const {
-  if (!mainSchema_)
+  if (!mainEntity_)
     return nullptr;
-  CVariable* variable = mainSchema_->GetVariables().FindTypeSchema(name);
+  CVariable* variable = mainEntity_->GetVariables().FindTypeSchema(name);
   return variable ? dynamic_cast<CTypeSchema*>(variable->GetTypeSchema()) : nullptr;
 }
 

@@ -25,9 +25,9 @@ class CVREntity;
 // The working state of one check of one schema.
 class CTypeCheck {
 public:
-  // mainSchema, when given, is the MAIN script whose ZOP:TYPE variables supply the types
+  // mainEntity, when given, is the MAIN script whose ZOP:TYPE variables supply the types
   // that schema references but does not declare.
-  CTypeCheck(CTypeSchema& schema, const CVREntity* mainSchema) : schema_(schema), mainSchema_(mainSchema) {}
+  CTypeCheck(CTypeSchema& schema, const CVREntity* mainEntity) : schema_(schema), mainEntity_(mainEntity) {}
   CTypeCheck(const CTypeCheck&) = delete;
   CTypeCheck& operator=(const CTypeCheck&) = delete;
 
@@ -70,7 +70,7 @@ private:
   std::int32_t FindNode(const std::u16string& name) const;
 
   CTypeSchema& schema_;
-  const CVREntity* mainSchema_;
+  const CVREntity* mainEntity_;
   std::unordered_map<std::u16string, std::int32_t> nodeIndex_; // name -> node
   std::vector<Node> nodes_;
   std::vector<std::int32_t> finishOrder_;

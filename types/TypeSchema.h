@@ -119,10 +119,10 @@ public:
 
   // Resolves the declarations into one self-contained root type and builds its
   // instance (types/TypeCheck.h). Types referenced but not declared come from the
-  // ZOP:TYPE variables of mainSchema, the MAIN script being run; without one nothing is
+  // ZOP:TYPE variables of mainEntity, the MAIN script being run; without one nothing is
   // imported. False without declarations or after reporting why; rootName receives the
   // root type's name once the resolution succeeded.
-  bool Check(std::u16string& rootName, const CVREntity* mainSchema = nullptr);
+  bool Check(std::u16string& rootName, const CVREntity* mainEntity = nullptr);
   // Lists the first declaration list on standard output (types/TypeDump.h).
   void Dump() const;
 

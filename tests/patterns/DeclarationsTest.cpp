@@ -16,7 +16,7 @@ class DeclarationsTest : public test::MessageFixture {
 protected:
   DeclarationsTest() {
     main.SetEntityKind(EntityKind::MainScript);
-    generation.mainSchema = &main;
+    generation.mainBody = &main;
   }
 
   CVariable* Declare(CRunningBody& schema, const std::u16string& name, const std::u16string& type) {

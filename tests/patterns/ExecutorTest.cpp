@@ -265,7 +265,7 @@ TEST_F(ExecutorTest, LiteralMacroIsExpandedOnEveryRun) {
   CRunningBody main;
   main.SetEntityKind(EntityKind::MainScript);
   ASSERT_TRUE(DeclareBuiltinCommands(main));
-  generation.mainSchema = &main;
+  generation.mainBody = &main;
   std::unique_ptr<CRunningBody> parsed =
       ParsePattern(u"$BEGIN ALL l$$\"ZOP:STREAM:REPLACE_STREAM(\"\"$l$\"\",\"\"a\"\",\"\"x\"\")\"$$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
@@ -304,7 +304,7 @@ TEST_F(ExecutorTest, CallsInALoopCopyNoCommand) {
                    u"$END IF ZOP:STREAM:REPLACE_STREAM(l,\"vv\",\"\")$"
                    u">$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  generation.mainSchema = &schema;
+  generation.mainBody = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   std::vector<std::u16string> values;
   for (int i = 0; i < 1000; ++i)
@@ -327,7 +327,7 @@ TEST_F(ExecutorTest, LookupsKeepTheirSlotsApart) {
                    u"$END ALL items$");
   ASSERT_NE(parsed, nullptr) << Output();
   ASSERT_GT(parsed->Program().GetCacheSlotCount(), 0);
-  generation.mainSchema = &schema;
+  generation.mainBody = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   auto items = std::make_unique<CVariableZOPCategoryList>(u"items");
   auto l = std::make_unique<CVariableZOPStream>(u"l");
@@ -361,7 +361,7 @@ TEST_F(ExecutorTest, CallsInsideAReusedTextKeepTheirOwnRoom) {
   std::unique_ptr<CRunningBody> parsed = ParsePattern(
       u"$BEGIN ALL l$$s = \"<$l$|$ZOP:STREAM:REPLACE_STREAM(l,\"\"zz\"\",\"\"q\"\")$|$l$>\"$$s$;$END ALL l$");
   ASSERT_NE(parsed, nullptr) << Output();
-  generation.mainSchema = &schema;
+  generation.mainBody = &schema;
   ASSERT_TRUE(DeclareBuiltinCommands(schema)) << Output();
   int cache = -1;
   int typeCache = -1;
@@ -398,7 +398,7 @@ TEST_F(ExecutorTest, UnpairedBeginFailsWithAFatalError) {
 TEST_F(ExecutorTest, MainWithoutDeclarationBlockIsReported) {
   schema.SetEntityKind(EntityKind::MainScript);
   program->MutableCommands() = {Stream(u"text\n")};
-  generation.mainSchema = &schema;
+  generation.mainBody = &schema;
   EXPECT_FALSE(InterpretMain(schema, generation, loops));
   EXPECT_NE(Output().find("ERR_DECL_SCRIPT_HEADER_6"), std::string::npos);
 }

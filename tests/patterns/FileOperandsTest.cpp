@@ -35,7 +35,7 @@ class FileOperands : public test::MessageFixture {
 protected:
   FileOperands() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
     schema.SetEntityKind(EntityKind::MainScript);
-    generation.mainSchema = &schema;
+    generation.mainBody = &schema;
   }
   ~FileOperands() override {
     schema.Clear();

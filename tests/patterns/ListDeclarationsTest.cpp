@@ -29,7 +29,7 @@ class ListDeclarations : public test::MessageFixture {
 protected:
   ListDeclarations() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
     schema.SetEntityKind(EntityKind::MainScript);
-    generation.mainSchema = &schema;
+    generation.mainBody = &schema;
   }
   ~ListDeclarations() override {
     schema.Clear();

@@ -30,7 +30,7 @@ class MacroCallFixture : public MessageFixture {
 protected:
   MacroCallFixture() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
     main.SetEntityKind(EntityKind::MainScript);
-    generation.mainSchema = &main;
+    generation.mainBody = &main;
   }
   ~MacroCallFixture() override {
     declared.reset();

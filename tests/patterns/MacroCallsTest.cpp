@@ -17,7 +17,7 @@ class MacroCalls : public test::MessageFixture {
 protected:
   MacroCalls() : previousFactory_(SetHeldSchemaFactory(std::make_shared<CSchemaFactory>())) {
     main.SetEntityKind(EntityKind::MainScript);
-    generation.mainSchema = &main;
+    generation.mainBody = &main;
     calls.emplace_back(); // the main script's frame
   }
   ~MacroCalls() override {
