@@ -9,6 +9,7 @@
 #include "patterns/MacroCalls.h"
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/PatternSchemaCondition.h"
 #include "patterns/RunningBody.h"
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"

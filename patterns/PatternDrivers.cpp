@@ -3,6 +3,8 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileRead.h"
+#include "patterns/BlockPairing.h"
+#include "patterns/CommandBuilding.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -89,7 +91,7 @@ bool CPatternParser::ParseConstantString(int entityKind, const std::u16string& t
     }
   }
   parsed->SetEntityKind(static_cast<EntityKind>(entityKind));
-  if (!parsed->CheckConstantStringCommands()) {
+  if (!CheckConstantStringCommands(*parsed)) {
     ConsoleLineEnd();
     LogText(u"\r\n");
     return false;
