@@ -11,26 +11,15 @@
 #pragma once
 
 #include "patterns/PatternElement.h"
-#include "runtime/MessageLocation.h"
-#include "runtime/RunState.h"
-#include "types/ParseProgress.h"
 #include "types/VREntity.h"
 #include "variables/HeldSchema.h"
-#include "variables/Variable.h"
 
-#include <array>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace zop {
-
-class CTypeSchema;
-
-class CVariableZOPCategoryList;
 
 // Where a prepared macro's declaration block lies, and which texts its calls' line-end
 // rule touches: all fixed once the macro is loaded.
