@@ -4,6 +4,7 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternOperand.h"
 #include "patterns/PatternSchema.h"
+#include "variables/Variable.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 // The receiving side of the compiler: completed commands enter a schema's command
 // array, and the locations that declaration messages point at.
+#include "patterns/CommandBuilding.h"
+
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/Message.h"
@@ -28,32 +30,30 @@ std::u16string ExtractDefinition(const std::u16string& line, const char16_t* key
 
 } // namespace
 
-void ClearEmbeddedTexts(std::vector<EmbeddedText>& texts) { texts.clear(); }
-
 std::u16string ExtractConditionDefinition(const std::u16string& line) { return ExtractDefinition(line, u"IF", 3); }
 
 std::u16string ExtractLoopDefinition(const std::u16string& line) { return ExtractDefinition(line, u"ALL", 4); }
 
-
-PatternElement* CPatternSchema::AppendCommand(const PatternElement& command, std::int32_t line) {
+PatternElement* AppendCommand(CPatternSchema& schema, const PatternElement& command, std::int32_t line) {
+  std::vector<PatternElement>& commands = schema.MutableCommands();
   const CommandKind stream = CommandKind::cmd_stream;
-  if (command.command == stream && !commands_.empty() && commands_.back().command == stream) {
-    commands_.back().streamText += command.streamText;
+  if (command.command == stream && !commands.empty() && commands.back().command == stream) {
+    commands.back().streamText += command.streamText;
     return nullptr;
   }
-  PatternElement& added = commands_.emplace_back(command);
-  added.fileName = GetFileName();
-  added.sourceName = GetSourceName();
+  PatternElement& added = commands.emplace_back(command);
+  added.fileName = schema.GetFileName();
+  added.sourceName = schema.GetSourceName();
   added.line = line;
   if (added.command == CommandKind::cmd_declare_script_macro)
-    SetEntityKind(EntityKind::MacroScript);
+    schema.SetEntityKind(EntityKind::MacroScript);
   else if (added.command == CommandKind::cmd_declare_pattern_macro)
-    SetEntityKind(EntityKind::MacroPattern);
+    schema.SetEntityKind(EntityKind::MacroPattern);
   return &added;
 }
 
-bool CPatternSchema::CheckConstantStringCommands() {
-  for (const PatternElement& command : commands_) {
+bool CheckConstantStringCommands(const CPatternSchema& schema) {
+  for (const PatternElement& command : schema.GetCommands()) {
     switch (command.elementKind) {
     case ElementKind::cmd_kind_stream:
     case ElementKind::cmd_kind_macro:
@@ -66,8 +66,8 @@ bool CPatternSchema::CheckConstantStringCommands() {
     }
     PatternElement at;
     at.line = command.line;
-    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !IsScriptEntity()),
-                     MakeDeclarationLocation(nullptr, at));
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_LIT_2, !schema.IsScriptEntity()),
+                     MakeDeclarationLocation(schema, nullptr, at));
     message.Report();
     return false;
   }

@@ -9,10 +9,14 @@ namespace zop {
 
 class CPatternSchema;
 class CVREntity;
+struct EmbeddedText;
 
 bool ResolveEmbeddedTexts(const CVREntity& loader, CPatternSchema& parsed);
 bool ResolveTermEmbeddedTexts(const CVREntity& loader, CPatternSchema& parsed);
 bool ResolveTermArgumentTexts(const CVREntity& loader, CPatternSchema& parsed);
 void ReportEmbeddedPlaceholderError(const CVREntity& loader, const CPatternSchema& parsed, std::int32_t line);
+
+// Replaces text's embedded commands by the commands of parsed.
+void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text);
 
 } // namespace zop

@@ -13,6 +13,10 @@ class CPatternSchema;
 class CTypeSchema;
 class CVREntity;
 
+// Fills target for a load from path (file name, '/' path, no stream, no kind yet) and
+// reports the start.
+void StartFileTarget(ParseTarget& target, const std::u16string& path);
+
 // A TYPE source: progress line before, the new schema named after its source; target
 // receives the kind name ("Type") on success.
 bool LoadTypeFile(CVREntity& loader, std::unique_ptr<CTypeSchema>& schema, ParseTarget& target,

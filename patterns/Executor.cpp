@@ -19,6 +19,7 @@
 #include "patterns/OperandEvaluation.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/PatternSchemaCondition.h"
 #include "patterns/RunningBody.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/Message.h"

@@ -13,6 +13,8 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "patterns/RunLogFiles.h"
+#include "patterns/SchemaChecks.h"
+#include "patterns/SchemaPreparation.h"
 #include "platform/FileSystem.h"
 #include "platform/ChildProcess.h"
 #include "platform/ScratchFolder.h"
@@ -148,9 +150,9 @@ bool GenerateMainFile(CRunningBody& schema, const std::u16string& scriptPath, Ge
   main->SetEntityKind(EntityKind::MainScript);
   run.continueLineMarker = u"${" + NewUuidText() + u"}$";
   std::u16string name;
-  if (!main->Check(name))
+  if (!CheckSchema(*main, name))
     return false;
-  main->PrepareAsMain();
+  PrepareAsMain(*main);
   ReportParseProgress(target);
   main->SetMainNames(u"", name);
   // From here the program is read only; what the run changes lives in its body.

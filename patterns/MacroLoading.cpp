@@ -4,6 +4,7 @@
 #include "foundation/StringUtils.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaPreparation.h"
 #include "patterns/EntityLoading.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -15,7 +16,7 @@ namespace {
 bool PrepareAndAttach(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                       const ParseTarget& target) {
   std::u16string declaredName;
-  if (!macro->PrepareMacro(declaredName))
+  if (!PrepareMacro(*macro, declaredName))
     return false;
   ReportParseProgress(target);
   return AttachMacroSchema(schema, variable, std::move(macro), declaredName);

@@ -9,6 +9,7 @@
 #include "patterns/MacroBody.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaPreparation.h"
 #include "platform/WorkerThread.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
@@ -33,7 +34,7 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
   int first = -1;
   int last = -1;
   const CPatternSchema& program = schema.Program();
-  if (!program.FindDeclarationBlock(first, last)) {
+  if (!FindDeclarationBlock(program, first, last)) {
     // Without a declaration block nothing can run; say so rather than fail silently.
     DeclarationMessageLocation location;
     location.entityKind = static_cast<int>(schema.GetEntityKind());

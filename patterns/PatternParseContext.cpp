@@ -3,6 +3,7 @@
 // are in PatternActions.cpp.
 #include "patterns/PatternParseContext.h"
 
+#include "patterns/CommandBuilding.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageTwin.h"
@@ -68,7 +69,7 @@ bool PatternParseContext::Fail(int scriptId) {
 }
 
 void PatternParseContext::Append(PatternElement& command, std::int32_t line) {
-  PatternElement* added = target_.AppendCommand(command, line);
+  PatternElement* added = AppendCommand(target_, command, line);
   // A provisional id; the block pass gives every BEGIN its index.
   if (added && added->beginEndMarker == BlockMarker::cmd_begin)
     added->blockId = nextBlockId_++;

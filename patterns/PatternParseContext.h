@@ -1,6 +1,11 @@
 // One parse of MAIN, PATTERN or SCRIPT text: the scanner, the target schema, the command
 // under construction and the working lists of the command being read. The grammar's
 // actions (PatternGrammar.y) call it; every finished command goes to the schema at once.
+//
+// One class over two files, as every action writes the same command under construction:
+// PatternParseContext.cpp defines the tokens, the framing of a command, the block heads
+// and the reset after each appended command; PatternActions.cpp the actions inside a
+// command, from its conditions to its expression terms.
 #pragma once
 
 #include "patterns/CommandKind.h"
@@ -30,6 +35,8 @@ public:
   PatternParseContext(const PatternParseContext&) = delete;
   PatternParseContext& operator=(const PatternParseContext&) = delete;
 
+  // In PatternParseContext.cpp: tokens, framing and block heads.
+
   // The next token and its text; PINX_scan::kFatal after a scanner problem, 0 at the end.
   int NextToken(std::u16string& value);
   // "memory exhausted" is the stack overflow; anything else a syntax error.
@@ -53,13 +60,9 @@ public:
   void SetSingleLoop(const std::u16string& keyword);
   void SetDoubleLoop(const std::u16string& keyword);
 
-  // IF heads and their conditions.
+  // IF heads.
   void SetIfHead(const std::u16string& keyword, CommandKind command);
   void SetComparisonHead();
-  void SetCallCondition(bool negated);
-  void SetNameCondition(const std::u16string& name, bool negated);
-  void SetEscapeCondition(bool negated);
-  void SetComparison();
 
   // Other block heads.
   void SetVerbatimHead(CommandKind command, const std::u16string& keyword);
@@ -70,6 +73,14 @@ public:
   bool NameParameter(const std::u16string& name);
   void AppendParameter();
   void DeclareMacro(CommandKind command, const std::u16string& keyword, const std::u16string& name);
+
+  // In PatternActions.cpp: the actions inside a command.
+
+  // Conditions of an IF head.
+  void SetCallCondition(bool negated);
+  void SetNameCondition(const std::u16string& name, bool negated);
+  void SetEscapeCondition(bool negated);
+  void SetComparison();
 
   // Single commands.
   void SetEscape(CommandKind command, const std::u16string& text);

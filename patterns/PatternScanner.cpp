@@ -3,6 +3,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
+#include "patterns/PatternScannerRules.h"
 #include "patterns/PatternTokens.h"
 #include "runtime/MessageIds.h"
 #include "runtime/MessageLocation.h"
@@ -96,6 +97,10 @@ std::u16string_view PoutScanX::Text() const {
     break;
   }
   return TokenText();
+}
+
+ScanMatch PoutScanX::Match(ScanCursor& cursor, int startCondition) {
+  return MatchPatternToken(cursor, startCondition == kCommandCondition);
 }
 
 std::optional<int> PoutScanX::Action(int rule) {

@@ -37,58 +37,6 @@ protected:
   ~PatternScanSink() = default;
 };
 
-// The token rules in priority order: on equal length the earlier rule wins.
-enum PatternRule : int {
-  kRuleTextDollar,
-  kRuleCommandDollar,
-  kRuleNewlineEscape,
-  kRuleOpenBracket,
-  kRuleCloseBracket,
-  kRuleAddAssign,
-  kRuleSubtractAssign,
-  kRuleDivideAssign,
-  kRuleMultiplyAssign,
-  kRuleModuloAssign,
-  kRuleOrAssign,
-  kRuleAndAssign,
-  kRuleAssign,
-  kRuleAdd,
-  kRuleSubtract,
-  kRuleDivide,
-  kRuleMultiply,
-  kRuleModulo,
-  kRuleOr,
-  kRuleAnd,
-  kRuleScope,
-  kRuleEqual,
-  kRuleNotEqual,
-  kRuleLess,
-  kRuleLessEqual,
-  kRuleGreater,
-  kRuleGreaterEqual,
-  kRuleColonTilde,
-  kRuleCharEscape,
-  kRuleString,
-  kRuleColonName,
-  kRuleName,
-  kRuleCommandInteger,
-  kRuleInteger,
-  kRuleExponentFloat,   // 1e5
-  kRuleFractionFloat,   // .5, 1.5
-  kRuleTrailingDotFloat, // 1., 1.5
-  kRuleBlanks,
-  kRuleLineFeed,
-  kRuleOperatorChar,
-  kRuleDigitWord, // 12ab in a command
-  kRuleWord,
-  kRuleSpace,
-  kRuleOther,
-  kPatternRuleCount
-};
-
-// The token code of a keyword (exact, case-sensitive), -1 for any other word.
-int LookupPatternKeyword(std::u16string_view word);
-
 class PoutScanX : public PINX_scan {
 public:
   static constexpr int kTextCondition = 0;

@@ -1,8 +1,9 @@
 // The matcher of the MAIN, PATTERN and SCRIPT scanner: for each start condition it pulls
 // characters exactly as long as some token rule can still go on, and marks every prefix
 // that a rule accepts. Only ASCII has classes; every other unit is an "other" character.
+#include "patterns/PatternScannerRules.h"
+
 #include "foundation/CharacterTests.h"
-#include "patterns/PatternScanner.h"
 #include "patterns/PatternTokens.h"
 
 #include <initializer_list>
@@ -242,8 +243,7 @@ int LookupPatternKeyword(std::u16string_view word) {
   return -1;
 }
 
-ScanMatch PoutScanX::Match(ScanCursor& in, int startCondition) {
-  const bool command = startCondition == kCommandCondition;
+ScanMatch MatchPatternToken(ScanCursor& in, bool command) {
   const int c = in.Next();
   if (c < 0)
     return in.Result();

@@ -34,6 +34,18 @@ void CPatternSchema::Clear() {
   macroLayout_ = MacroLayout();
 }
 
+void CPatternSchema::IndexBlockEnds() {
+  blockEnds_.clear();
+  blockEnds_.reserve(blockTable_.size());
+  for (const BlockPair& pair : blockTable_)
+    blockEnds_.emplace(pair.begin.blockId, pair.endIndex);
+}
+
+int CPatternSchema::FindBlockEnd(int index) const {
+  const auto found = blockEnds_.find(commands_[index].blockId);
+  return found != blockEnds_.end() ? found->second : -1;
+}
+
 void CPatternSchema::CopySchemaFrom(const CHeldPatternSchema& other) {
   *this = static_cast<const CPatternSchema&>(other);
 }

@@ -1,5 +1,7 @@
 // A compact listing of a schema's commands: keywords, texts and placeholders, with file
 // names and stream texts in colour.
+#include "patterns/SchemaDump.h"
+
 #include "foundation/Text16.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
@@ -10,7 +12,6 @@ namespace {
 
 constexpr int kFileNameColour = kColourLightMagenta;
 constexpr int kTextColour = kColourLightGreen;
-
 
 void Write(const std::u16string& text) { PrintPlainText(text); }
 
@@ -26,13 +27,14 @@ void DumpEmbeddedCommands(const std::vector<EmbeddedCommand>& commands) {
   }
 }
 
-void CPatternSchema::Dump() const {
+void DumpSchema(const CPatternSchema& schema) {
+  const std::vector<PatternElement>& commands = schema.GetCommands();
   Write(u"\ndump no whitespaces\n");
   PrintSeparatorLine();
-  Write(u"\npattern items (" + ToText(commands_.size()) + u")\n");
+  Write(u"\npattern items (" + ToText(commands.size()) + u")\n");
   PrintSeparatorLine();
   Write(u"\n");
-  for (const PatternElement& command : commands_) {
+  for (const PatternElement& command : commands) {
     if (command.command == CommandKind::cmd_zop_file_version)
       WriteColoredText(kFileNameColour, command.fileName);
     if (command.beginEndMarker == BlockMarker::cmd_begin)

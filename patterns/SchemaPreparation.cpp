@@ -1,9 +1,12 @@
 // The passes that make a checked MAIN, PATTERN or SCRIPT program ready to run: what
 // every run or call of it would otherwise redo, done once while the program is still
 // being completed.
+#include "patterns/SchemaPreparation.h"
+
 #include "foundation/StringUtils.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/SchemaChecks.h"
 
 namespace zop {
 namespace {
@@ -12,6 +15,21 @@ bool IsDeclarationCommand(CommandKind command) {
   return command == CommandKind::cmd_declare_main_macro ||
          command == CommandKind::cmd_declare_script_macro ||
          command == CommandKind::cmd_declare_pattern_macro;
+}
+
+// Drops the blank rest of the declaration's line from the text after the BEGIN at first.
+void DropBlankDeclarationLine(std::vector<PatternElement>& commands, int first) {
+  if (first + 1 >= static_cast<int>(commands.size()) || commands[first + 1].command != CommandKind::cmd_stream)
+    return;
+  // The blank rest of the declaration's own line does not reach the output.
+  std::u16string& text = commands[first + 1].streamText;
+  const std::size_t lineEnd = text.find(u'\n');
+  if (lineEnd == std::u16string::npos)
+    return;
+  for (std::size_t i = 0; i < lineEnd; ++i)
+    if (!IsBlankOrControl(text[i]))
+      return;
+  text.erase(0, lineEnd + 1);
 }
 
 } // namespace
@@ -36,9 +54,9 @@ std::u16string StripBlanksBeforeLineEnds(std::u16string text) {
   return out;
 }
 
-bool CPatternSchema::FindDeclarationBlock(int& first, int& last) const {
+bool FindDeclarationBlock(const CPatternSchema& schema, int& first, int& last) {
   first = last = -1;
-  const std::vector<PatternElement>& commands = GetCommands();
+  const std::vector<PatternElement>& commands = schema.GetCommands();
   for (int i = 0; i < static_cast<int>(commands.size()); ++i) {
     if (!IsDeclarationCommand(commands[i].command))
       continue;
@@ -50,56 +68,45 @@ bool CPatternSchema::FindDeclarationBlock(int& first, int& last) const {
   return first >= 0 && last >= 0;
 }
 
-void CPatternSchema::DropBlankDeclarationLine(int first) {
-  if (first + 1 >= static_cast<int>(commands_.size()) || commands_[first + 1].command != CommandKind::cmd_stream)
-    return;
-  // The blank rest of the declaration's own line does not reach the output.
-  std::u16string& text = commands_[first + 1].streamText;
-  const std::size_t lineEnd = text.find(u'\n');
-  if (lineEnd == std::u16string::npos)
-    return;
-  for (std::size_t i = 0; i < lineEnd; ++i)
-    if (!IsBlankOrControl(text[i]))
-      return;
-  text.erase(0, lineEnd + 1);
-}
-
-void CPatternSchema::PrepareAsMain() {
+void PrepareAsMain(CPatternSchema& schema) {
   int first = -1;
   int last = -1;
-  if (!FindDeclarationBlock(first, last))
+  if (!FindDeclarationBlock(schema, first, last))
     return;
-  PatternElement& declaration = commands_[first];
+  std::vector<PatternElement>& commands = schema.MutableCommands();
+  PatternElement& declaration = commands[first];
   if (!declaration.scriptName.empty()) {
     declaration.mainName = declaration.scriptName;
     declaration.scriptName.clear();
   }
-  DropBlankDeclarationLine(first);
+  DropBlankDeclarationLine(commands, first);
 }
 
-bool CPatternSchema::PrepareMacro(std::u16string& declaredName) {
-  if (!Check(declaredName))
+bool PrepareMacro(CPatternSchema& schema, std::u16string& declaredName) {
+  if (!CheckSchema(schema, declaredName))
     return false;
-  for (PatternElement& command : commands_)
+  std::vector<PatternElement>& commands = schema.MutableCommands();
+  for (PatternElement& command : commands)
     if (command.command == CommandKind::cmd_stream)
       command.streamText = StripBlanksBeforeLineEnds(std::move(command.streamText));
-  macroLayout_ = MacroLayout();
+  MacroLayout layout;
   int first = -1;
   int last = -1;
-  if (FindDeclarationBlock(first, last)) {
-    DropBlankDeclarationLine(first);
-    macroLayout_.begin = first;
-    macroLayout_.end = last;
-    const int count = static_cast<int>(commands_.size());
-    for (int i = first; i < count && macroLayout_.prependLineEndAt < 0; ++i)
-      if (commands_[i].command == CommandKind::cmd_stream)
-        macroLayout_.prependLineEndAt = i;
-    for (int i = last; i >= 0 && macroLayout_.dropLineEndAt < 0; --i)
-      if (commands_[i].command == CommandKind::cmd_stream && !commands_[i].streamText.empty() &&
-          commands_[i].streamText.back() == u'\n')
-        macroLayout_.dropLineEndAt = i;
+  if (FindDeclarationBlock(schema, first, last)) {
+    DropBlankDeclarationLine(commands, first);
+    layout.begin = first;
+    layout.end = last;
+    const int count = static_cast<int>(commands.size());
+    for (int i = first; i < count && layout.prependLineEndAt < 0; ++i)
+      if (commands[i].command == CommandKind::cmd_stream)
+        layout.prependLineEndAt = i;
+    for (int i = last; i >= 0 && layout.dropLineEndAt < 0; --i)
+      if (commands[i].command == CommandKind::cmd_stream && !commands[i].streamText.empty() &&
+          commands[i].streamText.back() == u'\n')
+        layout.dropLineEndAt = i;
   }
-  NumberCaches();
+  schema.SetMacroLayout(layout);
+  schema.NumberCaches();
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "patterns/BlockPairing.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
@@ -69,7 +70,7 @@ protected:
       schema.MutableCommands().push_back(e);
     }
     errorsBefore = Errors();
-    return schema.PairBlocks(schema.MutableBlockTable());
+    return PairBlocks(schema, schema.MutableBlockTable());
   }
   std::vector<std::pair<int, int>> Pairs() const {
     std::vector<std::pair<int, int>> pairs;
@@ -93,8 +94,8 @@ TEST_F(BlockPairing, CommentAndSeparatorBlocksAreOpaque) {
   ASSERT_TRUE(Pair("HCIAcSsh"));
   EXPECT_EQ(Pairs(), (std::vector<std::pair<int, int>>{{1, 4}, {5, 6}, {0, 7}}));
   EXPECT_EQ(schema.GetCommands()[2].blockId, -1); // inside the comment: not numbered
-  EXPECT_TRUE(schema.IsInsideComment(3));
-  EXPECT_FALSE(schema.IsInsideComment(5));
+  EXPECT_TRUE(IsInsideComment(schema, 3));
+  EXPECT_FALSE(IsInsideComment(schema, 5));
 }
 
 // Each bad text fails at its first fault with exactly one message.

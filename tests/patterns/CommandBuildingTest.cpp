@@ -1,3 +1,4 @@
+#include "patterns/CommandBuilding.h"
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
 #include "runtime/MessageIds.h"
@@ -31,10 +32,10 @@ using CommandBuilding = test::MessageFixture;
 TEST_F(CommandBuilding, StreamsMerge) {
   CPatternSchema schema;
   schema.SetFileOrigin(u"/s/m.zop");
-  schema.AppendCommand(Stream(u"a"), 1);
-  schema.AppendCommand(Stream(u"b"), 2); // joins, its line is lost
-  schema.AppendCommand(Begin(ElementKind::cmd_kind_begin_end_if_condition), 3);
-  schema.AppendCommand(Stream(u"c"), 4); // after another command: a new one
+  AppendCommand(schema, Stream(u"a"), 1);
+  AppendCommand(schema, Stream(u"b"), 2); // joins, its line is lost
+  AppendCommand(schema, Begin(ElementKind::cmd_kind_begin_end_if_condition), 3);
+  AppendCommand(schema, Stream(u"c"), 4); // after another command: a new one
   const auto& commands = schema.GetCommands();
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].streamText, u"ab");
@@ -49,10 +50,10 @@ TEST_F(CommandBuilding, DeclarationsSetTheEntityKind) {
   schema.SetEntityKind(EntityKind::MacroScript);
   PatternElement declaration = Begin(ElementKind::cmd_kind_begin_end_declare_macro);
   declaration.command = CommandKind::cmd_declare_pattern_macro;
-  schema.AppendCommand(declaration, 1);
+  AppendCommand(schema, declaration, 1);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroPattern);
   declaration.command = CommandKind::cmd_declare_script_macro;
-  schema.AppendCommand(declaration, 5);
+  AppendCommand(schema, declaration, 5);
   EXPECT_EQ(schema.GetEntityKind(), EntityKind::MacroScript);
 }
 
@@ -84,7 +85,7 @@ TEST_F(CommandBuilding, ConstantStringsHoldTextAndPlaceholdersOnly) {
       schema.MutableCommands().push_back(e);
     }
     const int before = Errors();
-    EXPECT_EQ(schema.CheckConstantStringCommands(), c.ok);
+    EXPECT_EQ(CheckConstantStringCommands(schema), c.ok);
     EXPECT_EQ(Errors() - before, c.ok ? 0 : 1);
     if (!c.ok) {
       EXPECT_EQ(LastId(), c.id);
@@ -125,13 +126,13 @@ TEST(CommandBuildingText, DeclarationLocationNamesBothLines) {
   end.beginEndMarker = BlockMarker::cmd_end;
   end.line = 3;
 
-  const DeclarationMessageLocation alone = schema.MakeDeclarationLocation(nullptr, end);
+  const DeclarationMessageLocation alone = MakeDeclarationLocation(schema, nullptr, end);
   EXPECT_EQ(alone.relatedLineNumber, -1);
   EXPECT_EQ(alone.relatedLineText, u"");
   EXPECT_EQ(alone.closingLoop, u"cols");
   EXPECT_EQ(alone.beginLoop, u"");
 
-  const DeclarationMessageLocation paired = schema.MakeDeclarationLocation(&begin, end);
+  const DeclarationMessageLocation paired = MakeDeclarationLocation(schema, &begin, end);
   EXPECT_EQ(paired.lineNumber, 3);
   EXPECT_EQ(paired.lineText, u"$END ALL cols$");
   EXPECT_EQ(paired.relatedLineNumber, 1);

@@ -5,6 +5,8 @@
 #include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaChecks.h"
+#include "patterns/SchemaPreparation.h"
 #include "runtime/GeneratorMain.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
@@ -66,7 +68,7 @@ protected:
     ParseTarget target;
     std::u16string name;
     if (!LoadPatternText(loader, static_cast<int>(EntityKind::MacroPattern), text, parsed, target, u"p") ||
-        !parsed->Check(name))
+        !CheckSchema(*parsed, name))
       return nullptr;
     return std::make_unique<CRunningBody>(std::move(parsed));
   }

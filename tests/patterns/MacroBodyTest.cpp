@@ -7,6 +7,7 @@
 #include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaPreparation.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -52,7 +53,7 @@ protected:
     ParseTarget target;
     std::unique_ptr<CPatternSchema> macro;
     if (!LoadPatternText(loader, static_cast<int>(kind), text, macro, target, u"src") ||
-        !macro->PrepareMacro(declaredName))
+        !PrepareMacro(*macro, declaredName))
       return nullptr;
     return macro;
   }

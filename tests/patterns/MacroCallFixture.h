@@ -11,6 +11,7 @@
 #include "patterns/EntityLoading.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaPreparation.h"
 #include "tests/support/TempDir.h"
 #include "tests/types/DataParseSupport.h"
 #include "types/ParseProgress.h"
@@ -83,7 +84,7 @@ protected:
     ParseTarget target;
     std::u16string name;
     ASSERT_TRUE(LoadPatternText(main, static_cast<int>(kind), text, declared, target, u"macro")) << Output();
-    ASSERT_TRUE(declared->PrepareMacro(name)) << Output();
+    ASSERT_TRUE(PrepareMacro(*declared, name)) << Output();
     macroName = name;
     Output();
   }

@@ -6,6 +6,7 @@
 #include "patterns/EmbeddedCommands.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "patterns/SchemaChecks.h"
 #include "runtime/MessageIds.h"
 #include "runtime/RunFiles.h"
 #include "tests/support/TempDir.h"
@@ -73,7 +74,7 @@ protected:
     test::WriteBytes(dir / "e.zop", bytes);
     const bool loaded = fromFile ? LoadPatternFile(loader, entityKind, schema, target, dir.utf16("e.zop"))
                                  : LoadPatternText(loader, entityKind, text, schema, target, u"S");
-    const bool ok = loaded && schema->Check(name);
+    const bool ok = loaded && CheckSchema(*schema, name);
     output = Output();
     return ok;
   }

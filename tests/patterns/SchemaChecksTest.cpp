@@ -1,5 +1,6 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/SchemaChecks.h"
 #include "runtime/MessageIds.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
@@ -61,7 +62,7 @@ protected:
     name.clear();
     errorsBefore = Errors();
     Output();
-    const bool ok = schema.Check(name);
+    const bool ok = CheckSchema(schema, name);
     output = Output();
     return ok;
   }

@@ -1,5 +1,6 @@
 #include "patterns/CommandKind.h"
 #include "patterns/PatternSchema.h"
+#include "patterns/SchemaDump.h"
 #include "tests/support/Text.h"
 #include "tests/variables/VariableTestSupport.h"
 
@@ -35,13 +36,13 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   schema.MutableCommands() = {header, stream, continued, dummy};
 
   Output();
-  schema.Dump();
+  DumpSchema(schema);
   const std::string ruler(76, '_');
   EXPECT_EQ(Output(), "\ndump no whitespaces\n" + ruler + "\n\npattern items (4)\n" + ruler +
                           "\n\nm.zopBEGIN ZOP VERSION 1.0.ZOP:MINOR MODE line\n/$/$\n$\n\n");
 
   schema.MutableCommands().clear();
-  schema.Dump();
+  DumpSchema(schema);
   EXPECT_EQ(Output(), "\ndump no whitespaces\n" + ruler + "\n\npattern items (0)\n" + ruler + "\n\n\n");
 }
 
