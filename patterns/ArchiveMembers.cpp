@@ -19,19 +19,19 @@
 namespace zop {
 namespace {
 
-void ReportRefusedName(CRunningBody& schema, const std::u16string& name) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportRefusedName(CRunningBody& body, const std::u16string& name) {
+  MessageLocation location = body.GetSourceLocation();
   location.commandText = u"Archive member name " + name + u" is refused";
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
 // The message of a failed zip operation; failedId (reading or writing) with libzip's or
 // the system's reason for a failure.
-bool ReportZipResult(CRunningBody& schema, const ZipResult& result, const ArchiveMember& member, int failedId) {
-  MessageLocation location = schema.GetSourceLocation();
+bool ReportZipResult(CRunningBody& body, const ZipResult& result, const ArchiveMember& member, int failedId) {
+  MessageLocation location = body.GetSourceLocation();
   switch (result.status) {
   case ZipStatus::Done: return true;
-  case ZipStatus::RefusedName: ReportRefusedName(schema, member.name); break;
+  case ZipStatus::RefusedName: ReportRefusedName(body, member.name); break;
   case ZipStatus::MissingMember:
     location.fileName = member.name;
     location.path = ToForwardSlashPath(member.archive);
@@ -57,7 +57,7 @@ std::u16string LeafName(const std::u16string& name) {
 
 } // namespace
 
-ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOperand,
+ArchiveOperand FindArchiveOperand(CRunningBody& body, const CVariable& fileOperand,
                                   std::u16string_view directoryName, const std::u16string& paths) {
   ArchiveOperand operand;
   if (fileOperand.GetSecondTypeKeyword() != u"ZOP:DIRECTORY")
@@ -65,7 +65,7 @@ ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOpe
   std::u16string name(directoryName);
   int cache = -1;
   CVariable* found = nullptr;
-  if (!schema.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
+  if (!body.LookupVariable(name, cache, found, false, u"ZOP:DIRECTORY")) {
     operand.failed = true;
     return operand;
   }
@@ -88,78 +88,78 @@ ArchiveOperand FindArchiveOperand(CRunningBody& schema, const CVariable& fileOpe
   return operand;
 }
 
-bool FileOperandExists(CRunningBody& schema, const CVariable& fileOperand, std::u16string_view directoryName,
+bool FileOperandExists(CRunningBody& body, const CVariable& fileOperand, std::u16string_view directoryName,
                        const std::u16string& paths) {
-  const ArchiveOperand operand = FindArchiveOperand(schema, fileOperand, directoryName, paths);
+  const ArchiveOperand operand = FindArchiveOperand(body, fileOperand, directoryName, paths);
   if (!operand.member)
     return AnyPathExists(paths);
   return ZipArchive(operand.member->archive).Find(operand.member->name).result.ok();
 }
 
-std::unique_ptr<ScratchFile> ExtractArchiveMember(CRunningBody& schema, const ArchiveMember& member) {
+std::unique_ptr<ScratchFile> ExtractArchiveMember(CRunningBody& body, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
-    ReportRefusedName(schema, member.name);
+    ReportRefusedName(body, member.name);
     return nullptr;
   }
   const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
   if (!scratch.ok) {
-    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, member.archive);
+    body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, member.archive);
     return nullptr;
   }
   auto file = std::make_unique<ScratchFile>(scratch.path);
-  if (!ReportZipResult(schema, ZipArchive(member.archive).Extract(member.name, file->path()), member,
+  if (!ReportZipResult(body, ZipArchive(member.archive).Extract(member.name, file->path()), member,
                        msg::ERR_EXEC_SCRIPT_FILE_11))
     return nullptr;
   return file;
 }
 
-bool ReadArchiveMember(CRunningBody& schema, CVariable& stream, const ArchiveMember& member) {
+bool ReadArchiveMember(CRunningBody& body, CVariable& stream, const ArchiveMember& member) {
   stream.ClearValue();
-  const std::unique_ptr<ScratchFile> file = ExtractArchiveMember(schema, member);
-  return file && ReadFileIntoStream(schema, stream, file->path());
+  const std::unique_ptr<ScratchFile> file = ExtractArchiveMember(body, member);
+  return file && ReadFileIntoStream(body, stream, file->path());
 }
 
 namespace {
 
 // A refused name or a read-only archive is reported before anything is written.
-bool CheckMemberWrite(CRunningBody& schema, const ArchiveMember& member) {
+bool CheckMemberWrite(CRunningBody& body, const ArchiveMember& member) {
   if (ZipArchive::IsRefusedName(member.name)) {
-    ReportRefusedName(schema, member.name);
+    ReportRefusedName(body, member.name);
     return false;
   }
   const FileAccessInfo access = QueryFileAccess(member.archive);
   if (access.exists && !access.writable)
-    return ReportZipResult(schema, {ZipStatus::ReadOnly, {}}, member, msg::ERR_EXEC_SCRIPT_FILE_12);
+    return ReportZipResult(body, {ZipStatus::ReadOnly, {}}, member, msg::ERR_EXEC_SCRIPT_FILE_12);
   return true;
 }
 
 } // namespace
 
-bool AddFileAsArchiveMember(CRunningBody& schema, const std::u16string& source, const ArchiveMember& member) {
-  return CheckMemberWrite(schema, member) &&
-         ReportZipResult(schema, ZipArchive(member.archive).Add(member.name, source), member,
+bool AddFileAsArchiveMember(CRunningBody& body, const std::u16string& source, const ArchiveMember& member) {
+  return CheckMemberWrite(body, member) &&
+         ReportZipResult(body, ZipArchive(member.archive).Add(member.name, source), member,
                          msg::ERR_EXEC_SCRIPT_FILE_12);
 }
 
-bool WriteArchiveMember(CRunningBody& schema, const std::u16string& text, int encoding, bool byteOrderMark,
+bool WriteArchiveMember(CRunningBody& body, const std::u16string& text, int encoding, bool byteOrderMark,
                         const ArchiveMember& member, GenerationRun& run) {
-  if (!CheckMemberWrite(schema, member))
+  if (!CheckMemberWrite(body, member))
     return false;
   const ScratchPath scratch = NewScratchFilePath(LeafName(member.name));
   if (!scratch.ok) {
-    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, member.archive);
+    body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, member.archive);
     return false;
   }
   const ScratchFile file(scratch.path);
-  return WriteTextToFile(schema, text, encoding, byteOrderMark, file.path(), run) &&
-         AddFileAsArchiveMember(schema, file.path(), member);
+  return WriteTextToFile(body, text, encoding, byteOrderMark, file.path(), run) &&
+         AddFileAsArchiveMember(body, file.path(), member);
 }
 
-bool ListArchiveFileNames(CRunningBody& schema, const std::u16string& archive, const std::u16string& pattern,
+bool ListArchiveFileNames(CRunningBody& body, const std::u16string& archive, const std::u16string& pattern,
                           std::vector<std::u16string>& names) {
   const ZipListing listing = ZipArchive(archive).List();
   if (!listing.result.ok())
-    return ReportZipResult(schema, listing.result, {archive, {}}, msg::ERR_EXEC_SCRIPT_FILE_11);
+    return ReportZipResult(body, listing.result, {archive, {}}, msg::ERR_EXEC_SCRIPT_FILE_11);
   std::u16string lowerPattern = pattern;
   MakeLower(lowerPattern);
   for (const ZipEntry& entry : listing.entries) {

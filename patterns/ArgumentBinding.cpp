@@ -23,7 +23,7 @@ const CHeldTypeSchema* InstanceOf(const CVariable& variable) {
 
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                          bool skipOverlap) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   std::vector<CVariable*> instanceParts;
   for (PatternOperand& argument : arguments) {
     if (IsConstantKind(argument.kind)) {
@@ -37,11 +37,11 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
     // The arguments are the call's own copies; each binding looks its name up anew.
     std::int32_t cache = -1;
     bool ambiguous = false;
-    CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, argument.text);
+    CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, argument.text);
     if (ambiguous)
       return false;
     if (!variable) {
-      schema.ReportUndeclaredVariable(argument.text);
+      body.ReportUndeclaredVariable(argument.text);
       return false;
     }
     argument.variable = variable;
@@ -52,7 +52,7 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
     argument.variableSubKind = variable->GetDeclaredKind();
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (list && list->GetEnclosingList() && !FindLoopForList(*list->GetEnclosingList(), run.loops)) {
-      schema.ReportListOutsideLoop(argument.text, argument.text);
+      body.ReportListOutsideLoop(argument.text, argument.text);
       return false;
     }
     if (!skipOverlap && InstanceOf(*variable)) {
@@ -60,10 +60,10 @@ bool BindActualArguments(const PatternElement& command, std::vector<PatternOpera
       instanceParts.push_back(variable);
     }
   }
-  return CheckArgumentOverlap(schema, instanceParts);
+  return CheckArgumentOverlap(body, instanceParts);
 }
 
-bool CheckArgumentOverlap(CRunningBody& schema, std::span<CVariable* const> variables) {
+bool CheckArgumentOverlap(CRunningBody& body, std::span<CVariable* const> variables) {
   for (std::size_t i = 0; i < variables.size(); ++i) {
     const CVariable& first = *variables[i];
     const CHeldTypeSchema* instance = InstanceOf(first);
@@ -73,10 +73,10 @@ bool CheckArgumentOverlap(CRunningBody& schema, std::span<CVariable* const> vari
       const CVariable& second = *variables[j];
       if (InstanceOf(second) != instance || !HaveCommonIndex(first, second))
         continue;
-      MessageLocation location = schema.GetSourceLocation();
+      MessageLocation location = body.GetSourceLocation();
       location.name = first.GetInstanceIndices().size() < second.GetInstanceIndices().size() ? first.GetName()
                                                                                              : second.GetName();
-      ReportArgumentOverlap(schema, std::move(location));
+      ReportArgumentOverlap(body, std::move(location));
       return false;
     }
   }
@@ -99,8 +99,8 @@ bool HaveCommonIndex(std::span<const std::int32_t> a, std::span<const std::int32
   return false;
 }
 
-void ReportArgumentOverlap(const CRunningBody& schema, MessageLocation location) {
-  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_8), location);
+void ReportArgumentOverlap(const CRunningBody& body, MessageLocation location) {
+  CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_8), location);
   message.Report();
 }
 

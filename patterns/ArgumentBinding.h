@@ -21,13 +21,13 @@ class CVariable;
 bool BindActualArguments(const PatternElement& command, std::vector<PatternOperand>& arguments, ExecutionContext& run,
                          bool skipOverlap);
 // Every pair of variables, in argument order, that lie in the same instance and share
-// an entry is an overlap: the first one found is reported in schema, naming the
+// an entry is an overlap: the first one found is reported in body, naming the
 // smaller part (the second on a tie), and gives false.
-bool CheckArgumentOverlap(CRunningBody& schema, std::span<CVariable* const> variables);
+bool CheckArgumentOverlap(CRunningBody& body, std::span<CVariable* const> variables);
 // The two variables' instance index lists (ascending) share an index.
 bool HaveCommonIndex(const CVariable& first, const CVariable& second);
 bool HaveCommonIndex(std::span<const std::int32_t> first, std::span<const std::int32_t> second);
 // ERR_DECL_SCRIPT_MACRO_8, or its pattern twin, at location.
-void ReportArgumentOverlap(const CRunningBody& schema, MessageLocation location);
+void ReportArgumentOverlap(const CRunningBody& body, MessageLocation location);
 
 } // namespace zop

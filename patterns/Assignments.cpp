@@ -98,7 +98,7 @@ struct RightSide {
 
 // The left side resolved, checked against const parameters and the command's cast.
 bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftSide& left) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   // The call binds its own copy of the arguments; most left sides have none. A left side
   // is found, not run; a method such as FILE runs all the same.
   const ResolvedOperand resolved = ResolveOperand(command, command.leftOperandName,
@@ -113,16 +113,16 @@ bool ResolveLeftSide(const PatternElement& command, ExecutionContext& run, LeftS
   left.list = GetListOfVariable(&variable);
   left.castName = variable.GetKind() == VariableKind::Static ? &variable.GetName() : &variable.GetKindName();
   if (!run.calls.empty() && ConstParameterOf(variable, run.calls.back())) {
-    ReportConstParameterAssigned(schema, variable.GetName());
+    ReportConstParameterAssigned(body, variable.GetName());
     return false;
   }
   const std::u16string& cast = command.castTypeText;
   left.castMatches = !cast.empty() && (cast == *left.castName || cast == u"ZOP:" + *left.castName);
   if (!cast.empty() && !left.castMatches) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.type = *left.castName;
     location.secondType = cast;
-    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
+    CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location);
     message.Report();
     return false;
   }
@@ -214,7 +214,7 @@ bool AssignTextsToList(CVariableZOPCategoryList& list, const std::vector<std::u1
 // forms still to come reported. Empty when the sides are plain values.
 std::optional<bool> AssignStructure(const PatternElement& command, const LeftSide& left, const RightSide& right,
                                     ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CVariable& target = *left.variable;
   CVariable* source = right.variable;
   static const std::u16string kNone;
@@ -234,7 +234,7 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
   }
   auto labelsMatch = [](const std::u16string& a, const std::u16string& b) { return !a.empty() && a == b; };
   auto missing = [&](const char16_t* form) {
-    schema.ReportMissingImplementation(command.commandText + form);
+    body.ReportMissingImplementation(command.commandText + form);
     return false;
   };
   if (left.list && right.list)
@@ -244,7 +244,7 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
   if (right.list && leftKind == kInstance)
     return right.list->AssignElementToInstance(target, &run.loops);
   if (leftKind == kInstance && rightKind == kInstance && !rightEnclosing)
-    return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
+    return body.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
   if (rightEnclosing && !leftEnclosing &&
       ((leftKind == kInstance && leftKindName == rightLabel) || labelsMatch(leftLabel, rightLabel)))
     return rightEnclosing->AssignElementRecord(*source, target, &run.loops);
@@ -257,7 +257,7 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
     return missing(u"(AssignListRecordSubtypeEqualListRecordSubtype)");
   if ((leftKind == kInstance && leftKindName == rightLabel && source) ||
       (source && leftLabel == rightKindName && rightKind == kInstance))
-    return schema.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
+    return body.GetVariables().AssignInstanceMembers(target, *source, &run.loops);
   // FILENAMES refills the list even when nothing matched.
   const bool listsNames =
       source && source->GetCommandKind() == ToInt(CommandKind::cmd_directory_method_filenames);
@@ -270,7 +270,7 @@ std::optional<bool> AssignStructure(const PatternElement& command, const LeftSid
 // only needs the left's kind, and a text it takes unchanged is stored without a copy of
 // its own: moved from the right side's room, or copied once from the variable holding it.
 bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CVariable& target = *left.variable;
   // The left is read at the current element; outside its loop an assigning operator
   // stands for the list's first element.
@@ -294,20 +294,20 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
     operationKind = VariableKind::Integer;
   // Once the run has failed the operator below fails quietly, "=" too.
   if (assign && !run.generation.HasFailed() && AssignsTextUnchanged(leftValueKind, operationKind, rightValue))
-    return right.ownValue ? SetVariableValue(schema, target, run.loops, rightValue)
-                          : SetVariableValue(schema, target, run.loops, std::move(*right.value));
+    return right.ownValue ? SetVariableValue(body, target, run.loops, rightValue)
+                          : SetVariableValue(body, target, run.loops, std::move(*right.value));
   ScratchText result(run);
   if (!EvaluateBinaryOperator(run, *leftValue, leftValueKind, op, rightValue, operationKind, *result))
     return false;
-  return SetVariableValue(schema, target, run.loops, *result);
+  return SetVariableValue(body, target, run.loops, *result);
 }
 
 } // namespace
 
-void ReportConstParameterAssigned(CRunningBody& schema, const std::u16string& name) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportConstParameterAssigned(CRunningBody& body, const std::u16string& name) {
+  MessageLocation location = body.GetSourceLocation();
   location.name = name;
-  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
+  CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_PARAM_10), location);
   message.Report();
 }
 
@@ -317,9 +317,9 @@ bool ExecuteAssignCommand(int index, ExecutionContext& run) {
 }
 
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   if (command.macroOperand || command.macroCallForm)
-    schema.WriteTextLine(command.commandText, ToInt(command.command));
+    body.WriteTextLine(command.commandText, ToInt(command.command));
   LeftSide left;
   if (!ResolveLeftSide(command, run, left))
     return false;
@@ -328,7 +328,7 @@ bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionCont
     return false;
   // A TYPE, macro or instance loaded from a stream is shown as a load from a file is.
   if (!command.macroOperand && !command.macroCallForm && LoadsFromStream(*left.variable, right.kind))
-    schema.WriteTextLine(command.commandText, ToInt(command.command));
+    body.WriteTextLine(command.commandText, ToInt(command.command));
 
   bool handled = false;
   const bool fileResult = ExecuteFileOperand(command, MakeFileOperandInputs(command, op, left, right), run, handled);

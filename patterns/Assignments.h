@@ -17,6 +17,6 @@ bool ExecuteAssignCommand(int index, ExecutionContext& run);
 // value assigns with "=").
 bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionContext& run);
 // ERR_DECL_SCRIPT_PARAM_10 (or its pattern twin): name is a parameter passed without '&'.
-void ReportConstParameterAssigned(CRunningBody& schema, const std::u16string& name);
+void ReportConstParameterAssigned(CRunningBody& body, const std::u16string& name);
 
 } // namespace zop

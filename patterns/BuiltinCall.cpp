@@ -9,39 +9,39 @@
 
 namespace zop {
 
-void ReportParameterCountMismatch(CRunningBody& schema, MessageLocation location) {
-  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), std::move(location));
+void ReportParameterCountMismatch(CRunningBody& body, MessageLocation location) {
+  CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), std::move(location));
   message.Report();
 }
 
-void ReportParameterTypeMismatch(CRunningBody& schema, MessageLocation location) {
-  CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), std::move(location));
+void ReportParameterTypeMismatch(CRunningBody& body, MessageLocation location) {
+  CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), std::move(location));
   message.Report();
 }
 
-void ReportRefusedOperand(CRunningBody& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& body, const PatternOperand& operand, const std::u16string& acceptedType,
                           const std::u16string& command) {
   if (operand.variable) {
-    ReportRefusedOperand(schema, *operand.variable, acceptedType, command);
+    ReportRefusedOperand(body, *operand.variable, acceptedType, command);
     return;
   }
   // A literal is named by the kind it binds as, as in a macro call.
-  MessageLocation location = schema.GetSourceLocation();
+  MessageLocation location = body.GetSourceLocation();
   location.type = GetVariableKindName(BoundKind(operand.kind));
   location.name = operand.text;
   location.secondType = acceptedType;
   location.secondName = command;
-  ReportParameterTypeMismatch(schema, std::move(location));
+  ReportParameterTypeMismatch(body, std::move(location));
 }
 
-void ReportRefusedOperand(CRunningBody& schema, const CVariable& variable, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& body, const CVariable& variable, const std::u16string& acceptedType,
                           const std::u16string& command) {
-  MessageLocation location = schema.GetSourceLocation();
+  MessageLocation location = body.GetSourceLocation();
   location.type = variable.GetKindName();
   location.name = variable.GetName();
   location.secondType = acceptedType;
   location.secondName = command;
-  ReportParameterTypeMismatch(schema, std::move(location));
+  ReportParameterTypeMismatch(body, std::move(location));
 }
 
 } // namespace zop

@@ -33,13 +33,13 @@ using BuiltinHandler = bool (*)(const BuiltinCall& call, BuiltinResult& result);
 
 // What the families report: a wrong operand count or kind (ERR_DECL_SCRIPT_MACRO_2 and
 // _3, or their pattern twins).
-void ReportParameterCountMismatch(CRunningBody& schema, MessageLocation location);
-void ReportParameterTypeMismatch(CRunningBody& schema, MessageLocation location);
+void ReportParameterCountMismatch(CRunningBody& body, MessageLocation location);
+void ReportParameterTypeMismatch(CRunningBody& body, MessageLocation location);
 // ERR_DECL_SCRIPT_MACRO_3 naming what a built-in refused: the operand's kind and name,
 // the kind its place takes and the command.
-void ReportRefusedOperand(CRunningBody& schema, const PatternOperand& operand, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& body, const PatternOperand& operand, const std::u16string& acceptedType,
                           const std::u16string& command);
-void ReportRefusedOperand(CRunningBody& schema, const CVariable& variable, const std::u16string& acceptedType,
+void ReportRefusedOperand(CRunningBody& body, const CVariable& variable, const std::u16string& acceptedType,
                           const std::u16string& command);
 
 } // namespace zop

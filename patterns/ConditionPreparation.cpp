@@ -20,10 +20,10 @@
 namespace zop {
 namespace {
 
-// The placeholder and macro terms of a condition, run by the schema that owns it.
-class SchemaConditionOperands final : public CConditionOperands {
+// The placeholder and macro terms of a condition, run by the body that owns it.
+class RunConditionOperands final : public CConditionOperands {
 public:
-  SchemaConditionOperands(CRunningBody& schema, ExecutionContext& run) : schema_(schema), run_(run) {}
+  explicit RunConditionOperands(ExecutionContext& run) : run_(run) {}
   ConditionResult EvaluatePlaceholderCondition(const CPatternSchemaCondition& condition,
                                                const PatternElement& command) override {
     return EvaluateIdentifierNotEmpty(command, condition.negation, run_, condition.placeholderText);
@@ -35,14 +35,13 @@ public:
   }
 
 private:
-  CRunningBody& schema_;
   ExecutionContext& run_;
 };
 
 } // namespace
 
 bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
@@ -80,7 +79,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   case CommandKind::cmd_with_condition_operand_identifier: {
     std::u16string name = command.conditionOperandText;
     CVariable* variable = nullptr;
-    if (!schema.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
+    if (!body.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
       return false;
     CVariableZOPCategoryList* list = AsCategoryList(variable);
     if (!list && variable->GetKind() == VariableKind::TypeInstance) {
@@ -95,7 +94,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
       std::int32_t index = 0;
       if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
           enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
-        schema.ReportListOutsideLoop(list->GetName(), enclosing->GetName());
+        body.ReportListOutsideLoop(list->GetName(), enclosing->GetName());
         return false;
       }
       condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
@@ -113,8 +112,7 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
 }
 
 ConditionResult EvaluateCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
-  SchemaConditionOperands operands(schema, run);
+  RunConditionOperands operands(run);
   condition.operands = &operands;
   const ConditionResult result = condition.Evaluate(run.program.GetCommands()[begin]);
   condition.operands = nullptr;

@@ -59,19 +59,19 @@ CTypeSchema* SharedInstanceOf(CVariable& variable) {
 
 // The parameter variable gives up the instance it was declared with: its record in the
 // loaded types goes first, the instance with its value.
-void DropOwnValue(CRunningBody& schema, CVariable& variable) {
+void DropOwnValue(CRunningBody& body, CVariable& variable) {
   if (CTypeSchema* own = SharedInstanceOf(variable); own && variable.OwnsValue()) {
-    auto recorded = schema.GetLoadedTypes().find(own->GetInstanceName());
-    if (recorded != schema.GetLoadedTypes().end() && recorded->second == own)
-      schema.GetLoadedTypes().erase(recorded);
+    auto recorded = body.GetLoadedTypes().find(own->GetInstanceName());
+    if (recorded != body.GetLoadedTypes().end() && recorded->second == own)
+      body.GetLoadedTypes().erase(recorded);
   }
   variable.DeleteValue();
 }
 
 // The parameter takes the actual's shape; a list parameter gets its own copy of the
 // actual's members and elements.
-bool TakeShapeOf(CRunningBody& schema, CVariable& variable, CVariable& bound, LoopStack& loops) {
-  DropOwnValue(schema, variable);
+bool TakeShapeOf(CRunningBody& body, CVariable& variable, CVariable& bound, LoopStack& loops) {
+  DropOwnValue(body, variable);
   variable.SetItemLabel(bound.GetItemLabel());
   if (CHeldTypeSchema* instance = bound.GetTypeSchema())
     variable.SetInstanceSchema(instance);
@@ -112,34 +112,34 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
 } // namespace
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   if (run.program.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CheckVerbatimStreamBlock(CRunningBody& schema, int begin, int end) {
+bool CheckVerbatimStreamBlock(CRunningBody& body, int begin, int end) {
   for (int i = begin + 1; i < end; ++i) {
-    const PatternElement& command = schema.Program().GetCommands()[i];
+    const PatternElement& command = body.Program().GetCommands()[i];
     const bool placeholder = command.elementKind >= ElementKind::cmd_kind_placeholder_normal &&
                              command.elementKind <= ElementKind::cmd_kind_placeholder_expression;
     if (placeholder || command.command == CommandKind::cmd_wrongdollar ||
         command.command == CommandKind::cmd_newline || command.command == CommandKind::cmd_continueline ||
         command.command == CommandKind::cmd_stream)
       continue;
-    schema.SetCurrentLine(command.line);
-    schema.ReportMissingImplementation(u"SEPARATOR");
+    body.SetCurrentLine(command.line);
+    body.ReportMissingImplementation(u"SEPARATOR");
     return false;
   }
   return true;
 }
 
 bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const CommandKind command = run.program.GetCommands()[begin].command;
   if (command == CommandKind::cmd_comment || command == CommandKind::cmd_new_comment)
     return true;
-  if (!CheckVerbatimStreamBlock(schema, begin, end))
+  if (!CheckVerbatimStreamBlock(body, begin, end))
     return false;
   // No separator follows the last element of the innermost loop.
   if (command == CommandKind::cmd_separator && !run.loops.empty() && run.loops.back() &&
@@ -153,7 +153,7 @@ bool ExecuteVerbatimStreamBlock(int begin, int end, ExecutionContext& run) {
 }
 
 bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const PatternElement& declaration = run.program.GetCommands()[begin];
   const CommandKind command = declaration.command;
   if (command != CommandKind::cmd_declare_main_macro && command != CommandKind::cmd_declare_script_macro &&
@@ -187,7 +187,7 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
     expected = &frame.patternShortName;
   }
   if (*declared != *expected) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.commandText = u"Actual - Formal Macro/Pattern Name Mismatch. ";
     CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     message.Report();
@@ -195,14 +195,14 @@ bool ExecuteDeclarationBlock(int begin, int end, ExecutionContext& run) {
   }
   // The frame below is the caller's; a MAIN script has none.
   const CallFrame* callerFrame = run.calls.size() > 1 ? &run.calls[run.calls.size() - 2] : nullptr;
-  if (!CheckActualParameters(schema, frame, callerFrame) || !BindDeclaredParameters(run))
+  if (!CheckActualParameters(body, frame, callerFrame) || !BindDeclaredParameters(run))
     return false;
   return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);
 }
 
-bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFrame* callerFrame) {
+bool CheckActualParameters(CRunningBody& body, CallFrame& frame, const CallFrame* callerFrame) {
   if (frame.actualOperands.size() != frame.parameters.size()) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.lineText = frame.callerLineText;
     // The message quotes the call's line, so it points at the call's place as well.
     if (frame.caller && frame.callerLine >= 0) {
@@ -210,7 +210,7 @@ bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFra
       location.lineNumber = frame.callerLine;
       location.entityKind = static_cast<int>(frame.caller->GetEntityKind());
     }
-    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
+    CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_2), location);
     message.Report();
     return false;
   }
@@ -221,7 +221,7 @@ bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFra
     const bool constant = IsConstantKind(actual.kind) ||
                           (callerFrame && actual.variable && ConstParameterOf(*actual.variable, *callerFrame));
     if (constant && parameter.changeableReference) {
-      MessageLocation location = schema.GetSourceLocation();
+      MessageLocation location = body.GetSourceLocation();
       location.name = actual.text;
       location.type = actual.kindName;
       CMessage message(msg::ERR_DECL_SCRIPT_MACRO_5, location);
@@ -242,12 +242,12 @@ bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFra
       }
     }
     if (!passes) {
-      MessageLocation location = schema.GetSourceLocation();
+      MessageLocation location = body.GetSourceLocation();
       location.type = actual.kindName;
       location.name = actual.text;
       location.secondType = parameter.typeName;
       location.secondName = parameter.name;
-      CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), location);
+      CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_3), location);
       message.Report();
       return false;
     }
@@ -266,7 +266,7 @@ bool CheckActualParameters(CRunningBody& schema, CallFrame& frame, const CallFra
 }
 
 bool BindDeclaredParameters(ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CallFrame& frame = run.calls.back();
   frame.parameterSlots.assign(frame.parameters.size(), -1);
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
@@ -284,7 +284,7 @@ bool BindDeclaredParameters(ExecutionContext& run) {
                                  !FindKindByName(parameter.typeName);
     CVariable* variable =
         unnamedCategory
-            ? schema.DeclareVariableOfKind(variableCache, VariableKind::Unknown, parameter.kind, true, parameter.name,
+            ? body.DeclareVariableOfKind(variableCache, VariableKind::Unknown, parameter.kind, true, parameter.name,
                                            parameter.typeName)
             : DeclareTypedVariable(variableCache, typeCache, listKind, run, parameter.name, parameter.typeName,
                                    {.enterMembers = false, .mainKindsAnywhere = true});
@@ -300,7 +300,7 @@ bool BindDeclaredParameters(ExecutionContext& run) {
         continue;
       if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared())
         variable->SetIndexRange(-1, -1);
-      else if (!TakeShapeOf(schema, *variable, *bound, run.loops))
+      else if (!TakeShapeOf(body, *variable, *bound, run.loops))
         return false;
     }
     if (variable->GetKind() == VariableKind::Directory) {
@@ -337,7 +337,7 @@ bool BindDeclaredParameters(ExecutionContext& run) {
     variable->SetIndexRange(range.first, range.last);
     // Entering may put an instance list in the parameter's place: variable is not used
     // after it.
-    if (!EnterInstanceVariables(schema, *instance, range.first, range.last, actual.actualName, actual.parameterName))
+    if (!EnterInstanceVariables(body, *instance, range.first, range.last, actual.actualName, actual.parameterName))
       return false;
   }
   return true;

@@ -21,20 +21,20 @@ namespace zop {
 
 CVariable* DeclareTypedVariable(int& cache, int& typeCache, VariableKind listKind, ExecutionContext& run,
                                 const std::u16string& name, const std::u16string& typeName, TypedDeclaration how) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   if (listKind == VariableKind::List)
     return DeclareListVariable(cache, typeCache, how.enterMembers, run, name, typeName);
   if (!FindKindByName(typeName))
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, typeName, how.enterMembers);
   const bool mainOnly =
       typeName == u"ZOP:TYPE" || typeName == u"ZOP:PATTERN" || typeName == u"ZOP:SCRIPT" || typeName == u"ZOP:DIRECTORY";
-  if (mainOnly && schema.GetEntityKind() != EntityKind::MainScript && name.find(u':') == std::u16string::npos &&
+  if (mainOnly && body.GetEntityKind() != EntityKind::MainScript && name.find(u':') == std::u16string::npos &&
       !how.mainKindsAnywhere) {
-    schema.ReportDeclaration(msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
+    body.ReportDeclaration(msg::ERR_DECL_SCRIPT_VAR_15, name, typeName);
     return nullptr;
   }
   CVariable* variable =
-      schema.DeclareVariable(run.generation.mainBody, cache, typeCache, listKind, true, name, typeName);
+      body.DeclareVariable(run.generation.mainBody, cache, typeCache, listKind, true, name, typeName);
   if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable))
     directory->SetDefaultFolder(run.generation.mainScriptFolder);
   return variable;

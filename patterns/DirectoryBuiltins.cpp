@@ -81,13 +81,13 @@ bool IsArchiveDirectory(const CVariable* variable) {
 // The folders of an archive follow from its member names, so there is nothing to make;
 // the value is the folder's path below the archive. A name that no member could have
 // is refused.
-bool MakeArchiveFolder(CRunningBody& schema, const std::u16string& directoryValue, const std::u16string& argument,
+bool MakeArchiveFolder(CRunningBody& body, const std::u16string& directoryValue, const std::u16string& argument,
                        BuiltinResult& result) {
   std::u16string archive;
   std::u16string name = argument;
   ToForwardSlashes(name);
   if (!FirstFolder(directoryValue, archive) || ZipArchive::IsRefusedName(name)) {
-    ReportDirectoryNotCreated(schema, argument);
+    ReportDirectoryNotCreated(body, argument);
     return false;
   }
   while (!name.empty() && name.back() == u'/')
@@ -105,12 +105,12 @@ bool PrefixRootedPath(const std::u16string& prefix, std::u16string& path) {
   return true;
 }
 
-MakeDirectoryResult MakeDirectory(CRunningBody& schema, const std::u16string& path, const std::u16string& typedPath) {
+MakeDirectoryResult MakeDirectory(CRunningBody& body, const std::u16string& path, const std::u16string& typedPath) {
   // The whole path, so that a directory's own folder is checked with or without a name
   // below it; the message names the typed name when the character is in it.
   char16_t bad = 0;
   if (FindInvalidNameCharacter(path, bad)) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.folderPath = typedPath.find(bad) != std::u16string::npos ? typedPath : ToForwardSlashPath(path);
     location.character = std::u16string(1, bad);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
@@ -119,8 +119,8 @@ MakeDirectoryResult MakeDirectory(CRunningBody& schema, const std::u16string& pa
   return MakeFolders(path) ? MakeDirectoryResult::Made : MakeDirectoryResult::NotMade;
 }
 
-void ReportDirectoryNotCreated(CRunningBody& schema, const std::u16string& path) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportDirectoryNotCreated(CRunningBody& body, const std::u16string& path) {
+  MessageLocation location = body.GetSourceLocation();
   std::u16string full;
   location.folderPath = !path.empty() && path[0] == u'/' && GetFullPath(path, full) ? full : path;
   ToForwardSlashes(location.folderPath);
@@ -134,14 +134,14 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
   if (!CollectDirectoryOperands(call.kind, call.receiver, call.receiverKind, result.arguments, call.run,
                                 directoryValue, argument))
     return false;
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   const CVariable* directory =
       call.kind == CommandKind::cmd_static_make_directory ? result.arguments[0].variable : ReceiverOf(call);
   if (IsArchiveDirectory(directory))
-    return MakeArchiveFolder(schema, directoryValue, argument, result);
+    return MakeArchiveFolder(body, directoryValue, argument, result);
   std::u16string folder;
   if (!FirstFolder(directoryValue, folder)) {
-    ReportDirectoryNotCreated(schema, argument);
+    ReportDirectoryNotCreated(body, argument);
     return false;
   }
   std::u16string path = argument;
@@ -153,10 +153,10 @@ bool MakeDirectoryCommand(const BuiltinCall& call, BuiltinResult& result) {
   std::u16string full;
   const bool haveFull = GetReportedFullPath(joined, full);
   const std::u16string& target = call.kind == CommandKind::cmd_static_make_directory || !haveFull ? joined : full;
-  switch (MakeDirectory(schema, target, argument)) {
+  switch (MakeDirectory(body, target, argument)) {
   case MakeDirectoryResult::Made: break;
   case MakeDirectoryResult::InvalidName: return false;
-  case MakeDirectoryResult::NotMade: ReportDirectoryNotCreated(schema, target); return false;
+  case MakeDirectoryResult::NotMade: ReportDirectoryNotCreated(body, target); return false;
   }
   result.text = haveFull ? full : std::u16string();
   return true;
@@ -178,7 +178,7 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
   if (!CollectDirectoryOperands(call.kind, call.receiver, call.receiverKind, result.arguments, call.run,
                                 directoryValue, pattern))
     return false;
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   const bool archive = IsArchiveDirectory(ReceiverOf(call));
   std::vector<std::u16string> folders;
   SplitBySemicolon(folders, directoryValue);
@@ -186,7 +186,7 @@ bool ListDirectoryFileNames(const BuiltinCall& call, BuiltinResult& result) {
     std::u16string& folder = folders[i];
     // An archive lists its members relative to its root.
     if (i == 0 && archive) {
-      if (!ListArchiveFileNames(schema, folder, pattern, result.texts))
+      if (!ListArchiveFileNames(body, folder, pattern, result.texts))
         return false;
       continue;
     }
@@ -241,11 +241,11 @@ bool ComposeDirectoryFile(const BuiltinCall& call, BuiltinResult& result) {
 bool CollectDirectoryOperands(CommandKind kind, std::u16string_view objectName, std::u16string_view objectKindName,
                               const std::vector<PatternOperand>& operands, ExecutionContext& run,
                               std::u16string& directoryValue, std::u16string& argument) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   directoryValue.clear();
   argument.clear();
   if (!OperandCountFits(kind, operands.size())) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
 
@@ -253,11 +253,11 @@ bool CollectDirectoryOperands(CommandKind kind, std::u16string_view objectName, 
   if (kind == CommandKind::cmd_static_make_directory) {
     const CVariable* directory = operands[0].variable;
     if (!directory || directory->GetKind() != VariableKind::Directory) {
-      ReportRefusedOperand(schema, operands[0], u"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(body, operands[0], u"ZOP:DIRECTORY", command);
       return false;
     }
     if (!ArgumentText(operands[1], argument)) {
-      ReportRefusedOperand(schema, operands[1], u"STREAM", command);
+      ReportRefusedOperand(body, operands[1], u"STREAM", command);
       return false;
     }
     directoryValue = directory->GetValue();
@@ -267,21 +267,21 @@ bool CollectDirectoryOperands(CommandKind kind, std::u16string_view objectName, 
   std::u16string name(objectName);
   int cache = -1;
   CVariable* directory = nullptr;
-  if (!schema.LookupVariable(name, cache, directory, false, std::u16string(objectKindName)) || !directory)
+  if (!body.LookupVariable(name, cache, directory, false, std::u16string(objectKindName)) || !directory)
     return false;
   command = std::u16string(objectName) + u":" + command;
   if (!operands.empty() && !ArgumentText(operands[0], argument)) {
-    ReportRefusedOperand(schema, operands[0], u"STREAM", command);
+    ReportRefusedOperand(body, operands[0], u"STREAM", command);
     return false;
   }
   if (kind == CommandKind::cmd_directory_method_set_path) {
     auto* folder = dynamic_cast<CVariableZOPDirectory*>(directory);
     if (!folder) {
-      ReportRefusedOperand(schema, *directory, u"ZOP:DIRECTORY", command);
+      ReportRefusedOperand(body, *directory, u"ZOP:DIRECTORY", command);
       return false;
     }
     folder->SetFolderPath(argument);
-    if (!folder->Prepare(schema))
+    if (!folder->Prepare(body))
       return false;
   }
   directoryValue = directory->GetValue();

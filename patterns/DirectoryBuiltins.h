@@ -32,9 +32,9 @@ enum class MakeDirectoryResult { Made, InvalidName, NotMade };
 // name when the character is in it, else with path) and makes every missing folder of
 // path; an existing folder counts as made. A failed creation is left to the caller to
 // report.
-MakeDirectoryResult MakeDirectory(CRunningBody& schema, const std::u16string& path, const std::u16string& typedPath);
+MakeDirectoryResult MakeDirectory(CRunningBody& body, const std::u16string& path, const std::u16string& typedPath);
 // ERR_EXEC_SCRIPT_FILE_6 "Can not create directory" with path in full, forward-slash form.
-void ReportDirectoryNotCreated(CRunningBody& schema, const std::u16string& path);
+void ReportDirectoryNotCreated(CRunningBody& body, const std::u16string& path);
 
 // The directory objectName (of kind objectKindName) and the argument of a directory
 // built-in of kind. False after reporting a wrong count, kind or directory.

@@ -33,7 +33,7 @@ namespace {
 } // namespace
 
 bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   for (int i = first; i <= last;) {
     // A canceled run stops here, the cancel message said; an aborted one says nothing.
     if (CancelRequested() || run.generation.aborted)
@@ -42,7 +42,7 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
       const int end = run.program.FindBlockEnd(i);
       if (end < 0) {
         // A BEGIN without END never passes the checks; running on would loop for ever.
-        MessageLocation location = schema.GetSourceLocation();
+        MessageLocation location = body.GetSourceLocation();
         location.commandText = u"FindBlockEnd";
         CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
         return false;
@@ -60,15 +60,15 @@ bool ExecuteCommandRange(int first, int last, ExecutionContext& run) {
 }
 
 bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
-  schema.SetCurrentLine(run.program.GetCommands()[begin].line);
+  CRunningBody& body = run.body;
+  body.SetCurrentLine(run.program.GetCommands()[begin].line);
   switch (run.program.GetCommands()[begin].elementKind) {
   case ElementKind::cmd_kind_begin_end_loop_list_condition:
   case ElementKind::cmd_kind_begin_end_loop_list: {
     auto loop = std::make_unique<CPatternSchemaLoop>();
-    loop->runner = &schema;
+    loop->runner = &body;
     run.loops.push_back(loop.get());
-    bool ok = PrepareLoop(schema, begin, *loop, run.loops) && loop->Start(run.loops);
+    bool ok = PrepareLoop(body, begin, *loop, run.loops) && loop->Start(run.loops);
     while (ok && !loop->IsFinished()) {
       if (!loop->HasCondition())
         ok = ExecuteCommandRange(begin + 1, end - 1, run);
@@ -100,8 +100,8 @@ bool ExecuteBlock(int begin, int end, ExecutionContext& run) {
 }
 
 bool ExecuteCommand(int index, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
-  schema.SetCurrentLine(run.program.GetCommands()[index].line);
+  CRunningBody& body = run.body;
+  body.SetCurrentLine(run.program.GetCommands()[index].line);
   switch (run.program.GetCommands()[index].elementKind) {
   case ElementKind::cmd_kind_placeholder_normal: return ExecutePlaceholderCommand(index, run);
   case ElementKind::cmd_kind_placeholder_identifier: return ExecuteIdentifierPlaceholder(index, run);
@@ -123,7 +123,7 @@ bool ExecuteCommand(int index, ExecutionContext& run) {
 // The literal's text names the call; it may hold placeholders, so it is expanded and
 // parsed on every run and the command itself never changes.
 bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const PatternElement& literal = run.program.GetCommands()[index];
   std::u16string text;
   if (!ExpandEmbeddedTexts(literal, u"LITERALMACRO", literal.embeddedTexts, text, run))
@@ -131,12 +131,12 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
   text = ReplaceAll(u"$" + text + u"$", u"\"\"", u"\"");
   CPatternParser parser;
   std::unique_ptr<CPatternSchema> parsed;
-  if (!parser.ParsePatternText(static_cast<int>(schema.GetEntityKind()), text, parsed, schema,
-                               schema.GetCurrentSourceName()) ||
-      !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(schema, *parsed))
+  if (!parser.ParsePatternText(static_cast<int>(body.GetEntityKind()), text, parsed, body,
+                               body.GetCurrentSourceName()) ||
+      !parsed || parsed->GetCommands().empty() || !ResolveEmbeddedTexts(body, *parsed))
     return false;
   // The call is the parsed command, named as the literal was written and run here; the
-  // parsed schema is gone after it.
+  // parsed body is gone after it.
   PatternElement& call = parsed->MutableCommands().front();
   call.commandText = literal.commandText;
   call.placeholderText = literal.placeholderText;
@@ -147,12 +147,12 @@ bool ExecuteLiteralMacro(int index, ExecutionContext& run) {
 }
 
 bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[index];
   // A kind outside the built-ins names nothing the run knows; a built-in that fails has
   // said why.
   if (!IsBuiltinCommandKind(command.command)) {
-    schema.ReportUndeclaredVariable(command.commandText);
+    body.ReportUndeclaredVariable(command.commandText);
     return false;
   }
   BuiltinResult result;
@@ -172,8 +172,8 @@ bool ExecutePlaceholderCommand(int index, ExecutionContext& run) {
 }
 
 bool ExecuteStreamCommand(int index, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
-  if (schema.IsScriptEntity())
+  CRunningBody& body = run.body;
+  if (body.IsScriptEntity())
     return true;
   std::u16string adjusted;
   const std::u16string& text = ApplyLineEndRule(run.lineEnds, index, run.program.GetCommands()[index].streamText, adjusted);

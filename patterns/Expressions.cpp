@@ -173,7 +173,7 @@ bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key,
 
 bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   text.clear();
   for (const EmbeddedCommand& piece : embedded.commands) {
     switch (piece.elementKind) {
@@ -186,7 +186,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       }
       BuiltinResult result;
       if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
-        schema.ReportUndeclaredVariable(piece.name);
+        body.ReportUndeclaredVariable(piece.name);
         return false;
       }
       text += result.text;
@@ -200,8 +200,8 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
           EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), run, value, {.inPlace = true});
       if (!operand)
         return false;
-      if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(schema, piece.name)) {
-        schema.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
+      if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(body, piece.name)) {
+        body.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
         return false;
       }
       text += operand.value;
@@ -212,13 +212,13 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       break;
     }
     case ElementKind::cmd_kind_macro: {
-      // A macro of the running schema's own comes before the main schema's.
+      // A macro of the running body's own comes before the main body's.
       bool ambiguous = false;
       CRunningBody* main = run.generation.mainBody;
       CVariable* macro = nullptr;
-      if (&schema != main) {
+      if (&body != main) {
         int ownCache = -1;
-        macro = schema.GetVariables().FindVariable(ownCache, ambiguous, piece.macroName);
+        macro = body.GetVariables().FindVariable(ownCache, ambiguous, piece.macroName);
         if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
             macro->GetKind() != VariableKind::Static)
           macro = nullptr;
@@ -229,11 +229,11 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
       if (!macro && main)
         macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);
       if (!macro) {
-        schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
+        body.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
         return false;
       }
       if (macro->GetKind() == VariableKind::Script) {
-        schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
+        body.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
         return false;
       }
       const CallValue called = EvaluateCallOperand(command, *macro, {}, piece.arguments, run);
@@ -248,14 +248,14 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
   return true;
 }
 
-bool IsStructuredPlaceholderVariable(CRunningBody& schema, const std::u16string& name) {
+bool IsStructuredPlaceholderVariable(CRunningBody& body, const std::u16string& name) {
   bool ambiguous = false;
   int cache = -1;
-  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, name);
   if (ambiguous)
     return false;
   if (!variable) {
-    schema.ReportUndeclaredVariable(name);
+    body.ReportUndeclaredVariable(name);
     return false;
   }
   if (variable->GetKind() == VariableKind::TypeInstance && !variable->GetParent())

@@ -28,6 +28,6 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
                         ExecutionContext& run);
 // Whether name is a list or instance with named members, which a placeholder in a text
 // may show; reports an undeclared name.
-bool IsStructuredPlaceholderVariable(CRunningBody& schema, const std::u16string& name);
+bool IsStructuredPlaceholderVariable(CRunningBody& body, const std::u16string& name);
 
 } // namespace zop

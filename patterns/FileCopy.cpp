@@ -20,56 +20,56 @@ namespace {
 
 // A source the system would not read: by its bits write-only, or refused for another
 // reason (a folder, a file in use).
-void ReportUnreadableSource(CRunningBody& schema, const std::u16string& source, int error = 0) {
+void ReportUnreadableSource(CRunningBody& body, const std::u16string& source, int error = 0) {
   const FileAccessInfo access = QueryFileAccess(source);
   if (access.exists && !access.readable && access.writable) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.fileName = ToForwardSlashPath(source);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_14, location).Report();
     return;
   }
-  schema.CheckFileAccess(source, error);
+  body.CheckFileAccess(source, error);
 }
 
-void ReportCopyFailure(CRunningBody& schema, const FileCopyResult& result, const std::u16string& source,
+void ReportCopyFailure(CRunningBody& body, const FileCopyResult& result, const std::u16string& source,
                        const std::u16string& target) {
   switch (result.failure) {
   case FileCopyFailure::None: return;
-  case FileCopyFailure::OpenSource: ReportUnreadableSource(schema, source, result.error); return;
-  case FileCopyFailure::ReadSource: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source, result.error); return;
-  case FileCopyFailure::TargetFull: schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target, result.error); return;
+  case FileCopyFailure::OpenSource: ReportUnreadableSource(body, source, result.error); return;
+  case FileCopyFailure::ReadSource: body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_11, source, result.error); return;
+  case FileCopyFailure::TargetFull: body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_12, target, result.error); return;
   case FileCopyFailure::TargetReadOnly:
   case FileCopyFailure::OpenTarget:
-  case FileCopyFailure::WriteTarget: schema.OpenOutputFile(target, result.error); return;
+  case FileCopyFailure::WriteTarget: body.OpenOutputFile(target, result.error); return;
   }
 }
 
 } // namespace
 
-bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
+bool CopyFileOperand(CRunningBody& body, const std::u16string& target, const std::u16string& sourceSearchPath,
                      GenerationRun& run) {
-  const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
+  const std::u16string source = FindFileInSearchPath(body, sourceSearchPath);
   if (source.empty())
     return false;
   if (!QueryFileAccess(source).readable || IsSpecialFile(source)) {
-    ReportUnreadableSource(schema, source);
+    ReportUnreadableSource(body, source);
     return false;
   }
   // Nothing to write, so nothing to ask.
   if (IsSameFile(source, target))
     return true;
-  if (!CheckOutputFileName(schema, target))
+  if (!CheckOutputFileName(body, target))
     return false;
   std::u16string folder = GetPathPart(target, PathPart::DriveAndFolder);
   CreatedFolders created;
-  if (!MakeAbsolutePath(schema, folder, &created))
+  if (!MakeAbsolutePath(body, folder, &created))
     return false;
   // Writing a device, pipe or socket may block.
   if (IsSpecialFile(target)) {
-    schema.RefuseNotRegularOutput(target);
+    body.RefuseNotRegularOutput(target);
     return false;
   }
-  switch (AskBeforeReplacing(run, target, schema)) {
+  switch (AskBeforeReplacing(run, target, body)) {
   case ReplaceAnswer::Keep: return true;
   case ReplaceAnswer::Canceled:
   case ReplaceAnswer::Abort: return false;
@@ -79,7 +79,7 @@ bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const s
     return false;
   const FileCopyResult copied = CopyFileReplacing(source, target);
   if (!copied) {
-    ReportCopyFailure(schema, copied, source, target);
+    ReportCopyFailure(body, copied, source, target);
     return false;
   }
   created.Keep();
@@ -87,15 +87,15 @@ bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const s
   return true;
 }
 
-bool CopyFileIntoMember(CRunningBody& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath) {
-  const std::u16string source = FindFileInSearchPath(schema, sourceSearchPath);
+bool CopyFileIntoMember(CRunningBody& body, const ArchiveMember& target, const std::u16string& sourceSearchPath) {
+  const std::u16string source = FindFileInSearchPath(body, sourceSearchPath);
   if (source.empty())
     return false;
   if (!QueryFileAccess(source).readable) {
-    ReportUnreadableSource(schema, source);
+    ReportUnreadableSource(body, source);
     return false;
   }
-  return AddFileAsArchiveMember(schema, source, target);
+  return AddFileAsArchiveMember(body, source, target);
 }
 
 } // namespace zop

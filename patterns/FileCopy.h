@@ -15,11 +15,11 @@ struct GenerationRun;
 // The target is asked about, checked and announced as any output file, and replaced only
 // by the complete copy; a copy onto the source itself changes nothing. False after
 // reporting.
-bool CopyFileOperand(CRunningBody& schema, const std::u16string& target, const std::u16string& sourceSearchPath,
+bool CopyFileOperand(CRunningBody& body, const std::u16string& target, const std::u16string& sourceSearchPath,
                      GenerationRun& run);
 
 // Copies the one file sourceSearchPath names into the archive member target, replacing
 // the member. False after reporting.
-bool CopyFileIntoMember(CRunningBody& schema, const ArchiveMember& target, const std::u16string& sourceSearchPath);
+bool CopyFileIntoMember(CRunningBody& body, const ArchiveMember& target, const std::u16string& sourceSearchPath);
 
 } // namespace zop

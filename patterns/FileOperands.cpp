@@ -51,8 +51,8 @@ EntityKind MacroEntityKind(VariableKind kind) {
   return kind == VariableKind::Script ? EntityKind::MacroScript : EntityKind::MacroPattern;
 }
 
-Outcome ReportMissing(CRunningBody& schema, const std::u16string& commandText) {
-  schema.ReportMissingImplementation(commandText);
+Outcome ReportMissing(CRunningBody& body, const std::u16string& commandText) {
+  body.ReportMissingImplementation(commandText);
   return false;
 }
 
@@ -94,16 +94,16 @@ struct LoadSource {
   std::shared_ptr<const ScratchFile> member;
 };
 
-LoadSource FindLoadSource(CRunningBody& schema, const FileOperandInputs& in) {
+LoadSource FindLoadSource(CRunningBody& body, const FileOperandInputs& in) {
   LoadSource source;
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
+  const ArchiveOperand archive = FindArchiveOperand(body, *in.rightVariable, in.rightReceiver, in.RightText());
   if (archive.failed)
     return source;
   if (!archive.member) {
-    source.path = FindFileInSearchPath(schema, in.RightText());
+    source.path = FindFileInSearchPath(body, in.RightText());
     return source;
   }
-  source.member = ExtractArchiveMember(schema, *archive.member);
+  source.member = ExtractArchiveMember(body, *archive.member);
   if (source.member)
     source.path = source.member->path();
   return source;
@@ -111,41 +111,41 @@ LoadSource FindLoadSource(CRunningBody& schema, const FileOperandInputs& in) {
 
 // FILE = FILE. A member source is copied through its scratch copy; a member target takes
 // the source's bytes.
-bool CopyFileOrMember(CRunningBody& schema, const FileOperandInputs& in, GenerationRun& run) {
-  const ArchiveOperand target = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
+bool CopyFileOrMember(CRunningBody& body, const FileOperandInputs& in, GenerationRun& run) {
+  const ArchiveOperand target = FindArchiveOperand(body, *in.leftVariable, in.leftReceiver, in.leftText);
   if (target.failed)
     return false;
-  const ArchiveOperand source = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
+  const ArchiveOperand source = FindArchiveOperand(body, *in.rightVariable, in.rightReceiver, in.RightText());
   if (source.failed)
     return false;
   if (!source.member)
-    return target.member ? CopyFileIntoMember(schema, *target.member, in.RightText())
-                         : CopyFileOperand(schema, in.leftText, in.RightText(), run);
-  const std::unique_ptr<ScratchFile> copy = ExtractArchiveMember(schema, *source.member);
+    return target.member ? CopyFileIntoMember(body, *target.member, in.RightText())
+                         : CopyFileOperand(body, in.leftText, in.RightText(), run);
+  const std::unique_ptr<ScratchFile> copy = ExtractArchiveMember(body, *source.member);
   if (!copy)
     return false;
-  return target.member ? CopyFileIntoMember(schema, *target.member, copy->path())
-                       : CopyFileOperand(schema, in.leftText, copy->path(), run);
+  return target.member ? CopyFileIntoMember(body, *target.member, copy->path())
+                       : CopyFileOperand(body, in.leftText, copy->path(), run);
 }
 
 // FILE on the right: its text is a search path.
-Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromFile(CRunningBody& body, const PatternElement& command, const FileOperandInputs& in,
                      ExecutionContext& run) {
   CVariable& left = *in.leftVariable;
   if (in.leftKind == VariableKind::Script || in.leftKind == VariableKind::Pattern) {
-    const LoadSource source = FindLoadSource(schema, in);
+    const LoadSource source = FindLoadSource(body, in);
     return !source.path.empty() &&
            LoadMacroFileIntoVariable(MacroEntityKind(in.leftKind), left, run, source.path, source.member);
   }
   if (in.leftKind == VariableKind::Type) {
-    const LoadSource source = FindLoadSource(schema, in);
+    const LoadSource source = FindLoadSource(body, in);
     return !source.path.empty() && LoadTypeFileIntoVariable(left, run, source.path, source.member);
   }
   if (IsLoadedInstance(run.generation.mainBody, command, in, run)) {
     const InstanceTarget target = ClassifyInstanceTarget(in, run.loops);
     if (target == InstanceTarget::NotLoadable)
-      return ReportMissing(schema, u"");
-    const LoadSource source = FindLoadSource(schema, in);
+      return ReportMissing(body, u"");
+    const LoadSource source = FindLoadSource(body, in);
     const std::u16string& path = source.path;
     if (path.empty())
       return false;
@@ -157,21 +157,21 @@ Outcome LoadFromFile(CRunningBody& schema, const PatternElement& command, const 
                                        left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
-    return CopyFileOrMember(schema, in, run.generation);
+    return CopyFileOrMember(body, in, run.generation);
   if (in.leftKind == VariableKind::Stream) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.rightVariable, in.rightReceiver, in.RightText());
+    const ArchiveOperand archive = FindArchiveOperand(body, *in.rightVariable, in.rightReceiver, in.RightText());
     if (archive.failed)
       return false;
     if (archive.member)
-      return ReadArchiveMember(schema, left, *archive.member);
-    const std::u16string path = FindFileInSearchPath(schema, in.RightText());
+      return ReadArchiveMember(body, left, *archive.member);
+    const std::u16string path = FindFileInSearchPath(body, in.RightText());
     if (path.empty())
       return false;
     left.ClearValue();
-    return ReadFileIntoStream(schema, left, path);
+    return ReadFileIntoStream(body, left, path);
   }
   if (in.leftKind == VariableKind::Bool) { // existence test: a member, or any candidate path
-    left.SetValue(FileOperandExists(schema, *in.rightVariable, in.rightReceiver, in.RightText()) ? u"TRUE" : u"FALSE");
+    left.SetValue(FileOperandExists(body, *in.rightVariable, in.rightReceiver, in.RightText()) ? u"TRUE" : u"FALSE");
     return true;
   }
   return std::nullopt;
@@ -207,15 +207,15 @@ bool LoopWalksList(const CVariableZOPCategoryList* list, const LoopStack& loops)
 }
 
 // A list of an elementary kind refilled from a text.
-Outcome FillList(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome FillList(CRunningBody& body, const PatternElement& command, const FileOperandInputs& in,
                  const std::u16string& text, ExecutionContext& run) {
   if (!in.leftList)
-    return ReportMissing(schema, command.commandText);
-  return FillListFromText(schema, run.generation.mainBody, *in.leftList, in.leftContentKind, text);
+    return ReportMissing(body, command.commandText);
+  return FillListFromText(body, run.generation.mainBody, *in.leftList, in.leftContentKind, text);
 }
 
 // A stream-like right operand whose text is source.
-Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
+Outcome LoadFromStream(CRunningBody& body, const PatternElement& command, const FileOperandInputs& in,
                        const std::u16string& source, ExecutionContext& run) {
   const VariableKind leftKind = in.leftKind;
   const std::u16string streamName = in.rightVariable ? in.rightVariable->GetName() : std::u16string();
@@ -226,7 +226,7 @@ Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, cons
   if (IsLoadedInstance(run.generation.mainBody, command, in, run)) {
     CVariable& left = *in.leftVariable;
     switch (ClassifyInstanceTarget(in, run.loops)) {
-    case InstanceTarget::NotLoadable: return ReportMissing(schema, u"");
+    case InstanceTarget::NotLoadable: return ReportMissing(body, u"");
     case InstanceTarget::LoopList:
       return LoadTextIntoLoopList(source, CacheCell(run, command.workCaches[kTypeNameCache]), *in.leftList, run,
                                   streamName, left.GetKindName(), left.GetName());
@@ -237,33 +237,33 @@ Outcome LoadFromStream(CRunningBody& schema, const PatternElement& command, cons
                                 left.GetKindName(), left.GetName());
   }
   if (IsFileBuiltin(in.leftVariable, leftKind, in.op)) {
-    const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
+    const ArchiveOperand archive = FindArchiveOperand(body, *in.leftVariable, in.leftReceiver, in.leftText);
     if (archive.failed)
       return false;
     if (archive.member)
-      return WriteArchiveMember(schema, source, 0, false, *archive.member, run.generation);
-    return WriteTextToFile(schema, source, 0, false, in.leftText, run.generation);
+      return WriteArchiveMember(body, source, 0, false, *archive.member, run.generation);
+    return WriteTextToFile(body, source, 0, false, in.leftText, run.generation);
   }
   if (IsElementaryKind(in.leftContentKind)) {
     if (LoopWalksList(in.leftList, run.loops))
       return std::nullopt;
-    return FillList(schema, command, in, source, run);
+    return FillList(body, command, in, source, run);
   }
   return std::nullopt;
 }
 
 // A pattern's output written in the encoding of the pattern's source (with its byte-order
 // mark); only the cast ZOP:FILE is allowed.
-bool WritePatternOutput(CRunningBody& schema, const PatternElement& command, const FileOperandInputs& in,
+bool WritePatternOutput(CRunningBody& body, const PatternElement& command, const FileOperandInputs& in,
                         ExecutionContext& run) {
   const std::u16string& cast = command.castTypeText;
   if (!cast.empty() && cast != u"ZOP:FILE") {
-    MessageLocation location = schema.GetSourceLocation();
-    if (schema.IsScriptEntity())
+    MessageLocation location = body.GetSourceLocation();
+    if (body.IsScriptEntity())
       location.secondType = cast;
     else
       location.type = u"ZOP:FILE";
-    CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location).Report();
+    CMessage(body.Twin(msg::ERR_DECL_SCRIPT_VAR_8), location).Report();
     return false;
   }
   int encoding = 0;
@@ -272,27 +272,27 @@ bool WritePatternOutput(CRunningBody& schema, const PatternElement& command, con
     encoding = static_cast<int>(pattern->GetSourceEncoding());
     byteOrderMark = pattern->HasSourceByteOrderMark();
   }
-  const ArchiveOperand archive = FindArchiveOperand(schema, *in.leftVariable, in.leftReceiver, in.leftText);
+  const ArchiveOperand archive = FindArchiveOperand(body, *in.leftVariable, in.leftReceiver, in.leftText);
   if (archive.failed)
     return false;
   if (archive.member)
-    return WriteArchiveMember(schema, in.RightText(), encoding, byteOrderMark, *archive.member, run.generation);
-  return WriteTextToFile(schema, in.RightText(), encoding, byteOrderMark, in.leftText, run.generation);
+    return WriteArchiveMember(body, in.RightText(), encoding, byteOrderMark, *archive.member, run.generation);
+  return WriteTextToFile(body, in.RightText(), encoding, byteOrderMark, in.leftText, run.generation);
 }
 
 // Constants into lists, and a pattern's output into a file.
-Outcome LoadFromConstantOrPattern(CRunningBody& schema, const PatternElement& command,
+Outcome LoadFromConstantOrPattern(CRunningBody& body, const PatternElement& command,
                                   const FileOperandInputs& in, ExecutionContext& run) {
   const LoopStack& loops = run.loops;
   if (in.op != Operator::cmd_operator_assign)
     return std::nullopt;
   if (in.rightKind == VariableKind::ConstantString) {
     if (IsElementaryKind(in.leftContentKind) && !LoopWalksList(in.leftList, loops))
-      return FillList(schema, command, in, in.RightText(), run);
+      return FillList(body, command, in, in.RightText(), run);
     return std::nullopt;
   }
   if (in.rightKind == VariableKind::Pattern && IsFileBuiltin(in.leftVariable, in.leftKind, in.op))
-    return WritePatternOutput(schema, command, in, run);
+    return WritePatternOutput(body, command, in, run);
   return std::nullopt;
 }
 
@@ -300,20 +300,20 @@ Outcome LoadFromConstantOrPattern(CRunningBody& schema, const PatternElement& co
 
 bool ExecuteFileOperand(const PatternElement& command, const FileOperandInputs& in, ExecutionContext& run,
                         bool& handled) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   handled = false;
   if (!in.leftVariable || (in.leftList && in.rightList))
     return false;
   Outcome outcome;
   if (IsFileBuiltin(in.rightVariable, in.rightKind, in.op))
-    outcome = LoadFromFile(schema, command, in, run);
+    outcome = LoadFromFile(body, command, in, run);
   if (!outcome && IsStreamValueBuiltin(in))
-    outcome = SetVariableValue(schema, *in.leftVariable, run.loops, in.RightText());
+    outcome = SetVariableValue(body, *in.leftVariable, run.loops, in.RightText());
   if (!outcome)
     if (const std::u16string* source = StreamSource(in))
-      outcome = LoadFromStream(schema, command, in, *source, run);
+      outcome = LoadFromStream(body, command, in, *source, run);
   if (!outcome)
-    outcome = LoadFromConstantOrPattern(schema, command, in, run);
+    outcome = LoadFromConstantOrPattern(body, command, in, run);
   handled = outcome.has_value();
   return outcome.value_or(false);
 }

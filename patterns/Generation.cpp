@@ -53,18 +53,18 @@ void SetConsoleTitle(const GenerationRun& run, const std::u16string& title) {
 }
 
 // "<folder of script>/<folderName>", made absolute and created; "" when that failed.
-std::u16string PrepareRunFolder(CRunningBody& schema, const std::u16string& script, const char16_t* folderName) {
+std::u16string PrepareRunFolder(CRunningBody& body, const std::u16string& script, const char16_t* folderName) {
   std::u16string folder = GetPathPart(script, PathPart::DriveAndFolder) + folderName;
-  return MakeAbsolutePath(schema, folder) ? folder : std::u16string();
+  return MakeAbsolutePath(body, folder) ? folder : std::u16string();
 }
 
 } // namespace
 
-bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, const GenerationRun& run,
+bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const GenerationRun& run,
                            std::u16string& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.argument = path;
     Report(msg::ERR_EXEC_COMMAND_ARG_1, location);
     return false;
@@ -72,7 +72,7 @@ bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, con
   std::u16string forward = path;
   ToForwardSlashes(forward);
   if (!GetReportedFullPath(forward, resolved)) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.commandText = u"MakeAbsolutePath(" + forward + u")";
     Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
     return false;
@@ -94,7 +94,7 @@ bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, con
     return false;
   }
   if (access.hasInvalidCharacter) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.fileName = resolved;
     location.character = std::u16string(1, access.invalidCharacter);
     Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
@@ -104,33 +104,33 @@ bool ResolveMainScriptPath(CRunningBody& schema, const std::u16string& path, con
     return false; // nothing to say about a file that can only be written
   // In record mode the editor may start a run on a script it has not saved yet.
   if (GetFileSizeOf(resolved) == 0 && !run.recordMode) {
-    schema.ReportFileError(kMsgFileEmpty, resolved);
+    body.ReportFileError(kMsgFileEmpty, resolved);
     return false;
   }
   return true;
 }
 
-RunOutcome RunGeneration(CRunningBody& schema, const std::u16string& resolvedPath, GenerationRun& run) {
+RunOutcome RunGeneration(CRunningBody& body, const std::u16string& resolvedPath, GenerationRun& run) {
   SetConsoleTitle(run, GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
   // A run file that cannot be had is reported, and the run goes on without it.
   RunFileOpening log;
   if (run.writeLogFile) {
-    std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"LogFiles");
-    log = folder.empty() ? RunFileOpening{false, true} : OpenRunLogFile(schema, folder + u"/" + fileName + u".log.txt");
+    std::u16string folder = PrepareRunFolder(body, resolvedPath, u"LogFiles");
+    log = folder.empty() ? RunFileOpening{false, true} : OpenRunLogFile(body, folder + u"/" + fileName + u".log.txt");
   }
   ReleaseLogLines(); // after the header, what was said before the log opened
   RunFileOpening stat;
   if (run.writeStatFile) {
-    std::u16string folder = PrepareRunFolder(schema, resolvedPath, u"StatFiles");
+    std::u16string folder = PrepareRunFolder(body, resolvedPath, u"StatFiles");
     stat = folder.empty() ? RunFileOpening{false, true}
-                          : OpenRunStatFile(schema, folder + u"/" + fileName + u".stat.txt");
+                          : OpenRunStatFile(body, folder + u"/" + fileName + u".stat.txt");
   }
   if (log.errorReported || stat.errorReported)
     run.errorReported = true;
   // Generated files get a dump of their characters while the run keeps a log.
   run.whitespaceDumps = log.open;
-  const bool ok = GenerateMainFile(schema, resolvedPath, run);
+  const bool ok = GenerateMainFile(body, resolvedPath, run);
   // Members staged for archives are done with; the exit hook covers runs that end early.
   RemoveScratchFolder();
   // Programs started without waiting that have ended leave no zombie behind.
@@ -140,12 +140,12 @@ RunOutcome RunGeneration(CRunningBody& schema, const std::u16string& resolvedPat
   return ok ? RunOutcome::Succeeded : RunOutcome::Failed;
 }
 
-bool GenerateMainFile(CRunningBody& schema, const std::u16string& scriptPath, GenerationRun& run) {
-  schema.SetEntityKind(EntityKind::MainScript);
+bool GenerateMainFile(CRunningBody& loader, const std::u16string& scriptPath, GenerationRun& run) {
+  loader.SetEntityKind(EntityKind::MainScript);
   run.mainScriptFolder = GetPathPart(scriptPath, PathPart::DriveAndFolder);
   ParseTarget target;
   std::unique_ptr<CPatternSchema> main;
-  if (!LoadPatternFile(schema, static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
+  if (!LoadPatternFile(loader, static_cast<int>(EntityKind::MainScript), main, target, scriptPath))
     return false;
   main->SetEntityKind(EntityKind::MainScript);
   run.continueLineMarker = u"${" + NewUuidText() + u"}$";

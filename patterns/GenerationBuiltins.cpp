@@ -57,14 +57,14 @@ bool FormatClock(bool regressionMode, const char* format, std::u16string& text) 
 }
 
 // Echoes the command as a progress record: switching off starts the progress line.
-void SwitchTrace(CRunningBody& schema, bool on, const PatternElement& element) {
+void SwitchTrace(CRunningBody& body, bool on, const PatternElement& element) {
   MessageRecord record;
   record.kind = on ? kRecordProgressEnd : kRecordProgressStart;
   record.messageId = -1;
   record.messageSymbol = u" ";
   record.helpPage = u" ";
-  record.sourceFile1 = schema.GetCurrentFilePath();
-  record.line1 = schema.GetCurrentLine();
+  record.sourceFile1 = body.GetCurrentFilePath();
+  record.line1 = body.GetCurrentLine();
   record.column1 = -1;
   record.sourceFile2 = u" ";
   record.line2 = -1;

@@ -23,8 +23,8 @@ namespace {
 CTypeSchema* TypeSchemaOf(const CVariable& variable) { return dynamic_cast<CTypeSchema*>(variable.GetTypeSchema()); }
 
 // A TYPE variable without its schema: only a missing schema factory leaves one.
-void ReportMissingSchema(CRunningBody& schema, const std::u16string& typeName) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportMissingSchema(CRunningBody& body, const std::u16string& typeName) {
+  MessageLocation location = body.GetSourceLocation();
   location.commandText = u"Type Without Schema: " + typeName;
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
@@ -43,24 +43,24 @@ std::shared_ptr<CTypeSchema> NewInstanceSchema(const CTypeSchema& type, const st
 // The TYPE typeName: inside a macro its own table first (a TYPE loaded into a '&'
 // parameter sits there), then the main script's. Null after reporting.
 CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16string& typeName, bool ownTableFirst) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CRunningBody* main = run.generation.mainBody;
   std::u16string name = typeName;
   CVariable* typeVariable = nullptr;
-  if (ownTableFirst && &schema != main) {
+  if (ownTableFirst && &body != main) {
     // The own table is not the main one that declarations search with the same cache. A
     // name several of its variables answer is reported, and the main table answers it.
     int ownCache = -1;
     bool ambiguous = false;
-    typeVariable = schema.GetVariables().FindVariable(ownCache, ambiguous, name);
+    typeVariable = body.GetVariables().FindVariable(ownCache, ambiguous, name);
     if (ambiguous)
       run.generation.errorReported = true;
   }
-  if (!typeVariable && !schema.LookupMainVariable(main, name, typeCache, typeVariable, u"ZOP:TYPE"))
+  if (!typeVariable && !body.LookupMainVariable(main, name, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = typeVariable ? TypeSchemaOf(*typeVariable) : nullptr;
   if (!type)
-    ReportMissingSchema(schema, typeName);
+    ReportMissingSchema(body, typeName);
   return type;
 }
 
@@ -68,20 +68,20 @@ CTypeSchema* FindDataType(ExecutionContext& run, int& typeCache, const std::u16s
 // data source named on the TYPE's schema.
 std::optional<DataSource> ReadDataFile(int& typeCache, ExecutionContext& run, const std::u16string& path,
                                        const std::u16string& typeName) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   DataSource data;
   data.type = FindDataType(run, typeCache, typeName, true);
   if (!data.type)
     return std::nullopt;
   int status = 0;
-  if (!CTextFileRead(path).ReadAll(data.text, status, &schema))
+  if (!CTextFileRead(path).ReadAll(data.text, status, &body))
     return std::nullopt;
   if (data.text.empty()) {
-    schema.ReportFileError(kMsgFileEmpty, path);
+    body.ReportFileError(kMsgFileEmpty, path);
     return std::nullopt;
   }
   // A dump that fails is reported, and the run goes on.
-  if ((run.generation.whitespaceDumps || run.generation.writeStatFile) && !WriteWhitespaceDump(schema, path))
+  if ((run.generation.whitespaceDumps || run.generation.writeStatFile) && !WriteWhitespaceDump(body, path))
     run.generation.errorReported = true;
   data.name = GetPathPart(path, PathPart::FileName);
   data.type->SetDataSource(data.type->GetDataStreamName(), path, data.name);
@@ -107,12 +107,12 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
 bool ParseIntoLoopList(CTypeSchema& type, std::u16string text, CVariableZOPCategoryList& list, ExecutionContext& run,
                        const std::u16string& sourceName, const std::u16string& typeName,
                        const std::u16string& variableName) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   std::shared_ptr<CTypeSchema> instance = ParseNewInstance(type, std::move(text), run, sourceName, typeName,
                                                            variableName);
   if (!instance)
     return false;
-  std::unique_ptr<CVariable> holder = schema.CreateVariable(VariableKind::TypeInstance, NewUuidText(), typeName);
+  std::unique_ptr<CVariable> holder = body.CreateVariable(VariableKind::TypeInstance, NewUuidText(), typeName);
   if (!holder)
     return false;
   holder->SetCreatedNow(true);
@@ -177,8 +177,8 @@ bool BuildInstanceFromText(DataSource data, int& typeCache, int& variableCache, 
 CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shared_ptr<CTypeSchema> instance,
                                    ExecutionContext& run, const std::u16string& name, const std::u16string& typeName,
                                    InstanceDeclaration how) {
-  CRunningBody& schema = run.body;
-  CVariable* variable = schema.DeclareVariable(run.generation.mainBody, variableCache, typeCache, how.contentKind,
+  CRunningBody& body = run.body;
+  CVariable* variable = body.DeclareVariable(run.generation.mainBody, variableCache, typeCache, how.contentKind,
                                                how.errorIfExists, name, typeName);
   if (!variable)
     return nullptr;
@@ -186,10 +186,10 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
   // The old instance's members leave the table before the instance goes.
   if (CTypeSchema* old = TypeSchemaOf(*variable)) {
     if (!old->GetInstanceName().empty())
-      schema.GetVariables().RemoveByPrefix(old->GetInstanceName());
-    auto recorded = schema.GetLoadedTypes().find(old->GetInstanceName());
-    if (recorded != schema.GetLoadedTypes().end() && recorded->second == old)
-      schema.GetLoadedTypes().erase(recorded);
+      body.GetVariables().RemoveByPrefix(old->GetInstanceName());
+    auto recorded = body.GetLoadedTypes().find(old->GetInstanceName());
+    if (recorded != body.GetLoadedTypes().end() && recorded->second == old)
+      body.GetLoadedTypes().erase(recorded);
   }
   variable->DeleteValue();
   variable->SetTypeSchema(instance);
@@ -212,9 +212,9 @@ CVariable* DeclareInstanceVariable(int& variableCache, int& typeCache, std::shar
   CVariable* root = entries.empty() ? nullptr : entries.front().variable;
   variable->SetParent(root && root->GetKind() == VariableKind::List ? AsCategoryList(root) : nullptr);
 
-  schema.GetLoadedTypes().emplace(instance->GetInstanceName(), instance.get());
+  body.GetLoadedTypes().emplace(instance->GetInstanceName(), instance.get());
   if (how.enterMembers && !entries.empty())
-    EnterInstanceVariables(schema, *instance, 0, static_cast<int>(entries.size()) - 1, u"", u"");
+    EnterInstanceVariables(body, *instance, 0, static_cast<int>(entries.size()) - 1, u"", u"");
   return variable;
 }
 
@@ -226,7 +226,7 @@ InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& inst
 
 // One walk over first..last renames and enters each entry; what lies outside the range
 // is neither renamed nor entered, so a call costs the size of its argument's range.
-bool EnterInstanceVariables(CRunningBody& schema, CTypeSchema& instance, int first, int last,
+bool EnterInstanceVariables(CRunningBody& body, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix) {
   const std::vector<InstanceEntry>& entries = instance.GetInstanceEntries();
   const int end = std::min(last, static_cast<int>(entries.size()) - 1);
@@ -238,36 +238,36 @@ bool EnterInstanceVariables(CRunningBody& schema, CTypeSchema& instance, int fir
       continue;
     // Members refer to their instance; only the instance variable owns it.
     entry.variable->SetInstanceSchema(&instance);
-    EnterInstanceVariable(schema, *entry.variable);
+    EnterInstanceVariable(body, *entry.variable);
   }
   return true;
 }
 
-void EnterInstanceVariable(CRunningBody& schema, CVariable& member) {
-  member.SetOwner(schema);
+void EnterInstanceVariable(CRunningBody& body, CVariable& member) {
+  member.SetOwner(body);
   member.SetDeclared(true);
   const std::u16string key = member.GetQualifiedName();
   int slot = -1;
-  CVariable* entered = schema.GetVariables().Find(slot, key);
+  CVariable* entered = body.GetVariables().Find(slot, key);
   if (!entered) {
-    schema.GetVariables().AddInstanceVariable(key, member);
+    body.GetVariables().AddInstanceVariable(key, member);
     return;
   }
   // Only a list takes the place of a variable of its own kind; an owned one goes then.
   if (!member.GetAuxText().empty() && entered->GetKind() == member.GetKind())
-    schema.GetVariables().Replace(key, member);
+    body.GetVariables().Replace(key, member);
 }
 
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,
                                       const std::u16string& typeName, bool enterMembers, bool asList) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   std::u16string lookupName = typeName;
   CVariable* typeVariable = nullptr;
-  if (!schema.LookupMainVariable(run.generation.mainBody, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))
+  if (!body.LookupMainVariable(run.generation.mainBody, lookupName, typeCache, typeVariable, u"ZOP:TYPE"))
     return nullptr;
   CTypeSchema* type = TypeSchemaOf(*typeVariable);
   if (!type) {
-    ReportMissingSchema(schema, typeName);
+    ReportMissingSchema(body, typeName);
     return nullptr;
   }
   if (!asList) {
@@ -279,7 +279,7 @@ CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionConte
   }
   // A list of lists would need a second level of elements that the loops cannot walk.
   if (CVariable* root = type->GetRootVariable(); root && root->GetKind() == VariableKind::List) {
-    schema.ReportMissingImplementation(u"CreateInstanceOfLoadedType " + root->GetName());
+    body.ReportMissingImplementation(u"CreateInstanceOfLoadedType " + root->GetName());
     return nullptr;
   }
   auto instance = std::make_shared<CTypeSchema>();

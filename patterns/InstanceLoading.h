@@ -62,11 +62,11 @@ struct InstanceRange {
   int last = -1;
 };
 InstanceRange RangeInInstance(const CVariable& variable, const CTypeSchema& instance);
-// The instance's entries first..last entered in the schema's table, their names moved
+// The instance's entries first..last entered in the body's table, their names moved
 // from oldPrefix to newPrefix.
-bool EnterInstanceVariables(CRunningBody& schema, CTypeSchema& instance, int first, int last,
+bool EnterInstanceVariables(CRunningBody& body, CTypeSchema& instance, int first, int last,
                             const std::u16string& oldPrefix, const std::u16string& newPrefix);
-void EnterInstanceVariable(CRunningBody& schema, CVariable& member);
+void EnterInstanceVariable(CRunningBody& body, CVariable& member);
 // A declaration of a user TYPE's instance, or of a list of them, its members entered
 // when asked.
 CVariable* CreateInstanceOfLoadedType(int& cache, int& typeCache, ExecutionContext& run, const std::u16string& name,

@@ -27,38 +27,38 @@ CVariableZOPCategoryList* ListOf(CVariable& variable) {
   return AsCategoryList(type->GetInstanceEntries().front().variable);
 }
 
-void ReportNotAList(CRunningBody& schema, const CVariable& variable) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportNotAList(CRunningBody& body, const CVariable& variable) {
+  MessageLocation location = body.GetSourceLocation();
   location.name = variable.GetName();
-  CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_11), std::move(location)).Report();
+  CMessage(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_11), std::move(location)).Report();
 }
 
-void ReportNotAMember(CRunningBody& schema, const CVariable& key, const std::u16string& listName) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportNotAMember(CRunningBody& body, const CVariable& key, const std::u16string& listName) {
+  MessageLocation location = body.GetSourceLocation();
   location.name = key.GetName();
   location.listId = listName;
-  CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_MACRO_10), std::move(location)).Report();
+  CMessage(body.Twin(msg::ERR_DECL_SCRIPT_MACRO_10), std::move(location)).Report();
 }
 
 } // namespace
 
 std::optional<ListOperands> EvaluateListOperands(CommandKind kind, const std::vector<PatternOperand>& operands,
                                                  ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const std::u16string keyword(GetCommandKeyword(kind));
   if (operands.empty()) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return std::nullopt;
   }
   CVariable* named = operands[0].variable;
   if (!named) {
-    ReportRefusedOperand(schema, operands[0], u"LIST", keyword);
+    ReportRefusedOperand(body, operands[0], u"LIST", keyword);
     return std::nullopt;
   }
   ListOperands resolved;
   resolved.list = ListOf(*named);
   if (!resolved.list) {
-    ReportNotAList(schema, *named);
+    ReportNotAList(body, *named);
     return std::nullopt;
   }
   // A nested list works on the elements under the enclosing list's current one; the
@@ -66,7 +66,7 @@ std::optional<ListOperands> EvaluateListOperands(CommandKind kind, const std::ve
   if (resolved.list->GetEnclosingList() && !resolved.list->GetParentLoopElement(run.loops, &resolved.position))
     return std::nullopt;
   if (operands.size() != (TakesKey(kind) ? 2u : 1u)) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return std::nullopt;
   }
   if (!TakesKey(kind))
@@ -74,7 +74,7 @@ std::optional<ListOperands> EvaluateListOperands(CommandKind kind, const std::ve
 
   CVariable* key = operands[1].variable;
   if (!key) {
-    ReportRefusedOperand(schema, operands[1], u"STRING", keyword);
+    ReportRefusedOperand(body, operands[1], u"STRING", keyword);
     return std::nullopt;
   }
   // The instance or list named in operand 1 is the list's name in messages.
@@ -83,19 +83,19 @@ std::optional<ListOperands> EvaluateListOperands(CommandKind kind, const std::ve
   if (declared != VariableKind::Unknown && declared != VariableKind::Type) {
     // A generated array type: its one member is named like the list itself.
     if (key->GetName() != named->GetName()) {
-      ReportNotAMember(schema, *key, listName);
+      ReportNotAMember(body, *key, listName);
       return std::nullopt;
     }
     const ElementRecord& members = resolved.list->GetMembers();
     key = members.empty() ? nullptr : members.begin()->second.variable;
   }
   if (!key || !resolved.list->GetMembers().FindText(*key)) {
-    ReportNotAMember(schema, key ? *key : *operands[1].variable, listName);
+    ReportNotAMember(body, key ? *key : *operands[1].variable, listName);
     return std::nullopt;
   }
   const std::optional<ListSortMode> mode = SortModeForKind(key->GetKind());
   if (!mode) {
-    ReportRefusedOperand(schema, *key, u"STRING", keyword);
+    ReportRefusedOperand(body, *key, u"STRING", keyword);
     return std::nullopt;
   }
   resolved.key = key;

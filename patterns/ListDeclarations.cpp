@@ -17,17 +17,17 @@
 namespace zop {
 namespace {
 
-void ReportFatal(CRunningBody& schema, const std::u16string& reason) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportFatal(CRunningBody& body, const std::u16string& reason) {
+  MessageLocation location = body.GetSourceLocation();
   location.commandText = reason;
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
 
 // Lists of categories and of the ZOP kinds have no element a text could fill.
-void ReportRefusedElementKind(CRunningBody& schema, const std::u16string& elementType) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportRefusedElementKind(CRunningBody& body, const std::u16string& elementType) {
+  MessageLocation location = body.GetSourceLocation();
   location.feature = elementType + u"[]";
-  CMessage(schema.Twin(msg::ERR_DECL_SCRIPT_ELSE_2), location).Report();
+  CMessage(body.Twin(msg::ERR_DECL_SCRIPT_ELSE_2), location).Report();
 }
 
 // Base-10 digits after leading white space and one sign; 0 without a digit.
@@ -82,11 +82,11 @@ std::u16string MakeListTypeText(const std::u16string& name, const std::u16string
   return text;
 }
 
-std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunningBody* main,
+std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& body, CRunningBody* main,
                                                      const std::u16string& text, const std::u16string& typeName) {
   std::unique_ptr<CTypeSchema> parsed;
-  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Unknown), text, parsed, schema, u"DUMMY") || !parsed) {
-    ReportFatal(schema, u"GetTypeSchemaFromStream");
+  if (!CTypeParser().ParseTypeStream(static_cast<int>(EntityKind::Unknown), text, parsed, body, u"DUMMY") || !parsed) {
+    ReportFatal(body, u"GetTypeSchemaFromStream");
     return nullptr;
   }
   if (!typeName.empty())
@@ -94,7 +94,7 @@ std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunn
   // A TYPE that fails its check declares nothing.
   std::u16string rootName;
   if (!parsed->Check(rootName, main)) {
-    ReportFatal(schema, u"GetTypeSchemaFromStream");
+    ReportFatal(body, u"GetTypeSchemaFromStream");
     return nullptr;
   }
   return parsed;
@@ -102,21 +102,21 @@ std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunn
 
 CVariable* DeclareListVariable(int& cache, int& typeCache, bool enterMembers, ExecutionContext& run,
                                const std::u16string& name, const std::u16string& elementType) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CRunningBody* main = run.generation.mainBody;
   CVariable* typeVariable = nullptr;
-  const VariableKind kind = schema.ResolveVariableKind(main, typeCache, typeVariable, name, elementType);
+  const VariableKind kind = body.ResolveVariableKind(main, typeCache, typeVariable, name, elementType);
   if (kind == VariableKind::Unknown)
     return nullptr;
   if (kind == VariableKind::TypeInstance)
     return CreateInstanceOfLoadedType(cache, typeCache, run, name, elementType, enterMembers, true);
   if (!IsElementaryKind(kind)) {
-    ReportRefusedElementKind(schema, elementType);
+    ReportRefusedElementKind(body, elementType);
     return nullptr;
   }
 
   const std::u16string text = MakeListTypeText(name, elementType, ListTypeTextUse::Declaration);
-  std::unique_ptr<CTypeSchema> parsed = GetTypeSchemaFromStream(schema, main, text, elementType + u"[]");
+  std::unique_ptr<CTypeSchema> parsed = GetTypeSchemaFromStream(body, main, text, elementType + u"[]");
   if (!parsed)
     return nullptr;
   std::unique_ptr<CTypeSchema> instance = NewListInstance(*parsed, name);
@@ -182,12 +182,12 @@ void AppendDefaultListElements(CVariable& variable, int count) {
   }
 }
 
-bool FillListFromText(CRunningBody& schema, CRunningBody* main, CVariableZOPCategoryList& list,
+bool FillListFromText(CRunningBody& body, CRunningBody* main, CVariableZOPCategoryList& list,
                       VariableKind elementKind, const std::u16string& text) {
   const std::u16string& kindName = GetVariableKindName(elementKind);
   const std::u16string& name = list.GetName();
   std::unique_ptr<CTypeSchema> parsed =
-      GetTypeSchemaFromStream(schema, main, MakeListTypeText(name, kindName, ListTypeTextUse::Refill), kindName + u"[]");
+      GetTypeSchemaFromStream(body, main, MakeListTypeText(name, kindName, ListTypeTextUse::Refill), kindName + u"[]");
   if (!parsed)
     return false;
   std::unique_ptr<CTypeSchema> instance = NewListInstance(*parsed, name);

@@ -23,7 +23,7 @@ enum class ListTypeTextUse { Declaration, Refill };
 std::u16string MakeListTypeText(const std::u16string& name, const std::u16string& elementType, ListTypeTextUse use);
 
 // text parsed and checked as a TYPE (named typeName when not empty); null after reporting.
-std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& schema, CRunningBody* main,
+std::unique_ptr<CTypeSchema> GetTypeSchemaFromStream(CRunningBody& body, CRunningBody* main,
                                                      const std::u16string& text, const std::u16string& typeName);
 
 // name declared as a list of elementType (a built-in kind or a TYPE of the main
@@ -41,7 +41,7 @@ void AppendDefaultListElements(CVariable& variable, int count);
 
 // The elements of list replaced by those text holds (elements of elementKind); false
 // after reporting, the list unchanged.
-bool FillListFromText(CRunningBody& schema, CRunningBody* main, CVariableZOPCategoryList& list,
+bool FillListFromText(CRunningBody& body, CRunningBody* main, CVariableZOPCategoryList& list,
                       VariableKind elementKind, const std::u16string& text);
 
 // The whole instance parsed from its input; anything but white space left over is

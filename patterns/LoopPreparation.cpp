@@ -19,13 +19,13 @@ CVariableZOPCategoryList* InstanceRootList(const CVariable& variable) {
   return schema ? AsCategoryList(schema->GetRootVariable()) : nullptr;
 }
 
-CVariableZOPCategoryList* FindLoopList(CRunningBody& schema, std::u16string name, std::int32_t& cache,
+CVariableZOPCategoryList* FindLoopList(CRunningBody& body, std::u16string name, std::int32_t& cache,
                                        LoopStack& loops) {
   bool ambiguous = false;
-  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, name);
+  CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, name);
   if (!variable) {
     if (!ambiguous)
-      schema.ReportUndeclaredVariable(name);
+      body.ReportUndeclaredVariable(name);
     return nullptr;
   }
   CVariableZOPCategoryList* list = AsCategoryList(variable);
@@ -34,7 +34,7 @@ CVariableZOPCategoryList* FindLoopList(CRunningBody& schema, std::u16string name
   if (!list && variable->GetKind() == VariableKind::TypeInstance)
     list = InstanceRootList(*variable);
   if (!list) {
-    schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_1, name);
+    body.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_1, name);
     return nullptr;
   }
   if (list->GetEnclosingList() && !list->GetParentLoopElement(loops, nullptr))
@@ -42,23 +42,23 @@ CVariableZOPCategoryList* FindLoopList(CRunningBody& schema, std::u16string name
   return list;
 }
 
-bool PrepareLoop(CRunningBody& schema, int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
-  const PatternElement& command = schema.Program().GetCommands()[begin];
+bool PrepareLoop(CRunningBody& body, int begin, CPatternSchemaLoop& loop, LoopStack& loops) {
+  const PatternElement& command = body.Program().GetCommands()[begin];
   // Looked up anew each time the loop starts.
   std::int32_t firstCache = -1;
   std::int32_t secondCache = -1;
-  CVariableZOPCategoryList* first = FindLoopList(schema, command.firstListName, firstCache, loops);
+  CVariableZOPCategoryList* first = FindLoopList(body, command.firstListName, firstCache, loops);
   if (!first)
     return false;
   CVariableZOPCategoryList* second = nullptr;
   if (command.loopMode != LoopMode::cmd_loop_mode_single) {
-    second = FindLoopList(schema, command.secondListName, secondCache, loops);
+    second = FindLoopList(body, command.secondListName, secondCache, loops);
     if (!second)
       return false;
     second->SetChangedRecursive(false);
   }
   if (first == second) {
-    schema.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_2, first->GetName());
+    body.ReportWithName(msg::ERR_DECL_SCRIPT_LIST_2, first->GetName());
     return false;
   }
   loop.loopMode = command.loopMode;

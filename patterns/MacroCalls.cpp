@@ -28,13 +28,13 @@ bool IsCallableKind(VariableKind kind) {
 // A macro declared in the running schema (such as one a SCRIPT loads for itself) comes
 // before the main schema's; a method is found without its receiver.
 ReceiverMethod FindMacro(const PatternElement& command, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   CRunningBody* main = run.generation.mainBody;
   const std::u16string& name = command.macroName;
   CVariable* macro = nullptr;
-  if (&schema != main) {
+  if (&body != main) {
     bool ambiguous = false;
-    macro = schema.GetVariables().FindVariable(CacheCell(run, command.macroCache), ambiguous, name);
+    macro = body.GetVariables().FindVariable(CacheCell(run, command.macroCache), ambiguous, name);
     if (macro && !IsCallableKind(macro->GetKind()))
       macro = nullptr;
     // The ambiguity is reported; the main table answers instead.
@@ -60,8 +60,8 @@ std::shared_ptr<const CPatternSchema> LoadedMacro(const CVariable& macro) {
   return schema;
 }
 
-void ReportNeverLoaded(CRunningBody& schema, const CVariable& macro) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportNeverLoaded(CRunningBody& body, const CVariable& macro) {
+  MessageLocation location = body.GetSourceLocation();
   location.name = macro.GetName();
   const int id = macro.GetKind() == VariableKind::Script ? msg::ERR_DECL_SCRIPT_HEADER_6 : msg::ERR_DECL_PATTERN_HEADER_6;
   CMessage(id, location).Report();
@@ -83,24 +83,24 @@ private:
 } // namespace
 
 bool CallMacro(const PatternElement& command, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const ReceiverMethod found = FindMacro(command, run);
   CVariable* macro = found.variable;
   if (!macro || !IsCallableKind(macro->GetKind())) {
-    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, command.macroName);
+    body.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, command.macroName);
     return false;
   }
   if (macro->GetKind() != VariableKind::Static) {
     std::shared_ptr<const CPatternSchema> declared = LoadedMacro(*macro);
     if (!declared) {
-      ReportNeverLoaded(schema, *macro);
+      ReportNeverLoaded(body, *macro);
       return false;
     }
     return RunMacroInstance(command, std::move(declared), command.commandText, run);
   }
   // In scripts a value must be assigned; in a pattern it is output.
-  if (schema.IsScriptEntity() && macro->HasValueFlag()) {
-    schema.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
+  if (body.IsScriptEntity() && macro->HasValueFlag()) {
+    body.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_4, macro->GetName());
     return false;
   }
   const CallValue called = CallBuiltinAsMacro(command, *macro, found.receiver, command.arguments, run);

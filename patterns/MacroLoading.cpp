@@ -13,13 +13,13 @@ namespace zop {
 namespace {
 
 // A parsed macro prepared and bound; a schema that fails on the way is dropped here.
-bool PrepareAndAttach(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
+bool PrepareAndAttach(CRunningBody& body, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                       const ParseTarget& target) {
   std::u16string declaredName;
   if (!PrepareMacro(*macro, declaredName))
     return false;
   ReportParseProgress(target);
-  return AttachMacroSchema(schema, variable, std::move(macro), declaredName);
+  return AttachMacroSchema(body, variable, std::move(macro), declaredName);
 }
 
 } // namespace
@@ -43,7 +43,7 @@ bool LoadMacroTextIntoVariable(EntityKind kind, const std::u16string& text, CVar
   return PrepareAndAttach(run.body, variable, std::move(macro), target);
 }
 
-bool AttachMacroSchema(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
+bool AttachMacroSchema(CRunningBody& body, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                        const std::u16string& declaredName) {
   const std::u16string& name = variable.GetName();
   const std::u16string shortName = StripQualifier(name);
@@ -58,7 +58,7 @@ bool AttachMacroSchema(CRunningBody& schema, CVariable& variable, std::unique_pt
     return true;
   if (kind != EntityKind::MacroPattern && kind != EntityKind::MacroScript)
     return false;
-  MessageLocation location = schema.GetSourceLocation();
+  MessageLocation location = body.GetSourceLocation();
   location.name = name;
   location.type = declaredName;
   CMessage(kind == EntityKind::MacroScript ? msg::ERR_DECL_SCRIPT_VAR_12 : msg::ERR_DECL_SCRIPT_VAR_13, location)

@@ -24,7 +24,7 @@ bool LoadMacroTextIntoVariable(EntityKind kind, const std::u16string& text, CVar
 // variable takes macro (named after it) whatever the name rule finds: ERR_DECL_SCRIPT_VAR_12
 // for a script, ERR_DECL_SCRIPT_VAR_13 for a pattern whose declaredName is not the
 // variable's unqualified name.
-bool AttachMacroSchema(CRunningBody& schema, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
+bool AttachMacroSchema(CRunningBody& body, CVariable& variable, std::unique_ptr<CPatternSchema> macro,
                        const std::u16string& declaredName);
 
 } // namespace zop

@@ -29,24 +29,24 @@ constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
 
 } // namespace
 
-bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& loops) {
-  schema.SetCurrentSource(schema.GetFilePath(), schema.GetFileName(), schema.GetStreamName());
+bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loops) {
+  body.SetCurrentSource(body.GetFilePath(), body.GetFileName(), body.GetStreamName());
   int first = -1;
   int last = -1;
-  const CPatternSchema& program = schema.Program();
+  const CPatternSchema& program = body.Program();
   if (!FindDeclarationBlock(program, first, last)) {
     // Without a declaration block nothing can run; say so rather than fail silently.
     DeclarationMessageLocation location;
-    location.entityKind = static_cast<int>(schema.GetEntityKind());
-    location.entityName = schema.GetCurrentSourceName();
-    location.scriptName = schema.GetMainNames().shortName;
-    CMessage message(schema.Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
+    location.entityKind = static_cast<int>(body.GetEntityKind());
+    location.entityName = body.GetCurrentSourceName();
+    location.scriptName = body.GetMainNames().shortName;
+    CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
     message.Report();
     return false;
   }
   const PatternElement& declaration = program.GetCommands()[first];
 
-  CallFrame frame = FrameFor(schema);
+  CallFrame frame = FrameFor(body);
 
   // Parameters take the command-line values by position; names are not compared.
   const std::vector<ArgumentRecord>& arguments = generation.arguments;
@@ -54,7 +54,7 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
     const MacroParameter& parameter = declaration.parameters[i];
     int cache = -1;
     int typeCache = -1;
-    CVariable* variable = schema.DeclareVariable(generation.mainBody, cache, typeCache, VariableKind::Unknown, true,
+    CVariable* variable = body.DeclareVariable(generation.mainBody, cache, typeCache, VariableKind::Unknown, true,
                                                  u"AA_" + parameter.name, parameter.typeName);
     if (!variable)
       return false;
@@ -64,7 +64,7 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
       directory->SetDefaultFolder(generation.mainScriptFolder);
       if (!value.empty()) {
         directory->SetFolderPath(value);
-        if (!directory->Prepare(schema))
+        if (!directory->Prepare(body))
           return false;
       }
     } else {
@@ -79,25 +79,25 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
   CallStack calls;
   calls.push_back(std::move(frame));
 
-  std::u16string path = schema.GetCurrentSourceName();
+  std::u16string path = body.GetCurrentSourceName();
   std::u16string full;
   if (GetReportedFullPath(path, full))
     path = full;
   std::u16string banner(76, u'_');
-  banner += u"\n\nInterpreting " + GetEntityKindName(schema.GetEntityKind()) + u" " + path + u"\n\n";
+  banner += u"\n\nInterpreting " + GetEntityKindName(body.GetEntityKind()) + u" " + path + u"\n\n";
   WriteConsoleColored(banner, kColourWhite);
 
   if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort) {
     generation.aborted = true;
     return false;
   }
-  if (!DeclareBuiltinCommands(schema))
+  if (!DeclareBuiltinCommands(body))
     return false;
 
   std::u16string output;
   output.reserve(2048);
   const Executor executor;
-  ExecutionContext run{schema, &output, loops, calls, generation, executor};
+  ExecutionContext run{body, &output, loops, calls, generation, executor};
   // Nested macro bodies recurse through the executor: the interpretation gets a stack
   // that holds the deepest nesting allowed.
   bool ok = false;
@@ -106,12 +106,12 @@ bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& l
   return ok;
 }
 
-bool DeclareBuiltinCommands(CRunningBody& schema) {
+bool DeclareBuiltinCommands(CRunningBody& body) {
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
       int cache = -1;
       int typeCache = -1;
-      CVariable* variable = schema.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
+      CVariable* variable = body.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
                                                    std::u16string(record.keyword), u"ZOP:STATIC");
       if (!variable)
         return false;

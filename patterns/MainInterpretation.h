@@ -12,9 +12,9 @@ namespace zop {
 class CPatternSchema;
 class CRunningBody;
 
-// Runs the checked main schema (prepared with PrepareAsMain) as generation's main script.
-bool InterpretMain(CRunningBody& schema, GenerationRun& generation, LoopStack& loops);
-// Declares every keyword of the command table as a ZOP:STATIC variable of schema.
-bool DeclareBuiltinCommands(CRunningBody& schema);
+// Runs the checked main body (prepared with PrepareAsMain) as generation's main script.
+bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loops);
+// Declares every keyword of the command table as a ZOP:STATIC variable of body.
+bool DeclareBuiltinCommands(CRunningBody& body);
 
 } // namespace zop

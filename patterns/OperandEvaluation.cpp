@@ -103,7 +103,7 @@ CVariableZOPCategoryList* ListWalkedFor(const CVariable& member, CVariableZOPCat
 ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache,
                                std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
                                ResolveOptions options) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   ResolvedOperand result;
   value.clear();
   if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
@@ -111,7 +111,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
   // The written name until the variable is found, then the variable's full name.
   const std::u16string* name = &written;
   bool ambiguous = false;
-  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
+  CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
     return result;
 
@@ -146,7 +146,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
     }
   } else {
     CRunningBody* main = run.generation.mainBody;
-    int mainCache = &schema == main ? cache : -1;
+    int mainCache = &body == main ? cache : -1;
     variable = FindMainVariable(main, written, mainCache);
     if (variable) {
       if (!call(*variable, {}))
@@ -155,7 +155,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
       const ReceiverMethod method = FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
       variable = method.variable;
       if (!variable || !IsDirectoryMethod(method.method)) {
-        schema.ReportUndeclaredVariable(written);
+        body.ReportUndeclaredVariable(written);
         return result;
       }
       if (!call(*variable, method.receiver))
@@ -202,7 +202,7 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
 
 EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache,
                                  ExecutionContext& run, std::u16string& value, EvaluateOptions options) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   EvaluatedOperand result;
   value.clear();
   if (!command.expressionTerms.empty() && written.empty()) {
@@ -218,11 +218,11 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
     return result;
   }
   bool ambiguous = false;
-  CVariable* variable = schema.GetVariables().FindVariable(cache, ambiguous, written);
+  CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
     return result;
   if (!variable) {
-    schema.ReportUndeclaredVariable(written);
+    body.ReportUndeclaredVariable(written);
     return result;
   }
 
@@ -260,7 +260,7 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
     else if (text)
       value.assign(*text);
     else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
-      schema.ReportUndeclaredVariable(written);
+      body.ReportUndeclaredVariable(written);
       return result;
     }
   } else if (options.createElement) {
@@ -268,7 +268,7 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
     // then writes (SetVariableValue).
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
     if (!first) {
-      schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
+      body.ReportListOutsideLoop(variable->GetName(), list->GetName());
       return result;
     }
     if (const std::u16string* text = first->record.FindText(*variable))
@@ -281,20 +281,20 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
                          (variable->GetKind() == VariableKind::TypeInstance &&
                           (content == VariableKind::Unknown || options.acceptInstanceElement));
     if (!allowed) {
-      schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
+      body.ReportListOutsideLoop(variable->GetName(), list->GetName());
       return result;
     }
   }
   result.value = stored ? *stored : std::u16string_view(value);
   if (AsCategoryList(variable) && result.value == u"$?$") {
-    schema.ReportListOutsideLoop(variable->GetName(), list->GetName());
+    body.ReportListOutsideLoop(variable->GetName(), list->GetName());
     return result;
   }
   result.ok = true;
   return result;
 }
 
-bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value) {
+bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops, const std::u16string& value) {
   CVariableZOPCategoryList* list = ListWalkedFor(variable, variable.GetParent(), loops);
   if (!list) {
     variable.SetValue(value);
@@ -311,7 +311,7 @@ bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loop
     // Into the first element; an empty list gets one.
     std::optional<FirstElement> first = FirstElementOutsideLoop(*list, loops);
     if (!first) {
-      schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
+      body.ReportListOutsideLoop(variable.GetName(), list->GetName());
       return false;
     }
     if (list->SetMemberText(first->record, variable.GetName(), value))
@@ -322,15 +322,15 @@ bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loop
   return list->SetMemberTextAtPosition(position, variable, loops, value);
 }
 
-bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, std::u16string&& value) {
+bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops, std::u16string&& value) {
   if (variable.GetKind() == VariableKind::TypeInstance || ListWalkedFor(variable, variable.GetParent(), loops))
-    return SetVariableValue(schema, variable, loops, std::as_const(value));
+    return SetVariableValue(body, variable, loops, std::as_const(value));
   variable.TakeValue(std::move(value));
   return true;
 }
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);

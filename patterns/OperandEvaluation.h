@@ -28,9 +28,9 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
                                  ExecutionContext& run, std::u16string& value, EvaluateOptions options = {});
 // value stored in variable: a list member at its loop's element, or outside every loop
 // in the list's first element (appended to an empty list).
-bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, const std::u16string& value);
+bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops, const std::u16string& value);
 // The same with a value the caller gives up: a variable outside lists keeps it uncopied.
-bool SetVariableValue(CRunningBody& schema, CVariable& variable, LoopStack& loops, std::u16string&& value);
+bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops, std::u16string&& value);
 // A placeholder writes its variable's or expression's value into the output.
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run);
 bool ExecuteExpressionPlaceholder(int index, ExecutionContext& run);

@@ -349,16 +349,16 @@ OperatorResult EvaluateBinaryOperator(ExecutionContext& run, const std::u16strin
   default:
     break;
   }
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   if (applied == ArithmeticOutcome::DivisionByZero) {
-    schema.ReportDivisionByZero();
+    body.ReportDivisionByZero();
     return {};
   }
   // After the run has failed, operators fail without a further message.
   if (run.generation.HasFailed())
     return {};
   if (applied == ArithmeticOutcome::Undefined) {
-    ReportPatternExecError309(&schema);
+    ReportPatternExecError309(&body);
     return {};
   }
   return {true, truth};

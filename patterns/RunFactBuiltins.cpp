@@ -31,8 +31,8 @@ std::int64_t ClipboardByteCount(const std::u16string& text) { return 2 * static_
 
 // Says why the clipboard could not be used: a file's trouble with the file messages, the
 // rest as a fatal error that names what is missing.
-void ReportClipboardError(CRunningBody& schema, const ClipboardError& error) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportClipboardError(CRunningBody& body, const ClipboardError& error) {
+  MessageLocation location = body.GetSourceLocation();
   location.reason = error.reason;
   int id = msg::ERR_EXEC_ENVIRON_FATAL_1;
   switch (error.kind) {
@@ -92,12 +92,12 @@ std::u16string FormatDuration(std::int64_t seconds) {
                     static_cast<int>(seconds % 60));
 }
 
-bool ReadInstallFolder(CRunningBody& schema, std::u16string& folder, bool emptyIsUnset) {
+bool ReadInstallFolder(CRunningBody& body, std::u16string& folder, bool emptyIsUnset) {
   folder.clear();
   const std::u16string name = u"ZOP_INSTALL_DIR";
   if (!FindEnvironmentVariable(name, folder) || (emptyIsUnset && folder.empty())) {
     folder.clear();
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.name = name;
     location.value.clear();
     location.lineNumber = -1;
@@ -110,9 +110,9 @@ bool ReadInstallFolder(CRunningBody& schema, std::u16string& folder, bool emptyI
 }
 
 bool WriteArgumentValue(const BuiltinCall& call, BuiltinResult& result) {
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   if (result.arguments.size() != 1) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
   std::u16string text;
@@ -152,9 +152,9 @@ bool GetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
 }
 
 bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   if (result.arguments.size() != 1) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
   std::u16string text;
@@ -162,7 +162,7 @@ bool SetClipboardText(const BuiltinCall& call, BuiltinResult& result) {
     return false;
   WriteClipboardStat(AccessKind::SetToClipboard, ClipboardByteCount(text));
   const ClipboardError error = WriteClipboardText(text);
-  ReportClipboardError(schema, error);
+  ReportClipboardError(body, error);
   return !error;
 }
 

@@ -33,6 +33,6 @@ std::u16string FormatDuration(std::int64_t seconds);
 // The value of ZOP_INSTALL_DIR with forward slashes. False after reporting
 // ERR_EXEC_ENVIRON_VAR_1 when it is not set, or when it is empty and emptyIsUnset (a
 // folder below it is wanted, which "" cannot give).
-bool ReadInstallFolder(CRunningBody& schema, std::u16string& folder, bool emptyIsUnset = false);
+bool ReadInstallFolder(CRunningBody& body, std::u16string& folder, bool emptyIsUnset = false);
 
 } // namespace zop

@@ -54,12 +54,12 @@ ChildProgram MakeProgram(CommandKind kind, const std::array<std::u16string, 5>& 
   return program;
 }
 
-bool Start(CRunningBody& schema, const ChildProgram& program, pid_t& pid) {
+bool Start(CRunningBody& body, const ChildProgram& program, pid_t& pid) {
   const ChildStart start = StartChildProcess(program);
   pid = start.pid;
   if (pid >= 0)
     return true;
-  MessageLocation location = schema.GetSourceLocation();
+  MessageLocation location = body.GetSourceLocation();
   location.commandText = program.path;
   location.reason = SystemErrorText(start.error);
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
@@ -106,12 +106,12 @@ bool EvaluateShellOperands(const PatternElement& element, CommandKind kind, cons
 
 bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   ReapEndedChildren();
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   std::array<std::u16string, 5> texts;
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
   std::u16string folder;
-  if (!ReadInstallFolder(schema, folder, true))
+  if (!ReadInstallFolder(body, folder, true))
     return false;
   ChildProgram program = MakeProgram(call.kind, texts);
 
@@ -119,7 +119,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   const std::u16string outputPath = TemporaryPath(folder, u"OUTPUT");
   ChildStreamFile output = ChildStreamFile::CreateTemporary(outputPath);
   if (!output.IsOpen()) {
-    schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdOutput - " + outputPath, output.Error());
+    body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdOutput - " + outputPath, output.Error());
     return false;
   }
   program.output = output.Descriptor();
@@ -130,7 +130,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
     input = ChildStreamFile::CreateTemporary(inputPath);
     if (!input.IsOpen() || !WriteUtf8(input, inputText) || !input.Rewind()) {
       const int error = input.IsOpen() ? errno : input.Error();
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdInput - " + inputPath, error);
+      body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, u"StdInput - " + inputPath, error);
       return false;
     }
     if (const FileStatHook& fileStat = call.run.generation.fileStat)
@@ -141,7 +141,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
   }
 
   pid_t pid = -1;
-  if (!Start(schema, program, pid))
+  if (!Start(body, program, pid))
     return false;
   WaitForChildProcess(pid); // its exit code says nothing here
   std::u16string text;
@@ -154,7 +154,7 @@ bool RunProgramWithText(const BuiltinCall& call, BuiltinResult& result) {
 
 bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   ReapEndedChildren();
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   std::array<std::u16string, 5> texts;
   if (!EvaluateShellOperands(call.element, call.kind, result.arguments, call.run, texts))
     return false;
@@ -167,7 +167,7 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[2].empty()) {
     input = ChildStreamFile::OpenForReading(texts[2]);
     if (!input.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, shown(u"StdInput - ", texts[2]), input.Error());
+      body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_15, shown(u"StdInput - ", texts[2]), input.Error());
       return false;
     }
     program.input = input.Descriptor();
@@ -175,7 +175,7 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[3].empty()) {
     output = ChildStreamFile::CreateForWriting(texts[3]);
     if (!output.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdOutput - ", texts[3]), output.Error());
+      body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdOutput - ", texts[3]), output.Error());
       return false;
     }
     program.output = output.Descriptor();
@@ -183,13 +183,13 @@ bool RunProgramWithFiles(const BuiltinCall& call, BuiltinResult& result) {
   if (!texts[4].empty()) {
     error = ChildStreamFile::CreateForWriting(texts[4]);
     if (!error.IsOpen()) {
-      schema.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdError - ", texts[4]), error.Error());
+      body.ReportFileError(msg::ERR_EXEC_SCRIPT_FILE_10, shown(u"StdError - ", texts[4]), error.Error());
       return false;
     }
     program.error = error.Descriptor();
   }
   pid_t pid = -1;
-  if (!Start(schema, program, pid))
+  if (!Start(body, program, pid))
     return false;
   WaitForChildProcess(pid);
   return true;

@@ -41,8 +41,8 @@ std::size_t StreamOperandCount(CommandKind kind) {
   }
 }
 
-void ReportTooLong(CRunningBody& schema, CommandKind kind) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportTooLong(CRunningBody& body, CommandKind kind) {
+  MessageLocation location = body.GetSourceLocation();
   location.commandText = u"Text too long for " + std::u16string(GetCommandKeyword(kind));
   CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
 }
@@ -52,18 +52,18 @@ void ReportTooLong(CRunningBody& schema, CommandKind kind) {
 bool EvaluateStreamOperands(const PatternElement& element, CommandKind kind,
                             const std::vector<PatternOperand>& operands, ExecutionContext& run,
                             std::array<std::u16string, 4>& texts) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   for (std::u16string& text : texts)
     text.clear();
   if (operands.empty()) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
   // The count is checked once the stream operand has been evaluated.
   if (!EvaluateStreamOperand(element, operands[0], kind, run, texts[0]))
     return false;
   if (operands.size() != StreamOperandCount(kind)) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
   const bool countSecond = kind == CommandKind::cmd_stream_left || kind == CommandKind::cmd_stream_right;

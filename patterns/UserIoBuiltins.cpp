@@ -22,7 +22,7 @@ namespace {
 // The text a user input or output built-in shows for variable: its value, an
 // instance's root value, or a list member's value at the loop that walks the list.
 // False after reporting a list member outside such a loop or a missing member.
-bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const LoopStack& loops, std::u16string& text) {
+bool GetUserIoVariableText(CRunningBody& body, CVariable& variable, const LoopStack& loops, std::u16string& text) {
   CVariableZOPCategoryList* list = variable.GetParent();
   if (!list) {
     text = variable.GetValue();
@@ -36,22 +36,22 @@ bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const Loop
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, loops);
   if (!own) {
-    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
+    body.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
   const PinnedRecord* record = own->RecordFor(list);
   const CVariable* member = list->FindMemberByName(variable.GetName());
   const std::optional<std::u16string_view> value = member && record ? record->Text(*member) : std::nullopt;
   if (!value) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.name = variable.GetName();
-    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !schema.IsScriptEntity()), location);
+    CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_VAR_5, !body.IsScriptEntity()), location);
     message.Report();
     return false;
   }
   text.assign(*value);
   if (variable.GetKind() == VariableKind::List && text == u"$?$") {
-    schema.ReportListOutsideLoop(variable.GetName(), list->GetName());
+    body.ReportListOutsideLoop(variable.GetName(), list->GetName());
     return false;
   }
   return true;
@@ -60,16 +60,16 @@ bool GetUserIoVariableText(CRunningBody& schema, CVariable& variable, const Loop
 // The one operand's text: a constant's as written, a variable's current value. False
 // after reporting a wrong count or an operand that is neither.
 bool TakeOperandText(const BuiltinCall& call, const BuiltinResult& result, std::u16string& text) {
-  CRunningBody& schema = call.run.body;
+  CRunningBody& body = call.run.body;
   if (result.arguments.size() != 1) {
-    ReportParameterCountMismatch(schema, schema.GetSourceLocation());
+    ReportParameterCountMismatch(body, body.GetSourceLocation());
     return false;
   }
   const PatternOperand& operand = result.arguments.front();
   if (operand.variable)
-    return GetUserIoVariableText(schema, *operand.variable, call.run.loops, text);
+    return GetUserIoVariableText(body, *operand.variable, call.run.loops, text);
   if (!IsConstantKind(operand.kind)) {
-    ReportRefusedOperand(schema, operand, u"STREAM", std::u16string(GetCommandKeyword(call.kind)));
+    ReportRefusedOperand(body, operand, u"STREAM", std::u16string(GetCommandKeyword(call.kind)));
     return false;
   }
   text = operand.text;

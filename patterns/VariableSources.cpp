@@ -17,13 +17,13 @@ namespace {
 // A parsed TYPE checked and bound to variable, whose name it must declare.
 bool BindTypeSource(std::unique_ptr<CTypeSchema> type, ParseTarget& target, CVariable& variable,
                     ExecutionContext& run, bool fromStream) {
-  CRunningBody& schema = run.body;
+  CRunningBody& body = run.body;
   std::u16string declaredName;
   if (!type->Check(declaredName, run.generation.mainBody))
     return false;
   ReportParseProgress(target);
   if (declaredName != StripQualifier(variable.GetName())) {
-    MessageLocation location = schema.GetSourceLocation();
+    MessageLocation location = body.GetSourceLocation();
     location.name = variable.GetName();
     location.type = declaredName;
     CMessage(msg::ERR_DECL_SCRIPT_VAR_11, location).Report();

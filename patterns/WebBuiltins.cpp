@@ -21,8 +21,8 @@ namespace {
 constexpr char16_t kDownloadFile[] = u"result.html";
 
 // A failed write of the page names the file and the system's reason.
-void ReportDownloadFailure(CRunningBody& schema, const WebDownloadResult& download) {
-  MessageLocation location = schema.GetSourceLocation();
+void ReportDownloadFailure(CRunningBody& body, const WebDownloadResult& download) {
+  MessageLocation location = body.GetSourceLocation();
   location.errorCode = ToText(download.errorCode);
   if (download.writeError != 0) {
     std::u16string path;
@@ -30,7 +30,7 @@ void ReportDownloadFailure(CRunningBody& schema, const WebDownloadResult& downlo
       path = kDownloadFile;
     location.reason = ToForwardSlashPath(path) + u": " + SystemErrorText(download.writeError);
   }
-  CMessage message(schema.Twin(msg::ERR_EXEC_SCRIPT_FUNC_1), std::move(location));
+  CMessage message(body.Twin(msg::ERR_EXEC_SCRIPT_FUNC_1), std::move(location));
   message.Report();
 }
 
