@@ -96,19 +96,11 @@ void ReportMissingEnd(const CEntityOrigin& entity, const PatternElement* related
   message.Report();
 }
 
-void ReportDuplicateHeader(const CEntityOrigin& entity, const PatternElement& command) {
+// A second header (ERR_DECL_SCRIPT_HEADER_3) or footer (_4) of the file frame.
+void ReportDuplicateFrameCommand(const CEntityOrigin& entity, const PatternElement& command, int scriptId) {
   if (command.command != CommandKind::cmd_zop_file_version)
     return;
-  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_3, !entity.IsScriptEntity()),
-                   MakeDeclarationLocation(entity, nullptr, command));
-  message.Report();
-}
-
-void ReportDuplicateFooter(const CEntityOrigin& entity, const PatternElement& command) {
-  if (command.command != CommandKind::cmd_zop_file_version)
-    return;
-  CMessage message(TwinMessage(msg::ERR_DECL_SCRIPT_HEADER_4, !entity.IsScriptEntity()),
-                   MakeDeclarationLocation(entity, nullptr, command));
+  CMessage message(TwinMessage(scriptId, !entity.IsScriptEntity()), MakeDeclarationLocation(entity, nullptr, command));
   message.Report();
 }
 
@@ -184,7 +176,7 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
     std::size_t next = index + 1;
     if (command.beginEndMarker == BlockMarker::cmd_begin) {
       if (command.command == version && HasEarlierMatch(index)) {
-        ReportDuplicateHeader(entity_, command);
+        ReportDuplicateFrameCommand(entity_, command, msg::ERR_DECL_SCRIPT_HEADER_3);
         return false;
       }
       command.blockId = at;
@@ -199,7 +191,7 @@ bool BlockPass::Run(std::vector<BlockPair>& table) {
       open_.push_back(index);
     } else {
       if (command.command == version && HasEarlierMatch(index)) {
-        ReportDuplicateFooter(entity_, command);
+        ReportDuplicateFrameCommand(entity_, command, msg::ERR_DECL_SCRIPT_HEADER_4);
         return false;
       }
       if (open_.empty()) {

@@ -32,11 +32,6 @@
 namespace zop {
 namespace {
 
-void Report(int id, const MessageLocation& location) {
-  CMessage message(id, location);
-  message.Report();
-}
-
 bool EndsWithZop(std::u16string path) {
   MakeLower(path);
   return path.size() >= 4 && path.compare(path.size() - 4, 4, u".zop") == 0;
@@ -66,7 +61,7 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
   if (!EndsWithZop(path)) {
     MessageLocation location = body.GetSourceLocation();
     location.argument = path;
-    Report(msg::ERR_EXEC_COMMAND_ARG_1, location);
+    CMessage(msg::ERR_EXEC_COMMAND_ARG_1, location).Report();
     return false;
   }
   std::u16string forward = path;
@@ -74,7 +69,7 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
   if (!GetReportedFullPath(forward, resolved)) {
     MessageLocation location = body.GetSourceLocation();
     location.commandText = u"MakeAbsolutePath(" + forward + u")";
-    Report(msg::ERR_EXEC_ENVIRON_FATAL_1, location);
+    CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
     return false;
   }
 
@@ -83,13 +78,13 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
     MessageLocation location;
     location.fileName = GetPathPart(resolved, PathPart::FileName);
     location.path = GetPathPart(resolved, PathPart::DriveAndFolder);
-    Report(msg::ERR_EXEC_SCRIPT_FILE_1, location);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_1, location).Report();
     std::u16string folder = GetFolderOfPath(resolved);
     ToForwardSlashes(folder);
     bool isFolder = false;
     if (!PathExists(folder, isFolder)) {
       location.folderPath = folder;
-      Report(msg::ERR_EXEC_SCRIPT_FILE_5, location);
+      CMessage(msg::ERR_EXEC_SCRIPT_FILE_5, location).Report();
     }
     return false;
   }
@@ -97,7 +92,7 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
     MessageLocation location = body.GetSourceLocation();
     location.fileName = resolved;
     location.character = std::u16string(1, access.invalidCharacter);
-    Report(msg::ERR_EXEC_SCRIPT_FILE_4, location);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
     return false;
   }
   if (!access.readable && access.writable)

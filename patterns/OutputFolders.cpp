@@ -14,15 +14,6 @@
 #include <sys/stat.h>
 
 namespace zop {
-namespace {
-
-void Report(int id, const MessageLocation& location) {
-  CMessage message(id, location);
-  message.Report();
-}
-
-} // namespace
-
 CreatedFolders::~CreatedFolders() {
   for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
     RemoveEmptyFolder(*folder);
@@ -73,7 +64,7 @@ bool MakeAbsolutePath(CVREntity& entity, std::u16string& path, CreatedFolders* c
     MessageLocation location = entity.GetSourceLocation();
     location.folderPath = path;
     location.character = std::u16string(1, invalid);
-    Report(msg::ERR_EXEC_SCRIPT_FILE_7, location);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_7, location).Report();
     return false;
   }
   const DirectoriesMade made = CreateDirectories(full, created);
@@ -81,7 +72,7 @@ bool MakeAbsolutePath(CVREntity& entity, std::u16string& path, CreatedFolders* c
     MessageLocation location = entity.GetSourceLocation();
     location.folderPath = ToForwardSlashPath(path);
     location.reason = SystemErrorText(made.error);
-    Report(msg::ERR_EXEC_SCRIPT_FILE_6, location);
+    CMessage(msg::ERR_EXEC_SCRIPT_FILE_6, location).Report();
     return false;
   }
   path = full;

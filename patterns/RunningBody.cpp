@@ -13,15 +13,6 @@
 #include "variables/TypeVariables.h"
 
 namespace zop {
-namespace {
-
-void Report(int id, const MessageLocation& location) {
-  CMessage message(id, location);
-  message.Report();
-}
-
-} // namespace
-
 CRunningBody::CRunningBody() : program_(std::make_shared<const CPatternSchema>()) { GetVariables().SetOwner(this); }
 
 CRunningBody::CRunningBody(std::shared_ptr<const CPatternSchema> program) : program_(std::move(program)) {
@@ -53,14 +44,14 @@ std::u16string CRunningBody::GetCurrentSourceLine(std::int32_t line) const {
 }
 
 void CRunningBody::ReportDivisionByZero() {
-  Report(TwinMessage(msg::ERR_EXEC_SCRIPT_VAR_1, !IsScriptEntity()), GetSourceLocation());
+  CMessage(Twin(msg::ERR_EXEC_SCRIPT_VAR_1), GetSourceLocation()).Report();
 }
 
 void CRunningBody::ReportListOutsideLoop(std::u16string variableName, std::u16string listName) {
   MessageLocation location = GetSourceLocation();
   location.name = std::move(variableName);
   location.listId = std::move(listName);
-  Report(TwinMessage(msg::ERR_DECL_SCRIPT_LIST_5, !IsScriptEntity()), location);
+  CMessage(Twin(msg::ERR_DECL_SCRIPT_LIST_5), location).Report();
 }
 
 void CRunningBody::Clear() {
