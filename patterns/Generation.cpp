@@ -55,11 +55,11 @@ std::u16string PrepareRunFolder(CRunningBody& body, const std::u16string& script
 
 } // namespace
 
-bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const GenerationRun& run,
+bool ResolveMainScriptPath(CRunningBody& loader, const std::u16string& path, const GenerationRun& run,
                            std::u16string& resolved) {
   resolved.clear();
   if (!EndsWithZop(path)) {
-    MessageLocation location = body.GetSourceLocation();
+    MessageLocation location = loader.GetSourceLocation();
     location.argument = path;
     CMessage(msg::ERR_EXEC_COMMAND_ARG_1, location).Report();
     return false;
@@ -67,7 +67,7 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
   std::u16string forward = path;
   ToForwardSlashes(forward);
   if (!GetReportedFullPath(forward, resolved)) {
-    MessageLocation location = body.GetSourceLocation();
+    MessageLocation location = loader.GetSourceLocation();
     location.commandText = u"MakeAbsolutePath(" + forward + u")";
     CMessage(msg::ERR_EXEC_ENVIRON_FATAL_1, location).Report();
     return false;
@@ -89,7 +89,7 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
     return false;
   }
   if (access.hasInvalidCharacter) {
-    MessageLocation location = body.GetSourceLocation();
+    MessageLocation location = loader.GetSourceLocation();
     location.fileName = resolved;
     location.character = std::u16string(1, access.invalidCharacter);
     CMessage(msg::ERR_EXEC_SCRIPT_FILE_4, location).Report();
@@ -99,33 +99,34 @@ bool ResolveMainScriptPath(CRunningBody& body, const std::u16string& path, const
     return false; // nothing to say about a file that can only be written
   // In record mode the editor may start a run on a script it has not saved yet.
   if (GetFileSizeOf(resolved) == 0 && !run.recordMode) {
-    body.ReportFileError(kMsgFileEmpty, resolved);
+    loader.ReportFileError(kMsgFileEmpty, resolved);
     return false;
   }
   return true;
 }
 
-RunOutcome RunGeneration(CRunningBody& body, const std::u16string& resolvedPath, GenerationRun& run) {
+RunOutcome RunGeneration(CRunningBody& loader, const std::u16string& resolvedPath, GenerationRun& run) {
   SetConsoleTitle(run, GetPathPart(resolvedPath, PathPart::BaseName) + u"    " + resolvedPath);
   const std::u16string fileName = GetPathPart(resolvedPath, PathPart::FileName);
   // A run file that cannot be had is reported, and the run goes on without it.
   RunFileOpening log;
   if (run.writeLogFile) {
-    std::u16string folder = PrepareRunFolder(body, resolvedPath, u"LogFiles");
-    log = folder.empty() ? RunFileOpening{false, true} : OpenRunLogFile(body, folder + u"/" + fileName + u".log.txt");
+    std::u16string folder = PrepareRunFolder(loader, resolvedPath, u"LogFiles");
+    log = folder.empty() ? RunFileOpening{.open = false, .errorReported = true}
+                         : OpenRunLogFile(loader, folder + u"/" + fileName + u".log.txt");
   }
   ReleaseLogLines(); // after the header, what was said before the log opened
   RunFileOpening stat;
   if (run.writeStatFile) {
-    std::u16string folder = PrepareRunFolder(body, resolvedPath, u"StatFiles");
-    stat = folder.empty() ? RunFileOpening{false, true}
-                          : OpenRunStatFile(body, folder + u"/" + fileName + u".stat.txt");
+    std::u16string folder = PrepareRunFolder(loader, resolvedPath, u"StatFiles");
+    stat = folder.empty() ? RunFileOpening{.open = false, .errorReported = true}
+                          : OpenRunStatFile(loader, folder + u"/" + fileName + u".stat.txt");
   }
   if (log.errorReported || stat.errorReported)
     run.errorReported = true;
   // Generated files get a dump of their characters while the run keeps a log.
   run.whitespaceDumps = log.open;
-  const bool ok = GenerateMainFile(body, resolvedPath, run);
+  const bool ok = GenerateMainFile(loader, resolvedPath, run);
   // Members staged for archives are done with; the exit hook covers runs that end early.
   RemoveScratchFolder();
   // Programs started without waiting that have ended leave no zombie behind.

@@ -90,7 +90,7 @@ bool CDataParser::ParseCategoryItem(std::int32_t first, std::int32_t last, bool 
   CVariable& variable = VariableAt(first);
   variable.SetMatchStart(input_.Cursor());
   if (LogOpen())
-    TraceItem(variable, store, true, false);
+    TraceItem(variable, store, /*entering=*/true, /*result=*/false);
   const bool result = DispatchCategory(first, last, store, tentative);
   if (LogOpen())
     TraceItem(variable, store, false, result);
@@ -103,7 +103,7 @@ bool CDataParser::ParseElementaryItem(std::int32_t index, bool store, bool tenta
   CVariable& variable = VariableAt(index);
   variable.SetMatchStart(input_.Cursor());
   if (LogOpen())
-    TraceItem(variable, store, true, false);
+    TraceItem(variable, store, /*entering=*/true, /*result=*/false);
   const bool result = DispatchElementary(index, store, tentative);
   if (LogOpen())
     TraceItem(variable, store, false, result);
@@ -333,7 +333,7 @@ bool CDataParser::ParseDeeperLevel(std::int32_t first, std::int32_t last) {
   deepest_ = depth_;
   const int messages = messageCount_;
   ++depth_;
-  const bool result = ParseCategoryItem(first, last, false, true);
+  const bool result = ParseCategoryItem(first, last, /*store=*/false, /*tentative=*/true);
   --depth_;
 
   for (const SavedEntry& entry : saved) {

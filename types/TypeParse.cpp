@@ -40,7 +40,7 @@ bool CTypeSchema::ParseCreateInstanceFromType(CVREntity& caller, std::u16string 
   bool messageRaised = false;
   RunParse(*this, [&] {
     CDataParser parser(*this);
-    ok = parser.ParseRange(0, static_cast<std::int32_t>(entries_.size()) - 1, true, false);
+    ok = parser.ParseRange(0, static_cast<std::int32_t>(entries_.size()) - 1, /*store=*/true, /*tentative=*/false);
     messageRaised = parser.MessageRaised();
   });
 
@@ -72,7 +72,7 @@ bool CTypeSchema::ParseRange(std::int32_t first, std::int32_t last) {
   bool ok = false;
   RunParse(*this, [&] {
     CDataParser parser(*this);
-    ok = parser.ParseRange(first, last, true, false);
+    ok = parser.ParseRange(first, last, /*store=*/true, /*tentative=*/false);
   });
   return ok;
 }
