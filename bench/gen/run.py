@@ -48,8 +48,8 @@ GOAL_M4_QUIET = 0.8        # zopGen's time over m4's, quiet
 GOAL_M4_BUSY = 1.0         # and busy: ahead of m4
 GOAL_START_QUIET = 1.0     # zopGen's start-up over m4's
 GOAL_START_BUSY = 1.1
-# zopGen's page faults at GOAL_SIZE records before the memory work, and the share of them
-# it may take after.
+# zopGen's page faults at GOAL_SIZE records as measured before the memory work, and the
+# share of them it may take after.
 FAULTS_BEFORE = 9573
 GOAL_FAULTS = 0.5
 
@@ -229,14 +229,15 @@ def print_start_up(starts, title):
               f'm4 </dev/null): {text}')
 
 
-def goal(name, value, limit, unit=''):
-    """Prints one goal line: value against its limit, or that it was not measured; gives
-    whether the goal is met."""
+def goal(name, value, limit, unit='', below=False):
+    """Prints one goal line: value against its limit (at most the limit, or below it), or
+    that it was not measured; gives whether the goal is met."""
     if value is None:
         print(f'goal: {name}: not measured')
         return False
-    met = value <= limit
-    print(f'goal: {name}: {value:.2f}{unit}, limit {limit:.2f}{unit}: {"met" if met else "missed"}')
+    met = value < limit if below else value <= limit
+    print(f'goal: {name}: {value:.2f}{unit}, limit {"below " if below else ""}{limit:.2f}{unit}: '
+          + ('met' if met else 'missed'))
     return met
 
 
@@ -260,7 +261,7 @@ def report_goals(tools, busy_tools, starts, busy_starts):
         goal(f'zopGen/m4 time at {n:,} records, quiet', ratio(times(tools), 'zopGen', 'm4'),
              GOAL_M4_QUIET),
         goal(f'zopGen/m4 time at {n:,} records, busy', ratio(times(busy_tools), 'zopGen', 'm4'),
-             GOAL_M4_BUSY),
+             GOAL_M4_BUSY, below=True),
         goal('zopGen/m4 start-up, quiet', ratio(starts, 'zopGen', 'm4'), GOAL_START_QUIET),
         goal('zopGen/m4 start-up, busy', ratio(busy_starts, 'zopGen', 'm4'), GOAL_START_BUSY),
     ]
