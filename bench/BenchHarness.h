@@ -213,10 +213,12 @@ inline long ResidentKiB() {
   Fail("no VmRSS in /proc/self/status");
 }
 
-// One finished child: wall time, its peak resident memory (ru_maxrss) and its wait status.
+// One finished child: wall time, its peak resident memory (ru_maxrss), its page faults
+// (minor and major) and its wait status.
 struct ChildRun {
   double ms = 0;
   long peakKiB = 0;
+  long faults = 0;
   int status = 0;
 };
 
@@ -244,6 +246,7 @@ inline ChildRun RunChild(char* const* argv, char* const* env, const std::string&
         Fail("wait4 failed");
   run.ms = MsSince(start);
   run.peakKiB = usage.ru_maxrss;
+  run.faults = usage.ru_minflt + usage.ru_majflt;
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0)

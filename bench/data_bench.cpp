@@ -4,13 +4,15 @@
 // once more with the log on, next to a Python script that reads the same file with re;
 // the recursion at depth 10,000 against its target; and the memory of many re-parses.
 // Not gated yet, with its target printed: the peak memory of a LIST of STRING over many
-// short words.
+// short words. Not gated yet, with its goals printed: zopGen itself reading files of
+// 100 MB and 400 MB of "name value text" lines into a LIST of LINE and counting them.
 //
 // Gates: every case grows at most 4.5 times from n to 4n, its parses copy no input and
 // compute no input position, and 1,000 re-parses keep the resident memory within 2 MB.
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
 //
-// data_bench --large runs only the large size of the ungated scenario: 10,000,000 words.
+// data_bench --large runs only the large size of the words scenario: 10,000,000 words;
+// data_bench --lines runs only the lines files.
 
 #include "BenchHarness.h"
 #include "foundation/Text16.h"
@@ -50,6 +52,9 @@
 #ifndef ZOP_BENCH_DIR
 #error "ZOP_BENCH_DIR must name the folder of data_peer.py"
 #endif
+#ifndef ZOP_GEN_PATH
+#error "ZOP_GEN_PATH must name the zopGen executable"
+#endif
 
 extern char** environ;
 
@@ -84,6 +89,14 @@ constexpr double kDepthTargetMs = 1000;       // depth 10,000
 constexpr std::array<int, 2> kWords = {100000, 1000000};
 constexpr int kLargeWords = 10000000;
 constexpr double kWordsTargetBytes = 1e9;     // at 10,000,000 words
+
+// Lines files read by zopGen: sizes (MB = 10^6 bytes), pairs of runs, and the goals.
+constexpr std::array<long long, 2> kLinesFileBytes = {100'000'000, 400'000'000};
+constexpr int kLinesRuns = 3;
+constexpr double kLinesPeakGoal = 3.5;   // peak resident memory over the file size
+constexpr double kLinesRatioGoal = 4.5;  // t(400 MB) / t(100 MB)
+// The goals are printed as goal lines; set this once they are met, and a missed one fails.
+constexpr bool kLinesGoalsGate = false;
 
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
@@ -690,6 +703,168 @@ void PrintWords(const std::vector<int>& counts, const Files& files) {
               kWordsTargetBytes / 1e9, kWordsTargetBytes / kLargeWords);
 }
 
+// ---- lines files, read by zopGen -----------------------------------------------------
+
+const char* const kLinesType = "::Rows = ::LIST{ row::LINE{ name::IDENTIFIER value::INTEGER text::STREAM{} } }";
+
+// A generator of one fixed sequence of numbers.
+class Sequence {
+public:
+  std::uint32_t Next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(state_ >> 33);
+  }
+  std::uint32_t Below(std::uint32_t n) { return Next() % n; }
+
+private:
+  std::uint64_t state_ = 4711;
+};
+
+// Writes "name value text" lines to path until it holds at least bytes; gives the lines.
+// The names are unique identifiers, the values signed, the texts words, blanks and
+// punctuation. The same sequence each time: a larger file begins with a smaller one.
+long long WriteLinesFile(const std::string& path, long long bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+    Fail("cannot write " + path);
+  Sequence next;
+  std::string chunk;
+  long long lines = 0, written = 0;
+  while (written < bytes) {
+    const std::size_t start = chunk.size();
+    for (std::uint32_t k = 3 + next.Below(10); k > 0; --k)
+      chunk += static_cast<char>('a' + next.Below(26));
+    chunk += '_' + std::to_string(lines) + ' ' + std::to_string(static_cast<long long>(next.Below(2000001)) - 1000000);
+    for (std::uint32_t words = 2 + next.Below(7); words > 0; --words) {
+      chunk += ' ';
+      for (std::uint32_t k = 2 + next.Below(8); k > 0; --k)
+        chunk += static_cast<char>('a' + next.Below(26));
+      if (next.Below(8) == 0)
+        chunk += ",.;:-"[next.Below(5)];
+    }
+    chunk += '\n';
+    written += static_cast<long long>(chunk.size() - start);
+    ++lines;
+    if (chunk.size() >= (1 << 20) || written >= bytes) {
+      if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size())
+        Fail("cannot write " + path);
+      chunk.clear();
+    }
+  }
+  if (std::fclose(file) != 0)
+    Fail("cannot write " + path);
+  return lines;
+}
+
+// One lines file in a folder of its own, with the TYPE and the MAIN that reads it and
+// writes the number of its rows to count.txt.
+struct LinesFile {
+  std::string folder;
+  long long bytes = 0;
+  long long lines = 0;
+};
+
+LinesFile MakeLinesFile(const std::string& folder, long long bytes) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Rows.zdt") << "$BEGIN ZOP VERSION=\"1.0.0\"$\n$TYPE\n" << kLinesType
+                                      << "\n$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  std::ofstream(folder + "/count.zop")
+      << "$BEGIN ZOP VERSION=\"1.0.0\"$\n$BEGIN MAIN count()$\n$d :: ZOP:DIRECTORY$\n"
+         "$::Rows :: ZOP:TYPE = d:FILE(\"Rows.zdt\")$\n$rows :: Rows = d:FILE(\"rows.txt\")$\n"
+         "$n :: INTEGER = 0$\n$BEGIN ALL rows$\n$n += 1$\n$END ALL rows$\n"
+         "$d:FILE(\"count.txt\") = \"$n$\\n\"$\n$END MAIN count()$\n$END ZOP VERSION=\"1.0.0\"$\n";
+  LinesFile file{folder, 0, WriteLinesFile(folder + "/rows.txt", bytes)};
+  file.bytes = static_cast<long long>(std::filesystem::file_size(folder + "/rows.txt"));
+  return file;
+}
+
+// One zopGen run over file; throws when it fails or counts other than the file's lines.
+ChildRun CountWithZopGen(const LinesFile& file) {
+  const std::string count = file.folder + "/count.txt";
+  std::remove(count.c_str());
+  std::string program = ZOP_GEN_PATH, script = "count.zop", overwrite = "-zop_overwrite=yes";
+  std::array<char*, 4> argv = {program.data(), script.data(), overwrite.data(), nullptr};
+  std::vector<char*> env = CleanEnvironment();
+  std::string regression = "zop_regression_test=yes";
+  env.insert(env.end() - 1, regression.data());
+  const std::string console = file.folder + "/console.txt";
+  const ChildRun run = RunChild(argv.data(), env.data(), file.folder, console);
+  if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+    Fail("zopGen failed on the lines file of " + std::to_string(file.bytes) + " bytes; it printed:\n" +
+         Head(console));
+  long long counted = -1;
+  std::ifstream(count) >> counted;
+  if (counted != file.lines)
+    Fail("zopGen counted " + std::to_string(counted) + " rows of " + std::to_string(file.lines) + " lines");
+  return run;
+}
+
+struct LinesResult {
+  double ratio = 0;   // median t(400 MB) / t(100 MB) of the pairs
+  std::array<double, 2> peakPerByte = {0, 0};
+};
+
+// Both files, kLinesRuns pairs of runs taken in turn; prints a row per size.
+LinesResult PrintLinesFiles(const std::string& folder) {
+  std::printf("\nLines files read by zopGen (%s), counted in a loop; median of %d runs,\n"
+              "peak RSS and page faults of the child (MB = 10^6 bytes)\n",
+              kLinesType, kLinesRuns);
+  std::array<LinesFile, 2> files;
+  for (std::size_t s = 0; s < files.size(); ++s)
+    files[s] = MakeLinesFile(folder + "/lines" + std::to_string(s), kLinesFileBytes[s]);
+  std::array<std::vector<double>, 2> ms, peak, faults;
+  std::vector<double> ratios;
+  for (int i = 0; i < kLinesRuns; ++i) {
+    for (std::size_t s = 0; s < files.size(); ++s) {
+      const ChildRun run = CountWithZopGen(files[s]);
+      ms[s].push_back(run.ms);
+      peak[s].push_back(run.peakKiB * 1024.0);
+      faults[s].push_back(static_cast<double>(run.faults));
+    }
+    ratios.push_back(ms[1].back() / ms[0].back());
+  }
+  std::printf("  %-10s %12s %12s %10s %12s %12s\n", "file MB", "lines", "t ms", "peak MB", "faults",
+              "peak / file");
+  LinesResult result;
+  for (std::size_t s = 0; s < files.size(); ++s) {
+    const double peakBytes = Median(peak[s]);
+    result.peakPerByte[s] = peakBytes / static_cast<double>(files[s].bytes);
+    std::printf("  %-10.1f %12lld %12.0f %10.1f %12.0f %12.2f\n", files[s].bytes / 1e6, files[s].lines,
+                Median(ms[s]), peakBytes / 1e6, Median(faults[s]), result.peakPerByte[s]);
+  }
+  result.ratio = Median(ratios);
+  std::printf("  t(400 MB)/t(100 MB), median of the ratios of runs taken in turn: %.2f\n", result.ratio);
+  for (const LinesFile& file : files)
+    std::filesystem::remove_all(file.folder);
+  return result;
+}
+
+// Prints the goal lines of the lines files; gives the gates, empty while they are not gated.
+std::vector<Gate> LinesGoals(const LinesResult& r) {
+  char peak[80], ratio[48];
+  std::snprintf(peak, sizeof peak, "%.2f at 100 MB, %.2f at 400 MB, limit %.1f", r.peakPerByte[0],
+                r.peakPerByte[1], kLinesPeakGoal);
+  std::snprintf(ratio, sizeof ratio, "%.2f, limit %.1f", r.ratio, kLinesRatioGoal);
+  const std::vector<Gate> goals = {
+      {"lines files: peak RSS / file size",
+       std::max(r.peakPerByte[0], r.peakPerByte[1]) <= kLinesPeakGoal, peak},
+      {"lines files: t(400 MB)/t(100 MB)", r.ratio <= kLinesRatioGoal, ratio},
+  };
+  for (const Gate& goal : goals)
+    std::printf("  goal: %-38s %s: %s%s\n", goal.name.c_str(), goal.detail.c_str(), goal.pass ? "met" : "missed",
+                kLinesGoalsGate ? "" : " (not gated yet)");
+  return kLinesGoalsGate ? goals : std::vector<Gate>{};
+}
+
+// --lines: the lines files only.
+int RunLines() {
+  std::printf("zop data-parser benchmarks, the lines files only\n");
+  TempFolder temp;
+  const std::vector<Gate> gates = LinesGoals(PrintLinesFiles(temp / "lines"));
+  const bool failed = std::any_of(gates.begin(), gates.end(), [](const Gate& g) { return !g.pass; });
+  return failed ? 1 : 0;
+}
+
 // --large: the large size of the ungated scenario only.
 int RunLarge() {
   std::printf("zop data-parser benchmarks, large size of the ungated scenario\n");
@@ -712,6 +887,10 @@ int Run() {
   TempFolder temp;
   const Files files{temp / "console.txt", temp / "run.log.txt", temp / "records.txt"};
   std::vector<Gate> gates;
+
+  // zopGen's peak includes the peak of this process, which is still small here.
+  for (const Gate& gate : LinesGoals(PrintLinesFiles(temp / "lines")))
+    gates.push_back(gate);
 
   // Memory first, before the cases leave freed blocks behind for the child to reuse.
   const CheckedType memoryType(
@@ -820,10 +999,10 @@ int main(int argc, char** argv) {
   // The generator's way with text files and with its heap, as in zopGen.
   zop::PrepareHeapForHugePages();
   zop::InstallGeneratorTextFileSettings();
-  const bool large = argc == 2 && std::string(argv[1]) == "--large";
-  if (argc > 1 && !large) {
-    std::fprintf(stderr, "usage: data_bench [--large]\n");
+  const std::string option = argc == 2 ? argv[1] : "";
+  if (argc > 2 || (argc == 2 && option != "--large" && option != "--lines")) {
+    std::fprintf(stderr, "usage: data_bench [--large | --lines]\n");
     return 2;
   }
-  return zop::bench::Main("data_bench", large ? RunLarge : Run);
+  return zop::bench::Main("data_bench", option == "--large" ? RunLarge : option == "--lines" ? RunLines : Run);
 }

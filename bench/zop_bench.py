@@ -157,28 +157,36 @@ def text_lines(size, line=80):
 
 def spawn(measure, argv, cwd, env, stdout_path, stderr_path, stdin_file=None, stdin_data=None):
     """Runs argv to its end through the measure helper, standard input on stdin_file, on a
-    pipe fed with stdin_data, or on /dev/null; gives the exit code, the wall milliseconds
-    and the child's peak resident KiB."""
+    pipe fed with stdin_data, or on /dev/null; gives the exit code, the wall milliseconds,
+    the child's peak resident KiB and its page faults."""
     result = Path(cwd) / 'measure.txt'
     with open(stdin_file or os.devnull, 'rb') as stdin, open(stdout_path, 'wb') as stdout, \
             open(stderr_path, 'wb') as stderr:
         source = {'input': stdin_data} if stdin_data is not None else {'stdin': stdin}
         subprocess.run([str(measure), str(result), *argv], cwd=cwd, env=env, stdout=stdout,
                        stderr=stderr, check=True, **source)
-    code, ms, kib = result.read_text().split()
-    return int(code), float(ms), int(kib)
+    code, ms, kib, faults = result.read_text().split()
+    return int(code), float(ms), int(kib), int(faults)
+
+
+def run_counted(measure, argv, folder, env, stdout_path=None, stdin_file=None, stdin_data=None):
+    """One run of argv in folder, its output in stdout_path (else console.txt) and
+    errors.txt. Gives (ms, KiB, page faults, failure): failure is None after exit code 0,
+    else the exit code and the end of what the run printed."""
+    console, errors = stdout_path or folder / 'console.txt', folder / 'errors.txt'
+    code, ms, kib, faults = spawn(measure, argv, folder, env, console, errors, stdin_file,
+                                  stdin_data)
+    if code == 0:
+        return ms, kib, faults, None
+    said = b''.join(p.read_bytes()[-2000:] for p in (console, errors) if p.exists())
+    return ms, kib, faults, f'exit {code}; it printed:\n{said.decode(errors="replace")}'
 
 
 def run_measured(measure, argv, folder, env, stdout_path=None, stdin_file=None, stdin_data=None):
-    """One run of argv in folder, its output in stdout_path (else console.txt) and
-    errors.txt. Gives (ms, KiB, failure): failure is None after exit code 0, else the exit
-    code and the end of what the run printed."""
-    console, errors = stdout_path or folder / 'console.txt', folder / 'errors.txt'
-    code, ms, kib = spawn(measure, argv, folder, env, console, errors, stdin_file, stdin_data)
-    if code == 0:
-        return ms, kib, None
-    said = b''.join(p.read_bytes()[-2000:] for p in (console, errors) if p.exists())
-    return ms, kib, f'exit {code}; it printed:\n{said.decode(errors="replace")}'
+    """run_counted without the page faults: (ms, KiB, failure)."""
+    ms, kib, _, failure = run_counted(measure, argv, folder, env, stdout_path, stdin_file,
+                                      stdin_data)
+    return ms, kib, failure
 
 
 def first_difference(path, expected):
@@ -204,9 +212,10 @@ class Timed:
     def __init__(self, name, argv):
         self.name, self.argv = name, argv
         self.failure = None
-        self.samples = {}  # N -> [(ms, KiB)] of the timed runs
+        self.samples = {}  # N -> [(ms, KiB[, page faults])] of the timed runs
         self.ms = {}       # N -> median ms
         self.kib = {}      # N -> median peak KiB
+        self.faults = {}   # N -> median page faults, where the runs count them
 
 
 class FileCase(Timed):
@@ -219,23 +228,23 @@ class FileCase(Timed):
 
 
 def run_file_case(tag, measure, case, folder, env):
-    """One run of case in folder; gives (ms, KiB), or None after recording and printing
-    its failure."""
+    """One run of case in folder; gives (ms, KiB, page faults), or None after recording
+    and printing its failure."""
     output = folder / case.output
     output.unlink(missing_ok=True)
-    ms, kib, case.failure = run_measured(measure, case.argv, folder, env,
-                                         output if case.to_stdout else None)
+    ms, kib, faults, case.failure = run_counted(measure, case.argv, folder, env,
+                                                output if case.to_stdout else None)
     case.failure = case.failure or output_fault(output, folder / case.expected)
     if case.failure:
         print(f'{tag}: FAILED: {case.name} in {folder.name}: {case.failure}', file=sys.stderr)
         return None
-    return ms, kib
+    return ms, kib, faults
 
 
 def timed_rounds(cases, n, runs, once):
-    """runs + 1 rounds over the cases that have not failed, once(case) giving (ms, KiB) or
-    None after recording a failure; the first round is checked, not timed. Then the
-    medians of size n."""
+    """runs + 1 rounds over the cases that have not failed, once(case) giving (ms, KiB),
+    or (ms, KiB, page faults), or None after recording a failure; the first round is
+    checked, not timed. Then the medians of size n."""
     for round_ in range(runs + 1):
         for case in cases:
             if not case.failure:
@@ -246,6 +255,8 @@ def timed_rounds(cases, n, runs, once):
         if not case.failure and n in case.samples:
             case.ms[n] = statistics.median(s[0] for s in case.samples[n])
             case.kib[n] = statistics.median(s[1] for s in case.samples[n])
+            if all(len(s) > 2 for s in case.samples[n]):
+                case.faults[n] = statistics.median(s[2] for s in case.samples[n])
 
 
 def growth(case, small, large):

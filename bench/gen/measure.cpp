@@ -1,4 +1,5 @@
-// Runs one command and writes "exit-code wall-ms peak-KiB" to RESULT.
+// Runs one command and writes "exit-code wall-ms peak-KiB page-faults" to RESULT; the
+// page faults are the child's minor and major ones.
 //
 // Usage: measure RESULT PROGRAM [ARGUMENT ...]
 //
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
   const double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::FILE* result = std::fopen(argv[1], "w");
-  if (!result || std::fprintf(result, "%d %.4f %ld\n", code, ms, usage.ru_maxrss) < 0 ||
+  if (!result || std::fprintf(result, "%d %.4f %ld %ld\n", code, ms, usage.ru_maxrss,
+                                  usage.ru_minflt + usage.ru_majflt) < 0 ||
       std::fclose(result) != 0) {
     std::perror("measure: cannot write the result");
     return 2;

@@ -3,16 +3,24 @@
 
 Every tool turns the same N records "name value" into the same C enum header. Each run
 is checked byte for byte against the expected text; the table gives the median wall time
-of the runs and the peak resident memory of the child process.
+of the runs, the peak resident memory and the page faults of the child process.
 
 Usage: run.py [ZOPGEN] [--peers-only] [--sizes N ...] [--runs R] [--build-dir DIR]
+              [--busy N] [--busy-sizes N ...] [--load PROGRAM]
+
+The tools run on a quiet machine first, then busy: next to N threads of memory_load
+streaming through memory (N is half the cores by default; --busy 0 leaves the busy runs
+out). --load names the memory_load program; without it, it is built from its source.
 
 Without ZOPGEN, or with --peers-only, only the peers run. A peer that is not installed
 is skipped with a notice. Exits non-zero when a tool fails or writes other bytes, and
-when zopGen's time or peak memory grows by more than 4.5x from N to 4N records.
+when zopGen's time or peak memory grows by more than 4.5x from N to 4N records. The goals
+are printed; they fail the run only once GOALS_GATE is set.
 """
+import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -23,9 +31,27 @@ import zop_bench as zb  # noqa: E402  (the start, the measure helper, the timed 
 
 TAG = 'bench/gen'
 SIZES = (10_000, 40_000, 100_000, 400_000)
+BUSY_SIZES = (100_000, 400_000)
 RUNS = 5
 START_RUNS = 21
 RSS_REPORT_BYTES = 100_000_000
+# The load ends itself after this long, whatever happens to the runner.
+LOAD_SECONDS = 900
+LOAD_SOURCE = HERE / 'memory_load.cpp'
+
+# The goals of the memory work, at GOAL_SIZE records. Printed as goal lines; set GOALS_GATE
+# when they are met, and a missed goal fails the run.
+GOALS_GATE = False
+GOAL_SIZE = 400_000
+GOAL_PEAK_MB = 50
+GOAL_M4_QUIET = 0.8        # zopGen's time over m4's, quiet
+GOAL_M4_BUSY = 1.0         # and busy: ahead of m4
+GOAL_START_QUIET = 1.0     # zopGen's start-up over m4's
+GOAL_START_BUSY = 1.1
+# zopGen's page faults at GOAL_SIZE records as measured before the memory work, and the
+# share of them it may take after.
+FAULTS_BEFORE = 9573
+GOAL_FAULTS = 0.5
 
 ZDT = '''$BEGIN ZOP VERSION="1.0.0"$
 $TYPE
@@ -120,10 +146,9 @@ def peers(build_dir):
     return tools
 
 
-def start_up(measure, temp, zopgen, env):
+def start_up(measure, folder, zopgen, env):
     """Median start-up in ms of zopGen on a trivial MAIN and of m4 on empty input, and
     whether every run exited 0."""
-    folder = temp / 'start'
     folder.mkdir()
     (folder / 't.zop').write_bytes(START_ZOP.encode('ascii'))
     m4 = shutil.which('m4')
@@ -144,6 +169,13 @@ def start_up(measure, temp, zopgen, env):
     return medians, ok
 
 
+def print_header(title, runs):
+    print(f'{TAG}: the enum header of N records, {title}; median wall time of {runs} runs, '
+          'peak RSS and page faults of the child (MB = 10^6 bytes)')
+    print(f'{"N":>9}  {"tool":<10} {"ms":>10} {"MB":>8} {"faults":>8}  '
+          f'zopGen/tool: {"ms":>6} {"RSS":>6} {"faults":>6}')
+
+
 def measure_size(measure, tools, folder, n, runs, env):
     """Writes the inputs for n records, runs every tool on them and prints its row."""
     write_inputs(folder, n)
@@ -153,12 +185,21 @@ def measure_size(measure, tools, folder, n, runs, env):
     for tool in tools:
         if tool.failure:
             continue
-        ms, kib = tool.ms[n], tool.kib[n]
-        line = f'{n:>9,}  {tool.name:<10} {ms:>10.1f} {kib * 1024 / 1e6:>8.1f}'
+        ms, kib, faults = tool.ms[n], tool.kib[n], tool.faults[n]
+        line = f'{n:>9,}  {tool.name:<10} {ms:>10.1f} {kib * 1024 / 1e6:>8.1f} {faults:>8.0f}'
         if z and tool is not z and n in z.ms:
-            line += f'  {"":12} {z.ms[n] / ms:>6.2f} {z.kib[n] / kib:>6.2f}'
+            line += (f'  {"":12} {z.ms[n] / ms:>6.2f} {z.kib[n] / kib:>6.2f}'
+                     f' {z.faults[n] / faults:>6.2f}')
         print(line)
     shutil.rmtree(folder)
+
+
+def ahead(z, peers_, n, title):
+    """Prints whether zopGen at n records took less time than every peer."""
+    others = [t for t in peers_ if not t.failure and n in t.ms]
+    behind = [t.name for t in others if t.ms[n] <= z.ms[n]]
+    print(f'zopGen at {n:,} records, {title}, ahead of {", ".join(t.name for t in others) or "no peer"}: '
+          + ('yes' if not behind else f'no (not ahead of {", ".join(behind)})'))
 
 
 def report_zopgen(z, peers_, sizes):
@@ -172,14 +213,90 @@ def report_zopgen(z, peers_, sizes):
                   f'(limit x{zb.GROWTH_LIMIT}): {"ok" if within else "FAILED"}')
             ok = ok and within
     top = sizes[-1]
-    others = [t for t in peers_ if not t.failure]
-    behind = [t.name for t in others if t.ms[top] <= z.ms[top]]
-    print(f'zopGen at {top:,} records ahead of {", ".join(t.name for t in others) or "no peer"}: '
-          + ('yes' if not behind else f'no (not ahead of {", ".join(behind)})'))
+    ahead(z, peers_, top, 'quiet')
     mb = z.kib[top] * 1024 / 1e6
     print(f'zopGen peak RSS at {top:,} records: {mb:.1f} MB, under '
           f'{RSS_REPORT_BYTES / 1e6:.0f} MB: {"yes" if mb * 1e6 < RSS_REPORT_BYTES else "no"}')
     return ok
+
+
+def print_start_up(starts, title):
+    if starts:
+        text = ', '.join(f'{k} {v:.2f} ms' for k, v in starts.items())
+        if len(starts) == 2:
+            text += f', zopGen/m4 {starts["zopGen"] / starts["m4"]:.2f}'
+        print(f'start-up, {title}, median of {START_RUNS} (zopGen on a trivial MAIN, '
+              f'm4 </dev/null): {text}')
+
+
+def goal(name, value, limit, unit='', below=False):
+    """Prints one goal line: value against its limit (at most the limit, or below it), or
+    that it was not measured; gives whether the goal is met."""
+    if value is None:
+        print(f'goal: {name}: not measured')
+        return False
+    met = value < limit if below else value <= limit
+    print(f'goal: {name}: {value:.2f}{unit}, limit {"below " if below else ""}{limit:.2f}{unit}: '
+          + ('met' if met else 'missed'))
+    return met
+
+
+def report_goals(tools, busy_tools, starts, busy_starts):
+    """The goals of the memory work, at GOAL_SIZE records; gives whether all are met."""
+    n = GOAL_SIZE
+
+    def ratio(values, a, b):
+        return values[a] / values[b] if a in values and b in values else None
+
+    def times(cases):
+        return {t.name: t.ms[n] for t in cases if not t.failure and n in t.ms}
+
+    z = tools[0] if tools[0].name == 'zopGen' and not tools[0].failure else None
+    mb = z.kib[n] * 1024 / 1e6 if z and n in z.kib else None
+    faults = z.faults.get(n) if z else None
+    met = [
+        goal(f'zopGen peak RSS at {n:,} records', mb, GOAL_PEAK_MB, ' MB'),
+        goal(f'zopGen page faults at {n:,} records over the {FAULTS_BEFORE:,} before',
+             faults / FAULTS_BEFORE if faults else None, GOAL_FAULTS),
+        goal(f'zopGen/m4 time at {n:,} records, quiet', ratio(times(tools), 'zopGen', 'm4'),
+             GOAL_M4_QUIET),
+        goal(f'zopGen/m4 time at {n:,} records, busy', ratio(times(busy_tools), 'zopGen', 'm4'),
+             GOAL_M4_BUSY, below=True),
+        goal('zopGen/m4 start-up, quiet', ratio(starts, 'zopGen', 'm4'), GOAL_START_QUIET),
+        goal('zopGen/m4 start-up, busy', ratio(busy_starts, 'zopGen', 'm4'), GOAL_START_BUSY),
+    ]
+    return all(met)
+
+
+class Load:
+    """memory_load with its workers streaming, from start to close."""
+
+    def __init__(self, program, workers):
+        self.workers = workers
+        self.process = subprocess.Popen([str(program), str(workers), str(LOAD_SECONDS)],
+                                        stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline() != 'ready\n':
+            self.process.wait()
+            raise RuntimeError(f'{program} did not start its load')
+
+    def close(self):
+        """Ends the load and gives its own report."""
+        self.process.terminate()
+        said, _ = self.process.communicate(timeout=60)
+        return said.strip()
+
+
+def load_program(args):
+    """The memory_load program: --load, else built from its source; None when it cannot
+    be built."""
+    if args.load:
+        return zb.zopgen_executable(TAG, args.load)
+    return zb.build(TAG, args.build_dir.resolve(), LOAD_SOURCE, ('-lpthread',))
+
+
+def fresh(tool):
+    """The same command, not run yet."""
+    return generator(tool.name, tool.argv, tool.output, tool.to_stdout)
 
 
 def main():
@@ -187,6 +304,11 @@ def main():
     parser = zb.arguments(__doc__.splitlines()[0], RUNS, zopgen_optional=True)
     parser.add_argument('--peers-only', action='store_true', help='run only the peers')
     parser.add_argument('--sizes', type=int, nargs='+', default=SIZES, help='record counts')
+    parser.add_argument('--busy', type=int, default=max(1, (os.cpu_count() or 2) // 2),
+                        help='memory_load threads of the busy runs; 0: no busy runs')
+    parser.add_argument('--busy-sizes', type=int, nargs='+', default=BUSY_SIZES,
+                        help='record counts of the busy runs')
+    parser.add_argument('--load', help='the memory_load program')
     args = parser.parse_args()
 
     zopgen = None
@@ -202,27 +324,48 @@ def main():
     if not tools:
         print(f'{TAG}: no tool to run', file=sys.stderr)
         return 1
+    busy_tools = [fresh(tool) for tool in tools] if args.busy > 0 else []
+    program = load_program(args) if busy_tools else None
+    if busy_tools and not program:
+        zb.notice(TAG, 'memory_load cannot be built; the busy runs are skipped')
+        busy_tools = []
     env = zb.clean_environment()
     sizes = sorted(set(args.sizes))
+    busy_sizes = sorted(set(args.busy_sizes))
 
+    busy_starts, load_said = {}, None
     with tempfile.TemporaryDirectory(prefix='zop-gen-bench-') as name:
         temp = Path(name)
-        starts, started = start_up(measure, temp, zopgen, env)
-        print(f'bench/gen: the enum header of N records; median wall time of {args.runs} runs, '
-              'peak RSS of the child (MB = 10^6 bytes)')
-        print(f'{"N":>9}  {"tool":<10} {"ms":>10} {"MB":>8}  zopGen/tool: {"ms":>6} {"RSS":>6}')
+        starts, started = start_up(measure, temp / 'start', zopgen, env)
+        print_header('quiet', args.runs)
         for n in sizes:
             measure_size(measure, tools, temp / f'n{n}', n, args.runs, env)
+        if busy_tools:
+            load = Load(program, args.busy)
+            try:
+                busy_starts, busy_started = start_up(measure, temp / 'busy-start', zopgen, env)
+                started = started and busy_started
+                print_header(f'busy: {args.busy} threads streaming through memory', args.runs)
+                for n in busy_sizes:
+                    measure_size(measure, busy_tools, temp / f'busy-n{n}', n, args.runs, env)
+            finally:
+                load_said = load.close()
 
-    ok = started and not any(tool.failure for tool in tools)
+    ok = started and not any(tool.failure for tool in tools + busy_tools)
+    if load_said:
+        print(f'memory_load, {args.busy} threads: {load_said}')
     if zopgen and not tools[0].failure:
         ok = report_zopgen(tools[0], tools[1:], sizes) and ok
-    if starts:
-        text = ', '.join(f'{k} {v:.2f} ms' for k, v in starts.items())
-        if len(starts) == 2:
-            text += f', zopGen/m4 {starts["zopGen"] / starts["m4"]:.2f}'
-        print(f'start-up, median of {START_RUNS} (zopGen on a trivial MAIN, m4 </dev/null): {text}')
-    for tool in tools:
+        if busy_tools and not busy_tools[0].failure:
+            ahead(busy_tools[0], busy_tools[1:], busy_sizes[-1], 'busy')
+    print_start_up(starts, 'quiet')
+    print_start_up(busy_starts, 'busy')
+    if zopgen:
+        met = report_goals(tools, busy_tools, starts, busy_starts)
+        print(f'goals: {"all met" if met else "not all met"}'
+              + ('' if GOALS_GATE else ' (not gated yet)'))
+        ok = ok and (met or not GOALS_GATE)
+    for tool in tools + busy_tools:
         if tool.failure:
             print(f'{TAG}: FAILED: {tool.name} (see above)')
     return 0 if ok else 1
