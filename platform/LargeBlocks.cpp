@@ -32,6 +32,9 @@ bool AdviseRange(std::uintptr_t start, std::uintptr_t end) {
 } // namespace
 
 void PrepareHeapForHugePages() {
+  // One arena for every thread: the work runs on threads of its own (the interpreter's
+  // deep stack, the data parse), and a thread's arena grows outside the advised heap.
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
   mallopt(M_TOP_PAD, kHeapStep);
   mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);

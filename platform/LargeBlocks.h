@@ -12,8 +12,9 @@ namespace zop {
 // Blocks of at least this size are mappings of their own and get the advice one by one.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 
-// Sets the process's allocator up for the advice: large blocks in mappings of their own,
-// the heap grown in steps of many huge pages. Call once, before the work starts.
+// Sets the process's allocator up for the advice: every thread allocating from the one
+// heap, large blocks in mappings of their own, the heap grown in steps of many huge
+// pages. Call once, before the work starts and before a second thread runs.
 void PrepareHeapForHugePages();
 
 // Advises huge pages for the whole 2 MiB pages inside [block, block + size); nothing
