@@ -112,7 +112,6 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
 } // namespace
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& body = run.body;
   if (run.program.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);

@@ -99,7 +99,11 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
   instance->GetInput().SetText(std::move(text), 0);
   const bool parsed = instance->ParseCreateInstanceFromType(run.body, sourceName, typeName, variableName);
   instance->ReportInstanceToVisualizer(run.generation.visualizerWindowText);
-  return parsed ? instance : nullptr;
+  if (!parsed)
+    return nullptr;
+  // The instance holds what it parsed; the input would double the data's memory.
+  instance->GetInput().ReleaseText();
+  return instance;
 }
 
 // text parsed by type into a temporary instance whose data list takes over; the

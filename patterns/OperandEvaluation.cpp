@@ -330,7 +330,6 @@ bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops,
 }
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
