@@ -149,6 +149,8 @@ void UnescapeString(std::u16string& text) {
   text = std::move(result);
 }
 
+void FreeText(std::u16string& text) { std::u16string().swap(text); }
+
 void AppendGrowing(std::u16string& out, std::u16string_view text) {
   const std::size_t length = out.size() + text.size();
   if (length <= out.capacity()) {

@@ -55,6 +55,10 @@ void UnescapeString(std::u16string& text);
 // The same, appended to out: no copy of text is made.
 void AppendUnescaped(std::u16string& out, std::u16string_view text);
 
+// Empties text and gives its room back. Assigning an empty text does not: a text keeps
+// its room when the text it takes fits the room of a short one.
+void FreeText(std::u16string& text);
+
 // Appends text to a text that grows by many appends (a generated stream). When out is
 // full, its new room is 1.5 times its new length: appending stays amortised O(1) and
 // the spare room never exceeds half the length.

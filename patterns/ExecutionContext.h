@@ -5,6 +5,7 @@
 // themselves are never written while they run.
 #pragma once
 
+#include "foundation/StringUtils.h"
 #include "patterns/GenerationRun.h"
 #include "patterns/PatternElement.h"
 #include "patterns/PatternOperand.h"
@@ -137,7 +138,7 @@ public:
   ~ScratchText() {
     // A text that grew large once is not kept for the rest of the run.
     if (text_->capacity() > kKeptRoom)
-      *text_ = std::u16string();
+      FreeText(*text_);
     --run_.scratchInUse;
   }
   std::u16string& operator*() const { return *text_; }

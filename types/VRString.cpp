@@ -49,6 +49,12 @@ void CVRString::SetText(std::u16string text, int cursor) {
   cursor_ = cursor;
 }
 
+void CVRString::ReleaseText() {
+  FreeText(text_);
+  base_ = 0;
+  length_ = 0;
+}
+
 int CVRString::ReadChars(std::u16string& out, int n) {
   if (n < 1 || AtEnd())
     return 0;

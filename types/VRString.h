@@ -34,11 +34,7 @@ public:
   void SetText(std::u16string text, int cursor = 0);
   // Frees the text once its parse is done: what the parse found holds copies, and
   // nothing reads the input again. The cursor stays; the window is empty.
-  void ReleaseText() {
-    text_ = std::u16string();
-    base_ = 0;
-    length_ = 0;
-  }
+  void ReleaseText();
 
   // Length of the window, and its character at index (0 <= index < Length()).
   int Length() const { return static_cast<int>(length_); }

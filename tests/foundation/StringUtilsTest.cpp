@@ -139,6 +139,18 @@ TEST(StringUtilsAppendGrowing, KeepsTheTextAndAtMostHalfItsLengthSpare) {
   }
 }
 
+TEST(StringUtilsFreeText, GivesTheRoomOfALargeTextBack) {
+  std::u16string assigned(100000, u'x');
+  assigned = std::u16string();
+  std::u16string freed(100000, u'x');
+  FreeText(freed);
+  EXPECT_TRUE(freed.empty());
+  // An assignment keeps the room; the room is what a released input or scratch text
+  // must give back.
+  EXPECT_GE(assigned.capacity(), 100000u);
+  EXPECT_LT(freed.capacity(), 100u);
+}
+
 TEST(StringUtilsStripQualifier, KeepsTextAfterLastColon) {
   struct Case {
     std::u16string name, expected;
