@@ -9,6 +9,7 @@
 #include "patterns/OutputFiles.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "platform/LargeBlocks.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
 #include "types/TypeSchema.h"
@@ -103,6 +104,7 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
     return nullptr;
   // The instance holds what it parsed; the input would double the data's memory.
   instance->GetInput().ReleaseText();
+  ReturnFreeHeapMemory();
   return instance;
 }
 

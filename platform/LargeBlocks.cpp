@@ -48,6 +48,8 @@ bool AdviseHugePages(void* block, std::size_t size) {
   return AdviseRange(start, start + size);
 }
 
+void ReturnFreeHeapMemory() { malloc_trim(0); }
+
 void AdviseHeapGrowth() {
   std::uintptr_t advised = advisedHeapEnd.load(std::memory_order_relaxed);
   if (advised == 0)

@@ -22,6 +22,11 @@ void PrepareHeapForHugePages();
 // written. False when the kernel refused the advice.
 bool AdviseHugePages(void* block, std::size_t size);
 
+// Gives the free memory inside the heap back to the system, after a large block in its
+// middle was freed (the heap shrinks only from its top by itself). Costs a walk over the
+// free blocks: call it after freeing megabytes, not in a loop.
+void ReturnFreeHeapMemory();
+
 // Advises huge pages for the part of the heap that has grown since the last call; cheap
 // when it has not grown. Thread-safe.
 void AdviseHeapGrowth();
