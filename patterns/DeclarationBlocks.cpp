@@ -180,7 +180,6 @@ bool ShareActualValue(CRunningBody& body, CVariable& variable, CVariable& bound,
 } // namespace
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
-  CRunningBody& body = run.body;
   if (run.program.GetCommands()[begin].command != CommandKind::cmd_zop_file_version)
     return false;
   return run.interpreter.ExecuteCommandRange(begin + 1, end - 1, run);

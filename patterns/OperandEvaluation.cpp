@@ -157,7 +157,8 @@ struct OperandCall {
   }
 };
 
-// Where a right side's value is kept when it is not the variable's own text.
+// Where a right side's value comes from besides a call: the variable's own text; none,
+// for a member that is itself a list; or an evaluation at the current loop position.
 enum class RightValue { OwnText, WholeList, Evaluated };
 
 RightValue RightValueOf(const CVariable& variable) {
@@ -165,7 +166,7 @@ RightValue RightValueOf(const CVariable& variable) {
   if (kind == VariableKind::TypeInstance && IsElementaryKind(variable.GetDeclaredKind()))
     return RightValue::Evaluated;
   // A list member's text is the current element's; a recursion identifier's too (the
-  // text of the levels below it). A member that is a list has none.
+  // text of the levels below it).
   if (!variable.GetParent() ||
       !(IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId))
     return RightValue::OwnText;
@@ -398,7 +399,6 @@ bool SetVariableValue(CRunningBody& body, CVariable& variable, LoopStack& loops,
 }
 
 bool ExecuteIdentifierPlaceholder(int index, ExecutionContext& run) {
-  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[index];
   // The value is written from where it is kept; a computed one goes to the run's room.
   ScratchText value(run);
