@@ -38,10 +38,73 @@ private:
   ExecutionContext& run_;
 };
 
+// "IF a op b": the left operand's value (a literal as written) and the right side's
+// expression, with their kinds.
+bool PrepareComparison(const PatternElement& command, CPatternSchemaCondition& condition, ExecutionContext& run) {
+  VariableKind kind = command.leftConstantKind;
+  condition.leftValue = command.leftOperandName;
+  if (kind == VariableKind::Unknown) {
+    const EvaluatedOperand left = EvaluateOperand(command, command.leftOperandName,
+                                                  CacheCell(run, command.leftOperandCache), run, condition.leftValue);
+    if (!left)
+      return false;
+    kind = left.kind;
+  }
+  const ResolvedOperand right = EvaluateExpression(command, run, condition.rightValue, {.rightSide = true});
+  if (!right)
+    return false;
+  condition.leftKind = kind;
+  condition.rightKind = right.kind;
+  condition.form = command.conditionKind;
+  condition.op = command.operatorKind;
+  return true;
+}
+
+// The list a lone condition operand asks about: a list, or an instance whose root is a
+// list of no content kind or of a TYPE. Null for anything else.
+CVariableZOPCategoryList* ConditionList(CVariable& variable) {
+  if (CVariableZOPCategoryList* list = AsCategoryList(&variable))
+    return list;
+  if (variable.GetKind() != VariableKind::TypeInstance)
+    return nullptr;
+  CVariableZOPCategoryList* root = InstanceRootList(variable);
+  const VariableKind sub = root ? root->GetDeclaredKind() : VariableKind::Unknown;
+  return root && (sub == VariableKind::Unknown || sub == VariableKind::Type) ? root : nullptr;
+}
+
+// "IF name": a list is true when it has elements, anything else when its value is not
+// empty.
+bool PrepareIdentifierCondition(const PatternElement& command, CPatternSchemaCondition& condition,
+                                ExecutionContext& run) {
+  CRunningBody& body = run.body;
+  std::u16string name = command.conditionOperandText;
+  CVariable* variable = nullptr;
+  if (!body.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
+    return false;
+  CVariableZOPCategoryList* list = ConditionList(*variable);
+  if (!list) {
+    condition.placeholderOperand = ConditionForm::cmd_with_condition_operand_placeholder_identifier;
+    condition.form = ConditionForm::cmd_condition_placeholder_identifier_is_empty;
+    condition.placeholderText = command.conditionOperandText;
+    return true;
+  }
+  // A nested list counts its elements under the current element of a loop over its
+  // enclosing list; without such a loop it is used outside its loop, as in ALL.
+  std::int32_t index = 0;
+  if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
+      enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
+    body.ReportListOutsideLoop(list->GetName(), enclosing->GetName());
+    return false;
+  }
+  condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
+  condition.form = ConditionForm::cmd_condition_list_is_not_empty;
+  condition.list = list;
+  return true;
+}
+
 } // namespace
 
 bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, ExecutionContext& run) {
-  CRunningBody& body = run.body;
   const PatternElement& command = run.program.GetCommands()[begin];
   condition = CPatternSchemaCondition();
   condition.loops = run.loops;
@@ -52,61 +115,13 @@ bool PrepareIfCondition(int begin, CPatternSchemaCondition& condition, Execution
   condition.negation = command.negation;
 
   switch (command.command) {
-  case CommandKind::cmd_with_condition_operand1_operand2: {
-    VariableKind kind = command.leftConstantKind;
-    condition.leftValue = command.leftOperandName;
-    if (kind == VariableKind::Unknown) {
-      const EvaluatedOperand left = EvaluateOperand(command, command.leftOperandName,
-                                                    CacheCell(run, command.leftOperandCache), run, condition.leftValue);
-      if (!left)
-        return false;
-      kind = left.kind;
-    }
-    const ResolvedOperand right = EvaluateExpression(command, run, condition.rightValue, {.rightSide = true});
-    if (!right)
-      return false;
-    condition.leftKind = kind;
-    condition.rightKind = right.kind;
-    condition.form = command.conditionKind;
-    condition.op = command.operatorKind;
-    return true;
-  }
+  case CommandKind::cmd_with_condition_operand1_operand2: return PrepareComparison(command, condition, run);
   case CommandKind::cmd_with_condition_operand_macro:
     condition.macroOperand = ConditionForm::cmd_with_condition_operand_macro;
     condition.form = ConditionForm::cmd_condition_macro_return_is_not_empty;
     condition.placeholderText = command.conditionOperandText;
     return true;
-  case CommandKind::cmd_with_condition_operand_identifier: {
-    std::u16string name = command.conditionOperandText;
-    CVariable* variable = nullptr;
-    if (!body.ResolveVariable(name, CacheCell(run, command.conditionOperandCache), variable))
-      return false;
-    CVariableZOPCategoryList* list = AsCategoryList(variable);
-    if (!list && variable->GetKind() == VariableKind::TypeInstance) {
-      CVariableZOPCategoryList* root = InstanceRootList(*variable);
-      const VariableKind sub = root ? root->GetDeclaredKind() : VariableKind::Unknown;
-      if (root && (sub == VariableKind::Unknown || sub == VariableKind::Type))
-        list = root;
-    }
-    if (list) {
-      // A nested list counts its elements under the current element of a loop over its
-      // enclosing list; without such a loop it is used outside its loop, as in ALL.
-      std::int32_t index = 0;
-      if (CVariableZOPCategoryList* enclosing = list->GetEnclosingList();
-          enclosing && !enclosing->FindLoopPositionByList(run.loops, index)) {
-        body.ReportListOutsideLoop(list->GetName(), enclosing->GetName());
-        return false;
-      }
-      condition.listOperand = ConditionForm::cmd_with_condition_operand_list;
-      condition.form = ConditionForm::cmd_condition_list_is_not_empty;
-      condition.list = list;
-    } else {
-      condition.placeholderOperand = ConditionForm::cmd_with_condition_operand_placeholder_identifier;
-      condition.form = ConditionForm::cmd_condition_placeholder_identifier_is_empty;
-      condition.placeholderText = command.conditionOperandText;
-    }
-    return true;
-  }
+  case CommandKind::cmd_with_condition_operand_identifier: return PrepareIdentifierCondition(command, condition, run);
   default: return false;
   }
 }

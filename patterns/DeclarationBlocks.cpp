@@ -109,6 +109,74 @@ bool CopyTextParameterValue(VariableKind parameterKind, VariableKind actualKind,
   return true;
 }
 
+// A parameter declared anew for a call, its table slot in cache. An element whose
+// sub-type's root is a CHOICE, LINE, ... has a kind that no declaration can name; the
+// parameter takes that kind as it stands.
+CVariable* DeclareParameter(const MacroParameter& parameter, std::int32_t& cache, ExecutionContext& run) {
+  std::int32_t typeCache = -1;
+  const VariableKind listKind =
+      parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List : VariableKind::Unknown;
+  const bool unnamedCategory =
+      listKind == VariableKind::Unknown && IsCategoryKind(parameter.kind) && !FindKindByName(parameter.typeName);
+  if (unnamedCategory)
+    return run.body.DeclareVariableOfKind(cache, VariableKind::Unknown, parameter.kind, true, parameter.name,
+                                          parameter.typeName);
+  return DeclareTypedVariable(cache, typeCache, listKind, run, parameter.name, parameter.typeName,
+                              {.enterMembers = false, .mainKindsAnywhere = true});
+}
+
+// A plain variable as actual (no item label, instance or declaration) leaves the
+// parameter without an index range; any other gives it its shape.
+bool TakeShapeOfActual(CRunningBody& body, CVariable& variable, CVariable& bound, LoopStack& loops) {
+  if (bound.GetItemLabel().empty() && !bound.GetTypeSchema() && !bound.IsDeclared()) {
+    variable.SetIndexRange(-1, -1);
+    return true;
+  }
+  return TakeShapeOf(body, variable, bound, loops);
+}
+
+// The parameter uses shared's value instead of one of its own.
+void ShareValue(CVariable& variable, CVariable& shared) {
+  variable.ShareValueOf(shared);
+  variable.SetOwnsValue(false);
+}
+
+// A directory parameter shares the caller's directory of the actual's name; MAIN's
+// parameter the directory its command-line value made.
+void ShareDirectory(const CallFrame& frame, const MacroParameter& parameter, const PatternOperand& actual,
+                    CVariable& variable) {
+  CVariable* shared = nullptr;
+  if (frame.caller) {
+    std::u16string name = actual.text;
+    int cache = -1;
+    shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName);
+  } else if (actual.variable && actual.variable->GetKind() == VariableKind::Directory) {
+    shared = actual.variable;
+  }
+  if (shared) {
+    variable.DeleteValue();
+    ShareValue(variable, *shared);
+  }
+}
+
+// The parameter shares the actual's value; once it shares the actual's instance, the
+// instance's members are entered under the parameter's name.
+bool ShareActualValue(CRunningBody& body, CVariable& variable, CVariable& bound, PatternOperand& actual) {
+  if (!bound.GetTypeSchema())
+    variable.DeleteValue();
+  ShareValue(variable, bound);
+  CTypeSchema* instance = SharedInstanceOf(variable);
+  if (!instance)
+    return true;
+  actual.actualName = bound.GetName();
+  actual.parameterName = variable.GetName();
+  const InstanceRange range = RangeInInstance(bound, *instance);
+  variable.SetIndexRange(range.first, range.last);
+  // Entering may put an instance list in the parameter's place: variable is not used
+  // after it.
+  return EnterInstanceVariables(body, *instance, range.first, range.last, actual.actualName, actual.parameterName);
+}
+
 } // namespace
 
 bool ExecuteVerbatimStringBlock(int begin, int end, ExecutionContext& run) {
@@ -271,22 +339,8 @@ bool BindDeclaredParameters(ExecutionContext& run) {
   for (std::size_t i = 0; i < frame.parameters.size(); ++i) {
     MacroParameter& parameter = frame.parameters[i];
     PatternOperand& actual = frame.actualOperands[i];
-    // A parameter is declared anew on every call; an instance's members are entered
-    // under the parameter's name once it shares the actual's instance.
     std::int32_t variableCache = -1;
-    std::int32_t typeCache = -1;
-    const VariableKind listKind =
-        parameter.variableSubKind != VariableKind::Unknown ? VariableKind::List : VariableKind::Unknown;
-    // An element whose sub-type's root is a CHOICE, LINE, ... has a kind that no
-    // declaration can name; the parameter takes that kind as it stands.
-    const bool unnamedCategory = listKind == VariableKind::Unknown && IsCategoryKind(parameter.kind) &&
-                                 !FindKindByName(parameter.typeName);
-    CVariable* variable =
-        unnamedCategory
-            ? body.DeclareVariableOfKind(variableCache, VariableKind::Unknown, parameter.kind, true, parameter.name,
-                                           parameter.typeName)
-            : DeclareTypedVariable(variableCache, typeCache, listKind, run, parameter.name, parameter.typeName,
-                                   {.enterMembers = false, .mainKindsAnywhere = true});
+    CVariable* variable = DeclareParameter(parameter, variableCache, run);
     if (!variable)
       return false;
     frame.parameterSlots[i] = variableCache;
@@ -297,46 +351,14 @@ bool BindDeclaredParameters(ExecutionContext& run) {
       actual.ownedValueBeforeCall = bound->OwnsValue();
       if (CopyTextParameterValue(parameter.kind, actual.kind, *variable, bound, actual.text, run.loops))
         continue;
-      if (bound->GetItemLabel().empty() && !bound->GetTypeSchema() && !bound->IsDeclared())
-        variable->SetIndexRange(-1, -1);
-      else if (!TakeShapeOf(body, *variable, *bound, run.loops))
+      if (!TakeShapeOfActual(body, *variable, *bound, run.loops))
         return false;
     }
-    if (variable->GetKind() == VariableKind::Directory) {
-      CVariable* shared = nullptr;
-      if (frame.caller) {
-        std::u16string name = actual.text;
-        int cache = -1;
-        shared = frame.caller->FindVariableOfKind(name, cache, parameter.typeName);
-      } else if (bound && bound->GetKind() == VariableKind::Directory) {
-        // MAIN's parameter: the directory its command-line value made.
-        shared = bound;
-      }
-      if (shared) {
-        variable->DeleteValue();
-        variable->ShareValueOf(*shared);
-        variable->SetOwnsValue(false);
-      }
-      continue;
-    }
-    if (!bound) {
+    if (variable->GetKind() == VariableKind::Directory)
+      ShareDirectory(frame, parameter, actual, *variable);
+    else if (!bound)
       variable->SetValue(actual.text);
-      continue;
-    }
-    if (!bound->GetTypeSchema())
-      variable->DeleteValue();
-    variable->ShareValueOf(*bound);
-    variable->SetOwnsValue(false);
-    CTypeSchema* instance = SharedInstanceOf(*variable);
-    if (!instance)
-      continue;
-    actual.actualName = bound->GetName();
-    actual.parameterName = variable->GetName();
-    const InstanceRange range = RangeInInstance(*bound, *instance);
-    variable->SetIndexRange(range.first, range.last);
-    // Entering may put an instance list in the parameter's place: variable is not used
-    // after it.
-    if (!EnterInstanceVariables(body, *instance, range.first, range.last, actual.actualName, actual.parameterName))
+    else if (!ShareActualValue(body, *variable, *bound, actual))
       return false;
   }
   return true;

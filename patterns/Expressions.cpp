@@ -16,6 +16,8 @@
 #include "types/TypeSchema.h"
 #include "variables/ListVariable.h"
 
+#include <optional>
+
 namespace zop {
 namespace {
 
@@ -70,27 +72,25 @@ ResolvedOperand EvaluateOperandTerm(const PatternElement& command, const Express
   return operand;
 }
 
-} // namespace
+// A lone operand is evaluated straight into value, which may hand back its variable's
+// own text instead of a copy. A variable declared with a content kind gives that kind.
+ResolvedOperand EvaluateLoneOperand(const PatternElement& command, const ExpressionTerm& term, ExecutionContext& run,
+                                    std::u16string& value, ResolveOptions options) {
+  ResolvedOperand single = EvaluateOperandTerm(command, term, run, value, options);
+  const CVariable* variable = single.variable;
+  if (single && !IsConstantKind(single.kind) && single.kind != VariableKind::TypeInstance && variable &&
+      variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
+    single.kind = variable->GetDeclaredKind();
+  return single;
+}
 
-ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
-                                   ResolveOptions options) {
-  value.clear();
+// Each operand term's value into values at the term's place. The result names the last
+// operand's variable (and receiver, and the list its call gave back); false after
+// reporting.
+ResolvedOperand EvaluateOperandTerms(const PatternElement& command, ExecutionContext& run, ResolveOptions options,
+                                     std::vector<TermValue>& values) {
   const std::vector<ExpressionTerm>& terms = command.expressionTerms;
-  // A lone operand is evaluated straight into value, which may hand back its variable's
-  // own text instead of a copy.
-  if (terms.size() == 1 && terms[0].kind == TermKind::Operand) {
-    ResolvedOperand single = EvaluateOperandTerm(command, terms[0], run, value, options);
-    const CVariable* variable = single.variable;
-    if (single && !IsConstantKind(single.kind) && single.kind != VariableKind::TypeInstance && variable &&
-        variable->GetDeclaredKind() != VariableKind::Unknown && variable->GetDeclaredKind() != VariableKind::List)
-      single.kind = variable->GetDeclaredKind();
-    return single;
-  }
-  // The result names the last operand's variable (and receiver, and the list its call
-  // gave back).
   ResolvedOperand result;
-  options.ownValue = false;
-  std::vector<TermValue> values(terms.size());
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const ExpressionTerm& term = terms[i];
     if (term.kind != TermKind::Operand)
@@ -106,47 +106,56 @@ ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionConte
       result.list = std::move(resolved.list);
     }
   }
+  result.ok = true;
+  return result;
+}
 
-  // Integers take part as floats once any operand is one.
-  auto promote = [&](VariableKind target, VariableKind source) {
-    bool any = false;
+// Operands of kind source take part as target once any operand is of kind target.
+void PromoteKind(const std::vector<ExpressionTerm>& terms, std::vector<TermValue>& values, VariableKind target,
+                 VariableKind source) {
+  bool any = false;
+  for (std::size_t i = 0; i < terms.size(); ++i)
+    any = any || (terms[i].kind == TermKind::Operand && values[i].kind == target);
+  if (any)
     for (std::size_t i = 0; i < terms.size(); ++i)
-      any = any || (terms[i].kind == TermKind::Operand && values[i].kind == target);
-    if (any)
-      for (std::size_t i = 0; i < terms.size(); ++i)
-        if (terms[i].kind == TermKind::Operand && values[i].kind == source)
-          values[i].kind = target;
-  };
-  promote(VariableKind::ConstantFloat, VariableKind::ConstantInteger);
-  promote(VariableKind::Float, VariableKind::Integer);
+      if (terms[i].kind == TermKind::Operand && values[i].kind == source)
+        values[i].kind = target;
+}
 
-  // Postfix order: each operator takes the nearest values before it that no operator
-  // has consumed yet, which is a stack.
+// The top of stack taken off it; an empty value when there is none.
+TermValue Pop(std::vector<TermValue>& stack) {
+  TermValue top;
+  if (!stack.empty()) {
+    top = std::move(stack.back());
+    stack.pop_back();
+  }
+  return top;
+}
+
+// Postfix order: each operator takes the nearest values before it that no operator has
+// consumed yet, which is a stack. The value left on top; none after reporting.
+std::optional<TermValue> ApplyOperators(const std::vector<ExpressionTerm>& terms, std::vector<TermValue>& values,
+                                        ExecutionContext& run) {
   std::vector<TermValue> stack;
   stack.reserve(terms.size());
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const ExpressionTerm& term = terms[i];
-    TermValue x;
-    if (term.kind != TermKind::Operand && !stack.empty()) {
-      x = std::move(stack.back());
-      stack.pop_back();
+    if (term.kind == TermKind::Operand) {
+      stack.push_back(std::move(values[i]));
+      continue;
     }
+    TermValue x = Pop(stack);
     switch (term.kind) {
-    case TermKind::Operand: stack.push_back(std::move(values[i])); break;
     case TermKind::Unary:
       ApplyUnary(term, x);
       stack.push_back(std::move(x));
       break;
     case TermKind::Parenthesis: stack.push_back(std::move(x)); break;
     case TermKind::Binary: {
-      TermValue y;
-      if (!stack.empty()) {
-        y = std::move(stack.back());
-        stack.pop_back();
-      }
+      const TermValue y = Pop(stack);
       TermValue computed;
       if (!EvaluateBinaryOperator(run, y.value, y.kind, term.operatorKind, x.value, x.kind, computed.value))
-        return result;
+        return std::nullopt;
       VariableKind common = VariableKind::Unknown;
       computed.kind = CommonOperandKind(y.kind, x.kind, common) ? common : y.kind;
       stack.push_back(std::move(computed));
@@ -155,11 +164,107 @@ ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionConte
     default: break;
     }
   }
-  if (!stack.empty()) {
-    value = std::move(stack.back().value);
-    result.kind = stack.back().kind;
+  return Pop(stack);
+}
+
+// A built-in placeholder's value appended to text; an escape appends the character of
+// its code, which is the embedded command's own text (the command that holds the text
+// does not carry it).
+bool AppendBuiltinPiece(const PatternElement& command, const EmbeddedCommand& piece, std::u16string& text,
+                        ExecutionContext& run) {
+  if (piece.command == CommandKind::cmd_wrongdollar) {
+    text += CharacterOfCode(piece.name);
+    return true;
   }
-  result.ok = true;
+  BuiltinResult result;
+  if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
+    run.body.ReportUndeclaredVariable(piece.name);
+    return false;
+  }
+  text += result.text;
+  return true;
+}
+
+// A variable's or expression's value appended to text from where it is kept; only a
+// computed one needs room.
+bool AppendVariablePiece(const PatternElement& command, const EmbeddedCommand& piece, std::u16string& text,
+                         ExecutionContext& run) {
+  std::u16string value;
+  const EvaluatedOperand operand =
+      EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), run, value, {.inPlace = true});
+  if (!operand)
+    return false;
+  if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(run.body, piece.name)) {
+    run.body.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
+    return false;
+  }
+  text += operand.value;
+  return true;
+}
+
+// The macro a text calls: the running body's own comes before the main body's. Null
+// when neither has one.
+CVariable* FindEmbeddedMacro(const EmbeddedCommand& piece, ExecutionContext& run) {
+  CRunningBody& body = run.body;
+  CRunningBody* main = run.generation.mainBody;
+  bool ambiguous = false;
+  CVariable* macro = nullptr;
+  if (&body != main) {
+    int ownCache = -1;
+    macro = body.GetVariables().FindVariable(ownCache, ambiguous, piece.macroName);
+    if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
+        macro->GetKind() != VariableKind::Static)
+      macro = nullptr;
+    // The ambiguity is reported; the main table answers instead.
+    if (ambiguous)
+      run.generation.errorReported = true;
+  }
+  if (!macro && main)
+    macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);
+  return macro;
+}
+
+// A macro call's value appended to text; a script gives no value in a text.
+bool AppendMacroPiece(const PatternElement& command, const EmbeddedCommand& piece, std::u16string& text,
+                      ExecutionContext& run) {
+  CVariable* macro = FindEmbeddedMacro(piece, run);
+  if (!macro) {
+    run.body.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
+    return false;
+  }
+  if (macro->GetKind() == VariableKind::Script) {
+    run.body.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
+    return false;
+  }
+  const CallValue called = EvaluateCallOperand(command, *macro, {}, piece.arguments, run);
+  if (!called)
+    return false;
+  text += called.text;
+  return true;
+}
+
+} // namespace
+
+ResolvedOperand EvaluateExpression(const PatternElement& command, ExecutionContext& run, std::u16string& value,
+                                   ResolveOptions options) {
+  value.clear();
+  const std::vector<ExpressionTerm>& terms = command.expressionTerms;
+  if (terms.size() == 1 && terms[0].kind == TermKind::Operand)
+    return EvaluateLoneOperand(command, terms[0], run, value, options);
+  options.ownValue = false;
+  std::vector<TermValue> values(terms.size());
+  ResolvedOperand result = EvaluateOperandTerms(command, run, options, values);
+  if (!result)
+    return result;
+  // Integers take part as floats once any operand is one.
+  PromoteKind(terms, values, VariableKind::ConstantFloat, VariableKind::ConstantInteger);
+  PromoteKind(terms, values, VariableKind::Float, VariableKind::Integer);
+  std::optional<TermValue> computed = ApplyOperators(terms, values, run);
+  result.ok = computed.has_value();
+  if (computed) {
+    value = std::move(computed->value);
+    result.kind = computed->kind;
+  }
   return result;
 }
 
@@ -173,77 +278,21 @@ bool ExpandEmbeddedTexts(const PatternElement& command, std::u16string_view key,
 
 bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embedded, std::u16string& text,
                         ExecutionContext& run) {
-  CRunningBody& body = run.body;
   text.clear();
   for (const EmbeddedCommand& piece : embedded.commands) {
+    bool appended = true;
     switch (piece.elementKind) {
-    case ElementKind::cmd_kind_placeholder_normal: {
-      // An escape's code is the embedded command's own text; the command that holds
-      // the text does not carry it.
-      if (piece.command == CommandKind::cmd_wrongdollar) {
-        text += CharacterOfCode(piece.name);
-        break;
-      }
-      BuiltinResult result;
-      if (!ExecuteBuiltinCommand(command, piece.command, result, run)) {
-        body.ReportUndeclaredVariable(piece.name);
-        return false;
-      }
-      text += result.text;
-      break;
-    }
+    case ElementKind::cmd_kind_placeholder_normal: appended = AppendBuiltinPiece(command, piece, text, run); break;
     case ElementKind::cmd_kind_placeholder_identifier:
-    case ElementKind::cmd_kind_placeholder_expression: {
-      // The value is appended from where it is kept; only a computed one needs room.
-      std::u16string value;
-      const EvaluatedOperand operand =
-          EvaluateOperand(command, piece.name, CacheCell(run, piece.nameCache), run, value, {.inPlace = true});
-      if (!operand)
-        return false;
-      if (!IsElementaryKind(operand.kind) && !IsStructuredPlaceholderVariable(body, piece.name)) {
-        body.ReportWithName(msg::WARN_DECL_SCRIPT_LIT_3, piece.name);
-        return false;
-      }
-      text += operand.value;
+    case ElementKind::cmd_kind_placeholder_expression:
+      appended = AppendVariablePiece(command, piece, text, run);
       break;
-    }
-    case ElementKind::cmd_kind_stream: {
-      AppendUnescaped(text, piece.literalText);
-      break;
-    }
-    case ElementKind::cmd_kind_macro: {
-      // A macro of the running body's own comes before the main body's.
-      bool ambiguous = false;
-      CRunningBody* main = run.generation.mainBody;
-      CVariable* macro = nullptr;
-      if (&body != main) {
-        int ownCache = -1;
-        macro = body.GetVariables().FindVariable(ownCache, ambiguous, piece.macroName);
-        if (macro && macro->GetKind() != VariableKind::Pattern && macro->GetKind() != VariableKind::Script &&
-            macro->GetKind() != VariableKind::Static)
-          macro = nullptr;
-        // The ambiguity is reported; the main table answers instead.
-        if (ambiguous)
-          run.generation.errorReported = true;
-      }
-      if (!macro && main)
-        macro = main->GetVariables().FindVariable(CacheCell(run, piece.macroCache), ambiguous, piece.macroName);
-      if (!macro) {
-        body.ReportWithName(msg::ERR_DECL_SCRIPT_MACRO_1, piece.macroName);
-        return false;
-      }
-      if (macro->GetKind() == VariableKind::Script) {
-        body.ReportWithName(msg::ERR_DECL_SCRIPT_LIT_4, piece.macroName);
-        return false;
-      }
-      const CallValue called = EvaluateCallOperand(command, *macro, {}, piece.arguments, run);
-      if (!called)
-        return false;
-      text += called.text;
-      break;
-    }
+    case ElementKind::cmd_kind_stream: AppendUnescaped(text, piece.literalText); break;
+    case ElementKind::cmd_kind_macro: appended = AppendMacroPiece(command, piece, text, run); break;
     default: break;
     }
+    if (!appended)
+      return false;
   }
   return true;
 }

@@ -18,7 +18,6 @@
 #include "runtime/RunState.h"
 #include "variables/ElementaryVariables.h"
 
-
 namespace zop {
 namespace {
 
@@ -26,6 +25,73 @@ namespace {
 // debug build (calls as statements, in texts and in IF terms), so 1000 levels fit ten
 // times over.
 constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
+
+// Without a declaration block nothing can run; say so rather than fail silently.
+void ReportMissingDeclarationBlock(CRunningBody& body) {
+  DeclarationMessageLocation location;
+  location.entityKind = static_cast<int>(body.GetEntityKind());
+  location.entityName = body.GetCurrentSourceName();
+  location.scriptName = body.GetMainNames().shortName;
+  CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
+  message.Report();
+}
+
+// A variable declared anew in body's table (one there already is an error).
+CVariable* DeclareNewVariable(CRunningBody& body, CRunningBody* main, const std::u16string& name,
+                              const std::u16string& typeName) {
+  int cache = -1;
+  int typeCache = -1;
+  return body.DeclareVariable(main, cache, typeCache, VariableKind::Unknown, true, name, typeName);
+}
+
+// A command-line value into a parameter: a folder path as SET_PATH would take it, any
+// other value as its text. False after reporting.
+bool SetCommandLineValue(CVariable& variable, const std::u16string& value, CRunningBody& body,
+                         const GenerationRun& generation) {
+  auto* directory = dynamic_cast<CVariableZOPDirectory*>(&variable);
+  if (!directory) {
+    variable.SetValue(value);
+    return true;
+  }
+  directory->SetDefaultFolder(generation.mainScriptFolder);
+  if (value.empty())
+    return true;
+  directory->SetFolderPath(value);
+  return directory->Prepare(body);
+}
+
+// MAIN's parameters declared with the command-line values and entered in frame as the
+// call's actuals. Parameters take the values by position; names are not compared.
+bool DeclareMainParameters(const PatternElement& declaration, CRunningBody& body, GenerationRun& generation,
+                           CallFrame& frame) {
+  const std::vector<ArgumentRecord>& arguments = generation.arguments;
+  for (std::size_t i = 0; i < declaration.parameters.size(); ++i) {
+    const MacroParameter& parameter = declaration.parameters[i];
+    CVariable* variable = DeclareNewVariable(body, generation.mainBody, u"AA_" + parameter.name, parameter.typeName);
+    if (!variable)
+      return false;
+    const std::u16string value = i < arguments.size() ? arguments[i].value : std::u16string();
+    if (!SetCommandLineValue(*variable, value, body, generation))
+      return false;
+    PatternOperand& operand = frame.actualOperands.emplace_back();
+    operand.kind = variable->GetKind();
+    operand.kindName = variable->GetKindName();
+    operand.text = variable->GetName();
+    operand.variable = variable;
+  }
+  return true;
+}
+
+// The console line that opens the run, with the script's full path where it is known.
+void WriteInterpretingBanner(CRunningBody& body) {
+  std::u16string path = body.GetCurrentSourceName();
+  std::u16string full;
+  if (GetReportedFullPath(path, full))
+    path = full;
+  std::u16string banner(76, u'_');
+  banner += u"\n\nInterpreting " + GetEntityKindName(body.GetEntityKind()) + u" " + path + u"\n\n";
+  WriteConsoleColored(banner, kColourWhite);
+}
 
 } // namespace
 
@@ -35,58 +101,15 @@ bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loo
   int last = -1;
   const CPatternSchema& program = body.Program();
   if (!FindDeclarationBlock(program, first, last)) {
-    // Without a declaration block nothing can run; say so rather than fail silently.
-    DeclarationMessageLocation location;
-    location.entityKind = static_cast<int>(body.GetEntityKind());
-    location.entityName = body.GetCurrentSourceName();
-    location.scriptName = body.GetMainNames().shortName;
-    CMessage message(body.Twin(msg::ERR_DECL_SCRIPT_HEADER_6), location);
-    message.Report();
+    ReportMissingDeclarationBlock(body);
     return false;
   }
-  const PatternElement& declaration = program.GetCommands()[first];
-
   CallFrame frame = FrameFor(body);
-
-  // Parameters take the command-line values by position; names are not compared.
-  const std::vector<ArgumentRecord>& arguments = generation.arguments;
-  for (std::size_t i = 0; i < declaration.parameters.size(); ++i) {
-    const MacroParameter& parameter = declaration.parameters[i];
-    int cache = -1;
-    int typeCache = -1;
-    CVariable* variable = body.DeclareVariable(generation.mainBody, cache, typeCache, VariableKind::Unknown, true,
-                                                 u"AA_" + parameter.name, parameter.typeName);
-    if (!variable)
-      return false;
-    const std::u16string value = i < arguments.size() ? arguments[i].value : std::u16string();
-    if (auto* directory = dynamic_cast<CVariableZOPDirectory*>(variable)) {
-      // A folder path from the command line, as SET_PATH would take it.
-      directory->SetDefaultFolder(generation.mainScriptFolder);
-      if (!value.empty()) {
-        directory->SetFolderPath(value);
-        if (!directory->Prepare(body))
-          return false;
-      }
-    } else {
-      variable->SetValue(value);
-    }
-    PatternOperand& operand = frame.actualOperands.emplace_back();
-    operand.kind = variable->GetKind();
-    operand.kindName = variable->GetKindName();
-    operand.text = variable->GetName();
-    operand.variable = variable;
-  }
+  if (!DeclareMainParameters(program.GetCommands()[first], body, generation, frame))
+    return false;
   CallStack calls;
   calls.push_back(std::move(frame));
-
-  std::u16string path = body.GetCurrentSourceName();
-  std::u16string full;
-  if (GetReportedFullPath(path, full))
-    path = full;
-  std::u16string banner(76, u'_');
-  banner += u"\n\nInterpreting " + GetEntityKindName(body.GetEntityKind()) + u" " + path + u"\n\n";
-  WriteConsoleColored(banner, kColourWhite);
-
+  WriteInterpretingBanner(body);
   if (generation.askBeforeOverwrite && ConfirmOverwrite(generation) == kOverwriteAbort) {
     generation.aborted = true;
     return false;
@@ -109,10 +132,7 @@ bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loo
 bool DeclareBuiltinCommands(CRunningBody& body) {
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
-      int cache = -1;
-      int typeCache = -1;
-      CVariable* variable = body.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true,
-                                                   std::u16string(record.keyword), u"ZOP:STATIC");
+      CVariable* variable = DeclareNewVariable(body, nullptr, std::u16string(record.keyword), u"ZOP:STATIC");
       if (!variable)
         return false;
       variable->SetCommandKind(static_cast<int>(record.kind));

@@ -98,25 +98,26 @@ CVariableZOPCategoryList* ListWalkedFor(const CVariable& member, CVariableZOPCat
   return list;
 }
 
-} // namespace
+// name as a method called on a receiver that is a directory ("dir:FILE"); no variable
+// for any other name.
+ReceiverMethod FindDirectoryMethod(const PatternElement& command, std::u16string_view name, ExecutionContext& run) {
+  ReceiverMethod method =
+      FindReceiverMethod(run.generation.mainBody, name, CacheCell(run, command.unqualifiedMacroCache));
+  if (!IsDirectoryMethod(method.method))
+    method.variable = nullptr;
+  return method;
+}
 
-ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache,
-                               std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
-                               ResolveOptions options) {
-  CRunningBody& body = run.body;
-  ResolvedOperand result;
-  value.clear();
-  if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
-    return result;
-  // The written name until the variable is found, then the variable's full name.
-  const std::u16string* name = &written;
-  bool ambiguous = false;
-  CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, written);
-  if (ambiguous)
-    return result;
+// The one call an operand may make: what it gives back is the operand's value (in the
+// caller's text) and the result's list and receiver. Each step is false after reporting.
+struct OperandCall {
+  const PatternElement& command;
+  std::vector<PatternOperand>& arguments;
+  ExecutionContext& run;
+  std::u16string& value;
+  ResolvedOperand& result;
 
-  // One call at most per operand: what it gives back is the operand's value.
-  auto call = [&](CVariable& callee, std::u16string_view receiver) {
+  bool Run(CVariable& callee, std::u16string_view receiver) {
     CallValue called = run.interpreter.EvaluateCallOperand(command, callee, receiver, std::move(arguments), run);
     if (!called)
       return false;
@@ -124,99 +125,211 @@ ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16stri
     result.list = std::move(called.list);
     result.receiver = receiver;
     return true;
-  };
-  auto runMethodOrSelf = [&](CVariable& self) {
-    const ReceiverMethod method =
-        FindReceiverMethod(run.generation.mainBody, *name, CacheCell(run, command.unqualifiedMacroCache));
-    if (method.variable && IsDirectoryMethod(method.method))
-      return call(*method.variable, method.receiver);
-    return call(self, {});
-  };
+  }
 
-  if (variable) {
-    name = &variable->GetName();
-    if (options.rightSide) {
-      const VariableKind k = variable->GetKind();
-      const bool runs = k == VariableKind::Pattern ||
-                        (k == VariableKind::Static && (variable->HasValueFlag() || variable->HasSecondCommandFlag()));
-      if (runs && !runMethodOrSelf(*variable))
-        return result;
-      if (k == VariableKind::Script && !call(*variable, {}))
-        return result;
-    }
-  } else {
+  // A variable of the body's own table on a right side: a pattern, a script and a
+  // built-in that gives a value run; a directory method runs on its receiver instead.
+  bool RunIfCallable(CVariable& variable) {
+    const VariableKind kind = variable.GetKind();
+    if (kind == VariableKind::Script)
+      return Run(variable, {});
+    const bool runs = kind == VariableKind::Pattern ||
+                      (kind == VariableKind::Static && (variable.HasValueFlag() || variable.HasSecondCommandFlag()));
+    if (!runs)
+      return true;
+    const ReceiverMethod method = FindDirectoryMethod(command, variable.GetName(), run);
+    return method.variable ? Run(*method.variable, method.receiver) : Run(variable, {});
+  }
+
+  // A name the body's table lacks: a macro of the main body, or a directory method of
+  // it, runs on either side. Null after reporting.
+  CVariable* RunFromMain(const std::u16string& written, int& cache) {
     CRunningBody* main = run.generation.mainBody;
-    int mainCache = &body == main ? cache : -1;
-    variable = FindMainVariable(main, written, mainCache);
-    if (variable) {
-      if (!call(*variable, {}))
-        return result;
-    } else {
-      const ReceiverMethod method = FindReceiverMethod(main, written, CacheCell(run, command.unqualifiedMacroCache));
-      variable = method.variable;
-      if (!variable || !IsDirectoryMethod(method.method)) {
-        body.ReportUndeclaredVariable(written);
-        return result;
-      }
-      if (!call(*variable, method.receiver))
-        return result;
+    int mainCache = &run.body == main ? cache : -1;
+    if (CVariable* macro = FindMainVariable(main, written, mainCache))
+      return Run(*macro, {}) ? macro : nullptr;
+    const ReceiverMethod method = FindDirectoryMethod(command, written, run);
+    if (!method.variable) {
+      run.body.ReportUndeclaredVariable(written);
+      return nullptr;
     }
+    return Run(*method.variable, method.receiver) ? method.variable : nullptr;
+  }
+};
+
+// Where a right side's value comes from besides a call: the variable's own text; none,
+// for a member that is itself a list; or an evaluation at the current loop position.
+enum class RightValue { OwnText, WholeList, Evaluated };
+
+RightValue RightValueOf(const CVariable& variable) {
+  const VariableKind kind = variable.GetKind();
+  if (kind == VariableKind::TypeInstance && IsElementaryKind(variable.GetDeclaredKind()))
+    return RightValue::Evaluated;
+  // A list member's text is the current element's; a recursion identifier's too (the
+  // text of the levels below it).
+  if (!variable.GetParent() ||
+      !(IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId))
+    return RightValue::OwnText;
+  return kind == VariableKind::List ? RightValue::WholeList : RightValue::Evaluated;
+}
+
+// The variable's own text as the value when neither a call nor an evaluation gave one.
+// A left side needs no copy of its value (a large STREAM would be copied on every
+// append); only what a call gave back, such as FILE's path, is its text.
+void TakeOwnText(const CVariable& variable, ResolveOptions options, std::u16string& value, ResolvedOperand& result) {
+  const VariableKind kind = variable.GetKind();
+  const bool called = kind == VariableKind::Static || kind == VariableKind::Pattern || kind == VariableKind::Script;
+  if (!value.empty() || !(options.rightSide || called))
+    return;
+  if (options.ownValue && options.rightSide && !called)
+    result.ownValue = true;
+  else
+    value = variable.GetValue();
+}
+
+// An operand with an expression and no name: the expression of command's side.
+EvaluatedOperand EvaluateExpressionOperand(const PatternElement& command, ExecutionContext& run, std::u16string& value,
+                                           EvaluateOptions options) {
+  const ResolveOptions side{.rightSide = !options.createElement, .acceptInstanceElement = options.acceptInstanceElement};
+  const ResolvedOperand expression = run.interpreter.EvaluateExpression(command, run, value, side);
+  (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
+  EvaluatedOperand result;
+  if (!expression)
+    return result;
+  result.kind = expression.kind;
+  result.value = value;
+  result.ok = true;
+  return result;
+}
+
+// A variable outside every walked list: its own text, an instance's its root's.
+EvaluatedOperand ReadOwnText(const CVariable& variable, std::u16string& value, bool inPlace) {
+  EvaluatedOperand result;
+  result.kind = variable.GetKind();
+  const CVariable* source = &variable;
+  if (variable.GetKind() == VariableKind::TypeInstance)
+    if (CTypeSchema* type = InstanceSchemaOf(variable))
+      if (CVariable* root = type->GetRootVariable()) {
+        source = root;
+        result.kind = root->GetKind();
+      }
+  if (inPlace) {
+    result.value = source->GetValue();
+  } else {
+    value = source->GetValue();
+    result.value = value;
+  }
+  result.ok = true;
+  return result;
+}
+
+// A member of a walked list read where the run stands: at its loop's element, or outside
+// the loop where that is allowed. Each step gives the value (where it is kept, or in the
+// caller's text), or none after reporting.
+struct ListMemberRead {
+  CRunningBody& body;
+  CVariable& variable;
+  CVariableZOPCategoryList& list;
+  const std::u16string& written;
+  std::u16string& value;
+  EvaluateOptions options;
+
+  std::optional<std::u16string_view> AtLoopElement(const CPatternSchemaLoop& own) const {
+    const PinnedRecord* record = LoopRecordFor(own, &list);
+    const std::optional<std::u16string_view> text = record ? record->Text(variable) : std::nullopt;
+    if (text && options.inPlace)
+      return text;
+    if (text)
+      value.assign(*text);
+    else if (!record || !list.GetMemberText(variable.GetName(), *record, value)) {
+      body.ReportUndeclaredVariable(written);
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  // The left side outside its loop: the first element's member, which the assignment
+  // then writes (SetVariableValue).
+  std::optional<std::u16string_view> AtFirstElement(const LoopStack& loops) const {
+    std::optional<FirstElement> first = FirstElementOutsideLoop(list, loops);
+    if (!first) {
+      body.ReportListOutsideLoop(variable.GetName(), list.GetName());
+      return std::nullopt;
+    }
+    if (const std::u16string* text = first->record.FindText(variable))
+      value = *text;
+    else
+      list.GetMemberText(variable.GetName(), first->record, value);
+    return value;
+  }
+
+  // A right side outside its loop has no value; only a list of its own, or an instance
+  // (see acceptInstanceElement), may stand there.
+  std::optional<std::u16string_view> OutsideLoop(const CPatternSchemaLoop* enclosing, VariableKind content) const {
+    CVariableZOPCategoryList* asList = AsCategoryList(&variable);
+    const bool allowed = (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
+                         (variable.GetKind() == VariableKind::TypeInstance &&
+                          (content == VariableKind::Unknown || options.acceptInstanceElement));
+    if (!allowed) {
+      body.ReportListOutsideLoop(variable.GetName(), list.GetName());
+      return std::nullopt;
+    }
+    return value;
+  }
+};
+
+} // namespace
+
+ResolvedOperand ResolveOperand(const PatternElement& command, const std::u16string& written, int& cache,
+                               std::vector<PatternOperand> arguments, ExecutionContext& run, std::u16string& value,
+                               ResolveOptions options) {
+  ResolvedOperand result;
+  value.clear();
+  if (!arguments.empty() && !BindActualArguments(command, arguments, run, IsBuiltinKeyword(written)))
+    return result;
+  bool ambiguous = false;
+  CVariable* variable = run.body.GetVariables().FindVariable(cache, ambiguous, written);
+  if (ambiguous)
+    return result;
+  OperandCall call{command, arguments, run, value, result};
+  if (!variable) {
+    variable = call.RunFromMain(written, cache);
+    if (!variable)
+      return result;
+  } else if (options.rightSide && !call.RunIfCallable(*variable)) {
+    return result;
   }
 
   result.variable = variable;
   result.kind = variable->GetKind();
-  bool evaluated = false;
   if (options.rightSide) {
-    const VariableKind kind = variable->GetKind();
-    const bool instanceValue = kind == VariableKind::TypeInstance && IsElementaryKind(variable->GetDeclaredKind());
-    // A list member's text is the current element's; a recursion identifier's too (the
-    // text of the levels below it).
-    const bool memberValue = !instanceValue && variable->GetParent() &&
-                             (IsElementaryKind(kind) || IsCategoryKind(kind) || kind == VariableKind::RecursionId);
-    if (memberValue && kind == VariableKind::List) {
+    const RightValue held = RightValueOf(*variable);
+    if (held == RightValue::WholeList) {
       result.ok = true;
       return result;
     }
-    if (instanceValue || memberValue) {
-      evaluated = true;
+    if (held == RightValue::Evaluated) {
       const EvaluatedOperand own = EvaluateOperand(command, variable->GetName(), cache, run, value,
                                                    {.acceptInstanceElement = options.acceptInstanceElement});
       if (!own)
         return result;
       result.kind = own.kind;
+      // What the evaluation gave is in value, never the variable's own text.
+      options.ownValue = false;
     }
   }
-  // A left side needs no copy of its value (a large STREAM would be copied on every
-  // append); only what a call gave back, such as FILE's path, is its text.
-  const bool called = variable->GetKind() == VariableKind::Static || variable->GetKind() == VariableKind::Pattern ||
-                      variable->GetKind() == VariableKind::Script;
   result.ok = true;
-  if (value.empty() && options.ownValue && options.rightSide && !called && !evaluated) {
-    result.ownValue = true;
-    return result;
-  }
-  if (value.empty() && (options.rightSide || called))
-    value = variable->GetValue();
+  TakeOwnText(*variable, options, value, result);
   return result;
 }
 
 EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16string& written, int& cache,
                                  ExecutionContext& run, std::u16string& value, EvaluateOptions options) {
+  value.clear();
+  if (!command.expressionTerms.empty() && written.empty())
+    return EvaluateExpressionOperand(command, run, value, options);
   CRunningBody& body = run.body;
   EvaluatedOperand result;
-  value.clear();
-  if (!command.expressionTerms.empty() && written.empty()) {
-    const ResolveOptions side{.rightSide = !options.createElement,
-                              .acceptInstanceElement = options.acceptInstanceElement};
-    const ResolvedOperand expression = run.interpreter.EvaluateExpression(command, run, value, side);
-    (options.createElement ? run.resolved.left : run.resolved.right) = expression.variable;
-    if (!expression)
-      return result;
-    result.kind = expression.kind;
-    result.value = value;
-    result.ok = true;
-    return result;
-  }
   bool ambiguous = false;
   CVariable* variable = body.GetVariables().FindVariable(cache, ambiguous, written);
   if (ambiguous)
@@ -225,71 +338,27 @@ EvaluatedOperand EvaluateOperand(const PatternElement& command, const std::u16st
     body.ReportUndeclaredVariable(written);
     return result;
   }
-
   CVariableZOPCategoryList* list = ListWalkedFor(*variable, variable->GetParent(), run.loops);
-  if (!list) {
-    result.kind = variable->GetKind();
-    const CVariable* source = variable;
-    if (variable->GetKind() == VariableKind::TypeInstance)
-      if (CTypeSchema* type = InstanceSchemaOf(*variable))
-        if (CVariable* root = type->GetRootVariable()) {
-          source = root;
-          result.kind = root->GetKind();
-        }
-    if (options.inPlace) {
-      result.value = source->GetValue();
-    } else {
-      value = source->GetValue();
-      result.value = value;
-    }
-    result.ok = true;
-    return result;
-  }
+  if (!list)
+    return ReadOwnText(*variable, value, options.inPlace);
 
   const VariableKind content = variable->GetDeclaredKind();
   result.kind = content != VariableKind::Unknown ? content : variable->GetKind();
   CPatternSchemaLoop* own = nullptr;
   CPatternSchemaLoop* enclosing = nullptr;
   list->GetLoopPositions(own, enclosing, run.loops);
-  std::optional<std::u16string_view> stored; // the value where it is kept, not copied
-  if (own) {
-    const PinnedRecord* record = LoopRecordFor(*own, list);
-    const std::optional<std::u16string_view> text = record ? record->Text(*variable) : std::nullopt;
-    if (text && options.inPlace)
-      stored = text;
-    else if (text)
-      value.assign(*text);
-    else if (!record || !list->GetMemberText(variable->GetName(), *record, value)) {
-      body.ReportUndeclaredVariable(written);
-      return result;
-    }
-  } else if (options.createElement) {
-    // The left side outside its loop: the first element's member, which the assignment
-    // then writes (SetVariableValue).
-    std::optional<FirstElement> first = FirstElementOutsideLoop(*list, run.loops);
-    if (!first) {
-      body.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return result;
-    }
-    if (const std::u16string* text = first->record.FindText(*variable))
-      value = *text;
-    else
-      list->GetMemberText(variable->GetName(), first->record, value);
-  } else {
-    CVariableZOPCategoryList* asList = AsCategoryList(variable);
-    const bool allowed = (asList && !asList->GetEnclosingList()) || (asList && enclosing) ||
-                         (variable->GetKind() == VariableKind::TypeInstance &&
-                          (content == VariableKind::Unknown || options.acceptInstanceElement));
-    if (!allowed) {
-      body.ReportListOutsideLoop(variable->GetName(), list->GetName());
-      return result;
-    }
-  }
-  result.value = stored ? *stored : std::u16string_view(value);
-  if (AsCategoryList(variable) && result.value == u"$?$") {
+  const ListMemberRead read{body, *variable, *list, written, value, options};
+  const std::optional<std::u16string_view> member = own                    ? read.AtLoopElement(*own)
+                                                    : options.createElement ? read.AtFirstElement(run.loops)
+                                                                            : read.OutsideLoop(enclosing, content);
+  if (!member)
+    return result;
+  // An element holds a nested list as the mark "$?$", which is no value.
+  if (AsCategoryList(variable) && *member == u"$?$") {
     body.ReportListOutsideLoop(variable->GetName(), list->GetName());
     return result;
   }
+  result.value = *member;
   result.ok = true;
   return result;
 }
