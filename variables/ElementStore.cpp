@@ -311,7 +311,7 @@ std::uint32_t ElementStore::ShapeOf(std::span<const MemberText> members) {
 }
 
 std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_t shape) {
-  placement_.assign(members.size(), kStored);
+  placement_.resize(members.size());
   std::size_t units = NumberUnits(shape);
   std::size_t stored = 0;       // units of the texts stored so far
   std::u16string_view base;     // the composite text stored last
@@ -321,7 +321,8 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
   for (std::size_t m = 0; m < members.size(); ++m) {
     const std::u16string_view text = members[m].text;
     const bool composite = IsComposite(members[m].variable);
-    if (text.size() > 1 && !base.empty()) {
+    placement_[m] = kStored;
+    if (!base.empty() && text.size() > 1) {
       const std::size_t at = FindInside(base, text, cursor, groupEnd);
       if (at != kStored && NumberUnits(baseAt + at) < text.size()) {
         placement_[m] = baseAt + at;
