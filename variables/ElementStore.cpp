@@ -10,18 +10,25 @@
 namespace zop {
 namespace {
 
-// Numbers in the arena: below 0x8000 one unit, else two (up to 2^31 - 1).
-constexpr std::uint32_t kOneUnit = 0x8000;
+// Numbers in the arena: below 0x8000 one unit, below 2^30 two (the first one marked
+// 0x8000), up to 2^32 - 1 three (the first one 0xC000).
+constexpr std::size_t kOneUnit = 0x8000;
+constexpr std::size_t kTwoUnits = std::size_t{1} << 30;
+constexpr char16_t kThreeUnits = 0xC000;
 
-std::size_t NumberUnits(std::size_t value) { return value < kOneUnit ? 1 : 2; }
+std::size_t NumberUnits(std::size_t value) { return value < kOneUnit ? 1 : value < kTwoUnits ? 2 : 3; }
 
 char16_t* PutNumber(char16_t* out, std::size_t value) {
-  assert(value < (std::size_t{1} << 31));
+  assert(value < (std::size_t{1} << 32));
   if (value < kOneUnit) {
     *out++ = static_cast<char16_t>(value);
     return out;
   }
-  *out++ = static_cast<char16_t>(kOneUnit | (value >> 16));
+  if (value >= kTwoUnits)
+    *out++ = kThreeUnits;
+  else
+    value |= std::size_t{kOneUnit} << 16;
+  *out++ = static_cast<char16_t>(value >> 16);
   *out++ = static_cast<char16_t>(value & 0xFFFF);
   return out;
 }
@@ -31,8 +38,67 @@ const char16_t* GetNumber(const char16_t* in, std::size_t& value) {
     value = *in;
     return in + 1;
   }
-  value = (static_cast<std::size_t>(*in & 0x7FFF) << 16) | in[1];
+  if (*in == kThreeUnits) {
+    value = (static_cast<std::size_t>(in[1]) << 16) | in[2];
+    return in + 3;
+  }
+  value = (static_cast<std::size_t>(*in & 0x3FFF) << 16) | in[1];
   return in + 2;
+}
+
+// A member's word: the length of its text and, for a text that lies inside another
+// one of the record, its offset into the record's texts.
+constexpr std::size_t kStored = static_cast<std::size_t>(-1);
+
+struct TextWord {
+  std::size_t length = 0;
+  std::size_t inside = kStored;
+};
+
+const char16_t* GetWord(const char16_t* in, TextWord& word) {
+  std::size_t value = 0;
+  in = GetNumber(in, value);
+  word.length = value >> 1;
+  word.inside = kStored;
+  if (value & 1)
+    in = GetNumber(in, word.inside);
+  return in;
+}
+
+std::size_t WordUnits(std::size_t length, std::size_t inside) {
+  return inside == kStored ? NumberUnits(2 * length) : NumberUnits(2 * length + 1) + NumberUnits(inside);
+}
+
+// Texts that hold the texts of other members: those of the categories but a list's,
+// which is a place holder.
+bool IsComposite(const CVariable* variable) {
+  return variable && IsCategoryKind(variable->GetKind()) && variable->GetKind() != VariableKind::List;
+}
+
+// The members of a composite follow each other in its text: each one is looked for a
+// short way on from where the member before it ended, then from where the composite
+// found last inside it ended, and in all of a short composite text.
+constexpr std::size_t kNearby = 64;
+constexpr std::size_t kShortBase = 256;
+
+std::size_t FindNear(std::u16string_view base, std::u16string_view text, std::size_t from) {
+  if (from > base.size() - text.size())
+    return kStored;
+  const std::size_t at = base.substr(from, kNearby + text.size()).find(text);
+  return at == std::u16string_view::npos ? kStored : from + at;
+}
+
+std::size_t FindInside(std::u16string_view base, std::u16string_view text, std::size_t cursor,
+                       std::size_t groupEnd) {
+  if (text.size() > base.size())
+    return kStored;
+  std::size_t at = FindNear(base, text, cursor);
+  if (at == kStored && groupEnd > cursor)
+    at = FindNear(base, text, groupEnd);
+  if (at != kStored || base.size() > kShortBase)
+    return at;
+  at = base.find(text);
+  return at == std::u16string_view::npos ? kStored : at;
 }
 
 bool SameKey(IndexSpan a, IndexSpan b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
@@ -41,40 +107,26 @@ bool SameKey(IndexSpan a, IndexSpan b) { return std::equal(a.begin(), a.end(), b
 
 std::optional<std::u16string_view> StoredRecord::FindText(const CVariable& member) const {
   const std::int32_t index = member.GetEntryIndex();
-  const char16_t* in = units_;
-  std::size_t skip = 0;
-  for (const StoredMember& stored : members_) {
-    std::size_t length = 0;
-    in = GetNumber(in, length);
-    if (stored.index == index) {
-      // The texts start after the remaining lengths.
-      const char16_t* text = in;
-      for (std::size_t rest = &stored - members_.data() + 1; rest < members_.size(); ++rest) {
-        std::size_t ignored = 0;
-        text = GetNumber(text, ignored);
-      }
-      return std::u16string_view(text + skip, length);
-    }
-    if (stored.index > index)
-      return std::nullopt;
-    skip += length;
-  }
+  for (std::size_t m = 0; m < members_.size() && members_[m].index <= index; ++m)
+    if (members_[m].index == index)
+      return TextAt(m);
   return std::nullopt;
 }
 
 std::u16string_view StoredRecord::TextAt(std::size_t i) const {
   const char16_t* in = units_;
   std::size_t skip = 0;
-  std::size_t wanted = 0;
+  TextWord wanted;
   for (std::size_t m = 0; m < members_.size(); ++m) {
-    std::size_t length = 0;
-    in = GetNumber(in, length);
-    if (m < i)
-      skip += length;
+    TextWord word;
+    in = GetWord(in, word);
+    if (m < i && word.inside == kStored)
+      skip += word.length;
     else if (m == i)
-      wanted = length;
+      wanted = word;
   }
-  return std::u16string_view(in + skip, wanted);
+  // in: the record's texts.
+  return std::u16string_view(in + (wanted.inside == kStored ? skip : wanted.inside), wanted.length);
 }
 
 void ElementStore::DropPin(PinnedRecord* pin) const {
@@ -152,9 +204,10 @@ std::size_t ElementStore::RecordUnits(const char16_t* start) const {
   const char16_t* in = GetNumber(start, shape);
   std::size_t texts = 0;
   for (std::size_t m = shapes_[shape].size(); m > 0; --m) {
-    std::size_t length = 0;
-    in = GetNumber(in, length);
-    texts += length;
+    TextWord word;
+    in = GetWord(in, word);
+    if (word.inside == kStored)
+      texts += word.length;
   }
   return static_cast<std::size_t>(in - start) + texts;
 }
@@ -257,26 +310,66 @@ std::uint32_t ElementStore::ShapeOf(std::span<const MemberText> members) {
   return lastShape_ = static_cast<std::uint32_t>(shapes_.size() - 1);
 }
 
-std::size_t ElementStore::UnitsFor(std::span<const MemberText> members, std::uint32_t shape) {
+std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_t shape) {
+  placement_.resize(members.size());
   std::size_t units = NumberUnits(shape);
-  for (const MemberText& member : members)
-    units += NumberUnits(member.text.size()) + member.text.size();
+  std::size_t stored = 0;       // units of the texts stored so far
+  std::u16string_view base;     // the composite text stored last
+  std::size_t baseAt = 0;       // its offset into the record's texts
+  std::size_t cursor = 0;       // where the next member is looked for in it
+  std::size_t groupEnd = 0;     // the end of the composite found last inside it
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    const std::u16string_view text = members[m].text;
+    const bool composite = IsComposite(members[m].variable);
+    placement_[m] = kStored;
+    if (!base.empty() && text.size() > 1) {
+      const std::size_t at = FindInside(base, text, cursor, groupEnd);
+      if (at != kStored && NumberUnits(baseAt + at) < text.size()) {
+        placement_[m] = baseAt + at;
+        units += WordUnits(text.size(), baseAt + at);
+        // The members of a composite lie inside it, the next member after this one.
+        cursor = composite ? at : at + text.size();
+        if (composite)
+          groupEnd = at + text.size();
+        continue;
+      }
+    }
+    units += WordUnits(text.size(), kStored) + text.size();
+    if (composite && !text.empty()) {
+      base = text;
+      baseAt = stored;
+      cursor = groupEnd = 0;
+    }
+    stored += text.size();
+  }
   return units;
 }
 
 void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const {
   out = PutNumber(out, shape);
-  for (const MemberText& member : members)
-    out = PutNumber(out, member.text.size());
-  for (const MemberText& member : members)
-    out = std::copy(member.text.begin(), member.text.end(), out);
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    const std::size_t length = members[m].text.size();
+    if (placement_[m] == kStored) {
+      out = PutNumber(out, 2 * length);
+    } else {
+      out = PutNumber(out, 2 * length + 1);
+      out = PutNumber(out, placement_[m]);
+    }
+  }
+  for (std::size_t m = 0; m < members.size(); ++m)
+    if (placement_[m] == kStored)
+      out = std::copy(members[m].text.begin(), members[m].text.end(), out);
 }
 
 ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members) {
   const std::uint32_t shape = ShapeOf(members);
+  return Place(members, shape, Plan(members, shape));
+}
+
+ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members, std::uint32_t shape,
+                                          std::size_t units) {
   UnitRef ref;
-  char16_t* out = Allocate(UnitsFor(members, shape), ref);
-  Encode(out, shape, members);
+  Encode(Allocate(units, ref), shape, members);
   return ref;
 }
 
@@ -318,7 +411,7 @@ void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> member
   char16_t* at = Units(ref);
   const std::size_t old = RecordUnits(at);
   const std::uint32_t shape = ShapeOf(members);
-  const std::size_t units = UnitsFor(members, shape);
+  const std::size_t units = Plan(members, shape);
   ArenaChunk& last = chunks_.back();
   if (IsLastInArena(ref, old) && ref.pos + units <= last.capacity) {
     // The last record grows or shrinks where it is.
@@ -329,7 +422,7 @@ void ElementStore::WriteRecord(std::size_t i, std::span<const MemberText> member
     return;
   }
   if (units > old) {
-    SetRef(i, Place(members));
+    SetRef(i, Place(members, shape, units));
     Release(ref, old);
   } else {
     Encode(at, shape, members);

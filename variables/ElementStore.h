@@ -8,12 +8,17 @@
 // Records: one arena of char16_t per list, in chunks that double from 64 units up to
 // 32K units (a larger record gets a chunk of its own), so the arena grows without moving
 // what it holds. A record is the number of its shape (the entry indices and variables of
-// its members, kept once per list), the length of each member's text, then the texts
-// side by side; numbers below 0x8000 take one unit, others two. An element costs no
-// allocation of its own. A rewrite that fits stays in place, a longer one moves to the
-// end of the arena; the space left behind is counted, a chunk with nothing live left is
-// freed at once, and once the dead space exceeds the live space the arena is compacted
-// in row order, O(live), which is amortised O(1) per unit left behind.
+// its members, kept once per list), a word per member's text, then the texts side by
+// side. A member's text that lies inside a composite member's text of the same record
+// (a LINE or a SEQUENCE and its members, as the data parser fills them) is not stored
+// again: its word is twice its length plus one, followed by its offset into the
+// record's texts; any other text's word is twice its length. Numbers below 0x8000 take
+// one unit, below 2^30 two, others three. An element costs no allocation of its own.
+// A rewrite that fits stays in place, a longer one moves to the end of the arena; the
+// space left behind is counted, a chunk with nothing live left is freed at once, and
+// once the dead space exceeds the live space the arena is compacted in row order,
+// O(live), which is amortised O(1) per unit left behind. Finding a text inside the
+// composite looks a short way past the member before: O(its length) times at most 256.
 //
 // Costs, n elements:
 //   append after the last key, and removal at the end: O(1) amortised;
@@ -78,7 +83,7 @@ public:
 
 private:
   std::span<const StoredMember> members_;
-  const char16_t* units_ = nullptr; // the lengths, then the texts
+  const char16_t* units_ = nullptr; // the words, then the texts
 };
 
 class PinnedRecord;
@@ -186,8 +191,12 @@ private:
   std::uint32_t ShapeOf(std::span<const MemberText> members);
   // Writes the record at the end of the arena.
   UnitRef Place(std::span<const MemberText> members);
+  // The same once Plan gave units.
+  UnitRef Place(std::span<const MemberText> members, std::uint32_t shape, std::size_t units);
+  // Finds the texts that lie inside a composite member's text (placement_) and gives
+  // the units of the record; Encode writes what it found.
+  std::size_t Plan(std::span<const MemberText> members, std::uint32_t shape);
   void Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const;
-  static std::size_t UnitsFor(std::span<const MemberText> members, std::uint32_t shape);
   std::span<const MemberText> TextsOf(const ElementRecord& record);
   void MaybeCompact();
   // Keeps the last index bookkeeping in step with an insertion at at.
@@ -209,6 +218,9 @@ private:
   bool lastIndicesRise_ = true;
   std::map<std::int32_t, std::int32_t> lastIndexUse_;
   std::vector<MemberText> scratch_;
+  // Per member of the record being written: its text's offset into the record's texts
+  // when it lies inside another member's text, else none (-1).
+  std::vector<std::size_t> placement_;
   mutable std::size_t located_ = npos;
   mutable std::vector<PinnedRecord*> pins_;
 };

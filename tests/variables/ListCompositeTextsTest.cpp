@@ -1,0 +1,248 @@
+// Records whose members' texts lie inside a composite member's text (a LINE and a
+// SEQUENCE in it, as the data parser fills them) and records whose texts do not: every
+// text reads back unit for unit through every reader, after the fill, an edit, a copy to
+// another list, a sort, a reversal and a unification.
+#include "tests/support/Text.h"
+#include "variables/CategoryVariables.h"
+#include "variables/ElementaryVariables.h"
+#include "variables/ListReorder.h"
+#include "variables/ListVariable.h"
+#include "variables/PinnedRecord.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zop {
+namespace {
+
+// Member order: before, row::LINE{ name group::SEQUENCE{ key } text }.
+constexpr std::size_t kMembers = 6;
+using Row = std::array<std::u16string, kMembers>;
+using Rows = std::vector<Row>;
+
+struct CompositeList {
+  explicit CompositeList(std::u16string listName) : list(std::move(listName)) {
+    for (std::size_t m = 0; m < kMembers; ++m) {
+      CVariable& member = *Members()[m];
+      member.SetEntryIndex(static_cast<std::int32_t>(m) + 1);
+      member.CreateValue();
+      list.GetMembers().Insert(member, u"");
+    }
+  }
+  std::array<CVariable*, kMembers> Members() { return {&before, &row, &name, &group, &key, &text}; }
+
+  void Fill(const Rows& rows) {
+    for (const Row& texts : rows) {
+      for (std::size_t m = 0; m < kMembers; ++m)
+        Members()[m]->SetParsedText(texts[m]);
+      list.AppendElementFromMembers(false);
+    }
+  }
+
+  // Every text of every element, through each reader, against rows in element order.
+  void Expect(const Rows& rows) {
+    const ElementStore& store = list.GetElements();
+    ASSERT_EQ(store.size(), rows.size());
+    std::size_t at = 0;
+    for (const auto& [position, record] : store) { // a copy of each record
+      for (std::size_t m = 0; m < kMembers; ++m) {
+        const std::u16string* copied = record.FindText(*Members()[m]);
+        ASSERT_NE(copied, nullptr) << at << " " << m;
+        EXPECT_EQ(*copied, rows[at][m]) << "copy, element " << at << ", member " << m;
+        EXPECT_EQ(store.Record(at).TextAt(m), rows[at][m]) << "in place, element " << at << ", member " << m;
+        EXPECT_EQ(store.Record(at).FindText(*Members()[m]), rows[at][m]) << at << " " << m;
+      }
+      ++at;
+    }
+    PositionPath position;
+    PinnedRecord pinned;
+    at = 0;
+    for (bool none = list.GetFirstElement(position, pinned); !none; none = list.GetNextElement(position, pinned)) {
+      for (std::size_t m = 0; m < kMembers; ++m)
+        EXPECT_EQ(pinned.Text(*Members()[m]), rows[at][m]) << "pinned, element " << at << ", member " << m;
+      ++at;
+    }
+    EXPECT_EQ(at, rows.size());
+  }
+
+  CVariableZOPCategoryList list;
+  CVariableZOPString before{u"BEFORE"};
+  CVariableZOPCategoryLine row{u"ROW"};
+  CVariableZOPString name{u"NAME"};
+  CVariableZOPCategorySequence group{u"GROUP"};
+  CVariableZOPInteger key{u"KEY"};
+  CVariableZOPCategoryStream text{u"TEXT"};
+};
+
+std::u16string Units(std::size_t count, char16_t first) {
+  std::u16string units(count, u' ');
+  for (std::size_t i = 0; i < count; ++i)
+    units[i] = static_cast<char16_t>(first + i % 23);
+  return units;
+}
+
+// The arena of the same rows in a list of plain STRING members, which hold no other
+// member's text.
+std::size_t PlainArenaUnits(const Rows& rows) {
+  CVariableZOPCategoryList list(u"plain");
+  std::vector<std::unique_ptr<CVariableZOPString>> members;
+  for (std::size_t m = 0; m < kMembers; ++m) {
+    members.push_back(std::make_unique<CVariableZOPString>(u"M" + std::u16string(1, u'0' + m)));
+    members.back()->SetEntryIndex(static_cast<std::int32_t>(m) + 1);
+    members.back()->CreateValue();
+    list.GetMembers().Insert(*members.back(), u"");
+  }
+  for (const Row& texts : rows) {
+    for (std::size_t m = 0; m < kMembers; ++m)
+      members[m]->SetParsedText(texts[m]);
+    list.AppendElementFromMembers(false);
+  }
+  return list.GetElements().ArenaUnits();
+}
+
+// A line of more than 0x8000 units, its name and text after it: two-unit lengths and
+// offsets.
+Row LongRow() {
+  const std::u16string name = Units(33000, u'a');
+  const std::u16string rest = Units(7000, u'A');
+  return {u"", name + u' ' + rest, name, u"", u"", rest};
+}
+
+// A line of 300 units whose text lies far past its name: it is looked for near the name
+// only, and stored on its own.
+Row FarRow() {
+  const std::u16string gap = Units(290, u'a');
+  return {u"", u"head" + gap + u"tail!", u"head", u"", u"", u"tail!"};
+}
+
+// A line of more than 256 units with a group in it: the group's key lies at the group's
+// start, behind the group's end.
+Row GroupRow() {
+  const std::u16string name = Units(300, u'a');
+  const std::u16string group = u"(keyword " + Units(100, u'A') + u")";
+  return {u"", name + u' ' + group + u" the tail", name, group, u"keyword", u"the tail"};
+}
+
+struct Case {
+  const char* label;
+  Rows rows;
+  // Members whose texts lie inside the line in every row and have at least 3 units:
+  // each is not stored again. None: the record is stored as in a list of plain members.
+  std::vector<std::size_t> inside;
+};
+
+const Case kCases[] = {
+    {"parsed lines",
+     {{u"b", u"alpha_1 -42 some words here", u"alpha_1", u"-42 some", u"-42", u"words here"},
+      {u"", u"beta_2 7 x", u"beta_2", u"7", u"7", u"x"}},
+     {2}},
+    {"a name assigned from elsewhere", {{u"", u"gamma_3 100 text", u"zeta", u"100", u"100", u"text"}}, {3, 4, 5}},
+    {"texts that repeat", {{u"ab", u"ab ab ab", u"ab", u"ab ab", u"ab", u"ab ab"}}, {3, 5}},
+    {"members out of text order",
+     {{u"", u"first second third", u"third", u"second", u"first", u"second third"}},
+     {2, 3, 4, 5}},
+    {"surrogate pairs",
+     {{u"", u"\U0001F600\U0001F601 \u00e9\u00e9", u"\U0001F600\U0001F601", u"", u"", u"\u00e9\u00e9"}},
+     {2}},
+    {"a long line", {LongRow()}, {2, 5}},
+    {"a text far past its name", {FarRow()}, {2}},
+    {"a group in a long line", {GroupRow()}, {2, 3, 4, 5}},
+    {"empty and one-unit texts", {{u"", u"", u"", u"", u"", u""}, {u"q", u"x y", u"x", u"y", u"y", u"y"}}, {}},
+    {"nothing inside the line",
+     {{u"alpha", u"alpha 1", u"other", u"2", u"02", u"elsewhere"}, {u"", u"", u"name", u"1", u"1", u"t"}},
+     {}},
+};
+
+// What each step does to the list, and to the rows expected of it.
+struct Step {
+  const char* label;
+  std::function<void(CompositeList&)> apply;
+  std::function<void(Rows&)> expect;
+};
+
+void EditRecord(CompositeList& lists, std::int32_t index, const std::u16string& member, const std::u16string& text) {
+  PositionPath position;
+  ElementRecord record;
+  for (bool none = lists.list.GetFirstElement(position, record); !none;
+       none = lists.list.GetNextElement(position, record))
+    if (position.indices.back() == index) {
+      ASSERT_TRUE(lists.list.SetMemberText(record, member, text));
+      lists.list.PutElement(position, record);
+      return;
+    }
+}
+
+// Stable by name, as units compare.
+void SortByName(Rows& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a[2] < b[2]; });
+}
+
+void UnifyByName(Rows& rows) {
+  Rows kept;
+  for (const Row& row : rows)
+    if (std::none_of(kept.begin(), kept.end(), [&](const Row& k) { return k[2] == row[2]; }))
+      kept.push_back(row);
+  rows = kept;
+}
+
+const Step kSteps[] = {
+    {"as filled", [](CompositeList&) {}, [](Rows&) {}},
+    {"edited after the fill",
+     [](CompositeList& l) {
+       const auto last = static_cast<std::int32_t>(l.list.GetElements().size()) - 1;
+       EditRecord(l, 0, u"TEXT", u"");               // shrinks where it is
+       EditRecord(l, 0, u"NAME", u"edited name");    // no longer inside the line: moves
+       EditRecord(l, 0, u"ROW", u"a new line text"); // the members no longer inside it
+       EditRecord(l, last, u"KEY", u"-17");
+     },
+     [](Rows& rows) {
+       rows[0][5] = u"";
+       rows[0][2] = u"edited name";
+       rows[0][1] = u"a new line text";
+       rows.back()[4] = u"-17";
+     }},
+    {"sorted", [](CompositeList& l) { l.list.Sort(PositionPath(), &l.name, ListSortMode::Text); }, SortByName},
+    {"reversed", [](CompositeList& l) { l.list.Reverse(PositionPath()); },
+     [](Rows& rows) { std::reverse(rows.begin(), rows.end()); }},
+    {"unified", [](CompositeList& l) { l.list.Unify(PositionPath(), &l.name, ListSortMode::Text); }, UnifyByName},
+};
+
+TEST(ListCompositeTexts, EveryTextReadsBackAfterEachStep) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    // Twice the rows: the sort, the reversal and the unification have something to do.
+    Rows rows = c.rows;
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    for (const Step& step : kSteps) {
+      SCOPED_TRACE(step.label);
+      CompositeList lists(u"rows");
+      lists.Fill(rows);
+      // A text inside the line costs its offset (one or two units) and no text.
+      Rows without = rows;
+      for (Row& row : without)
+        for (std::size_t m : c.inside)
+          row[m].clear();
+      const std::size_t arena = lists.list.GetElements().ArenaUnits();
+      if (c.inside.empty())
+        EXPECT_EQ(arena, PlainArenaUnits(rows));
+      else
+        EXPECT_LE(arena, PlainArenaUnits(without) + 2 * c.inside.size() * rows.size());
+      Rows expected = rows;
+      step.apply(lists);
+      step.expect(expected);
+      lists.Expect(expected);
+
+      CompositeList copy(u"copy");
+      ASSERT_TRUE(copy.list.AssignList(lists.list, nullptr));
+      copy.Expect(expected);
+    }
+  }
+}
+
+} // namespace
+} // namespace zop
