@@ -15,6 +15,7 @@
 #include "foundation/Text16.h"
 #include "patterns/BuiltinCommands.h"
 #include "patterns/CommandKind.h"
+#include "patterns/Executor.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "runtime/ConsoleOutput.h"
@@ -83,8 +84,9 @@ private:
   LoopStack loops_;
   CallStack calls_;
   GenerationRun generation_;
+  const Executor executor_;
   std::u16string out_;
-  ExecutionContext run_{schema_, &out_, loops_, calls_, generation_};
+  ExecutionContext run_{schema_, &out_, loops_, calls_, generation_, executor_};
 };
 
 void QuietRun() {
