@@ -81,7 +81,8 @@ TEST_F(ZopGenRunFacts, DurationAndInstallFolder) {
   const std::string wrongValue = "Environment Variable Has Wrong Value ( ZOP_INSTALL_DIR =  )";
   const Row rows[] = {
       {"", "ZOP:GENERATION:DURATION()", R"(\[\d\d:[0-5]\d:[0-5]\d\])"},
-      {"$a :: STREAM = ZOP:GENERATION:DURATION()$\n", "ZOP:GENERATION:DURATION()", R"(\[00:00:00\])"},
+      // Counted in whole seconds of the clock: one may turn between two calls in a row.
+      {"$a :: STREAM = ZOP:GENERATION:DURATION()$\n", "ZOP:GENERATION:DURATION()", R"(\[00:00:0[01]\])"},
       {"", "ZOP:GENERATION:DURATION(1)", "", "", "ERR_DECL_SCRIPT_MACRO_2"},
       {"", "ZOP:GENERATION:ZOP_INSTALL_DIR()", R"(\[C:/Tools/zop\])", R"(ZOP_INSTALL_DIR='C:\Tools\zop')"},
       {"", "ZOP:GENERATION:ZOP_INSTALL_DIR()", R"(\[/opt/zop/\])", "ZOP_INSTALL_DIR=/opt/zop/"},
