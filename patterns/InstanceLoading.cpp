@@ -102,9 +102,12 @@ std::shared_ptr<CTypeSchema> ParseNewInstance(CTypeSchema& type, std::u16string 
   instance->ReportInstanceToVisualizer(run.generation.visualizerWindowText);
   if (!parsed)
     return nullptr;
-  // The instance holds what it parsed; the input would double the data's memory.
+  // The instance holds what it parsed; the input would double the data's memory. Only a
+  // large input is worth the walk over the heap: small ones are parsed in loops.
+  const bool large = static_cast<std::size_t>(instance->GetInput().Length()) * sizeof(char16_t) >= kLargeBlockBytes;
   instance->GetInput().ReleaseText();
-  ReturnFreeHeapMemory();
+  if (large)
+    ReturnFreeHeapMemory();
   return instance;
 }
 
