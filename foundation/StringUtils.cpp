@@ -3,6 +3,7 @@
 #include "foundation/CharacterTests.h"
 #include "foundation/Text16.h"
 #include "platform/CharClass.h"
+#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -151,18 +152,25 @@ void UnescapeString(std::u16string& text) {
 
 void FreeText(std::u16string& text) { std::u16string().swap(text); }
 
-void AppendGrowing(std::u16string& out, std::u16string_view text) {
+void AppendGrowing(std::u16string& out, std::u16string_view text, std::size_t expectedLength) {
   const std::size_t length = out.size() + text.size();
   if (length <= out.capacity()) {
     out.append(text);
     return;
   }
+  std::size_t room = length + length / 2;
+  if (room * sizeof(char16_t) >= kLargeBlockBytes)
+    room = std::max(room, std::min(expectedLength, 4 * length));
+  // The old room may lie in the middle of the heap, which shrinks only from its top.
+  const bool largeLeftBehind = out.capacity() * sizeof(char16_t) >= kLargeBlockBytes / 4;
   // reserve on the full text would round up to twice its room; a fresh text takes the
   // room asked for.
   std::u16string grown;
-  grown.reserve(length + length / 2);
+  grown.reserve(room);
   grown.append(out).append(text);
   out = std::move(grown);
+  if (largeLeftBehind)
+    ReturnFreeHeapMemory();
 }
 
 void AppendUnescaped(std::u16string& out, std::u16string_view text) {

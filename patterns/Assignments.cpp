@@ -302,6 +302,19 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
   return SetVariableValue(body, target, run.loops, *result);
 }
 
+// The length a stream will reach, when it is full and a loop fills it: its length after
+// the append over the outermost loop's progress, a sixteenth more for the records ahead
+// that run longer. 0 when unknown; asked only when the stream must grow.
+std::size_t ExpectedStreamLength(const std::u16string& stream, std::size_t appending, const LoopStack& loops) {
+  const std::size_t length = stream.size() + appending;
+  if (length <= stream.capacity())
+    return 0;
+  const std::optional<double> progress = OuterLoopProgress(loops);
+  if (!progress)
+    return 0;
+  return static_cast<std::size_t>(static_cast<double>(length) / *progress * (17.0 / 16.0));
+}
+
 } // namespace
 
 void ReportConstParameterAssigned(CRunningBody& body, const std::u16string& name) {
@@ -342,7 +355,7 @@ bool ExecuteAssignment(const PatternElement& command, Operator op, ExecutionCont
   CVariable& target = *left.variable;
   if (op == Operator::cmd_operator_plus && target.GetKind() == VariableKind::Stream && !target.GetParent() &&
       command.castTypeText.empty()) {
-    target.AppendValue(right.Value());
+    target.AppendValue(right.Value(), ExpectedStreamLength(target.GetValue(), right.Value().size(), run.loops));
     return true;
   }
   return ApplyOperator(op, left, right, run);

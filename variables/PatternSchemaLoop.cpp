@@ -3,6 +3,7 @@
 #include "variables/ListVariable.h"
 #include "variables/VariableOwner.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -270,6 +271,19 @@ CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const 
     if (*it && (*it)->Walks(&list))
       return *it;
   return nullptr;
+}
+
+std::optional<double> OuterLoopProgress(const LoopStack& loops) {
+  const auto outer = std::find_if(loops.begin(), loops.end(), [](const CPatternSchemaLoop* loop) {
+    return loop && loop->firstList && !loop->IsFinished();
+  });
+  if (outer == loops.end())
+    return std::nullopt;
+  const ElementStore& elements = (*outer)->firstList->GetElements();
+  const std::size_t at = elements.Locate((*outer)->firstPosition.indices);
+  if (at == ElementStore::npos)
+    return std::nullopt;
+  return static_cast<double>(at + 1) / static_cast<double>(elements.size());
 }
 
 bool AdvanceListLoop(CVariableZOPCategoryList& list, PositionPath& position, ElementRecord& record,

@@ -16,6 +16,7 @@
 #include "variables/PositionPath.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace zop {
@@ -105,6 +106,10 @@ private:
 
 // The innermost active loop (searched from the end) whose first or second list is list.
 CPatternSchemaLoop* FindLoopForList(const CVariableZOPCategoryList& list, const LoopStack& loops);
+
+// How far the outermost loop over a list has come: the share of its list's elements up
+// to and including the current one, in (0, 1]; none when no loop stands on an element.
+std::optional<double> OuterLoopProgress(const LoopStack& loops);
 
 // The list step: moves the innermost loop that walks list to its next element, the
 // first one after a start (position and record are work copies, or that loop's own).

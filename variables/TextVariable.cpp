@@ -47,11 +47,11 @@ void CTextVariable::AssignValue(std::u16string_view text) {
     value_->assign(text.data(), text.size());
 }
 
-void CTextVariable::AppendValue(const std::u16string& text) {
+void CTextVariable::AppendValue(const std::u16string& text, std::size_t expectedLength) {
   if (!value_)
     value_ = std::make_shared<std::u16string>(text);
   else
-    AppendGrowing(*value_, text);
+    AppendGrowing(*value_, text, expectedLength);
 }
 
 const std::u16string& CTextVariable::GetValue() const {

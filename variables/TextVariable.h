@@ -24,7 +24,7 @@ public:
   void SetValue(const std::u16string& text) override;
   void TakeValue(std::u16string&& text) override;
   void AssignValue(std::u16string_view text) override;
-  void AppendValue(const std::u16string& text) override;
+  void AppendValue(const std::u16string& text, std::size_t expectedLength) override;
   const std::u16string& GetValue() const override;
 
   bool HasValue() const { return value_ != nullptr; }

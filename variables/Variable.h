@@ -12,6 +12,7 @@
 #include "variables/LoopStack.h"
 #include "variables/VariableKind.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,8 +52,11 @@ public:
   virtual void TakeValue(std::u16string&& text) { SetValue(text); }
   // SetValue from a part of another text; a text kind copies it into its own storage.
   virtual void AssignValue(std::u16string_view text) { SetValue(std::u16string(text)); }
-  // Appends text to the value; a text kind does it in place.
-  virtual void AppendValue(const std::u16string& text) { SetValue(GetValue() + text); }
+  // Appends text to the value; a text kind does it in place, growing its room towards
+  // expectedLength (0: unknown) when it is full.
+  virtual void AppendValue(const std::u16string& text, std::size_t /*expectedLength*/) {
+    SetValue(GetValue() + text);
+  }
   // The value as text; "" when there is none.
   virtual const std::u16string& GetValue() const = 0;
 

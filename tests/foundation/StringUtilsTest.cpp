@@ -1,5 +1,6 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Text16.h"
+#include "platform/LargeBlocks.h"
 #include "tests/support/Text.h"
 
 #include <algorithm>
@@ -136,6 +137,38 @@ TEST(StringUtilsAppendGrowing, KeepsTheTextAndAtMostHalfItsLengthSpare) {
       ASSERT_LE(grown.capacity(), std::max<std::size_t>(30, grown.size() + grown.size() / 2 + 1));
     }
     EXPECT_EQ(grown, expected);
+  }
+}
+
+// A full text grows to the length its caller expects only where its room is a large
+// block of its own (memory only where written), and never past four times its length.
+TEST(StringUtilsAppendGrowing, TakesTheExpectedRoomForALargeTextOnly) {
+  const std::size_t large = kLargeBlockBytes / sizeof(char16_t); // units of a large block
+  struct Case {
+    const char* name;
+    std::size_t length;   // of the full text before the append
+    std::size_t expected; // what the caller expects
+    std::size_t least, most; // the room after the append
+  };
+  const Case cases[] = {
+      {"a short text ignores the expectation", 1000, 1'000'000, 1001, 1502},
+      {"a large text takes the expected room", large, 3 * large, 3 * large, 3 * large},
+      {"an expectation below 1.5 times is not taken", large, large + 2, large + 1 + (large + 1) / 2,
+       large + 1 + (large + 1) / 2},
+      {"at most four times the length", large, 100 * large, 4 * (large + 1), 4 * (large + 1)},
+      {"no expectation", large, 0, large + 1 + (large + 1) / 2, large + 1 + (large + 1) / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text(c.length, u'a');
+    text.shrink_to_fit();
+    ASSERT_EQ(text.capacity(), c.length);
+    AppendGrowing(text, u"b", c.expected);
+    EXPECT_GE(text.capacity(), c.least);
+    EXPECT_LE(text.capacity(), c.most);
+    ASSERT_EQ(text.size(), c.length + 1);
+    EXPECT_EQ(text.back(), u'b');
+    EXPECT_EQ(text.find_first_not_of(u'a'), c.length);
   }
 }
 

@@ -430,6 +430,27 @@ TEST_F(LoopRecords, KeepTheirTextsWhenTheListIsWritten) {
   EXPECT_EQ(Keys(items), (std::vector<Indices>{{3}}));
 }
 
+// A stream filled by a loop sizes itself by how far the outermost loop has come.
+TEST_F(LoopRecords, ProgressIsTheOutermostLoopsShareOfItsList) {
+  EXPECT_DOUBLE_EQ(*OuterLoopProgress(loops), 1.0 / 3);
+  ASSERT_TRUE(loop.Next(loops));
+  EXPECT_DOUBLE_EQ(*OuterLoopProgress(loops), 2.0 / 3);
+
+  // An inner loop and a null entry before the outer one change nothing.
+  CPatternSchemaLoop inner;
+  inner.firstList = &sub;
+  inner.loopMode = LoopMode::cmd_loop_mode_single;
+  LoopStack nested{nullptr, &loop, &inner};
+  EXPECT_DOUBLE_EQ(*OuterLoopProgress(nested), 2.0 / 3);
+
+  ASSERT_TRUE(loop.Next(loops));
+  EXPECT_DOUBLE_EQ(*OuterLoopProgress(loops), 1.0);
+  ASSERT_TRUE(loop.Next(loops));
+  ASSERT_TRUE(loop.IsFinished());
+  EXPECT_FALSE(OuterLoopProgress(loops));
+  EXPECT_FALSE(OuterLoopProgress(LoopStack{}));
+}
+
 TEST_F(LoopRecords, OutliveTheirList) {
   CPatternSchemaLoop other;
   {
