@@ -160,7 +160,7 @@ void AppendGrowing(std::u16string& out, std::u16string_view text, std::size_t ex
   }
   std::size_t room = length + length / 2;
   if (room * sizeof(char16_t) >= kLargeBlockBytes)
-    room = std::max(room, std::min(expectedLength, 4 * length));
+    room = std::max(room, std::min(expectedLength, 16 * length));
   // The old room may lie in the middle of the heap, which shrinks only from its top.
   const bool largeLeftBehind = out.capacity() * sizeof(char16_t) >= kLargeBlockBytes / 4;
   // reserve on the full text would round up to twice its room; a fresh text takes the

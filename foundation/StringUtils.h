@@ -63,7 +63,7 @@ void FreeText(std::u16string& text);
 // full, its new room is 1.5 times its new length: appending stays amortised O(1) and
 // the spare room never exceeds half the length. expectedLength is what the caller
 // expects the text to reach (0: unknown); a room of a large block's size takes it, up to
-// four times the new length: a block of its own holds memory only where it is written,
+// sixteen times the new length: a block of its own holds memory only where it is written,
 // and a text that grows to its expected length once is copied once, while it is short.
 // Once a large room is left behind, the heap's free memory goes back to the system.
 void AppendGrowing(std::u16string& out, std::u16string_view text, std::size_t expectedLength = 0);

@@ -304,13 +304,14 @@ bool ApplyOperator(Operator op, const LeftSide& left, RightSide& right, Executio
 
 // The length a stream will reach, when it is full and a loop fills it: its length after
 // the append over the outermost loop's progress, a sixteenth more for the records ahead
-// that run longer. 0 when unknown; asked only when the stream must grow.
+// that run longer. 0 when unknown, and before a sixteenth of the loop has run: an early
+// guess is the least sure, and the copies of a short text cost little.
 std::size_t ExpectedStreamLength(const std::u16string& stream, std::size_t appending, const LoopStack& loops) {
   const std::size_t length = stream.size() + appending;
   if (length <= stream.capacity())
     return 0;
   const std::optional<double> progress = OuterLoopProgress(loops);
-  if (!progress)
+  if (!progress || *progress < 1.0 / 16)
     return 0;
   return static_cast<std::size_t>(static_cast<double>(length) / *progress * (17.0 / 16.0));
 }

@@ -141,7 +141,7 @@ TEST(StringUtilsAppendGrowing, KeepsTheTextAndAtMostHalfItsLengthSpare) {
 }
 
 // A full text grows to the length its caller expects only where its room is a large
-// block of its own (memory only where written), and never past four times its length.
+// block of its own (memory only where written), and never past sixteen times its length.
 TEST(StringUtilsAppendGrowing, TakesTheExpectedRoomForALargeTextOnly) {
   const std::size_t large = kLargeBlockBytes / sizeof(char16_t); // units of a large block
   struct Case {
@@ -152,10 +152,10 @@ TEST(StringUtilsAppendGrowing, TakesTheExpectedRoomForALargeTextOnly) {
   };
   const Case cases[] = {
       {"a short text ignores the expectation", 1000, 1'000'000, 1001, 1502},
-      {"a large text takes the expected room", large, 3 * large, 3 * large, 3 * large},
+      {"a large text takes the expected room", large, 9 * large, 9 * large, 9 * large},
       {"an expectation below 1.5 times is not taken", large, large + 2, large + 1 + (large + 1) / 2,
        large + 1 + (large + 1) / 2},
-      {"at most four times the length", large, 100 * large, 4 * (large + 1), 4 * (large + 1)},
+      {"at most sixteen times the length", large, 100 * large, 16 * (large + 1), 16 * (large + 1)},
       {"no expectation", large, 0, large + 1 + (large + 1) / 2, large + 1 + (large + 1) / 2},
   };
   for (const Case& c : cases) {
