@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <ranges>
 
 namespace zop {
@@ -103,9 +104,30 @@ std::size_t FindInside(std::u16string_view base, std::u16string_view text, std::
 
 bool SameKey(IndexSpan a, IndexSpan b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
+bool IsNarrow(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+}
+
+// Arena units of the texts of a record, narrow or not.
+std::size_t TextUnits(std::size_t length, bool narrow) { return narrow ? (length + 1) / 2 : length; }
+
 } // namespace
 
-std::optional<std::u16string_view> StoredRecord::FindText(const CVariable& member) const {
+std::u16string_view StoredText::View(std::u16string& scratch) const {
+  if (!bytes_)
+    return Units();
+  scratch.assign(bytes_, bytes_ + size_);
+  return scratch;
+}
+
+void StoredText::AssignTo(std::u16string& out) const {
+  if (bytes_)
+    out.assign(bytes_, bytes_ + size_);
+  else
+    out.assign(units_, size_);
+}
+
+std::optional<StoredText> StoredRecord::FindText(const CVariable& member) const {
   const std::int32_t index = member.GetEntryIndex();
   for (std::size_t m = 0; m < members_.size() && members_[m].index <= index; ++m)
     if (members_[m].index == index)
@@ -113,7 +135,7 @@ std::optional<std::u16string_view> StoredRecord::FindText(const CVariable& membe
   return std::nullopt;
 }
 
-std::u16string_view StoredRecord::TextAt(std::size_t i) const {
+StoredText StoredRecord::TextAt(std::size_t i) const {
   const char16_t* in = units_;
   std::size_t skip = 0;
   TextWord wanted;
@@ -126,7 +148,10 @@ std::u16string_view StoredRecord::TextAt(std::size_t i) const {
       wanted = word;
   }
   // in: the record's texts.
-  return std::u16string_view(in + (wanted.inside == kStored ? skip : wanted.inside), wanted.length);
+  const std::size_t at = wanted.inside == kStored ? skip : wanted.inside;
+  if (narrow_)
+    return StoredText(reinterpret_cast<const unsigned char*>(in) + at, wanted.length);
+  return StoredText(in + at, wanted.length);
 }
 
 void ElementStore::DropPin(PinnedRecord* pin) const {
@@ -200,8 +225,9 @@ void ElementStore::SetRef(std::size_t i, UnitRef ref) {
 }
 
 std::size_t ElementStore::RecordUnits(const char16_t* start) const {
-  std::size_t shape = 0;
-  const char16_t* in = GetNumber(start, shape);
+  std::size_t head = 0;
+  const char16_t* in = GetNumber(start, head);
+  const std::size_t shape = head >> 1;
   std::size_t texts = 0;
   for (std::size_t m = shapes_[shape].size(); m > 0; --m) {
     TextWord word;
@@ -209,7 +235,7 @@ std::size_t ElementStore::RecordUnits(const char16_t* start) const {
     if (word.inside == kStored)
       texts += word.length;
   }
-  return static_cast<std::size_t>(in - start) + texts;
+  return static_cast<std::size_t>(in - start) + TextUnits(texts, head & 1);
 }
 
 char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
@@ -254,9 +280,9 @@ void ElementStore::Release(UnitRef ref, std::size_t units) {
 
 StoredRecord ElementStore::Record(std::size_t i) const {
   const char16_t* in = Units(RefOf(i));
-  std::size_t shape = 0;
-  in = GetNumber(in, shape);
-  return StoredRecord(shapes_[shape], in);
+  std::size_t head = 0;
+  in = GetNumber(in, head);
+  return StoredRecord(shapes_[head >> 1], in, head & 1);
 }
 
 void ElementStore::ReadRecord(std::size_t i, ElementRecord& out) const {
@@ -280,11 +306,12 @@ void ElementStore::ReadRecord(std::size_t i, ElementRecord& out) const {
   std::size_t m = 0;
   auto it = out.begin();
   for (const StoredMember& member : members) {
-    const std::u16string_view text = record.TextAt(m++);
-    if (same)
-      (it++)->second.text.assign(text);
-    else
-      out.AppendSorted(member.index, *member.variable, text);
+    const StoredText text = record.TextAt(m++);
+    if (!same) {
+      out.AppendSorted(member.index, *member.variable, std::u16string_view());
+      it = std::prev(out.end());
+    }
+    text.AssignTo((it++)->second.text);
   }
 }
 
@@ -312,7 +339,7 @@ std::uint32_t ElementStore::ShapeOf(std::span<const MemberText> members) {
 
 std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_t shape) {
   placement_.resize(members.size());
-  std::size_t units = NumberUnits(shape);
+  std::size_t units = NumberUnits(2 * std::size_t{shape} + 1);
   std::size_t stored = 0;       // units of the texts stored so far
   std::u16string_view base;     // the composite text stored last
   std::size_t baseAt = 0;       // its offset into the record's texts
@@ -334,7 +361,7 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
         continue;
       }
     }
-    units += WordUnits(text.size(), kStored) + text.size();
+    units += WordUnits(text.size(), kStored);
     if (composite && !text.empty()) {
       base = text;
       baseAt = stored;
@@ -342,11 +369,14 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
     }
     stored += text.size();
   }
-  return units;
+  narrow_ = true;
+  for (std::size_t m = 0; m < members.size() && narrow_; ++m)
+    narrow_ = placement_[m] != kStored || IsNarrow(members[m].text);
+  return units + TextUnits(stored, narrow_);
 }
 
 void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const {
-  out = PutNumber(out, shape);
+  out = PutNumber(out, 2 * std::size_t{shape} + (narrow_ ? 1 : 0));
   for (std::size_t m = 0; m < members.size(); ++m) {
     const std::size_t length = members[m].text.size();
     if (placement_[m] == kStored) {
@@ -356,9 +386,20 @@ void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const Me
       out = PutNumber(out, placement_[m]);
     }
   }
+  if (!narrow_) {
+    for (std::size_t m = 0; m < members.size(); ++m)
+      if (placement_[m] == kStored)
+        out = std::copy(members[m].text.begin(), members[m].text.end(), out);
+    return;
+  }
+  auto* bytes = reinterpret_cast<unsigned char*>(out);
   for (std::size_t m = 0; m < members.size(); ++m)
     if (placement_[m] == kStored)
-      out = std::copy(members[m].text.begin(), members[m].text.end(), out);
+      bytes = std::transform(members[m].text.begin(), members[m].text.end(), bytes,
+                             [](char16_t c) { return static_cast<unsigned char>(c); });
+  // The last unit's second byte, when the texts end in its first.
+  if ((bytes - reinterpret_cast<unsigned char*>(out)) % 2 != 0)
+    *bytes = 0;
 }
 
 ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members) {

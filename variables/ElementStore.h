@@ -7,9 +7,11 @@
 //
 // Records: one arena of char16_t per list, in chunks that double from 64 units up to
 // 32K units (a larger record gets a chunk of its own), so the arena grows without moving
-// what it holds. A record is the number of its shape (the entry indices and variables of
-// its members, kept once per list), a word per member's text, then the texts side by
-// side. A member's text that lies inside a composite member's text of the same record
+// what it holds. A record is a number (twice the number of its shape, the entry indices
+// and variables of its members, kept once per list, plus one when its texts are
+// narrow), a word per member's text, then the texts side by side: a record whose texts
+// are all below U+0100 keeps them one byte per unit, two to an arena unit, and its
+// readers widen them. A member's text that lies inside a composite member's text of the same record
 // (a LINE or a SEQUENCE and its members, as the data parser fills them) is not stored
 // again: its word is twice its length plus one, followed by its offset into the
 // record's texts; any other text's word is twice its length. Numbers below 0x8000 take
@@ -68,22 +70,47 @@ struct MemberText {
   std::u16string_view text;
 };
 
+// A text of a stored record, read in place: its UTF-16 units, or, in a record whose
+// texts are all below U+0100, one byte per unit, which a reader widens.
+class StoredText {
+public:
+  StoredText() = default;
+  StoredText(const char16_t* units, std::size_t size) : units_(units), size_(size) {}
+  StoredText(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+  std::size_t size() const { return size_; }
+  bool IsNarrow() const { return bytes_ != nullptr; }
+  // The units in place; only for a text that is not narrow.
+  std::u16string_view Units() const { return {units_, size_}; }
+  // The text in place, or widened into scratch.
+  std::u16string_view View(std::u16string& scratch) const;
+  // out becomes the text.
+  void AssignTo(std::u16string& out) const;
+
+private:
+  const char16_t* units_ = nullptr;
+  const unsigned char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // The texts of one stored record, read in place; valid until the store is written.
 class StoredRecord {
 public:
   StoredRecord() = default;
-  StoredRecord(std::span<const StoredMember> members, const char16_t* units) : members_(members), units_(units) {}
+  StoredRecord(std::span<const StoredMember> members, const char16_t* units, bool narrow)
+      : members_(members), units_(units), narrow_(narrow) {}
 
   std::span<const StoredMember> Members() const { return members_; }
   std::size_t size() const { return members_.size(); }
   // The text of the member with member's entry index; none when the record lacks it.
-  std::optional<std::u16string_view> FindText(const CVariable& member) const;
+  std::optional<StoredText> FindText(const CVariable& member) const;
   // The text of the member at place i of Members().
-  std::u16string_view TextAt(std::size_t i) const;
+  StoredText TextAt(std::size_t i) const;
 
 private:
   std::span<const StoredMember> members_;
   const char16_t* units_ = nullptr; // the words, then the texts
+  bool narrow_ = false;             // the texts one byte per unit
 };
 
 class PinnedRecord;
@@ -221,6 +248,8 @@ private:
   // Per member of the record being written: its text's offset into the record's texts
   // when it lies inside another member's text, else none (-1).
   std::vector<std::size_t> placement_;
+  // The record being written keeps its texts one byte per unit.
+  bool narrow_ = false;
   mutable std::size_t located_ = npos;
   mutable std::vector<PinnedRecord*> pins_;
 };

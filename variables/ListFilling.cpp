@@ -230,7 +230,8 @@ bool CVariableZOPCategoryList::AssignFromTypedArray(const CVariableZOPCategoryLi
       for (const auto& [index, member] : members_) {
         if (!member.variable || member.variable->GetName() != sourceVariable->GetName())
           continue;
-        std::u16string text(sourceRecord.TextAt(m));
+        std::u16string text;
+        sourceRecord.TextAt(m).AssignTo(text);
         record.Insert(*member.variable, strip ? StripEnclosingCharacters(text) : std::move(text));
       }
     }

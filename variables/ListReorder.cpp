@@ -182,12 +182,13 @@ std::vector<SortRecord> CVariableZOPCategoryList::BuildSortRecords(std::size_t f
                                                                    ListSortMode mode) const {
   std::vector<SortRecord> records;
   records.reserve(last - first);
+  std::u16string widened;
   for (std::size_t at = first; at < last; ++at) {
     // An element without an entry for the key member sorts with the empty text.
-    std::optional<std::u16string_view> text;
+    std::optional<StoredText> text;
     if (keyMember)
       text = elements_.Record(at).FindText(*keyMember);
-    records.push_back(MakeSortRecord(at - first, text.value_or(std::u16string_view()), mode));
+    records.push_back(MakeSortRecord(at - first, text ? text->View(widened) : std::u16string_view(), mode));
   }
   return records;
 }

@@ -1,6 +1,7 @@
 #include "variables/PinnedRecord.h"
 
 #include "variables/ElementStore.h"
+#include "variables/Variable.h"
 
 namespace zop {
 
@@ -21,6 +22,7 @@ void PinnedRecord::Pin(const ElementStore& store, std::size_t at) {
     store.AddPin(this);
   }
   row_ = at;
+  widenedUsed_ = 0;
 }
 
 void PinnedRecord::Unpin() {
@@ -50,10 +52,26 @@ void PinnedRecord::CopyTo(ElementRecord& out) const {
 }
 
 std::optional<std::u16string_view> PinnedRecord::Text(const CVariable& member) const {
-  if (store_)
-    return store_->Record(row_).FindText(member);
+  if (store_) {
+    const std::optional<StoredText> text = store_->Record(row_).FindText(member);
+    if (!text)
+      return std::nullopt;
+    return text->IsNarrow() ? Widened(member.GetEntryIndex(), *text) : text->Units();
+  }
   const std::u16string* text = record_.FindText(member);
   return text ? std::optional<std::u16string_view>(*text) : std::nullopt;
+}
+
+std::u16string_view PinnedRecord::Widened(std::int32_t index, const StoredText& text) const {
+  for (std::size_t w = 0; w < widenedUsed_; ++w)
+    if (widened_[w].first == index)
+      return widened_[w].second;
+  if (widenedUsed_ == widened_.size())
+    widened_.emplace_back();
+  auto& [entry, units] = widened_[widenedUsed_++];
+  entry = index;
+  text.AssignTo(units);
+  return units;
 }
 
 std::size_t PinnedRecord::size() const { return store_ ? store_->Record(row_).size() : record_.size(); }

@@ -5,14 +5,18 @@
 #include "variables/ElementRecord.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zop {
 
 class CVariable;
 class ElementStore;
+class StoredText;
 
 // A record read in place: it reads a row of a store until the store is next written,
 // and from then on holds a copy of what the row's record was, so that it never sees a
@@ -59,10 +63,16 @@ public:
 private:
   friend class ElementStore;
   void Unpin();
+  // A narrow text of the pinned row widened, once per member while the pin stays.
+  std::u16string_view Widened(std::int32_t index, const StoredText& text) const;
 
   ElementRecord record_;
   const ElementStore* store_ = nullptr; // not owned; null while held
   std::size_t row_ = 0;
+  // The widened texts of the row, by entry index; the first widenedUsed_ are the row's.
+  // A deque keeps each text in place while more are added.
+  mutable std::deque<std::pair<std::int32_t, std::u16string>> widened_;
+  mutable std::size_t widenedUsed_ = 0;
 };
 
 } // namespace zop

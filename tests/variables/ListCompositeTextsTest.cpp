@@ -44,6 +44,19 @@ struct CompositeList {
     }
   }
 
+  static std::u16string Widen(const StoredText& text) {
+    std::u16string units;
+    text.AssignTo(units);
+    std::u16string scratch;
+    EXPECT_EQ(text.View(scratch), units);
+    return units;
+  }
+  static bool AllNarrow(const Row& texts) {
+    return std::all_of(texts.begin(), texts.end(), [](const std::u16string& t) {
+      return std::all_of(t.begin(), t.end(), [](char16_t c) { return c < 0x100; });
+    });
+  }
+
   // Every text of every element, through each reader, against rows in element order.
   void Expect(const Rows& rows) {
     const ElementStore& store = list.GetElements();
@@ -54,8 +67,13 @@ struct CompositeList {
         const std::u16string* copied = record.FindText(*Members()[m]);
         ASSERT_NE(copied, nullptr) << at << " " << m;
         EXPECT_EQ(*copied, rows[at][m]) << "copy, element " << at << ", member " << m;
-        EXPECT_EQ(store.Record(at).TextAt(m), rows[at][m]) << "in place, element " << at << ", member " << m;
-        EXPECT_EQ(store.Record(at).FindText(*Members()[m]), rows[at][m]) << at << " " << m;
+        const StoredText inPlace = store.Record(at).TextAt(m);
+        EXPECT_EQ(Widen(inPlace), rows[at][m]) << "in place, element " << at << ", member " << m;
+        // A record whose texts are all below U+0100 keeps them one byte per unit.
+        EXPECT_EQ(inPlace.IsNarrow(), AllNarrow(rows[at])) << at << " " << m;
+        const std::optional<StoredText> found = store.Record(at).FindText(*Members()[m]);
+        ASSERT_TRUE(found) << at << " " << m;
+        EXPECT_EQ(Widen(*found), rows[at][m]) << at << " " << m;
       }
       ++at;
     }
@@ -63,8 +81,12 @@ struct CompositeList {
     PinnedRecord pinned;
     at = 0;
     for (bool none = list.GetFirstElement(position, pinned); !none; none = list.GetNextElement(position, pinned)) {
+      // Every text read before any is compared: each stays valid while the pin stands.
+      std::array<std::optional<std::u16string_view>, kMembers> texts;
       for (std::size_t m = 0; m < kMembers; ++m)
-        EXPECT_EQ(pinned.Text(*Members()[m]), rows[at][m]) << "pinned, element " << at << ", member " << m;
+        texts[m] = pinned.Text(*Members()[m]);
+      for (std::size_t m = 0; m < kMembers; ++m)
+        EXPECT_EQ(texts[m], rows[at][m]) << "pinned, element " << at << ", member " << m;
       ++at;
     }
     EXPECT_EQ(at, rows.size());
