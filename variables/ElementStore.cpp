@@ -11,41 +11,31 @@
 namespace zop {
 namespace {
 
-// Numbers in the arena: below 0x8000 one unit, below 2^30 two (the first one marked
-// 0x8000), up to 2^32 - 1 three (the first one 0xC000).
-constexpr std::size_t kOneUnit = 0x8000;
-constexpr std::size_t kTwoUnits = std::size_t{1} << 30;
-constexpr char16_t kThreeUnits = 0xC000;
+// Numbers in a record, which is read byte by byte: seven bits a byte, the low ones
+// first, the high bit set on every byte but the last.
+std::size_t NumberBytes(std::size_t value) {
+  std::size_t bytes = 1;
+  for (; value >= 0x80; value >>= 7)
+    ++bytes;
+  return bytes;
+}
 
-std::size_t NumberUnits(std::size_t value) { return value < kOneUnit ? 1 : value < kTwoUnits ? 2 : 3; }
-
-char16_t* PutNumber(char16_t* out, std::size_t value) {
-  assert(value < (std::size_t{1} << 32));
-  if (value < kOneUnit) {
-    *out++ = static_cast<char16_t>(value);
-    return out;
-  }
-  if (value >= kTwoUnits)
-    *out++ = kThreeUnits;
-  else
-    value |= std::size_t{kOneUnit} << 16;
-  *out++ = static_cast<char16_t>(value >> 16);
-  *out++ = static_cast<char16_t>(value & 0xFFFF);
+unsigned char* PutNumber(unsigned char* out, std::size_t value) {
+  for (; value >= 0x80; value >>= 7)
+    *out++ = static_cast<unsigned char>(value | 0x80);
+  *out++ = static_cast<unsigned char>(value);
   return out;
 }
 
-const char16_t* GetNumber(const char16_t* in, std::size_t& value) {
-  if (*in < kOneUnit) {
-    value = *in;
-    return in + 1;
-  }
-  if (*in == kThreeUnits) {
-    value = (static_cast<std::size_t>(in[1]) << 16) | in[2];
-    return in + 3;
-  }
-  value = (static_cast<std::size_t>(*in & 0x3FFF) << 16) | in[1];
-  return in + 2;
+const unsigned char* GetNumber(const unsigned char* in, std::size_t& value) {
+  value = *in & 0x7F;
+  for (int shift = 7; *in++ & 0x80; shift += 7)
+    value |= static_cast<std::size_t>(*in & 0x7F) << shift;
+  return in;
 }
+
+const unsigned char* Bytes(const char16_t* units) { return reinterpret_cast<const unsigned char*>(units); }
+unsigned char* Bytes(char16_t* units) { return reinterpret_cast<unsigned char*>(units); }
 
 // A member's word: the length of its text and, for a text that lies inside another
 // one of the record, its offset into the record's texts.
@@ -56,7 +46,7 @@ struct TextWord {
   std::size_t inside = kStored;
 };
 
-const char16_t* GetWord(const char16_t* in, TextWord& word) {
+const unsigned char* GetWord(const unsigned char* in, TextWord& word) {
   std::size_t value = 0;
   in = GetNumber(in, value);
   word.length = value >> 1;
@@ -66,8 +56,8 @@ const char16_t* GetWord(const char16_t* in, TextWord& word) {
   return in;
 }
 
-std::size_t WordUnits(std::size_t length, std::size_t inside) {
-  return inside == kStored ? NumberUnits(2 * length) : NumberUnits(2 * length + 1) + NumberUnits(inside);
+std::size_t WordBytes(std::size_t length, std::size_t inside) {
+  return inside == kStored ? NumberBytes(2 * length) : NumberBytes(2 * length + 1) + NumberBytes(inside);
 }
 
 // Texts that hold the texts of other members: those of the categories but a list's,
@@ -108,8 +98,11 @@ bool IsNarrow(std::u16string_view text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
 }
 
-// Arena units of the texts of a record, narrow or not.
-std::size_t TextUnits(std::size_t length, bool narrow) { return narrow ? (length + 1) / 2 : length; }
+// Arena units of a record of headBytes of numbers and texts of length units in all:
+// narrow texts follow the numbers byte by byte, others start at the next unit.
+std::size_t RecordUnitsOf(std::size_t headBytes, std::size_t length, bool narrow) {
+  return narrow ? (headBytes + length + 1) / 2 : (headBytes + 1) / 2 + length;
+}
 
 } // namespace
 
@@ -136,7 +129,7 @@ std::optional<StoredText> StoredRecord::FindText(const CVariable& member) const 
 }
 
 StoredText StoredRecord::TextAt(std::size_t i) const {
-  const char16_t* in = units_;
+  const unsigned char* in = words_;
   std::size_t skip = 0;
   TextWord wanted;
   for (std::size_t m = 0; m < members_.size(); ++m) {
@@ -147,11 +140,12 @@ StoredText StoredRecord::TextAt(std::size_t i) const {
     else if (m == i)
       wanted = word;
   }
-  // in: the record's texts.
+  // in: the record's texts, or the unit they start at.
   const std::size_t at = wanted.inside == kStored ? skip : wanted.inside;
   if (narrow_)
-    return StoredText(reinterpret_cast<const unsigned char*>(in) + at, wanted.length);
-  return StoredText(in + at, wanted.length);
+    return StoredText(in + at, wanted.length);
+  const std::size_t head = static_cast<std::size_t>(in - Bytes(record_));
+  return StoredText(record_ + (head + 1) / 2 + at, wanted.length);
 }
 
 void ElementStore::DropPin(PinnedRecord* pin) const {
@@ -226,16 +220,15 @@ void ElementStore::SetRef(std::size_t i, UnitRef ref) {
 
 std::size_t ElementStore::RecordUnits(const char16_t* start) const {
   std::size_t head = 0;
-  const char16_t* in = GetNumber(start, head);
-  const std::size_t shape = head >> 1;
+  const unsigned char* in = GetNumber(Bytes(start), head);
   std::size_t texts = 0;
-  for (std::size_t m = shapes_[shape].size(); m > 0; --m) {
+  for (std::size_t m = shapes_[head >> 1].size(); m > 0; --m) {
     TextWord word;
     in = GetWord(in, word);
     if (word.inside == kStored)
       texts += word.length;
   }
-  return static_cast<std::size_t>(in - start) + TextUnits(texts, head & 1);
+  return RecordUnitsOf(static_cast<std::size_t>(in - Bytes(start)), texts, head & 1);
 }
 
 char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
@@ -279,10 +272,10 @@ void ElementStore::Release(UnitRef ref, std::size_t units) {
 }
 
 StoredRecord ElementStore::Record(std::size_t i) const {
-  const char16_t* in = Units(RefOf(i));
+  const char16_t* record = Units(RefOf(i));
   std::size_t head = 0;
-  in = GetNumber(in, head);
-  return StoredRecord(shapes_[head >> 1], in, head & 1);
+  const unsigned char* words = GetNumber(Bytes(record), head);
+  return StoredRecord(shapes_[head >> 1], record, words, head & 1);
 }
 
 void ElementStore::ReadRecord(std::size_t i, ElementRecord& out) const {
@@ -339,7 +332,7 @@ std::uint32_t ElementStore::ShapeOf(std::span<const MemberText> members) {
 
 std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_t shape) {
   placement_.resize(members.size());
-  std::size_t units = NumberUnits(2 * std::size_t{shape} + 1);
+  std::size_t bytes = NumberBytes(2 * std::size_t{shape} + 1); // of the numbers
   std::size_t stored = 0;       // units of the texts stored so far
   std::u16string_view base;     // the composite text stored last
   std::size_t baseAt = 0;       // its offset into the record's texts
@@ -351,9 +344,9 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
     placement_[m] = kStored;
     if (!base.empty() && text.size() > 1) {
       const std::size_t at = FindInside(base, text, cursor, groupEnd);
-      if (at != kStored && NumberUnits(baseAt + at) < text.size()) {
+      if (at != kStored && NumberBytes(baseAt + at) < text.size()) {
         placement_[m] = baseAt + at;
-        units += WordUnits(text.size(), baseAt + at);
+        bytes += WordBytes(text.size(), baseAt + at);
         // The members of a composite lie inside it, the next member after this one.
         cursor = composite ? at : at + text.size();
         if (composite)
@@ -361,7 +354,7 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
         continue;
       }
     }
-    units += WordUnits(text.size(), kStored);
+    bytes += WordBytes(text.size(), kStored);
     if (composite && !text.empty()) {
       base = text;
       baseAt = stored;
@@ -372,11 +365,12 @@ std::size_t ElementStore::Plan(std::span<const MemberText> members, std::uint32_
   narrow_ = true;
   for (std::size_t m = 0; m < members.size() && narrow_; ++m)
     narrow_ = placement_[m] != kStored || IsNarrow(members[m].text);
-  return units + TextUnits(stored, narrow_);
+  return RecordUnitsOf(bytes, stored, narrow_);
 }
 
-void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const MemberText> members) const {
-  out = PutNumber(out, 2 * std::size_t{shape} + (narrow_ ? 1 : 0));
+void ElementStore::Encode(char16_t* record, std::uint32_t shape, std::span<const MemberText> members) const {
+  unsigned char* const start = Bytes(record);
+  unsigned char* out = PutNumber(start, 2 * std::size_t{shape} + (narrow_ ? 1 : 0));
   for (std::size_t m = 0; m < members.size(); ++m) {
     const std::size_t length = members[m].text.size();
     if (placement_[m] == kStored) {
@@ -386,20 +380,21 @@ void ElementStore::Encode(char16_t* out, std::uint32_t shape, std::span<const Me
       out = PutNumber(out, placement_[m]);
     }
   }
-  if (!narrow_) {
+  if (narrow_) {
     for (std::size_t m = 0; m < members.size(); ++m)
       if (placement_[m] == kStored)
-        out = std::copy(members[m].text.begin(), members[m].text.end(), out);
-    return;
+        out = std::transform(members[m].text.begin(), members[m].text.end(), out,
+                             [](char16_t c) { return static_cast<unsigned char>(c); });
   }
-  auto* bytes = reinterpret_cast<unsigned char*>(out);
+  // The last unit of the numbers or of narrow texts may end after its first byte.
+  if ((out - start) % 2 != 0)
+    *out++ = 0;
+  if (narrow_)
+    return;
+  char16_t* texts = record + (out - start) / 2;
   for (std::size_t m = 0; m < members.size(); ++m)
     if (placement_[m] == kStored)
-      bytes = std::transform(members[m].text.begin(), members[m].text.end(), bytes,
-                             [](char16_t c) { return static_cast<unsigned char>(c); });
-  // The last unit's second byte, when the texts end in its first.
-  if ((bytes - reinterpret_cast<unsigned char*>(out)) % 2 != 0)
-    *bytes = 0;
+      texts = std::copy(members[m].text.begin(), members[m].text.end(), texts);
 }
 
 ElementStore::UnitRef ElementStore::Place(std::span<const MemberText> members) {

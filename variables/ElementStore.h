@@ -7,15 +7,16 @@
 //
 // Records: one arena of char16_t per list, in chunks that double from 64 units up to
 // 32K units (a larger record gets a chunk of its own), so the arena grows without moving
-// what it holds. A record is a number (twice the number of its shape, the entry indices
-// and variables of its members, kept once per list, plus one when its texts are
-// narrow), a word per member's text, then the texts side by side: a record whose texts
-// are all below U+0100 keeps them one byte per unit, two to an arena unit, and its
-// readers widen them. A member's text that lies inside a composite member's text of the same record
-// (a LINE or a SEQUENCE and its members, as the data parser fills them) is not stored
-// again: its word is twice its length plus one, followed by its offset into the
-// record's texts; any other text's word is twice its length. Numbers below 0x8000 take
-// one unit, below 2^30 two, others three. An element costs no allocation of its own.
+// what it holds. A record is a byte sequence from a unit on: a number (twice the number
+// of its shape, the entry indices and variables of its members, kept once per list,
+// plus one when its texts are narrow), a word per member's text, then the texts side by
+// side: a record whose texts are all below U+0100 keeps them one byte per unit right
+// after the words, and its readers widen them; other texts start at the next unit. A
+// member's text that lies inside a composite member's text of the same record (a LINE
+// or a SEQUENCE and its members, as the data parser fills them) is not stored again:
+// its word is twice its length plus one, followed by its offset into the record's
+// texts; any other text's word is twice its length. Numbers take seven bits a byte:
+// below 128 one byte, below 16,384 two. An element costs no allocation of its own.
 // A rewrite that fits stays in place, a longer one moves to the end of the arena; the
 // space left behind is counted, a chunk with nothing live left is freed at once, and
 // once the dead space exceeds the live space the arena is compacted in row order,
@@ -97,8 +98,9 @@ private:
 class StoredRecord {
 public:
   StoredRecord() = default;
-  StoredRecord(std::span<const StoredMember> members, const char16_t* units, bool narrow)
-      : members_(members), units_(units), narrow_(narrow) {}
+  StoredRecord(std::span<const StoredMember> members, const char16_t* record, const unsigned char* words,
+               bool narrow)
+      : members_(members), record_(record), words_(words), narrow_(narrow) {}
 
   std::span<const StoredMember> Members() const { return members_; }
   std::size_t size() const { return members_.size(); }
@@ -109,8 +111,9 @@ public:
 
 private:
   std::span<const StoredMember> members_;
-  const char16_t* units_ = nullptr; // the words, then the texts
-  bool narrow_ = false;             // the texts one byte per unit
+  const char16_t* record_ = nullptr;     // its first unit
+  const unsigned char* words_ = nullptr; // the members' words, then the texts
+  bool narrow_ = false;                  // the texts one byte per unit
 };
 
 class PinnedRecord;

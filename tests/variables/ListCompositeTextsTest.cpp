@@ -268,3 +268,71 @@ TEST(ListCompositeTexts, EveryTextReadsBackAfterEachStep) {
 
 } // namespace
 } // namespace zop
+
+namespace zop {
+namespace {
+
+// Records of 255 shapes (every subset of eight members), narrow and wide, with texts
+// long enough for words of several bytes, read back after the fill and after every
+// record was rewritten longer, which moves records and compacts the arena.
+TEST(StoredRecords, ManyShapesNarrowAndWideReadBack) {
+  constexpr std::size_t kCount = 8;
+  std::array<CVariableZOPString, kCount> variables = {
+      CVariableZOPString(u"A"), CVariableZOPString(u"B"), CVariableZOPString(u"C"), CVariableZOPString(u"D"),
+      CVariableZOPString(u"E"), CVariableZOPString(u"F"), CVariableZOPString(u"G"), CVariableZOPString(u"H")};
+  for (std::size_t v = 0; v < kCount; ++v)
+    variables[v].SetEntryIndex(static_cast<std::int32_t>(v) + 1);
+  const auto textOf = [](std::size_t subset, std::size_t v, std::size_t round) {
+    std::u16string text(subset % 3 == 0 ? 150 * round : round, static_cast<char16_t>(u'a' + v));
+    if (subset % 5 == 0)
+      text += u"\u0416"; // the whole record wide
+    if (subset % 7 == 0)
+      text += u"\u00FF"; // still narrow
+    return text;
+  };
+  const auto record = [&](std::size_t subset, std::size_t round, std::vector<std::u16string>& texts) {
+    std::vector<MemberText> members;
+    texts.clear();
+    texts.reserve(kCount);
+    for (std::size_t v = 0; v < kCount; ++v)
+      if (subset & (std::size_t{1} << v)) {
+        texts.push_back(textOf(subset, v, round));
+        members.push_back({variables[v].GetEntryIndex(), &variables[v], texts.back()});
+      }
+    return members;
+  };
+  const auto expectAll = [&](const ElementStore& store, std::size_t round) {
+    ASSERT_EQ(store.size(), 255u);
+    for (std::size_t subset = 1; subset < 256; ++subset) {
+      const StoredRecord stored = store.Record(subset - 1);
+      for (std::size_t v = 0; v < kCount; ++v) {
+        const std::optional<StoredText> text = stored.FindText(variables[v]);
+        if (!(subset & (std::size_t{1} << v))) {
+          EXPECT_FALSE(text) << subset << " " << v;
+          continue;
+        }
+        ASSERT_TRUE(text) << subset << " " << v;
+        std::u16string units;
+        text->AssignTo(units);
+        EXPECT_EQ(units, textOf(subset, v, round)) << subset << " " << v << " round " << round;
+        EXPECT_EQ(text->IsNarrow(), subset % 5 != 0) << subset;
+      }
+    }
+  };
+
+  ElementStore store(nullptr);
+  std::vector<std::u16string> texts;
+  for (std::size_t subset = 1; subset < 256; ++subset) {
+    const std::int32_t key = static_cast<std::int32_t>(subset);
+    store.Insert(store.size(), IndexSpan(&key, 1), 0, record(subset, 1, texts));
+  }
+  expectAll(store, 1);
+  for (std::size_t round = 2; round <= 3; ++round) {
+    for (std::size_t subset = 1; subset < 256; ++subset)
+      store.WriteRecord(subset - 1, record(subset, round, texts));
+    expectAll(store, round);
+  }
+}
+
+} // namespace
+} // namespace zop
