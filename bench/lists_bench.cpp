@@ -136,12 +136,14 @@ struct Lists {
 void CheckOrdered(const CVariableZOPCategoryList& list, const CVariable& member, bool numeric, std::size_t from,
                   std::size_t to) {
   const ElementStore& store = list.GetElements();
+  std::u16string scratchA, scratchB;
   for (std::size_t i = from + 1; i < to; ++i) {
-    const std::optional<std::u16string_view> a = store.Record(i - 1).FindText(member);
-    const std::optional<std::u16string_view> b = store.Record(i).FindText(member);
-    if (!a || !b)
+    const std::optional<StoredText> keyA = store.Record(i - 1).FindText(member);
+    const std::optional<StoredText> keyB = store.Record(i).FindText(member);
+    if (!keyA || !keyB)
       Fail("an element lost its key");
-    if (numeric ? Number(*a) > Number(*b) : *a > *b)
+    const std::u16string_view a = keyA->View(scratchA), b = keyB->View(scratchB);
+    if (numeric ? Number(a) > Number(b) : a > b)
       Fail("the list is not sorted");
   }
 }

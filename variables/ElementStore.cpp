@@ -120,6 +120,15 @@ void StoredText::AssignTo(std::u16string& out) const {
     out.assign(units_, size_);
 }
 
+bool operator==(const StoredText& a, const StoredText& b) {
+  if (a.size_ != b.size_)
+    return false;
+  for (std::size_t i = 0; i < a.size_; ++i)
+    if ((a.bytes_ ? a.bytes_[i] : a.units_[i]) != (b.bytes_ ? b.bytes_[i] : b.units_[i]))
+      return false;
+  return true;
+}
+
 std::optional<StoredText> StoredRecord::FindText(const CVariable& member) const {
   const std::int32_t index = member.GetEntryIndex();
   for (std::size_t m = 0; m < members_.size() && members_[m].index <= index; ++m)
@@ -207,15 +216,42 @@ std::size_t ElementStore::Locate(IndexSpan key) const {
   return at;
 }
 
+namespace {
+constexpr int kPosBits = 15; // a place in a chunk, below kLargestChunk
+} // namespace
+
 ElementStore::UnitRef ElementStore::RefOf(std::size_t i) const {
   const std::int32_t* row = rows_.Row(i) + depth_ + 1;
+  if (packed_) {
+    const auto word = static_cast<std::uint32_t>(row[0]);
+    return {word >> kPosBits, word & ((1u << kPosBits) - 1)};
+  }
   return {static_cast<std::uint32_t>(row[0]), static_cast<std::uint32_t>(row[1])};
 }
 
 void ElementStore::SetRef(std::size_t i, UnitRef ref) {
+  static_assert(kLargestChunk == std::size_t{1} << kPosBits);
   std::int32_t* row = rows_.Row(i) + depth_ + 1;
+  if (packed_) {
+    assert(ref.chunk < packedChunks_ && ref.pos < (1u << kPosBits));
+    row[0] = static_cast<std::int32_t>((ref.chunk << kPosBits) | ref.pos);
+    return;
+  }
   row[0] = static_cast<std::int32_t>(ref.chunk);
   row[1] = static_cast<std::int32_t>(ref.pos);
+}
+
+void ElementStore::Unpack() {
+  RowBuffer wide(depth_ + 3);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const UnitRef ref = RefOf(i);
+    std::int32_t* row = wide.Insert(i);
+    std::copy_n(rows_.Row(i), depth_ + 1, row);
+    row[depth_ + 1] = static_cast<std::int32_t>(ref.chunk);
+    row[depth_ + 2] = static_cast<std::int32_t>(ref.pos);
+  }
+  rows_ = std::move(wide);
+  packed_ = false;
 }
 
 std::size_t ElementStore::RecordUnits(const char16_t* start) const {
@@ -232,7 +268,10 @@ std::size_t ElementStore::RecordUnits(const char16_t* start) const {
 }
 
 char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
-  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < units) {
+  // A chunk of one large record that shrank in place takes no more: places in a chunk
+  // stay below kLargestChunk.
+  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < units ||
+      chunks_.back().size >= kLargestChunk) {
     const std::size_t next = chunks_.empty() ? kFirstChunk : std::min(2 * chunks_.back().capacity, kLargestChunk);
     AddChunk(std::max(next, units));
   }
@@ -245,6 +284,8 @@ char16_t* ElementStore::Allocate(std::size_t units, UnitRef& ref) {
 }
 
 void ElementStore::AddChunk(std::size_t capacity) {
+  if (packed_ && chunks_.size() >= packedChunks_)
+    Unpack();
   chunks_.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), 0, capacity});
 }
 
@@ -425,7 +466,7 @@ std::size_t ElementStore::Insert(std::size_t at, IndexSpan key, std::int32_t mar
   ReleasePins();
   if (empty()) {
     depth_ = key.size();
-    rows_.SetWidth(depth_ + 3);
+    rows_.SetWidth(depth_ + (packed_ ? 2 : 3));
   }
   assert(key.size() == depth_);
   if (key.size() != depth_ || key.empty())
@@ -493,7 +534,8 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
 
 void ElementStore::Clear() {
   ReleasePins();
-  rows_.Clear();
+  rows_ = RowBuffer();
+  packed_ = true;
   depth_ = 0;
   std::vector<ArenaChunk>().swap(chunks_);
   arenaUnits_ = 0;

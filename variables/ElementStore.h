@@ -2,7 +2,9 @@
 //
 // Rows: one per element in a RowBuffer, holding the key's indices (every key of a list
 // has the list's depth, so no key allocates at any depth), the tentative mark and where
-// the element's record lies in the arena. The list is always the owner and is not
+// the element's record lies in the arena: one word (the chunk times 2^15 plus the place
+// in it) while the arena has fewer chunks than 2^17, which holds 8 GiB; past that, the
+// rows are rebuilt once with two words. The list is always the owner and is not
 // stored.
 //
 // Records: one arena of char16_t per list, in chunks that double from 64 units up to
@@ -87,6 +89,8 @@ public:
   std::u16string_view View(std::u16string& scratch) const;
   // out becomes the text.
   void AssignTo(std::u16string& out) const;
+  // The same units, narrow or not.
+  friend bool operator==(const StoredText& a, const StoredText& b);
 
 private:
   const char16_t* units_ = nullptr;
@@ -131,7 +135,11 @@ public:
   using iterator = const_iterator;
   using const_reverse_iterator = Cursor<true>;
 
-  explicit ElementStore(CVariableZOPCategoryList* owner) : owner_(owner) {}
+  // Rows refer to the records by one word while the arena has fewer chunks than this.
+  static constexpr std::size_t kPackedChunks = std::size_t{1} << 17;
+
+  explicit ElementStore(CVariableZOPCategoryList* owner, std::size_t packedChunks = kPackedChunks)
+      : owner_(owner), packedChunks_(packedChunks) {}
   ElementStore(const ElementStore&) = delete;
   ElementStore& operator=(const ElementStore&) = delete;
   // Pinned records keep copies.
@@ -214,6 +222,8 @@ private:
   // Room for units at the end of the arena.
   char16_t* Allocate(std::size_t units, UnitRef& ref);
   void AddChunk(std::size_t capacity);
+  // The rows get two words for where the record lies.
+  void Unpack();
   bool IsLastInArena(UnitRef ref, std::size_t units) const;
   // The record at ref of units no longer counts: cut off at the end of the arena, else
   // dead, and its chunk freed when nothing in it is live.
@@ -235,8 +245,11 @@ private:
 
   CVariableZOPCategoryList* owner_; // not owned
   std::size_t depth_ = 0;
-  // Per row: depth_ indices, the mark, the record's chunk and place in it.
+  // Per row: depth_ indices, the mark, the record's chunk and place in it (one word while
+  // packed_).
   RowBuffer rows_;
+  std::size_t packedChunks_;
+  bool packed_ = true;
   std::vector<ArenaChunk> chunks_;
   std::size_t arenaUnits_ = 0; // in use, live or dead
   std::size_t deadUnits_ = 0;

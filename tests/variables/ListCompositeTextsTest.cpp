@@ -336,3 +336,79 @@ TEST(StoredRecords, ManyShapesNarrowAndWideReadBack) {
 
 } // namespace
 } // namespace zop
+
+namespace zop {
+namespace {
+
+// Rows refer to their records by one word until the arena has a given number of chunks,
+// then by two: keys, marks and texts read back in both, also after a large record shrank
+// in place and many small ones followed it.
+TEST(StoredRecords, RowsWidenOnceTheArenaHasManyChunks) {
+  CVariableZOPString variable(u"A");
+  variable.SetEntryIndex(1);
+  const auto textOf = [](std::size_t i) {
+    return i % 400 == 7 ? std::u16string(40'000 + i, u'x') : std::u16string(1 + i % 13, static_cast<char16_t>(u'a' + i % 26));
+  };
+  for (const std::size_t packedChunks : {std::size_t{8}, ElementStore::kPackedChunks}) {
+  SCOPED_TRACE(packedChunks);
+  ElementStore store(nullptr, packedChunks);
+  std::vector<std::u16string> texts;
+  const auto expectAll = [&] {
+    ASSERT_EQ(store.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(store.Key(i).size(), 1u);
+      EXPECT_EQ(store.Key(i)[0], static_cast<std::int32_t>(i));
+      EXPECT_EQ(store.Mark(i), static_cast<std::int32_t>(i % 5));
+      std::u16string units;
+      store.Record(i).TextAt(0).AssignTo(units);
+      EXPECT_EQ(units, texts[i]) << i;
+    }
+  };
+  const auto append = [&](std::u16string text) {
+    texts.push_back(std::move(text));
+    const auto key = static_cast<std::int32_t>(texts.size() - 1);
+    const MemberText member{1, &variable, texts.back()};
+    store.Insert(store.size(), IndexSpan(&key, 1), key % 5, std::span<const MemberText>(&member, 1));
+  };
+  for (std::size_t i = 0; i < 4; ++i)
+    append(textOf(i));
+  expectAll(); // one word a row
+  // The chunk of a large record that shrinks in place has room far past 2^15 units.
+  append(std::u16string(100'000, u'L')); // 50,000 units, narrow
+  texts.back() = u"short now";
+  const MemberText shorter{1, &variable, texts.back()};
+  store.WriteRecord(texts.size() - 1, std::span<const MemberText>(&shorter, 1));
+  for (std::size_t i = texts.size(); i < 8'000; ++i)
+    append(i < 6'000 ? std::u16string(20 + i % 13, u'a') : textOf(i));
+  expectAll(); // two words a row with the small limit, one with the default
+  }
+}
+
+} // namespace
+} // namespace zop
+
+namespace zop {
+namespace {
+
+TEST(StoredTexts, EqualByTheirUnitsNarrowOrNot) {
+  const unsigned char bytes[] = {'a', 'b', 0xFF};
+  const char16_t units[] = {u'a', u'b', u'\u00FF', u'\u0416'};
+  const StoredText narrow(bytes, 3);
+  struct Case {
+    StoredText other;
+    bool equal;
+  } cases[] = {
+      {StoredText(units, 3), true},
+      {StoredText(bytes, 3), true},
+      {StoredText(units, 2), false},
+      {StoredText(units + 1, 3), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(narrow == c.other, c.equal);
+  std::u16string scratch;
+  EXPECT_EQ(narrow.View(scratch), u"ab\u00FF");
+  EXPECT_EQ(StoredText(units, 4).View(scratch).data(), units); // in place
+}
+
+} // namespace
+} // namespace zop
