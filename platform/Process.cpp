@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -70,6 +69,11 @@ struct InterruptedExchangeFile {
 };
 InterruptedExchangeFile gInterruptedExchange[kInterruptedExchangeFiles];
 std::mutex gInterruptedExchangeMutex;
+
+// A cancel request that arrived and was not taken yet.
+std::atomic<bool> gCancelSignalArrived{false};
+
+void NoteCancelSignal(int) { gCancelSignalArrived.store(true); }
 
 // Empties a folder with system calls only (no allocation, no stdio), as a signal handler
 // may: getdents64 on the open folder, unlinkat for files and empty folders. Entries are
@@ -152,19 +156,16 @@ bool FindEnvironmentVariable(const std::u16string& name, std::u16string& value) 
   return true;
 }
 
-void BlockCancelSignal() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGUSR1);
-  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+void InstallCancelSignalHandler() {
+  struct sigaction action {};
+  action.sa_handler = &NoteCancelSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGUSR1, &action, nullptr);
 }
 
-bool WaitForCancelSignal() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGUSR1);
-  int signalNumber = 0;
-  return ::sigwait(&set, &signalNumber) == 0 && signalNumber == SIGUSR1;
+bool TakeCancelSignal() {
+  return gCancelSignalArrived.load(std::memory_order_relaxed) && gCancelSignalArrived.exchange(false);
 }
 
 void RaiseCancelSignal() { ::kill(::getpid(), SIGUSR1); }
