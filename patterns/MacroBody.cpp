@@ -7,7 +7,9 @@
 #include "patterns/MacroCopyBack.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "platform/WorkerThread.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zop {
@@ -184,6 +186,20 @@ void AppendPatternOutput(std::u16string& target, std::u16string_view body,
   writer.Finish();
 }
 
+std::size_t BodyLevelsOnCallerStack() {
+  constexpr std::size_t kLevelBytes = 16u << 10;
+  constexpr std::size_t kMostLevels = 100;
+  return std::min(CallerStackBytes() / 4 / kLevelBytes, kMostLevels);
+}
+
+bool RunBodyLevel(std::size_t level, std::size_t levelsOnCallerStack, const std::function<bool()>& commands) {
+  if (level != levelsOnCallerStack + 1)
+    return commands();
+  bool ok = false;
+  RunWithStack(kInterpreterStackBytes, [&] { ok = commands(); });
+  return ok;
+}
+
 MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperand> actuals,
                                  ExecutionContext& callerRun) {
   MacroBodyResult result;
@@ -207,7 +223,9 @@ MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperan
     body.reserve(2048);
     ExecutionContext run{callee, &body, callerRun.loops, calls, callerRun.generation, callerRun.interpreter};
     run.lineEnds = rule;
-    if (!run.interpreter.ExecuteCommandRange(layout.begin, layout.end, run))
+    const bool ran = RunBodyLevel(calls.size(), callerRun.generation.levelsOnCallerStack,
+                                  [&] { return run.interpreter.ExecuteCommandRange(layout.begin, layout.end, run); });
+    if (!ran)
       return result;
     // A script's own output goes nowhere; only the texts around its declaration do.
     if (!callee.GetPatternNames().shortName.empty())
