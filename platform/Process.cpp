@@ -62,8 +62,10 @@ pid_t gInterruptedFolderOwner = 0; // a forked child leaves its parent's folder 
 // The exchange files of running child programs. A place is free when it is not armed or
 // was taken by another process (a forked child's places are its own); the handler reads
 // only armed places of this process. The mutex orders registrations, never the handler.
+// Every member has its initializer, so the table is zero bytes in the image: nothing runs
+// at start-up and its pages are touched only when a place is taken.
 struct InterruptedExchangeFile {
-  char path[PATH_MAX];
+  char path[PATH_MAX]{};
   pid_t owner = 0;
   std::atomic<bool> armed{false};
 };
