@@ -189,7 +189,12 @@ void AppendPatternOutput(std::u16string& target, std::u16string_view body,
 std::size_t BodyLevelsOnCallerStack() {
   constexpr std::size_t kLevelBytes = 16u << 10;
   constexpr std::size_t kMostLevels = 100;
-  return std::min(CallerStackBytes() / 4 / kLevelBytes, kMostLevels);
+  // A data parse of up to 1 MiB runs on the stack it is called on (TypeParse.cpp), and
+  // the program's start holds some of the stack too.
+  constexpr std::size_t kKeptBytes = 2u << 20;
+  const std::size_t stack = CallerStackBytes();
+  const std::size_t levels = stack > kKeptBytes ? (stack - kKeptBytes) / 4 / kLevelBytes : 0;
+  return std::min(levels, kMostLevels);
 }
 
 bool RunBodyLevel(std::size_t level, std::size_t levelsOnCallerStack, const std::function<bool()>& commands) {

@@ -25,9 +25,10 @@ inline constexpr std::size_t kMacroDepthLimit = 1000;
 inline constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
 
 // How many levels of bodies (MAIN's the first) run on the calling thread's stack: as many
-// as a quarter of it holds at 16 KiB a level, at most 100. Most runs never nest deeper and
-// so need no thread; the body one level deeper continues on a stack of
-// kInterpreterStackBytes, and the levels inside it with it.
+// as a quarter of it holds at 16 KiB a level, beyond 2 MiB kept for a data parse and the
+// program's start; at most 100. Most runs never nest deeper and so need no thread; the
+// body one level deeper continues on a stack of kInterpreterStackBytes, and the levels
+// inside it with it.
 std::size_t BodyLevelsOnCallerStack();
 
 // Runs commands for the body at level (calls.size() with its frame pushed): on a stack of
