@@ -125,20 +125,26 @@ bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loo
 }
 
 bool DeclareBuiltinCommands(CRunningBody& body) {
+  std::vector<const CommandKindRecord*> records;
+  std::vector<std::u16string> names;
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
-      CVariable* variable = DeclareNewVariable(body, nullptr, std::u16string(record.keyword), u"ZOP:STATIC");
-      if (!variable)
-        return false;
-      variable->SetCommandKind(static_cast<int>(record.kind));
-      variable->SetSecondTypeKeyword(std::u16string(record.hint));
-      variable->SetValueFlag(record.valueFlag != 0);
-      variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+      records.push_back(&record);
+      names.emplace_back(record.keyword);
     }
     if (record.kind == CommandKind::cmd_mark_end)
       break;
   }
-  return true;
+  const std::vector<CVariable*> variables = body.DeclareNewVariables(names, u"ZOP:STATIC");
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const CommandKindRecord& record = *records[i];
+    CVariable* variable = variables[i];
+    variable->SetCommandKind(static_cast<int>(record.kind));
+    variable->SetSecondTypeKeyword(std::u16string(record.hint));
+    variable->SetValueFlag(record.valueFlag != 0);
+    variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+  }
+  return variables.size() == names.size();
 }
 
 } // namespace zop
