@@ -23,6 +23,65 @@ int LeadingNumber(std::string_view piece) {
   return static_cast<int>(value);
 }
 
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar; month 1..12.
+long long DaysFromCivil(long long year, long long month, long long day) {
+  year -= month <= 2;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const long long yearOfEra = year - era * 400;
+  const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+struct CivilDate {
+  long long year;
+  int month; // 1..12
+  int day;
+};
+
+CivilDate CivilFromDays(long long days) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long shifted = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+  return {yearOfEra + era * 400 + (month <= 2), month, day};
+}
+
+// The fields normalised as UTC, as timegm and gmtime_r would give them, computed here:
+// the C library's conversions read the time zone file first, which a build stamp never
+// needs. False where those would fail.
+bool NormaliseUtc(long long year, long long month, long long day, long long hour, long long minute,
+                  long long second, std::tm& time) {
+  year += month / 12;
+  month %= 12;
+  if (month < 0) {
+    month += 12;
+    --year;
+  }
+  const long long seconds = (DaysFromCivil(year, month + 1, 1) + day - 1) * 86400 + hour * 3600 + minute * 60 + second;
+  if (seconds == -1) // timegm's failure value
+    return false;
+  const long long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const long long inDay = seconds - days * 86400;
+  const CivilDate date = CivilFromDays(days);
+  if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN)
+    return false;
+  time.tm_year = static_cast<int>(date.year - 1900);
+  time.tm_mon = date.month - 1;
+  time.tm_mday = date.day;
+  time.tm_hour = static_cast<int>(inDay / 3600);
+  time.tm_min = static_cast<int>(inDay / 60 % 60);
+  time.tm_sec = static_cast<int>(inDay % 60);
+  time.tm_wday = static_cast<int>(days >= -4 ? (days + 4) % 7 : (days + 5) % 7 + 6);
+  time.tm_yday = static_cast<int>(days - DaysFromCivil(date.year, 1, 1));
+  time.tm_isdst = 0;
+  return true;
+}
+
 } // namespace
 
 bool ParseBuildStamp(int& build, std::tm& time, const char* stamp) {
@@ -45,16 +104,9 @@ bool ParseBuildStamp(int& build, std::tm& time, const char* stamp) {
   if (pieces.size() != 7)
     return false;
 
-  std::tm fields{};
-  fields.tm_year = LeadingNumber(pieces[1]) - 1900;
-  fields.tm_mon = LeadingNumber(pieces[2]) - 1;
-  fields.tm_mday = LeadingNumber(pieces[3]);
-  fields.tm_hour = LeadingNumber(pieces[4]);
-  fields.tm_min = LeadingNumber(pieces[5]);
-  fields.tm_sec = LeadingNumber(pieces[6]);
-  // Normalise in UTC so that neither the time zone nor summer time moves the stamp.
-  time_t seconds = timegm(&fields);
-  if (seconds == static_cast<time_t>(-1) || !gmtime_r(&seconds, &time)) {
+  // Normalised in UTC so that neither the time zone nor summer time moves the stamp.
+  if (!NormaliseUtc(LeadingNumber(pieces[1]), LeadingNumber(pieces[2]) - 1, LeadingNumber(pieces[3]),
+                    LeadingNumber(pieces[4]), LeadingNumber(pieces[5]), LeadingNumber(pieces[6]), time)) {
     std::memset(&time, 0, sizeof time);
     return false;
   }

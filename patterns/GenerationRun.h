@@ -58,6 +58,9 @@ struct GenerationRun {
   // The main script's running body once its check has passed: the table of the TYPEs,
   // macros and directories every body of the run sees. Not owned.
   CRunningBody* mainBody = nullptr;
+  // Levels of bodies that run on the stack the interpretation started on (MacroBody.h);
+  // 0 until it starts.
+  std::size_t levelsOnCallerStack = 0;
   // The user answered Esc to an overwrite question: no further command runs, nothing more
   // is said, and the program ends the process as it stands.
   bool aborted = false;
@@ -67,7 +70,7 @@ struct GenerationRun {
   bool errorReported = false;
 
   // Whether the run has failed before the step at hand: an error it went on after, or a
-  // cancel request (reported by the listener). From then on an operator fails without a
+  // cancel request (reported at the look that saw it). From then on an operator fails without a
   // further message, and a copy-back that fails adds none.
   bool HasFailed() const;
 };

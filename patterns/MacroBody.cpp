@@ -7,7 +7,9 @@
 #include "patterns/MacroCopyBack.h"
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
+#include "platform/WorkerThread.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zop {
@@ -184,6 +186,25 @@ void AppendPatternOutput(std::u16string& target, std::u16string_view body,
   writer.Finish();
 }
 
+std::size_t BodyLevelsOnCallerStack() {
+  constexpr std::size_t kLevelBytes = 16u << 10;
+  constexpr std::size_t kMostLevels = 100;
+  // A data parse of up to 1 MiB runs on the stack it is called on (TypeParse.cpp), and
+  // the program's start holds some of the stack too.
+  constexpr std::size_t kKeptBytes = 2u << 20;
+  const std::size_t stack = CallerStackBytes();
+  const std::size_t levels = stack > kKeptBytes ? (stack - kKeptBytes) / 4 / kLevelBytes : 0;
+  return std::min(levels, kMostLevels);
+}
+
+bool RunBodyLevel(std::size_t level, std::size_t levelsOnCallerStack, const std::function<bool()>& commands) {
+  if (level != levelsOnCallerStack + 1)
+    return commands();
+  bool ok = false;
+  RunWithStack(kInterpreterStackBytes, [&] { ok = commands(); });
+  return ok;
+}
+
 MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperand> actuals,
                                  ExecutionContext& callerRun) {
   MacroBodyResult result;
@@ -207,7 +228,9 @@ MacroBodyResult ExecuteMacroBody(CRunningBody& callee, std::vector<PatternOperan
     body.reserve(2048);
     ExecutionContext run{callee, &body, callerRun.loops, calls, callerRun.generation, callerRun.interpreter};
     run.lineEnds = rule;
-    if (!run.interpreter.ExecuteCommandRange(layout.begin, layout.end, run))
+    const bool ran = RunBodyLevel(calls.size(), callerRun.generation.levelsOnCallerStack,
+                                  [&] { return run.interpreter.ExecuteCommandRange(layout.begin, layout.end, run); });
+    if (!ran)
       return result;
     // A script's own output goes nowhere; only the texts around its declaration do.
     if (!callee.GetPatternNames().shortName.empty())

@@ -5,6 +5,8 @@
 
 #include "patterns/ExecutionContext.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,23 @@ class CRunningBody;
 
 // Nested macro bodies a run allows; the call that would start one more ends the run.
 inline constexpr std::size_t kMacroDepthLimit = 1000;
+
+// Room for the deepest nesting of bodies: a level took 8 to 13 KiB in the sanitized debug
+// build (calls as statements, in texts and in IF terms), so kMacroDepthLimit levels fit
+// ten times over.
+inline constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
+
+// How many levels of bodies (MAIN's the first) run on the calling thread's stack: as many
+// as a quarter of it holds at 16 KiB a level, beyond 2 MiB kept for a data parse and the
+// program's start; at most 100. Most runs never nest deeper and so need no thread; the
+// body one level deeper continues on a stack of kInterpreterStackBytes, and the levels
+// inside it with it.
+std::size_t BodyLevelsOnCallerStack();
+
+// Runs commands for the body at level (calls.size() with its frame pushed): on a stack of
+// kInterpreterStackBytes when it is the first level beyond levelsOnCallerStack, else
+// where it stands.
+bool RunBodyLevel(std::size_t level, std::size_t levelsOnCallerStack, const std::function<bool()>& commands);
 
 struct MacroBodyResult {
   bool ok = false;

@@ -10,7 +10,6 @@
 #include "patterns/PatternSchema.h"
 #include "patterns/RunningBody.h"
 #include "patterns/SchemaPreparation.h"
-#include "platform/WorkerThread.h"
 #include "runtime/ConsoleOutput.h"
 #include "runtime/Message.h"
 #include "runtime/MessageIds.h"
@@ -20,11 +19,6 @@
 
 namespace zop {
 namespace {
-
-// Room for the deepest nesting of macro bodies: a level took 8 to 13 KiB in the sanitized
-// debug build (calls as statements, in texts and in IF terms), so 1000 levels fit ten
-// times over.
-constexpr std::size_t kInterpreterStackBytes = std::size_t{256} << 20;
 
 // Without a declaration block nothing can run; say so rather than fail silently.
 void ReportMissingDeclarationBlock(CRunningBody& body) {
@@ -121,29 +115,36 @@ bool InterpretMain(CRunningBody& body, GenerationRun& generation, LoopStack& loo
   output.reserve(2048);
   const Executor executor;
   ExecutionContext run{body, &output, loops, calls, generation, executor};
-  // Nested macro bodies recurse through the executor: the interpretation gets a stack
-  // that holds the deepest nesting allowed.
-  bool ok = false;
-  RunWithStack(kInterpreterStackBytes, [&] { ok = ExecuteCommandRange(first, last, run); });
+  // Nested macro bodies recurse through the executor: the first levels run here, the
+  // deeper ones on a stack that holds the deepest nesting allowed.
+  generation.levelsOnCallerStack = BodyLevelsOnCallerStack();
+  const bool ok = RunBodyLevel(calls.size(), generation.levelsOnCallerStack,
+                               [&] { return ExecuteCommandRange(first, last, run); });
   calls.pop_back();
   return ok;
 }
 
 bool DeclareBuiltinCommands(CRunningBody& body) {
+  std::vector<const CommandKindRecord*> records;
+  std::vector<std::u16string> names;
   for (const CommandKindRecord& record : CommandKindTable()) {
     if (record.HasKeyword()) {
-      CVariable* variable = DeclareNewVariable(body, nullptr, std::u16string(record.keyword), u"ZOP:STATIC");
-      if (!variable)
-        return false;
-      variable->SetCommandKind(static_cast<int>(record.kind));
-      variable->SetSecondTypeKeyword(std::u16string(record.hint));
-      variable->SetValueFlag(record.valueFlag != 0);
-      variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+      records.push_back(&record);
+      names.emplace_back(record.keyword);
     }
     if (record.kind == CommandKind::cmd_mark_end)
       break;
   }
-  return true;
+  const std::vector<CVariable*> variables = body.DeclareNewVariables(names, u"ZOP:STATIC");
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const CommandKindRecord& record = *records[i];
+    CVariable* variable = variables[i];
+    variable->SetCommandKind(static_cast<int>(record.kind));
+    variable->SetSecondTypeKeyword(std::u16string(record.hint));
+    variable->SetValueFlag(record.valueFlag != 0);
+    variable->SetSecondCommandFlag(record.optionalValueFlag != 0);
+  }
+  return variables.size() == names.size();
 }
 
 } // namespace zop

@@ -12,6 +12,9 @@
 #include "variables/PatternVariables.h"
 #include "variables/TypeVariables.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace zop {
 CRunningBody::CRunningBody() : program_(std::make_shared<const CPatternSchema>()) { GetVariables().SetOwner(this); }
 
@@ -265,20 +268,23 @@ CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& ty
   return DeclareVariableOfKind(cache, contentKind, kind, errorIfExists, name, typeName);
 }
 
-CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
-                                                 bool errorIfExists, const std::u16string& name,
-                                                 const std::u16string& typeName) {
+std::unique_ptr<CVariable> CRunningBody::NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind,
+                                                              bool errorIfExists, const std::u16string& name,
+                                                              const std::u16string& typeName, CVariable*& existing) {
   bool ambiguous = false;
-  CVariable* existing = GetVariables().FindVariable(cache, ambiguous, name);
-  if (ambiguous)
+  existing = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous) {
+    existing = nullptr;
     return nullptr;
+  }
   if (existing) {
     const bool sameKind = existing->GetKind() == kind;
     if (sameKind)
       existing->SetCreatedNow(false);
     if (sameKind && !errorIfExists)
-      return existing;
+      return nullptr;
     ReportDeclaration(msg::ERR_DECL_SCRIPT_VAR_2, name, typeName, existing->GetDeclarationLine());
+    existing = nullptr;
     return nullptr;
   }
 
@@ -292,9 +298,76 @@ CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentK
     return nullptr;
   variable->SetDeclaredKind(contentKind);
   variable->SetCreatedNow(true);
+  return variable;
+}
+
+CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
+                                                 bool errorIfExists, const std::u16string& name,
+                                                 const std::u16string& typeName) {
+  CVariable* existing = nullptr;
+  std::unique_ptr<CVariable> variable =
+      NewDeclaredVariable(cache, contentKind, kind, errorIfExists, name, typeName, existing);
+  if (!variable)
+    return existing;
   CVariable* added = variable.get();
   cache = GetVariables().Add(added->GetQualifiedName(), std::move(variable));
   return added;
+}
+
+namespace {
+
+// Whether no name of names answers another's lookup: by key or by shortcut (a name without
+// '~' or a leading ':' matches only the same name after a key's first '@', and a name
+// without '@' is no key's part after its first '@' but its own).
+bool LookupsStayApart(const std::vector<std::u16string>& names) {
+  std::unordered_set<std::u16string_view> seen;
+  for (const std::u16string& name : names) {
+    if (name.empty() || name.front() == u':' || name.find_first_of(u"~@") != std::u16string::npos ||
+        !seen.insert(name).second)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::vector<CVariable*> CRunningBody::DeclareNewVariables(const std::vector<std::u16string>& names,
+                                                          const std::u16string& typeName) {
+  std::vector<CVariable*> declared;
+  declared.reserve(names.size());
+  if (!LookupsStayApart(names)) {
+    for (const std::u16string& name : names) {
+      int cache = -1;
+      int typeCache = -1;
+      CVariable* variable = DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true, name, typeName);
+      if (!variable)
+        break;
+      declared.push_back(variable);
+    }
+    return declared;
+  }
+  std::vector<std::unique_ptr<CVariable>> made;
+  made.reserve(names.size());
+  for (const std::u16string& name : names) {
+    int typeCache = -1;
+    CVariable* typeVariable = nullptr;
+    const VariableKind kind = ResolveVariableKind(nullptr, typeCache, typeVariable, name, typeName);
+    if (kind == VariableKind::Unknown)
+      break;
+    int cache = -1;
+    CVariable* existing = nullptr;
+    std::unique_ptr<CVariable> variable =
+        NewDeclaredVariable(cache, VariableKind::Unknown, kind, true, name, typeName, existing);
+    if (!variable)
+      break;
+    made.push_back(std::move(variable));
+  }
+  for (std::unique_ptr<CVariable>& variable : made) {
+    declared.push_back(variable.get());
+    const std::u16string key = variable->GetQualifiedName();
+    GetVariables().Add(key, std::move(variable));
+  }
+  return declared;
 }
 
 } // namespace zop

@@ -70,6 +70,12 @@ public:
   // As DeclareVariable, with the kind already known.
   CVariable* DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
                                    const std::u16string& name, const std::u16string& typeName);
+  // As DeclareVariable(nullptr, ..., VariableKind::Unknown, true, name, typeName) for each
+  // of names in turn, stopping at the first that fails (reported); the variables declared,
+  // in order. Names that cannot answer each other's lookup (distinct, without '~' or '@',
+  // not starting with ':') are entered together after the last one is made, so that no
+  // lookup walks the ones made before it.
+  std::vector<CVariable*> DeclareNewVariables(const std::vector<std::u16string>& names, const std::u16string& typeName);
   // A variable of kind for this body (value created, owner set), not entered anywhere.
   std::unique_ptr<CVariable> CreateVariable(VariableKind kind, const std::u16string& name, const std::u16string& typeName);
 
@@ -77,6 +83,12 @@ public:
   std::map<std::u16string, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
 private:
+  // The lookup and making of DeclareVariableOfKind, without entering the variable: the new
+  // variable, or none with existing the one to give instead (null after a failure).
+  std::unique_ptr<CVariable> NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind,
+                                                 bool errorIfExists, const std::u16string& name,
+                                                 const std::u16string& typeName, CVariable*& existing);
+
   std::shared_ptr<const CPatternSchema> program_;
   std::map<std::u16string, CTypeSchema*> loadedTypes_;
 };

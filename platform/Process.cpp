@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -63,13 +62,20 @@ pid_t gInterruptedFolderOwner = 0; // a forked child leaves its parent's folder 
 // The exchange files of running child programs. A place is free when it is not armed or
 // was taken by another process (a forked child's places are its own); the handler reads
 // only armed places of this process. The mutex orders registrations, never the handler.
+// Every member has its initializer, so the table is zero bytes in the image: nothing runs
+// at start-up and its pages are touched only when a place is taken.
 struct InterruptedExchangeFile {
-  char path[PATH_MAX];
+  char path[PATH_MAX]{};
   pid_t owner = 0;
   std::atomic<bool> armed{false};
 };
 InterruptedExchangeFile gInterruptedExchange[kInterruptedExchangeFiles];
 std::mutex gInterruptedExchangeMutex;
+
+// A cancel request that arrived and was not taken yet.
+std::atomic<bool> gCancelSignalArrived{false};
+
+void NoteCancelSignal(int) { gCancelSignalArrived.store(true); }
 
 // Empties a folder with system calls only (no allocation, no stdio), as a signal handler
 // may: getdents64 on the open folder, unlinkat for files and empty folders. Entries are
@@ -152,19 +158,16 @@ bool FindEnvironmentVariable(const std::u16string& name, std::u16string& value) 
   return true;
 }
 
-void BlockCancelSignal() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGUSR1);
-  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+void InstallCancelSignalHandler() {
+  struct sigaction action {};
+  action.sa_handler = &NoteCancelSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGUSR1, &action, nullptr);
 }
 
-bool WaitForCancelSignal() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGUSR1);
-  int signalNumber = 0;
-  return ::sigwait(&set, &signalNumber) == 0 && signalNumber == SIGUSR1;
+bool TakeCancelSignal() {
+  return gCancelSignalArrived.load(std::memory_order_relaxed) && gCancelSignalArrived.exchange(false);
 }
 
 void RaiseCancelSignal() { ::kill(::getpid(), SIGUSR1); }

@@ -12,11 +12,12 @@ bool ReadParentProgramPath(std::u16string& path);
 // ignoring ASCII case. The value is decoded from UTF-8.
 bool FindEnvironmentVariable(const std::u16string& name, std::u16string& value);
 
-// The cancel request is SIGUSR1: blocked in every thread, taken by WaitForCancelSignal.
-// Must run before any thread starts.
-void BlockCancelSignal();
-// Waits for the next cancel request; false when waiting failed.
-bool WaitForCancelSignal();
+// The cancel request is SIGUSR1. Its handler only notes that one arrived, on whichever
+// thread takes it; blocking reads and writes go on after it. The program takes the note
+// at its next look (TakeCancelSignal).
+void InstallCancelSignalHandler();
+// Whether a cancel request arrived since the last call; clears the note.
+bool TakeCancelSignal();
 // Sends the cancel request to this process (tests).
 void RaiseCancelSignal();
 // Sends the cancel request to the process pid (zopEdit to its running zopGen); false when

@@ -1,7 +1,10 @@
 #include "platform/WorkerThread.h"
 
+#include <cstdint>
 #include <exception>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace zop {
 namespace {
@@ -41,6 +44,23 @@ void RunWithStack(std::size_t stackBytes, const std::function<void()>& work) {
   pthread_join(thread, nullptr);
   if (job.error)
     std::rethrow_exception(job.error);
+}
+
+std::size_t CallerStackBytes() {
+  if (::gettid() == ::getpid()) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_STACK, &limit) != 0)
+      return 0;
+    return limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : static_cast<std::size_t>(limit.rlim_cur);
+  }
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+    return 0;
+  std::size_t size = 0;
+  if (pthread_attr_getstacksize(&attributes, &size) != 0)
+    size = 0;
+  pthread_attr_destroy(&attributes);
+  return size;
 }
 
 } // namespace zop

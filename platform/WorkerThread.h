@@ -11,4 +11,9 @@ namespace zop {
 // calling thread.
 void RunWithStack(std::size_t stackBytes, const std::function<void()>& work);
 
+// The size the calling thread's stack may reach: the stack limit for the process's main
+// thread (SIZE_MAX when it has none), the stack it was given for any other; 0 when it
+// cannot be told.
+std::size_t CallerStackBytes();
+
 } // namespace zop

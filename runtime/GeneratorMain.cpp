@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <thread>
 
 namespace zop {
 namespace {
@@ -35,7 +34,7 @@ std::atomic<bool> gCancelRequested{false};
 void ExitHandler() {
   {
     std::lock_guard<std::recursive_mutex> lock(MessageLock());
-    TheMessageState().listenerOff = true;
+    TheMessageState().cancelReportsOff = true;
   }
   // A process that called exit() in the middle of the run.
   if (!TheRunState().RunReturned && gExitLocation)
@@ -43,18 +42,20 @@ void ExitHandler() {
   std::fflush(stdout);
 }
 
-void CancelListenerThread() {
-  while (WaitForCancelSignal()) {
-    std::lock_guard<std::recursive_mutex> lock(MessageLock());
-    if (TheMessageState().listenerOff)
-      continue;
-    BeepOnTerminal();
-    {
-      CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::u16string());
-      message.Report();
-    }
-    gCancelRequested.store(true);
+// Reports a cancel request that arrived since the last look and marks the run as
+// cancelled; after the exit handler has begun, a request is dropped.
+void TakeCancelRequest() {
+  if (!TakeCancelSignal())
+    return;
+  std::lock_guard<std::recursive_mutex> lock(MessageLock());
+  if (TheMessageState().cancelReportsOff)
+    return;
+  BeepOnTerminal();
+  {
+    CMessage message(msg::ERR_EXEC_ENVIRON_FATAL_4, std::u16string());
+    message.Report();
   }
+  gCancelRequested.store(true);
 }
 
 bool IsCommandShell(const std::u16string& path) {
@@ -88,6 +89,8 @@ void InstallExitHandler(const MessageLocation& location) {
 }
 
 void FinishRun() {
+  // A request that came after the last command still counts in the summary.
+  TakeCancelRequest();
   RunState& state = TheRunState();
   const std::u16string elapsed =
       FormatText("elapsed time: %.0lf seconds.\n", std::difftime(std::time(nullptr), state.RunStartTime));
@@ -100,9 +103,10 @@ void FinishRun() {
     WaitForEnter();
 }
 
-void StartCancelListener() { std::thread(&CancelListenerThread).detach(); }
-
-bool CancelRequested() { return gCancelRequested.load(); }
+bool CancelRequested() {
+  TakeCancelRequest();
+  return gCancelRequested.load();
+}
 
 void SetCancelRequested(bool requested) { gCancelRequested.store(requested); }
 

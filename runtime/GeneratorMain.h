@@ -1,5 +1,5 @@
 // The pieces of zopGen's start-up that do not depend on the interpreter: the cancel
-// listener, parent recognition, the banner, the exit handler and the end of run.
+// request, parent recognition, the banner, the exit handler and the end of run.
 #pragma once
 
 #include "runtime/MessageLocation.h"
@@ -8,12 +8,10 @@
 
 namespace zop {
 
-// Starts the thread that reports each cancel request (SIGUSR1) as ERR_EXEC_ENVIRON_FATAL_4. The
-// signal must be blocked already (BlockCancelSignal).
-void StartCancelListener();
-
-// Whether a cancel request has been reported. From then on the run stops at the next
-// command and no output file is written. The listener sets it; tests clear it.
+// Whether a cancel request has been reported. A request that arrived since the last look
+// (SIGUSR1, see InstallCancelSignalHandler) is reported first, as ERR_EXEC_ENVIRON_FATAL_4.
+// From then on the run stops at the next command and no output file is written. Tests
+// set and clear it.
 bool CancelRequested();
 void SetCancelRequested(bool requested);
 // How often a wait for input looks for a cancel request.

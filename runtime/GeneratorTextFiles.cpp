@@ -14,7 +14,7 @@ void InstallGeneratorTextFileSettings() {
   settings.policy = TextFilePolicy::Generator;
   settings.fileStat = &WriteFileStat;
   settings.cancelRequested = &CancelRequested;
-  // The cancel listener reports under the message lock.
+  // A cancel request is reported under the message lock.
   settings.cancelLock = &MessageLock();
   InstallTextFileSettings(std::move(settings));
 }

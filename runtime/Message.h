@@ -1,7 +1,7 @@
 // One error (negative id) or warning (positive id) of zopGen: construct it from an id and
 // a location record, Report() it, let it go. The constructor fills the process-wide
 // message parameters and holds the message lock until the message is destroyed, so a
-// message is built and reported whole even with the cancel listener running.
+// message is built and reported whole even when another thread reports too.
 #pragma once
 
 #include "runtime/MessageLocation.h"

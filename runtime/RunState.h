@@ -68,7 +68,7 @@ struct MessageState {
   std::u16string failureReason; // MessageLocation::reason of the message being built
   int ErrorCount = 0;
   int WarningCount = 0;
-  bool listenerOff = false; // set at exit: the cancel listener reports nothing more
+  bool cancelReportsOff = false; // set at exit: no cancel request is reported any more
 };
 
 MessageState& TheMessageState();

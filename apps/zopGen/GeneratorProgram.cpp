@@ -117,8 +117,7 @@ RunOutcome RunGenerator(const std::vector<std::u16string>& arguments, const Main
 }
 
 int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
-  // Before any thread exists, so that only the listener takes the cancel signal.
-  BlockCancelSignal();
+  InstallCancelSignalHandler();
   IgnoreBrokenPipe();
   InstallInterruptCleanup();
   SetHeldSchemaFactory(std::make_shared<CSchemaFactory>());
@@ -132,8 +131,6 @@ int GeneratorProgram(int argc, char** argv, const MainScriptRun& run) {
   RecognizeParent(parent);
   const RunState& state = TheRunState();
   SetConsoleOutputMode(state.ParentIsEditor || state.ParentIsVisualizer);
-
-  StartCancelListener();
 
   std::vector<std::u16string> arguments;
   for (int i = 0; i < argc; ++i)

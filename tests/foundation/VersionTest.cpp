@@ -3,6 +3,7 @@
 #include "foundation/VersionCheck.h"
 #include "tests/support/Text.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -29,6 +30,40 @@ TEST(BuildStamp, SameTimeInEveryZone) {
   else
     ::unsetenv("TZ");
   ::tzset();
+}
+
+// Fields out of their range carry over as the C library's UTC conversions carry them.
+TEST(BuildStamp, NormalisesAsTheCLibraryDoes) {
+  for (const char* stamp : {"(1,2020-13-32,25:61:61)", "(2,2000-02-29,00:00:00)", "(3,2100-02-29,12:00:00)",
+                            "(4,1900-03-00,00:00:00)", "(5,1600-00-00,00:00:00)", "(6,1969-12-31,23:59:59)",
+                            "(7,1970-01-01,00:00:00)", "(8,9999-12-31,23:59:60)", "(9,0-1-1,0:0:0)",
+                            "(10,2020-99999-99999,99999:99999:99999)", "(11,2147483647-12-31,23:59:59)"}) {
+    SCOPED_TRACE(stamp);
+    int build = 0;
+    std::tm time{};
+    const bool parsed = ParseBuildStamp(build, time, stamp);
+
+    int pieces[7] = {};
+    ASSERT_EQ(std::sscanf(stamp, "(%d,%d-%d-%d,%d:%d:%d)", &pieces[0], &pieces[1], &pieces[2], &pieces[3],
+                          &pieces[4], &pieces[5], &pieces[6]),
+              7);
+    std::tm fields{};
+    fields.tm_year = pieces[1] - 1900;
+    fields.tm_mon = pieces[2] - 1;
+    fields.tm_mday = pieces[3];
+    fields.tm_hour = pieces[4];
+    fields.tm_min = pieces[5];
+    fields.tm_sec = pieces[6];
+    std::tm expected{};
+    const time_t seconds = timegm(&fields);
+    const bool converts = seconds != static_cast<time_t>(-1) && gmtime_r(&seconds, &expected);
+    ASSERT_EQ(parsed, converts);
+    if (!converts)
+      continue;
+    EXPECT_EQ(build, pieces[0]);
+    EXPECT_EQ(FormatBuildTime(time), FormatBuildTime(expected));
+    EXPECT_EQ(time.tm_yday, expected.tm_yday);
+  }
 }
 
 TEST(BuildStamp, IncompleteStampGivesZeros) {

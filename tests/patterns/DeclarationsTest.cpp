@@ -88,6 +88,55 @@ TEST_F(DeclarationsTest, RefusedDeclarations) {
   EXPECT_NE(Declare(pattern, u"app:d", u"ZOP:DIRECTORY"), nullptr) << Output();
 }
 
+// Declaring names together gives what declaring them one by one gives: the same
+// variables in the same slots, the same stop and the same messages, also for names that
+// answer each other's lookups.
+TEST_F(DeclarationsTest, NewVariablesTogetherAsOneByOne) {
+  using Names = std::vector<std::u16string>;
+  const struct {
+    Names before;
+    Names names;
+    const char16_t* type;
+  } cases[] = {
+      {{}, {u"FILE", u"COPY", u"a:b", u"b"}, u"ZOP:STATIC"},
+      {{u"x", u"COPY"}, {u"FILE", u"COPY", u"SET"}, u"ZOP:STATIC"}, // stops at the declared one
+      {{}, {u"A", u"B", u"A"}, u"STREAM"},                           // twice
+      {{}, {u"xay", u"x~y"}, u"STREAM"},                             // the shortcut finds xay
+      {{u"x"}, {u"A", u":A"}, u"STREAM"},
+      {{}, {u"A", u"B"}, u"NoSuchType"},
+  };
+  auto slotNames = [](CRunningBody& body) {
+    Names names;
+    VariableTable& table = body.GetVariables();
+    for (std::int32_t slot = 0; slot < table.GetSlotCount(); ++slot)
+      if (CVariable* variable = table.GetByIndex(table.CacheOfSlot(slot)))
+        names.push_back(variable->GetName());
+    return names;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.names.back()));
+    CRunningBody together, oneByOne;
+    for (CRunningBody* body : {&together, &oneByOne})
+      for (const std::u16string& name : c.before)
+        ASSERT_NE(Declare(*body, name, u"STREAM"), nullptr) << Output();
+    const std::vector<CVariable*> declared = together.DeclareNewVariables(c.names, c.type);
+    const std::string saidTogether = Output();
+    std::size_t count = 0;
+    for (const std::u16string& name : c.names) {
+      int cache = -1;
+      int typeCache = -1;
+      if (!oneByOne.DeclareVariable(nullptr, cache, typeCache, VariableKind::Unknown, true, name, c.type))
+        break;
+      ++count;
+    }
+    EXPECT_EQ(Output(), saidTogether);
+    EXPECT_EQ(declared.size(), count);
+    EXPECT_EQ(slotNames(together), slotNames(oneByOne));
+    for (std::size_t i = 0; i < declared.size(); ++i)
+      EXPECT_EQ(declared[i]->GetName(), c.names[i]);
+  }
+}
+
 TEST_F(DeclarationsTest, LookupsReplaceShortcutsByFullNames) {
   ASSERT_NE(Declare(main, u"app:colors", u"STREAM"), nullptr);
   std::u16string name = u":colors";

@@ -153,7 +153,7 @@ TEST_F(ExecutorTest, CancelStopsAtTheNextCommand) {
     SetCancelRequested(false);
     generation.aborted = false;
     EXPECT_EQ(output, u"");
-    EXPECT_EQ(Errors() + TheMessageState().WarningCount, 0); // the listener has reported the cancel
+    EXPECT_EQ(Errors() + TheMessageState().WarningCount, 0); // the cancel was reported where it was requested
     EXPECT_TRUE(ExecuteCommandRange(0, 1, run));
     EXPECT_EQ(output, u"ab");
   }

@@ -14,11 +14,40 @@
 #include "variables/PatternVariables.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace zop {
 namespace {
 
 const std::u16string kMarker = u"${39F843FE-DEAE-4469-A08E-14274061E69D}$";
+
+// The first levels run where the interpretation stands; the first one beyond them moves
+// to a stack of its own, and its result comes back.
+TEST(RunBodyLevel, OnlyTheFirstLevelBeyondTheCallersStackMoves) {
+  const std::thread::id caller = std::this_thread::get_id();
+  constexpr std::size_t kLevels = 3;
+  for (std::size_t level = 1; level <= kLevels + 2; ++level) {
+    SCOPED_TRACE(level);
+    std::thread::id ranOn;
+    EXPECT_FALSE(RunBodyLevel(level, kLevels, [&] {
+      ranOn = std::this_thread::get_id();
+      return false;
+    }));
+    EXPECT_EQ(ranOn == caller, level != kLevels + 1);
+    EXPECT_TRUE(RunBodyLevel(level, kLevels, [] { return true; }));
+  }
+  // A stack too small for a single level: MAIN's body moves.
+  std::thread::id ranOn;
+  RunBodyLevel(1, 0, [&] {
+    ranOn = std::this_thread::get_id();
+    return true;
+  });
+  EXPECT_NE(ranOn, caller);
+  // The main thread of a test run holds some levels, never more than the cap.
+  const std::size_t levels = BodyLevelsOnCallerStack();
+  EXPECT_GE(levels, 1u);
+  EXPECT_LE(levels, 100u);
+}
 
 TEST(AppendPatternOutput, ReplacesKeysAndJoinsContinuedLines) {
   const std::vector<DeferredReplacement> deferred = {{u"  ", u"${K1}$"}, {u"\r\n", u"${K2}$"}, {u"\t", u"${K1}$"}};

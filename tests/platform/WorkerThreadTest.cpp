@@ -1,8 +1,10 @@
 #include "platform/WorkerThread.h"
 #include "tests/support/Text.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <thread>
 
 namespace zop {
@@ -26,6 +28,18 @@ TEST(WorkerThread, RunsOnAStackOfTheGivenSizeAndWaits) {
   });
   EXPECT_EQ(result, 16000);
   EXPECT_NE(worker, std::this_thread::get_id());
+}
+
+// The main thread reports the stack limit; a worker the stack it was given.
+TEST(WorkerThread, CallerStackBytes) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_STACK, &limit), 0);
+  const std::size_t expected = limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : limit.rlim_cur;
+  EXPECT_EQ(CallerStackBytes(), expected);
+  std::size_t worker = 0;
+  RunWithStack(std::size_t{3} << 20, [&] { worker = CallerStackBytes(); });
+  EXPECT_GE(worker, std::size_t{3} << 20);
+  EXPECT_LT(worker, std::size_t{4} << 20);
 }
 
 TEST(WorkerThread, ExceptionsReachTheCaller) {

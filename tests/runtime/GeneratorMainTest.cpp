@@ -44,18 +44,18 @@ TEST(GeneratorMain, ParentRecognition) {
   TheRunState() = saved;
 }
 
-// The listener reports cancel requests while the main thread reports its own messages:
-// every record stays whole and every report is counted.
+// Cancel requests arrive while the run reports its own messages, and each look between
+// two of them reports the requests that came: every record stays whole (a write cut by
+// the signal goes on) and every report is counted.
 TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
   constexpr int kMessages = 10000;
   int signalsSent = 0;
   ChildResult run = RunInChild(
       [] {
-        BlockCancelSignal();
+        InstallCancelSignalHandler();
         SetStandardOutputMode(true);
         TheOutputState().recordMode = true;
         InitMessageParameters();
-        StartCancelListener();
         MessageLocation location;
         location.entityName = u"/p/main.zop";
         location.lineNumber = 3;
@@ -64,9 +64,10 @@ TEST(GeneratorMain, CancelRequestsDuringManyMessages) {
         for (int i = 0; i < kMessages; ++i) {
           CMessage message(msg::ERR_DECL_SCRIPT_VAR_5, location);
           message.Report();
+          CancelRequested();
         }
         std::lock_guard<std::recursive_mutex> lock(MessageLock());
-        TheMessageState().listenerOff = true;
+        TheMessageState().cancelReportsOff = true;
         WriteConsoleColored(u"count=" + ToText(TheMessageState().ErrorCount), kColourWhite);
         return 0;
       },

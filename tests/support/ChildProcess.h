@@ -1,6 +1,7 @@
 // Runs a function in a child process whose standard output goes to a pipe.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@ inline ChildResult RunInChild(const std::function<int()>& body,
   int fds[2];
   if (::pipe(fds) != 0)
     return result;
+  // The child's exit flushes what it inherited in the stdio buffers into the pipe.
+  std::fflush(stdout);
   pid_t child = ::fork();
   if (child == 0) {
     ::dup2(fds[1], STDOUT_FILENO);
