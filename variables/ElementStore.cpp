@@ -95,7 +95,10 @@ std::size_t FindInside(std::u16string_view base, std::u16string_view text, std::
 bool SameKey(IndexSpan a, IndexSpan b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
 bool IsNarrow(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+  char16_t high = 0; // the bits above the low byte of any unit; a loop the compiler widens
+  for (const char16_t c : text)
+    high |= static_cast<char16_t>(c & 0xFF00);
+  return high == 0;
 }
 
 // Arena units of a record of headBytes of numbers and texts of length units in all:
@@ -109,15 +112,17 @@ std::size_t RecordUnitsOf(std::size_t headBytes, std::size_t length, bool narrow
 std::u16string_view StoredText::View(std::u16string& scratch) const {
   if (!bytes_)
     return Units();
-  scratch.assign(bytes_, bytes_ + size_);
+  AssignTo(scratch);
   return scratch;
 }
 
 void StoredText::AssignTo(std::u16string& out) const {
-  if (bytes_)
-    out.assign(bytes_, bytes_ + size_);
-  else
+  if (!bytes_) {
     out.assign(units_, size_);
+    return;
+  }
+  out.resize(size_);
+  std::copy_n(bytes_, size_, out.data());
 }
 
 bool operator==(const StoredText& a, const StoredText& b) {
