@@ -66,8 +66,8 @@ std::u16string_view PinnedRecord::Widened(std::int32_t index, const StoredText& 
   for (std::size_t w = 0; w < widenedUsed_; ++w)
     if (widened_[w].first == index)
       return widened_[w].second;
-  if (widenedUsed_ == widened_.size())
-    widened_.emplace_back();
+  if (widenedUsed_ == 0 && widened_.size() < store_->Record(row_).size())
+    widened_.resize(store_->Record(row_).size()); // never more while the pin stays
   auto& [entry, units] = widened_[widenedUsed_++];
   entry = index;
   text.AssignTo(units);

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zop {
 
@@ -70,8 +70,8 @@ private:
   const ElementStore* store_ = nullptr; // not owned; null while held
   std::size_t row_ = 0;
   // The widened texts of the row, by entry index; the first widenedUsed_ are the row's.
-  // A deque keeps each text in place while more are added.
-  mutable std::deque<std::pair<std::int32_t, std::u16string>> widened_;
+  // Sized for the row's members at its first widening, so no text moves while it stays.
+  mutable std::vector<std::pair<std::int32_t, std::u16string>> widened_;
   mutable std::size_t widenedUsed_ = 0;
 };
 
