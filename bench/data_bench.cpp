@@ -4,11 +4,13 @@
 // once more with the log on, next to a Python script that reads the same file with re;
 // the recursion at depth 10,000 against its target; and the memory of many re-parses.
 // Not gated yet, with its target printed: the peak memory of a LIST of STRING over many
-// short words. Not gated yet, with its goals printed: zopGen itself reading files of
-// 100 MB and 400 MB of "name value text" lines into a LIST of LINE and counting them.
+// short words. And zopGen itself reading files of 100 MB and 400 MB of "name value text"
+// lines into a LIST of LINE and counting them.
 //
 // Gates: every case grows at most 4.5 times from n to 4n, its parses copy no input and
-// compute no input position, and 1,000 re-parses keep the resident memory within 2 MB.
+// compute no input position, and 1,000 re-parses keep the resident memory within 2 MB;
+// the lines files peak at most 3.5 times their size and take at most 4.5 times as long
+// for 400 MB as for 100 MB.
 // Prints PASS or FAIL per gate and exits non-zero when one fails.
 //
 // data_bench --large runs only the large size of the words scenario: 10,000,000 words;
@@ -95,8 +97,8 @@ constexpr std::array<long long, 2> kLinesFileBytes = {100'000'000, 400'000'000};
 constexpr int kLinesRuns = 3;
 constexpr double kLinesPeakGoal = 3.5;   // peak resident memory over the file size
 constexpr double kLinesRatioGoal = 4.5;  // t(400 MB) / t(100 MB)
-// The goals are printed as goal lines; set this once they are met, and a missed one fails.
-constexpr bool kLinesGoalsGate = false;
+// The goals are printed as goal lines; while this is set, a missed one fails.
+constexpr bool kLinesGoalsGate = true;
 
 // Index into the per-size data: 0 is n, 1 is 4n.
 constexpr std::array<int, 2> kScale = {1, 4};
