@@ -147,6 +147,29 @@ void StableMergeSort(std::vector<SortRecord>& records, const SortKeyOrder& order
     records = std::move(*from);
 }
 
+std::vector<std::size_t> StableOrder(std::vector<SortRecord> records, const SortKeyOrder& order) {
+  std::vector<std::size_t> ranks;
+  ranks.reserve(records.size());
+  if (order.Mode() == ListSortMode::Integer) {
+    struct KeyRank {
+      std::int32_t key;
+      std::uint32_t place; // in records
+    };
+    std::vector<KeyRank> keys;
+    keys.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+      keys.push_back({records[i].integerKey, static_cast<std::uint32_t>(i)});
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyRank& a, const KeyRank& b) { return a.key < b.key; });
+    for (const KeyRank& key : keys)
+      ranks.push_back(records[key.place].rank);
+    return ranks;
+  }
+  StableMergeSort(records, order);
+  for (const SortRecord& record : records)
+    ranks.push_back(record.rank);
+  return ranks;
+}
+
 std::vector<std::size_t> FirstOfEqualKeys(std::vector<SortRecord> records, const SortKeyOrder& order) {
   std::vector<std::size_t> kept;
   // Unordered keys equal nothing; left out of the sort, the others are totally ordered,
@@ -241,12 +264,11 @@ void CVariableZOPCategoryList::Sort(const PositionPath& parent, const CVariable*
   const auto [first, last] = ScopeRange(parent);
   if (first >= last)
     return;
-  std::vector<SortRecord> records = BuildSortRecords(first, last, keyMember, mode);
-  StableMergeSort(records, SortKeyOrder(mode));
+  const std::vector<std::size_t> ranks = StableOrder(BuildSortRecords(first, last, keyMember, mode), SortKeyOrder(mode));
   std::vector<Move> moves;
-  moves.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i)
-    moves.push_back({records[i].rank, static_cast<std::int32_t>(i)});
+  moves.reserve(ranks.size());
+  for (std::size_t i = 0; i < ranks.size(); ++i)
+    moves.push_back({ranks[i], static_cast<std::int32_t>(i)});
   MoveTrees(first, last, moves);
 }
 

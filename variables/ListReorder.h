@@ -42,6 +42,7 @@ public:
   bool Less(const SortRecord& a, const SortRecord& b) const;
   bool Equal(const SortRecord& a, const SortRecord& b) const;
   bool IsUnordered(const SortRecord& a) const;
+  ListSortMode Mode() const { return mode_; }
 
 private:
   ListSortMode mode_;
@@ -50,6 +51,11 @@ private:
 // Sorts records ascending, stably: on a tie the left run wins. Needs no strict weak
 // order, so unordered keys never break it. O(n log n).
 void StableMergeSort(std::vector<SortRecord>& records, const SortKeyOrder& order);
+
+// The ranks of records in ascending order, stably, as StableMergeSort orders them. Integer
+// keys, a total order, are sorted as pairs of key and rank: eight bytes apiece, so that
+// the sort of many elements stays in the cache. O(n log n).
+std::vector<std::size_t> StableOrder(std::vector<SortRecord> records, const SortKeyOrder& order);
 
 // The ranks to keep when equal keys keep only their first element, ascending. Unordered
 // keys are always kept. O(n log n).

@@ -15,7 +15,7 @@ out). --load names the memory_load program; without it, it is built from its sou
 Without ZOPGEN, or with --peers-only, only the peers run. A peer that is not installed
 is skipped with a notice. Exits non-zero when a tool fails or writes other bytes, and
 when zopGen's time or peak memory grows by more than 4.5x from N to 4N records. The goals
-are printed; they fail the run only once GOALS_GATE is set.
+are printed, and while GOALS_GATE is set a missed one fails the run.
 """
 import os
 import shutil
@@ -33,15 +33,16 @@ TAG = 'bench/gen'
 SIZES = (10_000, 40_000, 100_000, 400_000)
 BUSY_SIZES = (100_000, 400_000)
 RUNS = 5
-START_RUNS = 21
+START_RUNS = 61
 RSS_REPORT_BYTES = 100_000_000
 # The load ends itself after this long, whatever happens to the runner.
 LOAD_SECONDS = 900
 LOAD_SOURCE = HERE / 'memory_load.cpp'
 
-# The goals of the memory work, at GOAL_SIZE records. Printed as goal lines; set GOALS_GATE
-# when they are met, and a missed goal fails the run.
-GOALS_GATE = False
+# The goals of the memory work, at GOAL_SIZE records, printed as goal lines; while
+# GOALS_GATE is set, a missed goal fails the run. The start-up is the median of many runs,
+# which a busy machine scatters.
+GOALS_GATE = True
 GOAL_SIZE = 400_000
 GOAL_PEAK_MB = 50
 GOAL_M4_QUIET = 0.8        # zopGen's time over m4's, quiet

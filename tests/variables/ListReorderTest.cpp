@@ -281,4 +281,34 @@ TEST_F(ListReorderTest, ALoopKeepsItsPositionAndRecordAcrossAReorder) {
 }
 
 } // namespace
+// The ranks in order agree with the merge sort for every mode, ties and unordered keys
+// included; integers take their own sort.
+TEST(StableOrderTest, AgreesWithTheMergeSort) {
+  struct Case {
+    ListSortMode mode;
+    std::vector<std::u16string> keys;
+  };
+  std::vector<std::u16string> manyIntegers;
+  for (int i = 0; i < 1000; ++i)
+    manyIntegers.push_back(ToText((i * 7919) % 37 - 18));
+  const Case cases[] = {
+      {ListSortMode::Integer, manyIntegers},
+      {ListSortMode::Integer, {u"3", u"-2147483649", u"x", u"3", u"2147483648", u"0", u""}},
+      {ListSortMode::Float, {u"1.5", u"nan", u"-0", u"0", u"nan", u"1.5", u"-inf"}},
+      {ListSortMode::Text, {u"b", u"a", u"", u"ab", u"a", u"\u00FF"}},
+      {ListSortMode::Integer, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SortRecord> records;
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      records.push_back(MakeSortRecord(i, c.keys[i], c.mode));
+    std::vector<SortRecord> merged = records;
+    StableMergeSort(merged, SortKeyOrder(c.mode));
+    std::vector<std::size_t> expected;
+    for (const SortRecord& record : merged)
+      expected.push_back(record.rank);
+    EXPECT_EQ(StableOrder(records, SortKeyOrder(c.mode)), expected) << static_cast<int>(c.mode) << " " << c.keys.size();
+  }
+}
+
 } // namespace zop::test
