@@ -537,6 +537,22 @@ void ElementStore::Erase(std::size_t first, std::size_t last) {
   MaybeCompact();
 }
 
+void ElementStore::Reorder(std::size_t first, std::span<const std::size_t> from,
+                           std::span<const std::int32_t> index) {
+  assert(depth_ == 1 && from.size() == index.size() && first + from.size() <= size());
+  ReleasePins();
+  const std::size_t width = rows_.Width();
+  std::vector<std::int32_t> old(from.size() * width);
+  for (std::size_t j = 0; j < from.size(); ++j)
+    std::copy_n(rows_.Row(first + j), width, old.begin() + static_cast<std::ptrdiff_t>(j * width));
+  for (std::size_t j = 0; j < from.size(); ++j) {
+    std::int32_t* row = rows_.Row(first + j);
+    std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(from[j] * width), width, row);
+    row[0] = index[j];
+  }
+  located_ = npos;
+}
+
 void ElementStore::Clear() {
   ReleasePins();
   rows_ = RowBuffer();

@@ -181,6 +181,9 @@ public:
   void WriteRecord(std::size_t i, const ElementRecord& record);
   // Removes elements first to last.
   void Erase(std::size_t first, std::size_t last);
+  // A list of one level: row first + j becomes the row first + from[j] was, its key
+  // index[j]; the records stay where they are. The new keys must keep the order.
+  void Reorder(std::size_t first, std::span<const std::size_t> from, std::span<const std::int32_t> index);
   void Clear();
 
   // The largest last index of any key; the store must not be empty.

@@ -216,8 +216,33 @@ std::vector<SortRecord> CVariableZOPCategoryList::BuildSortRecords(std::size_t f
   return records;
 }
 
+bool CVariableZOPCategoryList::ReorderRows(std::size_t first, std::size_t last, const std::vector<Move>& moves) {
+  if (GetEnclosingList() || elements_.Depth() != 1 || moves.size() != last - first)
+    return false;
+  for (std::size_t at = first; at < last; ++at) {
+    if (elements_.Mark(at) != 0)
+      return false;
+    for (const StoredMember& member : elements_.Record(at).Members())
+      if (AsCategoryList(member.variable))
+        return false;
+  }
+  std::vector<std::size_t> from;
+  std::vector<std::int32_t> index;
+  from.reserve(moves.size());
+  index.reserve(moves.size());
+  for (const Move& move : moves) {
+    from.push_back(move.from);
+    index.push_back(move.index);
+  }
+  elements_.Reorder(first, from, index);
+  return true;
+}
+
 void CVariableZOPCategoryList::MoveTrees(std::size_t first, std::size_t last, const std::vector<Move>& moves,
                                          std::size_t staying) {
+  // A list of one level with nothing nested and nothing tentative moves its rows only.
+  if (staying == ElementStore::npos && ReorderRows(first, last, moves))
+    return;
   std::vector<ElementTree> trees(moves.size());
   for (std::size_t m = 0; m < moves.size(); ++m)
     GetElementTree(elements_.Path(first + moves[m].from), &trees[m]);

@@ -296,6 +296,10 @@ private:
   // must give rising indices; the element of rank staying keeps its place untouched.
   void MoveTrees(std::size_t first, std::size_t last, const std::vector<Move>& moves,
                  std::size_t staying = ElementStore::npos);
+  // MoveTrees for a whole scope of a list of one level whose elements hold no nested
+  // list and no tentative mark: the rows are reordered and renumbered, the records stay.
+  // False, and nothing done, for any other.
+  bool ReorderRows(std::size_t first, std::size_t last, const std::vector<Move>& moves);
   // Stores tree with its top element at index under parent.
   static void InsertTree(const ElementTree& tree, const PositionPath& parent, std::int32_t index);
 

@@ -1,12 +1,14 @@
 // Reverse, Sort and Unify of a list: keys, stability, scopes and the nested elements
 // that travel with their outer element.
 #include "foundation/Text16.h"
+#include "variables/ElementaryVariables.h"
 #include "variables/ListReorder.h"
 #include "variables/PinnedRecord.h"
 
 #include "ListTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -281,6 +283,57 @@ TEST_F(ListReorderTest, ALoopKeepsItsPositionAndRecordAcrossAReorder) {
 }
 
 } // namespace
+// A list of one level without nested lists moves its rows only; it ends where the tree
+// moves end: the same keys, texts and marks, gaps closed by sort and unify, kept by
+// reverse; a tentative element or a nested member takes the tree moves.
+TEST(FlatReorderTest, RowsEndWhereTheTreeMovesEnd) {
+  struct Case {
+    const char* label;
+    std::function<void(CVariableZOPCategoryList&, const CVariable&)> reorder;
+  };
+  const Case cases[] = {
+      {"sort", [](CVariableZOPCategoryList& l, const CVariable& v) { l.Sort(PositionPath(), &v, ListSortMode::Integer); }},
+      {"sort by text", [](CVariableZOPCategoryList& l, const CVariable& v) { l.Sort(PositionPath(), &v, ListSortMode::Text); }},
+      {"unify", [](CVariableZOPCategoryList& l, const CVariable& v) { l.Unify(PositionPath(), &v, ListSortMode::Integer); }},
+      {"reverse", [](CVariableZOPCategoryList& l, const CVariable&) { l.Reverse(PositionPath()); }},
+  };
+  const std::vector<std::int32_t> keys = {0, 2, 3, 7, 8, 11}; // gaps
+  const Texts values = {u"5", u"-1", u"5", u"12", u"x", u"0"};
+  for (const Case& c : cases)
+    for (const bool tentative : {false, true}) {
+      SCOPED_TRACE(std::string(c.label) + (tentative ? ", tentative" : ""));
+      // The flat list, and the same list with a nested member, which takes the tree moves.
+      CVariableZOPCategoryList flat(u"FLAT"), treed(u"TREED"), inner(u"INNER");
+      CVariableZOPString value(u"VALUE"), other(u"VALUE");
+      value.SetEntryIndex(1);
+      other.SetEntryIndex(1);
+      inner.SetEntryIndex(2);
+      flat.GetMembers().Insert(value, u"");
+      treed.GetMembers().Insert(other, u"");
+      treed.GetMembers().Insert(inner, u"INNER");
+      inner.SetEnclosingList(&treed);
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        for (CVariableZOPCategoryList* list : {&flat, &treed}) {
+          PositionPath at{{keys[i]}};
+          at.tentative = tentative && i == 2 ? 1 : 0;
+          ElementRecord record;
+          list->MakeEmptyRecord(record);
+          *record.FindText(list == &flat ? static_cast<CVariable&>(value) : other) = values[i];
+          list->SetElement(at, record);
+        }
+      c.reorder(flat, value);
+      c.reorder(treed, other);
+      ASSERT_EQ(flat.GetElements().size(), treed.GetElements().size());
+      auto a = flat.GetElements().begin();
+      for (const auto& [key, record] : treed.GetElements()) {
+        EXPECT_EQ(a->first.indices, key.indices);
+        EXPECT_EQ(a->first.tentative, key.tentative);
+        EXPECT_EQ(*a->second.FindText(value), *record.FindText(other));
+        ++a;
+      }
+    }
+}
+
 // The ranks in order agree with the merge sort for every mode, ties and unordered keys
 // included; integers take their own sort.
 TEST(StableOrderTest, AgreesWithTheMergeSort) {
