@@ -53,21 +53,22 @@ void PinnedRecord::CopyTo(ElementRecord& out) const {
 
 std::optional<std::u16string_view> PinnedRecord::Text(const CVariable& member) const {
   if (store_) {
-    const std::optional<StoredText> text = store_->Record(row_).FindText(member);
+    const StoredRecord record = store_->Record(row_);
+    const std::optional<StoredText> text = record.FindText(member);
     if (!text)
       return std::nullopt;
-    return text->IsNarrow() ? Widened(member.GetEntryIndex(), *text) : text->Units();
+    return text->IsNarrow() ? Widened(member.GetEntryIndex(), *text, record.size()) : text->Units();
   }
   const std::u16string* text = record_.FindText(member);
   return text ? std::optional<std::u16string_view>(*text) : std::nullopt;
 }
 
-std::u16string_view PinnedRecord::Widened(std::int32_t index, const StoredText& text) const {
+std::u16string_view PinnedRecord::Widened(std::int32_t index, const StoredText& text, std::size_t members) const {
   for (std::size_t w = 0; w < widenedUsed_; ++w)
     if (widened_[w].first == index)
       return widened_[w].second;
-  if (widenedUsed_ == 0 && widened_.size() < store_->Record(row_).size())
-    widened_.resize(store_->Record(row_).size()); // never more while the pin stays
+  if (widenedUsed_ == 0 && widened_.size() < members)
+    widened_.resize(members); // never more while the pin stays
   auto& [entry, units] = widened_[widenedUsed_++];
   entry = index;
   text.AssignTo(units);

@@ -63,8 +63,9 @@ public:
 private:
   friend class ElementStore;
   void Unpin();
-  // A narrow text of the pinned row widened, once per member while the pin stays.
-  std::u16string_view Widened(std::int32_t index, const StoredText& text) const;
+  // A narrow text of the pinned row (of members members) widened, once per member while
+  // the pin stays.
+  std::u16string_view Widened(std::int32_t index, const StoredText& text, std::size_t members) const;
 
   ElementRecord record_;
   const ElementStore* store_ = nullptr; // not owned; null while held
