@@ -1,5 +1,6 @@
 #include "foundation/TextFileRead.h"
 
+#include "foundation/TextRuns.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
@@ -26,30 +27,19 @@ enum class Utf16Check { None, LittleEndian, BigEndian };
 class EncodingGuess {
 public:
   void Feed(const unsigned char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i, ++offset_) {
-      const unsigned char b = bytes[i];
-      if (b == 0)
-        ++(offset_ % 2 == 0 ? evenZeros_ : oddZeros_);
-      if (notUtf8_)
-        continue;
-      if (pending_ > 0) {
-        --pending_;
-        notUtf8_ = b < 0x80 || b > 0xBF;
-        sawContinuation_ = true;
-        continue;
+    std::size_t i = 0;
+    while (i < size) {
+      // Between sequences a run of ASCII without zeros changes nothing but the offset.
+      if (pending_ == 0 && !notUtf8_) {
+        const std::size_t run = AsciiBytesWithoutZero(bytes + i, size - i);
+        i += run;
+        offset_ += run;
+        if (i == size)
+          break;
       }
-      if (b == 0)
-        notUtf8_ = true;
-      else if (b < 0x80)
-        continue;
-      else if (b >= 0xC2 && b <= 0xDF)
-        pending_ = 1;
-      else if (b >= 0xE0 && b <= 0xEF)
-        pending_ = 2;
-      else if (b >= 0xF0 && b <= 0xF4)
-        pending_ = 3;
-      else
-        notUtf8_ = true;
+      Step(bytes[i]);
+      ++i;
+      ++offset_;
     }
   }
 
@@ -72,6 +62,31 @@ public:
   }
 
 private:
+  void Step(unsigned char b) {
+    if (b == 0)
+      ++(offset_ % 2 == 0 ? evenZeros_ : oddZeros_);
+    if (notUtf8_)
+      return;
+    if (pending_ > 0) {
+      --pending_;
+      notUtf8_ = b < 0x80 || b > 0xBF;
+      sawContinuation_ = true;
+      return;
+    }
+    if (b == 0)
+      notUtf8_ = true;
+    else if (b < 0x80)
+      return;
+    else if (b >= 0xC2 && b <= 0xDF)
+      pending_ = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+      pending_ = 2;
+    else if (b >= 0xF0 && b <= 0xF4)
+      pending_ = 3;
+    else
+      notUtf8_ = true;
+  }
+
   std::size_t offset_ = 0;
   std::size_t evenZeros_ = 0;
   std::size_t oddZeros_ = 0;
@@ -92,8 +107,12 @@ void AppendCodePoint(std::u16string& text, char32_t c) {
 
 // Every "\r\r\n" becomes "\r\n", left to right, in place.
 void CollapseDoubleCarriageReturns(std::u16string& text) {
-  std::size_t from = text.find(u"\r\r\n");
-  if (from == std::u16string::npos)
+  std::size_t from = UnitsOtherThan(text.data(), text.size(), u'\r');
+  while (from < text.size() && text.compare(from, 3, u"\r\r\n") != 0) {
+    ++from;
+    from += UnitsOtherThan(text.data() + from, text.size() - from, u'\r');
+  }
+  if (from >= text.size())
     return;
   std::size_t to = from;
   while (from < text.size()) {
@@ -314,9 +333,18 @@ bool CTextFileRead::DecodeAll(std::u16string& text) {
   if (encoding_ == TextEncoding::Ansi) {
     text.reserve(size);
     for (auto bytes = Buffered(); !bytes.empty(); bytes = Buffered()) {
-      for (const unsigned char b : bytes)
-        text += b < 0x80 ? static_cast<char16_t>(b) : Windows1252ToUnit(b);
-      TakeBuffered(bytes.size());
+      const std::size_t n = bytes.size();
+      const std::size_t at = text.size();
+      text.resize(at + n);
+      char16_t* out = text.data() + at;
+      // Widened as they stand, then the bytes of 0x80 and above looked up.
+      WidenBytes(bytes.data(), n, out);
+      for (std::size_t i = AsciiBytes(bytes.data(), n); i < n;) {
+        out[i] = Windows1252ToUnit(bytes[i]);
+        ++i;
+        i += AsciiBytes(bytes.data() + i, n - i);
+      }
+      TakeBuffered(n);
     }
     return true;
   }
@@ -327,10 +355,10 @@ bool CTextFileRead::DecodeAll(std::u16string& text) {
     // A run of ASCII bytes is taken as it stands; anything else a character at a time.
     if (encoding_ == TextEncoding::Utf8 && unreadCount_ == 0) {
       const auto bytes = Buffered();
-      std::size_t ascii = 0;
-      while (ascii < bytes.size() && bytes[ascii] < 0x80)
-        ++ascii;
-      text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+      const std::size_t ascii = AsciiBytes(bytes.data(), bytes.size());
+      const std::size_t at = text.size();
+      text.resize(at + ascii);
+      WidenBytes(bytes.data(), ascii, text.data() + at);
       TakeBuffered(ascii);
       if (ascii > 0)
         continue;

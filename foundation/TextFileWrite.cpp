@@ -1,5 +1,6 @@
 #include "foundation/TextFileWrite.h"
 
+#include "foundation/TextRuns.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
 #include "platform/CodePage.h"
@@ -133,11 +134,8 @@ const char16_t* CTextFileWrite::PutAsciiRun(const char16_t* from, const char16_t
       Flush();
     unsigned char* out = buffer_.get() + position_ + 1;
     const std::size_t room = std::min<std::size_t>(kBufferSize - 1 - position_, to - from);
-    std::size_t n = 0;
-    while (n < room && from[n] < 0x80) {
-      out[n] = static_cast<unsigned char>(from[n]);
-      ++n;
-    }
+    const std::size_t n = AsciiUnits(from, room);
+    NarrowUnits(from, n, out);
     position_ += static_cast<int>(n);
     from += n;
     if (n < room)
@@ -188,8 +186,11 @@ void CTextFileWrite::WriteText(const std::u16string& text, bool& switchedToUtf8)
   // through the buffer and never exist as a second copy of the text.
   unsigned char byte = 0;
   bool fits = true;
-  for (std::size_t i = 0; i < text.size() && fits; ++i)
+  for (std::size_t i = AsciiUnits(text.data(), text.size()); i < text.size() && fits;) {
     fits = UnitToWindows1252(text[i], byte);
+    ++i;
+    i += AsciiUnits(text.data() + i, text.size() - i);
+  }
   if (fits) {
     const char16_t* const end = text.data() + text.size();
     for (const char16_t* unit = text.data(); unit != end;) {

@@ -83,6 +83,7 @@ TEST_F(TextFileRead, DetectsEncodingAndDecodes) {
       {"odd UTF-16 length", std::string("\xFF\xFE\x41\x00\x42", 5), u"A", TextEncoding::Utf16LE, true},
       {"CR CR LF", "a\r\r\nb", u"a\r\nb", TextEncoding::Ansi, false},
       {"three CRs", "\r\r\r\n", u"\r\r\n", TextEncoding::Ansi, false},
+      {"lone CRs before CR CR LF", "a\rb\r\r\r\nc\r", u"a\rb\r\r\nc\r", TextEncoding::Ansi, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +120,34 @@ TEST_F(TextFileRead, DecodesAcrossBufferBoundaries) {
       expected += c.text;
     }
     EXPECT_EQ(Read(bytes), expected);
+  }
+}
+
+// Runs of ASCII are taken a block at a time: whatever ends one is found at every place.
+TEST_F(TextFileRead, OddByteAtEveryPlace) {
+  struct Case {
+    const char* name;
+    std::string odd;
+    std::u16string unit;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"ANSI byte", "\x80", u"\u20AC", TextEncoding::Ansi},
+      {"ANSI letter", "\xE9", u"\u00E9", TextEncoding::Ansi},
+      {"UTF-8 pair", "\xC3\xA9", u"\u00E9", TextEncoding::Utf8},
+      {"UTF-8 triple", "\xE2\x82\xAC", u"\u20AC", TextEncoding::Utf8},
+      {"zero byte", std::string(1, '\0'), std::u16string(1, u'\0'), TextEncoding::Ansi},
+      {"CR CR LF", "\r\r\n", u"\r\n", TextEncoding::Ansi},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t place = 0; place <= 40; ++place) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << place);
+      const std::string ascii(40, 'x');
+      TextEncoding encoding;
+      const std::u16string expected = std::u16string(place, u'x') + c.unit + std::u16string(40 - place, u'x');
+      ASSERT_EQ(Read(ascii.substr(0, place) + c.odd + ascii.substr(place), &encoding), expected);
+      ASSERT_EQ(encoding, c.encoding);
+    }
   }
 }
 

@@ -95,6 +95,53 @@ TEST_F(TextFileWrite, EncodesEachEncoding) {
   }
 }
 
+// Runs of ASCII go out a block at a time: whatever ends one is found at every place, and
+// a text the code page cannot hold switches to UTF-8 wherever its first such unit stands.
+TEST_F(TextFileWrite, OddUnitAtEveryPlace) {
+  struct Case {
+    TextEncoding encoding;
+    char16_t unit;
+    std::string bytes;
+    bool switched;
+  };
+  const Case cases[] = {
+      {TextEncoding::Ansi, u'\u20AC', "\x80", false},
+      {TextEncoding::Ansi, u'\u00E9', "\xE9", false},
+      {TextEncoding::Ansi, u'\u0100', "\xC4\x80", true},
+      {TextEncoding::Utf8, u'\u00E9', "\xC3\xA9", false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t place = 0; place <= 40; ++place) {
+      SCOPED_TRACE(testing::Message() << EncodingName(c.encoding) << " " << int(c.unit) << " at " << place);
+      std::u16string text(40, u'x');
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(place), c.unit);
+      // A text the code page holds but for a unit at its far end is still written whole.
+      if (c.switched)
+        text += u'\u00E9';
+      std::string expected = std::string(place, 'x') + c.bytes + std::string(40 - place, 'x');
+      if (c.switched)
+        expected += "\xC3\xA9";
+      bool switched;
+      ASSERT_EQ(Write(c.encoding, false, text, &switched), expected);
+      ASSERT_EQ(switched, c.switched);
+    }
+  }
+}
+
+// An ASCII text longer than the write buffer, ending off a block.
+TEST_F(TextFileWrite, LongAsciiTextCrossesTheBuffer) {
+  std::u16string text;
+  std::string bytes;
+  for (int i = 0; i < 3 * 64 * 1024 / 10 + 7; ++i) {
+    text += u"line " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\r\n";
+    bytes += "line " + std::string(1, static_cast<char>('0' + i % 10)) + "\r\n";
+  }
+  for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8}) {
+    SCOPED_TRACE(EncodingName(encoding));
+    EXPECT_EQ(Write(encoding, false, text), bytes);
+  }
+}
+
 TEST_F(TextFileWrite, EveryEncodingRoundTrips) {
   // Long enough to cross several buffer refills.
   std::u16string unicode, ansi;
