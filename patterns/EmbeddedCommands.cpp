@@ -2,6 +2,7 @@
 // embedded commands, parsed once at load time instead of at every run.
 #include "patterns/EmbeddedCommands.h"
 
+#include "foundation/StringUtils.h"
 #include "patterns/PatternParseContext.h"
 #include "patterns/PatternParser.h"
 #include "patterns/PatternSchema.h"
@@ -39,9 +40,16 @@ bool ResolveConstantStringOperands(std::vector<PatternOperand>& operands, CPatte
 
 void FillEmbeddedCommands(const CPatternSchema& parsed, EmbeddedText& text) {
   text.commands.clear();
-  for (const PatternElement& command : parsed.GetCommands())
-    text.commands.push_back({command.elementKind, command.command, command.placeholderText, -1,
-                             command.streamText, command.macroName, -1, command.arguments});
+  for (const PatternElement& command : parsed.GetCommands()) {
+    EmbeddedCommand& added =
+        text.commands.emplace_back(EmbeddedCommand{command.elementKind, command.command, command.placeholderText, -1,
+                                                   command.streamText, command.macroName, -1, command.arguments, {}});
+    // Resolved once here rather than at every expansion.
+    if (added.elementKind == ElementKind::cmd_kind_stream) {
+      added.resolvedText = added.literalText;
+      UnescapeString(added.resolvedText);
+    }
+  }
 }
 
 bool ResolveEmbeddedTexts(const CVREntity& loader, CPatternSchema& parsed) {

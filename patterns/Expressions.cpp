@@ -287,7 +287,7 @@ bool ExpandEmbeddedText(const PatternElement& command, const EmbeddedText& embed
     case ElementKind::cmd_kind_placeholder_expression:
       appended = AppendVariablePiece(command, piece, text, run);
       break;
-    case ElementKind::cmd_kind_stream: AppendUnescaped(text, piece.literalText); break;
+    case ElementKind::cmd_kind_stream: text += piece.resolvedText; break;
     case ElementKind::cmd_kind_macro: appended = AppendMacroPiece(command, piece, text, run); break;
     default: break;
     }

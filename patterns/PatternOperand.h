@@ -47,6 +47,7 @@ struct EmbeddedCommand {
   std::u16string macroName;
   CacheSlot macroCache;
   std::vector<PatternOperand> arguments;
+  std::u16string resolvedText; // literalText with its escapes resolved: what the text appends
 };
 
 // A text of a command with the commands embedded in it, in text order. The key says

@@ -17,7 +17,7 @@ TEST(PatternElement, CopiesAreDeepAndShareTheBoundVariables) {
   embedded.key = u"ACTUALARGUMENT";
   embedded.commands.push_back(
       {ElementKind::cmd_kind_placeholder_identifier, CommandKind::cmd_identifier_value, u"x", -1, u"", u"", -1,
-       {argument}});
+       {argument}, u""});
   argument.embeddedTexts.push_back(embedded);
 
   PatternElement source;

@@ -20,9 +20,9 @@ TEST_F(SchemaDump, ListsKeywordsTextsAndPlaceholders) {
   header.fileName = u"m.zop";
   header.beginText = u"BEGIN ZOP";
   EmbeddedText version{u"VERSION", u"", {}};
-  version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, u"", -1, u"1.0.", u"", -1, {}});
+  version.commands.push_back({ElementKind::cmd_kind_stream, CommandKind::cmd_none, u"", -1, u"1.0.", u"", -1, {}, u"1.0."});
   version.commands.push_back(
-      {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, u"ZOP:MINOR", -1, u"", u"", -1, {}});
+      {ElementKind::cmd_kind_placeholder_normal, CommandKind::cmd_none, u"ZOP:MINOR", -1, u"", u"", -1, {}, u""});
   header.embeddedTexts = {version, {u"MODE", u"", {}}};
   PatternElement stream;
   stream.elementKind = ElementKind::cmd_kind_stream;
