@@ -126,6 +126,10 @@ public:
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position) const;
+  // Whether an element follows position (under parent, unless null).
+  bool HasElementAfter(const PositionPath& position, const PositionPath* parent) const {
+    return NextIndex(position, parent) != ElementStore::npos;
+  }
   // The elements under parent; always none for a top-level list.
   void CollectChildElements(const PositionPath& parent, ElementMap& out) const;
   // One past the last index under parent; 0 when there is none.

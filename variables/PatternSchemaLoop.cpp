@@ -11,20 +11,29 @@ namespace zop {
 namespace {
 
 // The next element after position: of the whole list, or under the enclosing list's
-// current element; its record too unless record is null. True at the end; false when
-// there is no parent element (reported through parentMissing).
+// current element, with its record. True at the end; false when there is no parent
+// element (reported through parentMissing).
 template <class Record>
-bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position, Record* record,
+bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position, Record& record,
                 bool& parentMissing) {
   parentMissing = false;
   if (!list.GetEnclosingList())
-    return record ? list.GetNextElement(position, *record) : list.GetNextElement(position);
+    return list.GetNextElement(position, record);
   PositionPath parent;
   if (!list.GetParentLoopElement(loops, &parent)) {
     parentMissing = true;
     return true;
   }
-  return record ? list.GetNextChildElement(parent, position, *record) : list.GetNextChildElement(parent, position);
+  return list.GetNextChildElement(parent, position, record);
+}
+
+// Whether an element follows position where StepToNext would look, found without
+// stepping there.
+bool HasNext(const CVariableZOPCategoryList& list, const LoopStack& loops, const PositionPath& position) {
+  if (!list.GetEnclosingList())
+    return list.HasElementAfter(position, nullptr);
+  PositionPath parent;
+  return list.GetParentLoopElement(loops, &parent) && list.HasElementAfter(position, &parent);
 }
 
 // The list step on work copies of position and record (a PinnedRecord when they are the
@@ -66,7 +75,7 @@ bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& rec
       ownRecord.CopyTo(record);
     }
     bool parentMissing = false;
-    atEnd = StepToNext(list, loops, position, &record, parentMissing);
+    atEnd = StepToNext(list, loops, position, record, parentMissing);
     if (parentMissing)
       return false;
   }
@@ -79,10 +88,8 @@ bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& rec
     return true;
   }
 
-  // One element ahead, on a copy of the position: is this the last one?
-  PositionPath ahead = position;
-  bool parentMissing = false;
-  if (StepToNext<PinnedRecord>(list, loops, ahead, nullptr, parentMissing)) {
+  // Is this the last one?
+  if (!HasNext(list, loops, position)) {
     if (isFirst)
       loop->firstLastElement = true;
     if (isSecond)
