@@ -203,6 +203,30 @@ TEST_F(ConditionLoop, LastElementFlagsMarkTheFinalRun) {
   }
 }
 
+// A nested list's last element under its parent is the last one of its loop, though
+// elements under the next parent follow it in the list.
+TEST_F(ConditionLoop, LastChildIsLastUnderItsParent) {
+  AppendSub(u"x");
+  AppendSub(u"y");
+  NestedList::AppendItem(u"a");
+  AppendSub(u"z");
+  NestedList::AppendItem(u"b");
+  NestedList::AppendItem(u"c");
+
+  LoopStack loops;
+  CPatternSchemaLoop outer = MakeLoop(LoopMode::cmd_loop_mode_single, &items, nullptr);
+  std::vector<std::vector<std::u16string>> inner;
+  Run(outer, loops, [&](CPatternSchemaLoop&, int) {
+    inner.emplace_back();
+    CPatternSchemaLoop read = MakeLoop(LoopMode::cmd_loop_mode_single, &sub, nullptr);
+    Run(read, loops, [&](CPatternSchemaLoop& l, int) {
+      inner.back().push_back(*l.firstRecord.FindText(value) + (l.firstLastElement ? u"!" : u""));
+    });
+  });
+  EXPECT_EQ(inner, (std::vector<std::vector<std::u16string>>{{u"x", u"y!"}, {u"z!"}, {}}));
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(ConditionLoop, NestedLoopWalksTheOuterElementAndExtendsUnderIt) {
   AppendSub(u"x");
   AppendSub(u"y");
