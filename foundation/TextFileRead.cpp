@@ -1,9 +1,9 @@
 #include "foundation/TextFileRead.h"
 
-#include "foundation/TextRuns.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
+#include "foundation/TextRuns.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"

@@ -1,8 +1,8 @@
 #include "foundation/TextFileWrite.h"
 
-#include "foundation/TextRuns.h"
 #include "foundation/TextFileReporter.h"
 #include "foundation/TextFileSettings.h"
+#include "foundation/TextRuns.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"

@@ -125,10 +125,6 @@ bool CVariableZOPCategoryList::GetFirstChildElement(const PositionPath& parent, 
   return TakeElement(elements_, FirstIndex(&parent), position, &record);
 }
 
-bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position) const {
-  return TakeElement<ElementRecord>(elements_, NextIndex(position, &parent), position, nullptr);
-}
-
 bool CVariableZOPCategoryList::GetNextChildElement(const PositionPath& parent, PositionPath& position,
                                                    ElementRecord& record) const {
   return TakeElement(elements_, NextIndex(position, &parent), position, &record);

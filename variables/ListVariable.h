@@ -125,7 +125,6 @@ public:
   // The element after position, while it lies under parent.
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, ElementRecord& record) const;
   bool GetNextChildElement(const PositionPath& parent, PositionPath& position, PinnedRecord& record) const;
-  bool GetNextChildElement(const PositionPath& parent, PositionPath& position) const;
   // Whether an element follows position (under parent, unless null).
   bool HasElementAfter(const PositionPath& position, const PositionPath* parent) const {
     return NextIndex(position, parent) != ElementStore::npos;
