@@ -10,32 +10,6 @@
 namespace zop {
 namespace {
 
-// The next element after position: of the whole list, or under the enclosing list's
-// current element, with its record. True at the end; false when there is no parent
-// element (reported through parentMissing).
-template <class Record>
-bool StepToNext(CVariableZOPCategoryList& list, const LoopStack& loops, PositionPath& position, Record& record,
-                bool& parentMissing) {
-  parentMissing = false;
-  if (!list.GetEnclosingList())
-    return list.GetNextElement(position, record);
-  PositionPath parent;
-  if (!list.GetParentLoopElement(loops, &parent)) {
-    parentMissing = true;
-    return true;
-  }
-  return list.GetNextChildElement(parent, position, record);
-}
-
-// Whether an element follows position where StepToNext would look, found without
-// stepping there.
-bool HasNext(const CVariableZOPCategoryList& list, const LoopStack& loops, const PositionPath& position) {
-  if (!list.GetEnclosingList())
-    return list.HasElementAfter(position, nullptr);
-  PositionPath parent;
-  return list.GetParentLoopElement(loops, &parent) && list.HasElementAfter(position, &parent);
-}
-
 // The list step on work copies of position and record (a PinnedRecord when they are the
 // loop's own).
 template <class Record>
@@ -53,14 +27,17 @@ bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& rec
   PositionPath& ownPosition = isFirst ? loop->firstPosition : loop->secondPosition;
   PinnedRecord& ownRecord = isFirst ? loop->firstRecord : loop->secondRecord;
 
+  // A nested list walks the elements under its enclosing list's current one, found once
+  // for the step and the look ahead.
+  const bool nested = list.GetEnclosingList() != nullptr;
+  PositionPath parent;
   bool atEnd = false;
   if (start) {
     loop->firstStart = isFirst ? false : loop->firstStart;
     loop->secondStart = isSecond ? false : loop->secondStart;
-    if (!list.GetEnclosingList()) {
+    if (!nested) {
       atEnd = list.GetFirstElement(position, record);
     } else {
-      PositionPath parent;
       if (!list.GetParentLoopElement(loops, &parent))
         return false;
       atEnd = list.GetFirstChildElement(parent, position, record);
@@ -74,10 +51,13 @@ bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& rec
     } else {
       ownRecord.CopyTo(record);
     }
-    bool parentMissing = false;
-    atEnd = StepToNext(list, loops, position, record, parentMissing);
-    if (parentMissing)
-      return false;
+    if (!nested) {
+      atEnd = list.GetNextElement(position, record);
+    } else {
+      if (!list.GetParentLoopElement(loops, &parent))
+        return false;
+      atEnd = list.GetNextChildElement(parent, position, record);
+    }
   }
 
   if (atEnd) {
@@ -89,7 +69,7 @@ bool Advance(CVariableZOPCategoryList& list, PositionPath& position, Record& rec
   }
 
   // Is this the last one?
-  if (!HasNext(list, loops, position)) {
+  if (!list.HasElementAfter(position, nested ? &parent : nullptr)) {
     if (isFirst)
       loop->firstLastElement = true;
     if (isSecond)
