@@ -268,24 +268,21 @@ CVariable* CRunningBody::DeclareVariable(CRunningBody* main, int& cache, int& ty
   return DeclareVariableOfKind(cache, contentKind, kind, errorIfExists, name, typeName);
 }
 
-std::unique_ptr<CVariable> CRunningBody::NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind,
-                                                              bool errorIfExists, const std::u16string& name,
-                                                              const std::u16string& typeName, CVariable*& existing) {
+CRunningBody::NewVariable CRunningBody::NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind,
+                                                             bool errorIfExists, const std::u16string& name,
+                                                             const std::u16string& typeName) {
   bool ambiguous = false;
-  existing = GetVariables().FindVariable(cache, ambiguous, name);
-  if (ambiguous) {
-    existing = nullptr;
-    return nullptr;
-  }
+  CVariable* existing = GetVariables().FindVariable(cache, ambiguous, name);
+  if (ambiguous)
+    return {};
   if (existing) {
     const bool sameKind = existing->GetKind() == kind;
     if (sameKind)
       existing->SetCreatedNow(false);
     if (sameKind && !errorIfExists)
-      return nullptr;
+      return {nullptr, existing};
     ReportDeclaration(msg::ERR_DECL_SCRIPT_VAR_2, name, typeName, existing->GetDeclarationLine());
-    existing = nullptr;
-    return nullptr;
+    return {};
   }
 
   VariableKind createKind = kind;
@@ -295,22 +292,20 @@ std::unique_ptr<CVariable> CRunningBody::NewDeclaredVariable(int& cache, Variabl
   }
   std::unique_ptr<CVariable> variable = CreateVariable(createKind, name, typeName);
   if (!variable)
-    return nullptr;
+    return {};
   variable->SetDeclaredKind(contentKind);
   variable->SetCreatedNow(true);
-  return variable;
+  return {std::move(variable), nullptr};
 }
 
 CVariable* CRunningBody::DeclareVariableOfKind(int& cache, VariableKind contentKind, VariableKind kind,
                                                  bool errorIfExists, const std::u16string& name,
                                                  const std::u16string& typeName) {
-  CVariable* existing = nullptr;
-  std::unique_ptr<CVariable> variable =
-      NewDeclaredVariable(cache, contentKind, kind, errorIfExists, name, typeName, existing);
-  if (!variable)
-    return existing;
-  CVariable* added = variable.get();
-  cache = GetVariables().Add(added->GetQualifiedName(), std::move(variable));
+  NewVariable declared = NewDeclaredVariable(cache, contentKind, kind, errorIfExists, name, typeName);
+  if (!declared.made)
+    return declared.existing;
+  CVariable* added = declared.made.get();
+  cache = GetVariables().Add(added->GetQualifiedName(), std::move(declared.made));
   return added;
 }
 
@@ -355,12 +350,10 @@ std::vector<CVariable*> CRunningBody::DeclareNewVariables(const std::vector<std:
     if (kind == VariableKind::Unknown)
       break;
     int cache = -1;
-    CVariable* existing = nullptr;
-    std::unique_ptr<CVariable> variable =
-        NewDeclaredVariable(cache, VariableKind::Unknown, kind, true, name, typeName, existing);
-    if (!variable)
+    NewVariable declared = NewDeclaredVariable(cache, VariableKind::Unknown, kind, true, name, typeName);
+    if (!declared.made)
       break;
-    made.push_back(std::move(variable));
+    made.push_back(std::move(declared.made));
   }
   for (std::unique_ptr<CVariable>& variable : made) {
     declared.push_back(variable.get());

@@ -83,11 +83,15 @@ public:
   std::map<std::u16string, CTypeSchema*>& GetLoadedTypes() { return loadedTypes_; }
 
 private:
-  // The lookup and making of DeclareVariableOfKind, without entering the variable: the new
-  // variable, or none with existing the one to give instead (null after a failure).
-  std::unique_ptr<CVariable> NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind,
-                                                 bool errorIfExists, const std::u16string& name,
-                                                 const std::u16string& typeName, CVariable*& existing);
+  // What NewDeclaredVariable gives: the new variable, or none and the existing one to give
+  // instead (none after a failure, which is reported).
+  struct NewVariable {
+    std::unique_ptr<CVariable> made;
+    CVariable* existing = nullptr;
+  };
+  // The lookup and making of DeclareVariableOfKind, without entering the variable.
+  NewVariable NewDeclaredVariable(int& cache, VariableKind contentKind, VariableKind kind, bool errorIfExists,
+                                  const std::u16string& name, const std::u16string& typeName);
 
   std::shared_ptr<const CPatternSchema> program_;
   std::map<std::u16string, CTypeSchema*> loadedTypes_;
